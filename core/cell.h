@@ -1,0 +1,103 @@
+// The single-diode model of an illuminated solar cell and the current scan.
+//
+// Pure computation: no drawing, no text, no toolkit.  Every formula is
+// evaluated left to right in the x87 extended format and rounded to double
+// only where a value is stored (see xfloat.h); the results, down to the last
+// bit, depend on that.  Faults are thrown as EMathError objects; an
+// exponential that overflows is not a fault but is reported through
+// MathErrorReporter, after which the computation goes on with +infinity.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace brenvik {
+
+// The seven inputs, in the order the Start command reads them.
+struct CellParameters {
+    double S = 0;    // cell area, cm^2
+    double Jo = 0;   // diode saturation current density, A/cm^2
+    double Jph = 0;  // photocurrent density, A/cm^2
+    double Rs = 0;   // series resistance, ohm
+    double Rsh = 0;  // shunt resistance, ohm
+    double n = 0;    // diode ideality factor
+    double T = 0;    // cell temperature, K
+};
+
+// Model constants: the doubles nearest to these rounded values (not CODATA).
+inline constexpr double kCharge = 1.6e-19;      // q, C
+inline constexpr double kBoltzmann = 1.38e-23;  // k, J/K
+inline constexpr double kTolerance = 1e-6;      // scan stops when |resid| < this
+inline constexpr double kScanStep = 1e-8;       // A, trial current increment
+inline constexpr double kScanLimit = 0.005;     // A, last trial current evaluated
+
+// The math-error record handed to the reporter (kind numbers as the C
+// runtime's matherr convention).
+enum class MathErrorKind { Domain = 1, Sing, Overflow, Underflow, TLoss, PLoss };
+
+struct MathErrorRecord {
+    MathErrorKind kind;
+    const char* function;  // "exp"
+    double arg1;
+    double arg2;
+    double result;         // what the function returns
+};
+
+// "%s: %s error", e.g. "exp: OVERFLOW error".
+std::string mathErrorText(const MathErrorRecord& record);
+
+// Receives the exponential's overflow reports.  The window shows a box, the
+// command-line tool prints a line, tests count.
+class MathErrorReporter {
+public:
+    virtual ~MathErrorReporter() = default;
+    virtual void reportMathError(const MathErrorRecord& record) = 0;
+};
+
+// Counts of one computation, for tests and benchmarks.
+struct ScanStats {
+    std::uint64_t evaluations = 0;  // model evaluations (scan points)
+    std::uint64_t overflows = 0;    // exponentials that overflowed
+    std::uint64_t underflows = 0;   // exponentials that underflowed to 0
+};
+
+// What the model evaluations of one Start command share: where overflow
+// reports go, and the counts.  Only the first overflow of a context reaches
+// the reporter: a press can overflow up to a million times and the user is
+// told once.  Every overflow still continues with +infinity.
+class ScanContext {
+public:
+    explicit ScanContext(MathErrorReporter* reporter = nullptr) : reporter_(reporter) {}
+
+    // e^x in extended precision with the runtime's thresholds: x at or above
+    // 709.7822265625 overflows (reported, +inf), x at or below
+    // -708.39599609375 underflows silently to 0, and e^0 is exactly 1.
+    long double exp(double x);
+
+    ScanStats stats;
+
+private:
+    MathErrorReporter* reporter_;
+};
+
+struct ModelPoint {
+    double resid;  // J minus the model current
+    double Jc;     // the model current
+};
+
+// The model at one scan point: Jc(V, J) = I0 (e^x - 1) - Jph S + (V - Rs J) / Rsh
+// with x = (V - Rs J) q / (n k T).  Calls the exponential once.
+ModelPoint modelCurrent(const CellParameters& p, double I0, double V, double J, ScanContext& ctx);
+
+struct ScanResult {
+    double J;   // trial current where the scan stopped (matched, or first above the limit)
+    double Jc;  // model current of the last evaluated point, or the Jc passed in
+};
+
+// The plain upward scan at one voltage: trial currents Jstart, Jstart + 1e-8,
+// ... (accumulated) while <= 0.005, until |resid| < 1e-6.  This is the
+// reference; faster searches must agree with it bit for bit.
+ScanResult solveCurrent(const CellParameters& p, double I0, double V, double Jstart, double Jc,
+                        ScanContext& ctx);
+
+}  // namespace brenvik

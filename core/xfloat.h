@@ -1,0 +1,59 @@
+// Checked extended-precision arithmetic.
+//
+// The computation is carried in the 80-bit x87 extended format and rounded
+// to double only where a value is stored.  Invalid operations, division by
+// zero and overflow are faults that end the computation at the operation
+// that produced them; we detect them from the IEEE result of each operation
+// (the processor's traps stay masked) and throw the matching error object.
+// Underflow and inexact results are never faults.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+
+#include "core/errors.h"
+
+static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended format");
+
+namespace brenvik::xf {
+
+using ext = long double;
+
+[[noreturn]] void raiseInvalid();
+[[noreturn]] void raiseZeroDivide();
+[[noreturn]] void raiseOverflow();
+
+inline bool finite(ext a) { return std::isfinite(a); }
+
+// Only an operation on finite operands can overflow; an infinite operand
+// carries its infinity through without a fault.
+inline ext checked(ext r, ext a, ext b)
+{
+    if (std::isnan(r)) raiseInvalid();
+    if (std::isinf(r) && finite(a) && finite(b)) raiseOverflow();
+    return r;
+}
+
+inline ext add(ext a, ext b) { return checked(a + b, a, b); }
+inline ext sub(ext a, ext b) { return checked(a - b, a, b); }
+inline ext mul(ext a, ext b) { return checked(a * b, a, b); }
+
+inline ext div(ext a, ext b)
+{
+    if (b == 0) {
+        if (a == 0 || std::isnan(a)) raiseInvalid();
+        if (finite(a)) raiseZeroDivide();
+    }
+    return checked(a / b, a, b);
+}
+
+// Rounds to double, the one place where a value is stored.  A finite value
+// beyond the double range is an overflow; an infinity is stored as it is.
+inline double store(ext a)
+{
+    const double d = static_cast<double>(a);
+    if (std::isinf(d) && finite(a)) raiseOverflow();
+    return d;
+}
+
+}  // namespace brenvik::xf
