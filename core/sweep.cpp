@@ -1,5 +1,6 @@
 #include "core/sweep.h"
 
+#include "core/fastscan.h"
 #include "core/xfloat.h"
 
 namespace brenvik {
@@ -77,8 +78,10 @@ CellFigures runSweep(const CellParameters& p, const PointSink& sink, const Sweep
     double Jc = 0;
     double Jstart = kFirstJstart;
     double V = kSweepStart;
+    const bool fast = options.solver == SolverKind::Fast;
+    const FastScan fastScan(p, I0);
     while (V <= kSweepEnd) {
-        const ScanResult r = solveCurrent(p, I0, V, Jstart, Jc, ctx);
+        const ScanResult r = fast ? fastScan.solve(V, Jstart, Jc, ctx) : solveCurrent(p, I0, V, Jstart, Jc, ctx);
         Jc = r.Jc;
         updateFigures(tracker, V, Jc);
         Jstart = r.J;  // the next scan starts at the final trial current, not at Jc

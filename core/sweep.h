@@ -59,7 +59,7 @@ enum class SolverKind {
 struct SweepOptions {
     MathErrorReporter* reporter = nullptr;  // gets the first exponential overflow
     ScanStats* stats = nullptr;             // if set, receives the counts
-    SolverKind solver = SolverKind::Plain;
+    SolverKind solver = SolverKind::Fast;
 };
 
 CellFigures runSweep(const CellParameters& p, const PointSink& sink, const SweepOptions& options = {});

@@ -1,0 +1,121 @@
+#include "app/appshell.h"
+
+#include <QFont>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "app/startcommand.h"
+
+namespace brenvik {
+
+namespace {
+
+class QtMessagePresenter : public MessagePresenter {
+public:
+    void showCritical(const QString& caption, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+        box.exec();
+    }
+};
+
+QtMessagePresenter defaultPresenter;
+MessagePresenter* currentPresenter = &defaultPresenter;
+
+}  // namespace
+
+void setMessagePresenter(MessagePresenter* presenter)
+{
+    currentPresenter = presenter ? presenter : &defaultPresenter;
+}
+
+void showModalBox(const QString& caption, const QString& text)
+{
+    QPointer<QWidget> active = QApplication::activeWindow();
+    std::vector<QPointer<QWidget>> disabled;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->isEnabled()) {
+            w->setEnabled(false);
+            disabled.emplace_back(w);
+        }
+    }
+    // Re-enable whatever happens in the box.
+    struct Restore {
+        std::vector<QPointer<QWidget>>& windows;
+        QPointer<QWidget>& active;
+        ~Restore()
+        {
+            for (const QPointer<QWidget>& w : windows)
+                if (w) w->setEnabled(true);
+            if (active) active->activateWindow();
+        }
+    } restore{disabled, active};
+    currentPresenter->showCritical(caption, text);
+}
+
+QString executableFileName(const QString& executablePath)
+{
+    return executablePath.mid(executablePath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString applicationTitle(const QString& executablePath)
+{
+    QString name = executableFileName(executablePath);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) name.truncate(dot);
+    if (name.isEmpty()) return name;
+    // The first character (a whole code point) keeps its case.
+    const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(first) + name.mid(first).toLower();
+}
+
+QString applicationTitle() { return applicationTitle(QCoreApplication::applicationFilePath()); }
+
+void showError(const std::exception& error)
+{
+    const QString text = QString::fromStdString(errorBoxText(error.what()));
+    showModalBox(applicationTitle(), text);
+}
+
+void handleError(QObject* /*sender*/, const std::exception& error)
+{
+    // End a drag or a button press in progress.
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (dynamic_cast<const EAbort*>(&error)) return;
+    showError(error);
+}
+
+void messageGuard(QObject* sender, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        handleError(sender, error);
+    }
+}
+
+void BoxMathErrorReporter::reportMathError(const MathErrorRecord& record)
+{
+    showModalBox(executableFileName(QCoreApplication::applicationFilePath()),
+                 QString::fromStdString(mathErrorText(record)));
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Closing the main window ends the program, whatever else is visible.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        handleError(receiver, error);
+        return true;
+    }
+}
+
+}  // namespace brenvik

@@ -1,0 +1,129 @@
+#include "app/unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "app/appshell.h"
+#include "app/imagecanvas.h"
+#include "app/locale_mark.h"
+#include "app/startcommand.h"
+#include "app/unit2.h"
+
+TForm1* Form1 = nullptr;
+
+QFont brenvikWindowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("IPAPGothic")});
+    font.setPixelSize(12);
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    return font;
+}
+
+TForm1::TForm1(QWidget* owner)
+    : QScrollArea(owner), client_(new QWidget), decimalMark_(brenvik::systemDecimalMark())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setFont(brenvikWindowFont());
+    setupUi(client_);
+
+    // The client area keeps its designed size; a smaller window scrolls.
+    client_->setFixedSize(688, 445);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // Tab cycles through the fields only
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWidget(client_);
+    viewport()->setBackgroundRole(QPalette::Window);
+    resize(688, 445);
+    move(312, 182);
+
+    Label22->installEventFilter(this);
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { brenvik::messageGuard(this, [this] { Button1Click(Button1); }); });
+
+    FormCreate(this);
+    Edit1->setFocus();
+}
+
+std::array<QLineEdit*, 7> TForm1::inputFields() const
+{
+    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
+}
+
+std::array<QLineEdit*, 7> TForm1::resultFields() const
+{
+    return {Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14};
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/)
+{
+    // Four separate changes, as the window has always placed its plot.
+    PaintBox1->move(PaintBox1->x(), 40);
+    PaintBox1->move(400, PaintBox1->y());
+    PaintBox1->resize(250, PaintBox1->height());
+    PaintBox1->resize(PaintBox1->width(), 250);
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/)
+{
+    brenvik::FieldTexts texts;
+    const auto inputs = inputFields();
+    for (int i = 0; i < brenvik::kFieldCount; ++i) texts[i] = inputs[i]->text().toStdString();
+
+    brenvik::BoxMathErrorReporter reporter;
+    brenvik::StartOptions options;
+    options.decimalMark = decimalMark_;
+    options.reporter = &reporter;
+
+    // Show whatever was drawn, also when the command fails half-way.
+    struct Repaint {
+        PlotArea* area;
+        ~Repaint() { area->update(); }
+    } repaint{PaintBox1};
+
+    const brenvik::StartResult result = brenvik::runStartCommand(texts, PaintBox1->canvas(), options);
+    const auto outputs = resultFields();
+    for (int i = 0; i < brenvik::kFieldCount; ++i)
+        outputs[i]->setText(QString::fromStdString(result.texts[i]));
+}
+
+void TForm1::Label22Click(QObject* /*Sender*/)
+{
+    if (AboutBox && !AboutBox->isVisible()) AboutBox->setVisible(true);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click is a left press and release on the label.
+    if (watched == Label22) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            labelPressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        } else if (event->type() == QEvent::MouseButtonRelease && labelPressed_) {
+            labelPressed_ = false;
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && Label22->rect().contains(mouse->position().toPoint()))
+                brenvik::messageGuard(this, [this] { Label22Click(Label22); });
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange) decimalMark_ = brenvik::systemDecimalMark();
+    QScrollArea::changeEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The main window: closing it ends the program, even with the About
+    // window still open.
+    event->accept();
+    QCoreApplication::quit();
+}

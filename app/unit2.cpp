@@ -1,0 +1,66 @@
+#include "app/unit2.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
+
+#include "app/unit1.h"
+
+TAboutBox* AboutBox = nullptr;
+
+TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
+{
+    Q_INIT_RESOURCE(resources);  // the pictures live in a static library
+    setupUi(this);
+    setFont(brenvikWindowFont());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(298, 213);
+
+    // A 1-pixel lowered outer bevel around a 1-pixel raised inner one.
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    auto* inner = new QFrame(Panel1);
+    inner->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    inner->setLineWidth(1);
+    inner->setGeometry(1, 1, Panel1->width() - 2, Panel1->height() - 2);
+    inner->lower();
+    inner->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // Stretched unevenly to 65 x 57, without smoothing.
+    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/programicon.xpm")));
+
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(OKButton); });
+}
+
+void TAboutBox::OKButtonClick(QObject* /*Sender*/)
+{
+    if (AboutBox) AboutBox->setVisible(false);
+}
+
+void TAboutBox::setVisible(bool visible)
+{
+    if (visible == isVisible()) return;
+    if (visible && !placed_) {
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // The outer frame's size; before the first showing the window
+            // manager has not told us its frame, so estimate it from the
+            // main window's, which has the same decorations.
+            QSize frame = size();
+            if (Form1 && Form1->isVisible())
+                frame += Form1->frameGeometry().size() - Form1->geometry().size();
+            const QRect s = screen->geometry();
+            move(std::max(0, (s.width() - frame.width()) / 2), std::max(0, (s.height() - frame.height()) / 2));
+        }
+    }
+    const bool wasActive = isActiveWindow();
+    QDialog::setVisible(visible);
+    if (visible) {
+        activateWindow();
+        raise();
+        OKButton->setFocus();
+    } else if (wasActive && Form1 && Form1->isVisible()) {
+        Form1->activateWindow();
+    }
+}

@@ -1,0 +1,25 @@
+// TAboutBox, the About window: a picture, the name, the version, a credit
+// and a line on what the program does.  Shown modelessly by a click on the
+// main window's title; OK, Enter or the close box hide it, never destroy it.
+#pragma once
+
+#include <QDialog>
+
+#include "ui_Unit2.h"
+
+class TAboutBox : public QDialog, public Ui_TAboutBox {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* owner = nullptr);
+
+    void OKButtonClick(QObject* Sender);
+
+    // Showing centres the window on the primary screen the first time only;
+    // later showings leave it where it was hidden.
+    void setVisible(bool visible) override;
+
+private:
+    bool placed_ = false;
+};
+
+extern TAboutBox* AboutBox;

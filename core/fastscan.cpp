@@ -1,0 +1,210 @@
+#include "core/fastscan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/sweep.h"
+#include "core/xfloat.h"
+
+namespace brenvik {
+
+// Why the search finds the point where the plain scan stops
+// ---------------------------------------------------------
+// With Rs >= 0, Rsh > 0, den > 0 and I0 >= 0, every operation of
+// modelCurrent is a monotone function of J followed by a monotone rounding:
+// V - Rs J, the product with q, the quotient by den (so x) fall as J rises;
+// e^x, e - 1, the product with I0 fall with x; the model current is a sum of
+// two falling terms, and resid = J - model rises.  Rounding to nearest (to
+// extended or to double) never reverses an order, so with an exponential
+// that is monotone the computed residual is non-decreasing along the grid.
+//
+// expl itself is not known to be monotone, only accurate (a few units of the
+// last extended place, ~1e-18 relative).  The search does not rely on more:
+// compare the computation with one that uses e^x rounded correctly, which is
+// monotone.  Changing e by 1e-18 relative moves Id by at most one rounding
+// step of its double, ~2.3e-16 |Id|, and resid by about as much.  Where the
+// residual is within that of a band edge, |J - model| ~ 1e-6, so |Id| is
+// bounded by |J| + |Jph S| + |V - Rs J| / Rsh (+ I0 for e near 1), which we
+// require to be at most 1e6: the deviation is then below 3e-10.  Near the
+// band consecutive residuals differ by about 1e-8 (J rises by 1e-8 and the
+// model does not rise), so at most one grid point per edge is that close to
+// it, and the tests "resid > -1e-6" and "resid < 1e-6" still switch once
+// along the grid, each in one place.  Far from the band the deviation is a
+// tiny fraction of |resid| and cannot cross an edge.  Bisection on a test
+// that switches once finds the switching point exactly; that is where the
+// plain scan stops, or, if the residual there is already >= 1e-6, the plain
+// scan runs out.
+//
+// Faults.  arg and x are stored from values that are monotone in J with no
+// exponential involved, so their overflows happen on a prefix and/or a suffix
+// of the grid: a point between two points that did not fault cannot fault.
+// The exponential's overflow (x >= the threshold) likewise covers a prefix,
+// so a point after the start overflows only if the start did; with I0 = 0 it
+// is a fault, which the start then raised for real.  With I0 <= 0.5 no finite
+// e (<= 1.797e308) makes Id too large for a double, and with the 1e6 bound
+// the model, resid and Jc cannot overflow either.  So on the points the plain
+// scan would evaluate, from the start to where it stops, nothing can fault
+// when the start and the last point evaluated do not.
+//
+// Reports.  The start point is evaluated for real, as the plain scan does
+// first.  Later points overflow only if it did, and by then the context has
+// had its one report: further overflows are silent.  Search points use a
+// scratch context, so they neither report nor count.  The point the scan
+// stops at is evaluated again for real, which gives the plain scan's Jc bit
+// for bit (modelCurrent depends on nothing but its arguments).
+namespace {
+
+using namespace xf;
+
+// A bound on |Id| near the band above which the argument above is not made.
+constexpr long double kNearBandBound = 1e6L;
+// With I0 at most this, no finite exponential overflows the stored Id.
+constexpr double kMaxI0 = 0.5;
+
+std::vector<double> buildGrid()
+{
+    std::vector<double> grid;
+    grid.reserve(kLastScanIndex + 2);
+    double J = kFirstJstart;
+    for (;;) {
+        grid.push_back(J);
+        if (J > kScanLimit) break;
+        J = store(add(J, kScanStep));  // exactly the scan's accumulation
+    }
+    return grid;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool inBand(double resid) { return -kTolerance < resid && resid < kTolerance; }
+
+// Index of J in the grid, or -1 if J is not one of its values.  The grid
+// drifts from -0.0055 + i * 1e-8 by far less than a step, so the nearest
+// index is right to within one.
+long gridIndex(std::span<const double> grid, double J)
+{
+    if (!std::isfinite(J)) return -1;
+    const long double guess = std::nearbyint((static_cast<long double>(J) - kFirstJstart) / kScanStep);
+    if (!(guess >= -1 && guess <= static_cast<long double>(grid.size()))) return -1;
+    const long g = static_cast<long>(guess);
+    for (long i = g - 1; i <= g + 1; ++i)
+        if (i >= 0 && i < static_cast<long>(grid.size()) && sameBits(grid[i], J)) return i;
+    return -1;
+}
+
+}  // namespace
+
+std::span<const double> trialCurrentGrid()
+{
+    static const std::vector<double> grid = buildGrid();  // thread-safe initialisation
+    return grid;
+}
+
+FastScan::FastScan(const CellParameters& p, double I0) : p_(p), I0_(I0)
+{
+    const double values[] = {p.S, p.Jo, p.Jph, p.Rs, p.Rsh, p.n, p.T, I0};
+    for (double v : values)
+        if (!std::isfinite(v)) return;
+    if (!(p.Rs >= 0 && p.Rsh > 0 && I0 >= 0 && I0 <= kMaxI0)) return;
+    try {
+        // As modelCurrent computes it; if it faults, the plain scan raises it.
+        const double den = store(mul(mul(p.n, kBoltzmann), p.T));
+        if (!(den > 0 && std::isfinite(den))) return;
+    } catch (const EMathError&) {
+        return;
+    }
+    // |J| <= 0.0055 on the grid, and a little more for |J - model| ~ 1e-6.
+    fixedCurrent_ = 0.0056L + std::fabs(static_cast<long double>(p.Jph) * p.S) + I0;
+    searchable_ = true;
+}
+
+ScanResult FastScan::solve(double V, double Jstart, double Jc, ScanContext& ctx) const
+{
+    const CellParameters& p = p_;
+    if (!searchable_ || !(Jstart <= kScanLimit)) return solveCurrent(p, I0_, V, Jstart, Jc, ctx);
+    const long double idBound = fixedCurrent_ + (std::fabs(static_cast<long double>(V)) + 0.0056L * p.Rs) / p.Rsh;
+    if (!(idBound <= kNearBandBound)) return solveCurrent(p, I0_, V, Jstart, Jc, ctx);
+    const std::span<const double> grid = trialCurrentGrid();
+    const long start = gridIndex(grid, Jstart);
+    if (start < 0) return solveCurrent(p, I0_, V, Jstart, Jc, ctx);  // a start off the grid
+
+    const std::size_t s = static_cast<std::size_t>(start);
+    const std::size_t last = kLastScanIndex;
+
+    // The plain scan's first point, for real: it raises, reports and counts
+    // exactly as there.
+    const std::uint64_t overflowsBefore = ctx.stats.overflows;
+    const ModelPoint first = modelCurrent(p, I0_, V, grid[s], ctx);
+    if (inBand(first.resid)) return {grid[s], first.Jc};
+    const bool startOverflowed = ctx.stats.overflows != overflowsBefore;
+
+    // Whatever the search cannot vouch for, the plain scan finishes.  Its
+    // first point would be the one just evaluated, with the same outcome, so
+    // it goes on from the next one.
+    auto plainFromNext = [&]() { return solveCurrent(p, I0_, V, grid[s + 1], first.Jc, ctx); };
+
+    // A search point: its residual, or false if it faulted or overflowed
+    // where the argument above says it cannot.
+    auto probe = [&](std::size_t i, double& resid) {
+        ScanContext scratch;
+        try {
+            resid = modelCurrent(p, I0_, V, grid[i], scratch).resid;
+        } catch (const EMathError&) {
+            return false;
+        }
+        return startOverflowed || scratch.stats.overflows == 0;
+    };
+
+    // The scan runs out: J is the first grid value above the limit and Jc
+    // the model current at the last one, provided nothing faults up to it.
+    auto runOut = [&](bool lastProbed) -> ScanResult {
+        if (s == last) return {grid[last + 1], first.Jc};
+        double resid;
+        if (!lastProbed && !probe(last, resid)) return plainFromNext();
+        const ModelPoint m = modelCurrent(p, I0_, V, grid[last], ctx);
+        return {grid[last + 1], m.Jc};
+    };
+
+    // >= 1e-6 and rising, or nothing left to search.
+    if (first.resid > -kTolerance || s == last) return runOut(false);
+
+    // Gallop: lo has resid <= -1e-6, find some hi with resid > -1e-6.
+    std::size_t lo = s;
+    std::size_t hi;
+    double residHi;
+    for (std::size_t step = 1;; step *= 2) {
+        hi = std::min(lo + step, last);
+        if (!probe(hi, residHi)) return plainFromNext();
+        if (residHi > -kTolerance) break;
+        if (hi == last) return runOut(true);
+        lo = hi;
+    }
+    // Bisect down to the first point with resid > -1e-6.
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        double r;
+        if (!probe(mid, r)) return plainFromNext();
+        if (r > -kTolerance) {
+            hi = mid;
+            residHi = r;
+        } else {
+            lo = mid;
+        }
+    }
+    if (residHi < kTolerance) {
+        const ModelPoint m = modelCurrent(p, I0_, V, grid[hi], ctx);
+        return {grid[hi], m.Jc};
+    }
+    return runOut(hi == last);
+}
+
+ScanResult solveCurrentFast(const CellParameters& p, double I0, double V, double Jstart, double Jc,
+                            ScanContext& ctx)
+{
+    return FastScan(p, I0).solve(V, Jstart, Jc, ctx);
+}
+
+}  // namespace brenvik

@@ -1,0 +1,51 @@
+#!/bin/sh
+# brenvik-cli as a script would use it: outputs, files and exit statuses.
+set -u
+CLI="$1"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fails=0
+check() {  # name, condition...
+    name="$1"; shift
+    if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
+}
+
+"$CLI" >"$TMP/out" 2>"$TMP/err"; rc=$?
+printf 'Voc 0.65836523\nIsc 0.004999\nPmax 0.00251358\nFF 0.763735172\nefficiency 5.027161194\nRoc 14.979255479\nRsc 50009.969268534\n' >"$TMP/expected"
+check "default: exit 0" [ $rc -eq 0 ]
+check "default: the seven texts" cmp -s "$TMP/out" "$TMP/expected"
+
+"$CLI" --json --plot "$TMP/p.png" --curve "$TMP/c.csv" >"$TMP/json"; rc=$?
+check "json: exit 0" [ $rc -eq 0 ]
+check "json: Rsc text" grep -q '"Rsc": {"text": "50009.969268534", "value": 50009.96926853388' "$TMP/json"
+check "plot: a PNG" sh -c "head -c 8 '$TMP/p.png' | grep -q PNG"
+check "curve: header and 1000 points" [ "$(wc -l <"$TMP/c.csv")" -eq 1001 ]
+check "curve: first point" grep -qx -- '-0.2,-0.0050029992020498475' "$TMP/c.csv"
+
+"$CLI" --Jph '' >"$TMP/out" 2>"$TMP/err"; rc=$?
+check "empty field: exit 1" [ $rc -eq 1 ]
+check "empty field: message" grep -qx "'' は浮動小数点数ではありません." "$TMP/err"
+check "empty field: no results" [ ! -s "$TMP/out" ]
+
+"$CLI" --S 1 --plot "$TMP/s1.png" >"$TMP/out" 2>"$TMP/err"; rc=$?
+check "S = 1: exit 1" [ $rc -eq 1 ]
+check "S = 1: zero divide" grep -qx "0 による浮動小数点数除算." "$TMP/err"
+check "S = 1: partial plot kept" [ -s "$TMP/s1.png" ]
+
+"$CLI" --decimal-mark , --S 0,5 >"$TMP/out"; rc=$?
+check "comma: exit 0" [ $rc -eq 0 ]
+check "comma: Voc" grep -qx 'Voc 0,65836523' "$TMP/out"
+"$CLI" --decimal-mark , >/dev/null 2>"$TMP/err"; rc=$?
+check "comma: 0.5 rejected" [ $rc -eq 1 ]
+
+"$CLI" --Rs 10000 >"$TMP/out" 2>"$TMP/err"
+check "overflow reported once" [ "$(grep -c 'exp: OVERFLOW error' "$TMP/err")" -eq 1 ]
+
+"$CLI" --bogus >/dev/null 2>&1; rc=$?
+check "bad usage: exit 2" [ $rc -eq 2 ]
+"$CLI" --decimal-mark ab >/dev/null 2>&1; rc=$?
+check "two-character mark: exit 2" [ $rc -eq 2 ]
+"$CLI" --help | grep -q -- '--Rsh' ; check "help lists the fields" [ $? -eq 0 ]
+
+if [ $fails -eq 0 ]; then echo "all cli checks passed"; exit 0; fi
+echo "$fails cli checks failed"; exit 1

@@ -1,0 +1,343 @@
+// The fast current search against the plain scan: the same curve, figures,
+// errors and overflow reports, bit for bit, over hand-picked and random
+// cells.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iomanip>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/cell.h"
+#include "core/errors.h"
+#include "core/fastscan.h"
+#include "core/sweep.h"
+
+using namespace brenvik;
+
+namespace {
+
+const CellParameters kStartup{0.5, 1e-13, 0.01, 10, 50000, 1, 300};
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string describe(const CellParameters& p)
+{
+    std::ostringstream s;
+    s << std::setprecision(17) << "S=" << p.S << " Jo=" << p.Jo << " Jph=" << p.Jph << " Rs=" << p.Rs
+      << " Rsh=" << p.Rsh << " n=" << p.n << " T=" << p.T;
+    return s.str();
+}
+
+// Everything a sweep shows the outside: points, figures, the error and when
+// it struck, and each report with the number of points drawn before it.
+struct Outcome {
+    struct Report {
+        std::size_t pointsBefore;
+        double arg;
+    };
+    std::vector<CurvePoint> points;
+    std::optional<CellFigures> figures;
+    std::string error;
+    std::vector<Report> reports;
+    ScanStats stats;
+};
+
+struct RecordingReporter : MathErrorReporter {
+    Outcome& out;
+    explicit RecordingReporter(Outcome& o) : out(o) {}
+    void reportMathError(const MathErrorRecord& r) override
+    {
+        EXPECT_EQ(mathErrorText(r), "exp: OVERFLOW error");
+        out.reports.push_back({out.points.size(), r.arg1});
+    }
+};
+
+Outcome sweep(const CellParameters& p, SolverKind solver)
+{
+    Outcome out;
+    RecordingReporter reporter(out);
+    SweepOptions o;
+    o.reporter = &reporter;
+    o.stats = &out.stats;
+    o.solver = solver;
+    try {
+        out.figures = runSweep(p, [&out](const CurvePoint& c) { out.points.push_back(c); }, o);
+    } catch (const EMathError& e) {
+        out.error = typeid(e).name();
+    }
+    return out;
+}
+
+// Fast against plain; returns whether they agreed, with the first
+// difference recorded as a test failure.
+bool sweepsAgree(const CellParameters& p)
+{
+    const Outcome plain = sweep(p, SolverKind::Plain);
+    const Outcome fast = sweep(p, SolverKind::Fast);
+    const std::string who = describe(p);
+
+    EXPECT_EQ(fast.error, plain.error) << who;
+    EXPECT_EQ(fast.points.size(), plain.points.size()) << who;
+    if (fast.error != plain.error || fast.points.size() != plain.points.size()) return false;
+    for (std::size_t i = 0; i < plain.points.size(); ++i) {
+        if (!sameBits(fast.points[i].V, plain.points[i].V) || !sameBits(fast.points[i].Jc, plain.points[i].Jc)) {
+            ADD_FAILURE() << who << ": point " << i << " fast Jc " << fast.points[i].Jc << " plain Jc "
+                          << plain.points[i].Jc;
+            return false;
+        }
+    }
+    EXPECT_EQ(fast.figures.has_value(), plain.figures.has_value()) << who;
+    if (fast.figures && plain.figures) {
+        const CellFigures& a = *fast.figures;
+        const CellFigures& b = *plain.figures;
+        const double fa[] = {a.Voc, a.Isc, a.Pmax, a.FF, a.efficiency, a.Roc, a.Rsc};
+        const double fb[] = {b.Voc, b.Isc, b.Pmax, b.FF, b.efficiency, b.Roc, b.Rsc};
+        for (int k = 0; k < 7; ++k) {
+            if (!sameBits(fa[k], fb[k])) {
+                ADD_FAILURE() << who << ": figure " << k << " fast " << fa[k] << " plain " << fb[k];
+                return false;
+            }
+        }
+    }
+    EXPECT_EQ(fast.reports.size(), plain.reports.size()) << who;
+    if (fast.reports.size() != plain.reports.size()) return false;
+    for (std::size_t i = 0; i < plain.reports.size(); ++i) {
+        EXPECT_EQ(fast.reports[i].pointsBefore, plain.reports[i].pointsBefore) << who;
+        EXPECT_TRUE(sameBits(fast.reports[i].arg, plain.reports[i].arg)) << who;
+    }
+    // Real evaluations are a subset of the plain scan's points.
+    EXPECT_LE(fast.stats.evaluations, plain.stats.evaluations) << who;
+    return !::testing::Test::HasFailure();
+}
+
+CellParameters with(void (*change)(CellParameters&))
+{
+    CellParameters p = kStartup;
+    change(p);
+    return p;
+}
+
+// Random cells: "broad" ones roam over signs and magnitudes (a plain sweep
+// costs up to ~0.1 s), "narrow" ones keep the current within a few hundred
+// microamperes of the start so that the plain sweep stays cheap while the
+// curve still bends.
+class CellGenerator {
+public:
+    explicit CellGenerator(std::uint64_t seed) : rng_(seed) {}
+
+    CellParameters broad()
+    {
+        return {around(0.5, 4), around(1e-13, 10), around(0.01, 4), around(10, 5),
+                around(50000, 6), around(1, 2), around(300, 3)};
+    }
+
+    CellParameters narrow()
+    {
+        CellParameters p;
+        p.S = logUniform(0.1, 10);
+        p.Rsh = logUniform(1e4, 1e8);
+        // Photocurrent just below 0.0055 A: the first match lies a little
+        // above the start, and the curve rises from there.
+        const double margin = logUniform(1e-6, 3e-4) + 0.2 / p.Rsh;
+        p.Jph = (0.0055 - margin) / p.S;
+        p.Jo = logUniform(1e-30, 1e-18) / p.S;
+        p.Rs = uniform(0, 1) < 0.2 ? 0 : logUniform(1e-2, 100);
+        p.n = logUniform(0.7, 2.5);
+        p.T = logUniform(200, 400);
+        return p;
+    }
+
+private:
+    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+    double logUniform(double a, double b) { return std::exp(uniform(std::log(a), std::log(b))); }
+
+    // A typical value scaled by up to 10^decades either way; sometimes zero
+    // or negative.
+    double around(double typical, double decades)
+    {
+        const double u = uniform(0, 1);
+        if (u < 0.04) return 0;
+        const double v = typical * std::pow(10.0, uniform(-decades, decades));
+        return u < 0.12 ? -v : v;
+    }
+
+    std::mt19937_64 rng_;
+};
+
+}  // namespace
+
+TEST(TrialGrid, IsTheScansAccumulation)
+{
+    const auto grid = trialCurrentGrid();
+    ASSERT_EQ(grid.size(), kLastScanIndex + 2);
+    EXPECT_EQ(grid[0], -0.0055);
+    EXPECT_EQ(grid[kLastScanIndex], 0.004999999999953602);
+    EXPECT_EQ(grid[kLastScanIndex + 1], 0.005000009999953602);
+    EXPECT_EQ(grid[550000], -2.4683353383512186e-14);  // no exact zero: the drift of the additions
+}
+
+// Single scans, including starts that a sweep never passes.
+TEST(FastScan, SingleScansMatchThePlainScan)
+{
+    const auto grid = trialCurrentGrid();
+    CellParameters suffixFault = kStartup;  // x overflows (as a fault) far above the start
+    suffixFault.Rs = 1e288;
+    suffixFault.Rsh = 1e300;
+    suffixFault.n = 1e-10;
+    suffixFault.T = 1e-10;
+    CellParameters matchBeforeFault = suffixFault;
+    matchBeforeFault.Jph = -0.003;  // resid = J + Jph S + I0 crosses zero near J = 0.0015
+
+    struct Case {
+        const char* name;
+        CellParameters p;
+        double V, Jstart, Jc;
+    } cases[] = {
+        {"first scan of the start-up sweep", kStartup, -0.2, -0.0055, 0},
+        {"start off the grid", kStartup, -0.2, -0.0055 + 3e-9, 0},
+        {"start between grid points near zero", kStartup, 0.3, 1e-12, 0},
+        {"start at the last point", kStartup, 0.75, grid[kLastScanIndex], 0.25},
+        {"start above the limit", kStartup, 0.75, grid[kLastScanIndex + 1], -0.123},
+        {"match right at the start", kStartup, -0.2, -0.005003990000002945, 0},
+        {"runs out from the start", with([](CellParameters& p) { p.S = 1; }), -0.2, -0.0055, 0},
+        {"overflowing start", with([](CellParameters& p) { p.Rs = 10000; }), -0.2, -0.0055, 0},
+        {"overflowing start, I0 = 0.5", with([](CellParameters& p) { p.Rs = 10000; p.Jo = 1; }), 0.1,
+         -0.0055, 0},
+        {"infinite voltage", kStartup, HUGE_VAL, grid[1000000], 0},
+        {"NaN voltage", kStartup, std::nan(""), -0.0055, 0},
+        {"fault far above the start", suffixFault, 0.0, grid[550001], 0},
+        {"match below a fault the search may probe", matchBeforeFault, 0.0, grid[550001], 0},
+    };
+    for (const Case& c : cases) {
+        struct Run {
+            ScanResult r{0, 0};
+            std::string error;
+        };
+        auto run = [&](bool fast, std::size_t& reports) {
+            Outcome sink;
+            RecordingReporter rep(sink);
+            ScanContext ctx(&rep);
+            Run out;
+            try {
+                out.r = fast ? solveCurrentFast(c.p, c.p.Jo * c.p.S, c.V, c.Jstart, c.Jc, ctx)
+                             : solveCurrent(c.p, c.p.Jo * c.p.S, c.V, c.Jstart, c.Jc, ctx);
+            } catch (const EMathError& e) {
+                out.error = typeid(e).name();
+            }
+            reports = sink.reports.size();
+            return out;
+        };
+        std::size_t plainReports = 0, fastReports = 0;
+        const Run plain = run(false, plainReports);
+        const Run fast = run(true, fastReports);
+        EXPECT_EQ(fast.error, plain.error) << c.name;
+        EXPECT_TRUE(sameBits(fast.r.J, plain.r.J)) << c.name << ": " << fast.r.J << " vs " << plain.r.J;
+        EXPECT_TRUE(sameBits(fast.r.Jc, plain.r.Jc)) << c.name << ": " << fast.r.Jc << " vs " << plain.r.Jc;
+        EXPECT_EQ(fastReports, plainReports) << c.name;
+    }
+}
+
+// The point of the search: far fewer real evaluations, also when the
+// exponential overflows for a long stretch of the first scan.
+TEST(FastSweep, EvaluatesFarFewerPoints)
+{
+    const Outcome startup = sweep(kStartup, SolverKind::Fast);
+    EXPECT_EQ(startup.error, "");
+    EXPECT_LT(startup.stats.evaluations, 1050925u / 20);
+
+    const Outcome rs = sweep(with([](CellParameters& p) { p.Rs = 10000; }), SolverKind::Fast);
+    EXPECT_LT(rs.stats.evaluations, 1000u);
+    EXPECT_EQ(rs.reports.size(), 1u);
+
+    // Fast is the default.
+    ScanStats stats;
+    SweepOptions o;
+    o.stats = &stats;
+    runSweep(kStartup, [](const CurvePoint&) {}, o);
+    EXPECT_EQ(stats.evaluations, startup.stats.evaluations);
+}
+
+TEST(FastSweep, HandPickedCellsMatchThePlainSweep)
+{
+    const CellParameters cases[] = {
+        kStartup,
+        with([](CellParameters& p) { p.S = 1; }),
+        with([](CellParameters& p) { p.n = 0.02; }),
+        with([](CellParameters& p) { p.Rs = 10000; }),
+        with([](CellParameters& p) { p.Rs = 0; }),
+        with([](CellParameters& p) { p.Rs = 1e-300; }),
+        with([](CellParameters& p) { p.Rs = 5e-324; }),
+        // Zeros, one at a time and all together.
+        with([](CellParameters& p) { p.S = 0; }),
+        with([](CellParameters& p) { p.Jo = 0; }),
+        with([](CellParameters& p) { p.Jph = 0; }),
+        with([](CellParameters& p) { p.Rsh = 0; }),
+        with([](CellParameters& p) { p.n = 0; }),
+        with([](CellParameters& p) { p.T = 0; }),
+        CellParameters{0, 0, 0, 0, 0, 0, 0},
+        with([](CellParameters& p) { p.Jo = 0; p.Rs = 10000; }),
+        // Negative values, one at a time.
+        with([](CellParameters& p) { p.S = -0.5; }),
+        with([](CellParameters& p) { p.Jo = -1e-13; }),
+        with([](CellParameters& p) { p.Jph = -0.01; }),
+        with([](CellParameters& p) { p.Rs = -10; }),
+        with([](CellParameters& p) { p.Rsh = -50000; }),
+        with([](CellParameters& p) { p.n = -1; }),
+        with([](CellParameters& p) { p.T = -300; }),
+        with([](CellParameters& p) { p.n = -1; p.T = -300; }),
+        // Shunt resistance from tiny to huge.
+        with([](CellParameters& p) { p.Rsh = 1e-310; }),
+        with([](CellParameters& p) { p.Rsh = 1e-7; }),
+        with([](CellParameters& p) { p.Rsh = 1e-3; }),
+        with([](CellParameters& p) { p.Rsh = 10; }),
+        with([](CellParameters& p) { p.Rsh = 1e300; }),
+        // I0 = Jo S around the largest the search accepts, with and without
+        // an overflowing exponential.
+        with([](CellParameters& p) { p.Jo = 1; }),
+        with([](CellParameters& p) { p.Jo = 1; p.Rs = 10000; }),
+        with([](CellParameters& p) { p.Jo = 1.2; p.Rs = 10000; }),
+        with([](CellParameters& p) { p.Jo = 4; p.Rs = 10000; }),
+        with([](CellParameters& p) { p.Jo = 1e300; p.S = 1e10; }),
+        // The exponential's argument and the diode.
+        with([](CellParameters& p) { p.n = 1e-300; p.T = 1e-10; }),
+        with([](CellParameters& p) { p.n = 1e300; p.T = 1e300; }),
+        with([](CellParameters& p) { p.n = 1e-3; }),
+        with([](CellParameters& p) { p.n = 100; }),
+        with([](CellParameters& p) { p.T = 1e-3; }),
+        with([](CellParameters& p) { p.T = 1e6; }),
+        with([](CellParameters& p) { p.Jo = 1e-5; }),
+        with([](CellParameters& p) { p.Jo = 1e-300; }),
+        // Photocurrent and area.
+        with([](CellParameters& p) { p.Jph = 1; }),
+        with([](CellParameters& p) { p.Jph = 1e7; }),
+        with([](CellParameters& p) { p.Jph = 0.0109; }),
+        with([](CellParameters& p) { p.S = 1e-6; }),
+        with([](CellParameters& p) { p.S = 1e4; }),
+        with([](CellParameters& p) { p.S = 0.25; p.Rs = 100; }),
+        with([](CellParameters& p) { p.Rs = 1e300; p.n = 1e-10; p.T = 1e-10; }),
+    };
+    for (const CellParameters& p : cases) sweepsAgree(p);
+}
+
+// Random cells, in chunks so that ctest can spread them.
+class RandomCells : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomCells, MatchThePlainSweep)
+{
+    CellGenerator gen(0x5eed0000u + GetParam());
+    for (int i = 0; i < 12; ++i) {
+        if (!sweepsAgree(gen.broad())) return;
+    }
+    for (int i = 0; i < 40; ++i) {
+        if (!sweepsAgree(gen.narrow())) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, RandomCells, ::testing::Range(0, 6));

@@ -1,0 +1,393 @@
+// The windows as the user meets them (offscreen): the main window's
+// controls, the Start button, the error boxes, the About window.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "app/appshell.h"
+#include "app/plotarea.h"
+#include "app/unit1.h"
+#include "app/unit2.h"
+
+using namespace brenvik;
+
+namespace {
+
+// Records every box instead of waiting for a user, with the enabled state
+// of our windows at that moment.
+struct RecordingPresenter : MessagePresenter {
+    struct Box {
+        QString caption, text;
+        bool formEnabled, aboutEnabled;
+    };
+    std::vector<Box> boxes;
+    void showCritical(const QString& caption, const QString& text) override
+    {
+        boxes.push_back({caption, text, Form1 && Form1->isEnabled(), AboutBox && AboutBox->isEnabled()});
+    }
+};
+
+class Windows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        about = std::make_unique<TAboutBox>();
+        AboutBox = about.get();
+        setMessagePresenter(&presenter);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        setMessagePresenter(nullptr);
+        AboutBox = nullptr;
+        Form1 = nullptr;
+    }
+
+    QStringList texts(const std::array<QLineEdit*, 7>& fields)
+    {
+        QStringList out;
+        for (QLineEdit* f : fields) out << f->text();
+        return out;
+    }
+
+    void clickTitle()
+    {
+        QTest::mouseClick(form->Label22, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+    }
+
+    RecordingPresenter presenter;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TAboutBox> about;
+};
+
+const QStringList kStartupResults = {"0.65836523",  "0.004999",     "0.00251358",     "0.763735172",
+                                     "5.027161194", "14.979255479", "50009.969268534"};
+const QStringList kInitialResults = {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"};
+
+}  // namespace
+
+TEST_F(Windows, MainWindowControlsAsDesigned)
+{
+    struct Control {
+        const char* name;
+        const char* kind;
+        QRect geometry;
+        QString text;
+    };
+    const Control controls[] = {
+        {"Label2", "QLabel", {8, 48, 17, 12}, "Ｓ　"},
+        {"Label3", "QLabel", {8, 120, 29, 12}, "Ｊｐｈ　"},
+        {"Label4", "QLabel", {216, 56, 24, 12}, "Ｒｓ　"},
+        {"Label5", "QLabel", {208, 96, 31, 12}, "Ｒｓｈ　"},
+        {"Label6", "QLabel", {8, 80, 17, 12}, "Ｊo "},
+        {"Label8", "QLabel", {8, 152, 15, 12}, "T　"},
+        {"PaintBox1", "PlotArea", {400, 40, 250, 250}, ""},
+        {"Label1", "QLabel", {216, 128, 6, 12}, "n"},
+        {"Label7", "QLabel", {32, 232, 24, 12}, "Voc "},
+        {"Label9", "QLabel", {32, 264, 19, 12}, "Isc "},
+        {"Label10", "QLabel", {32, 296, 28, 12}, "Pmax"},
+        {"Label11", "QLabel", {32, 328, 16, 12}, "F.F"},
+        {"Label12", "QLabel", {16, 360, 48, 12}, "変換効率"},
+        {"Label13", "QLabel", {32, 392, 20, 12}, "Roc"},
+        {"Label14", "QLabel", {32, 424, 20, 12}, "Rsc"},
+        {"Label15", "QLabel", {24, 192, 232, 12}, QString(16, QChar(0x3000)) + "シュミレーション結果"},
+        {"Label16", "QLabel", {208, 232, 16, 12}, "[V]"},
+        {"Label17", "QLabel", {208, 264, 42, 12}, "[A/m^2]"},
+        {"Label18", "QLabel", {208, 296, 17, 12}, "[W]"},
+        {"Label19", "QLabel", {208, 360, 14, 12}, "[%]"},
+        {"Label20", "QLabel", {208, 392, 20, 12}, "[Ω]"},
+        {"Label21", "QLabel", {208, 424, 24, 12}, "［Ω〕"},
+        {"Label22", "QLabel", {32, 16, 200, 12}, "太陽電池のＩ－Ｖ特性のシュミレーション"},
+        {"Label23", "QLabel", {472, 312, 138, 12}, "図１　　太陽電池のＩ-Ｖ特性"},
+        {"Label24", "QLabel", {360, 48, 4, 12}, ""},
+        {"Label25", "QLabel", {152, 56, 34, 12}, "[cm^2]"},
+        {"Label26", "QLabel", {152, 88, 48, 12}, "[A/cm^2]"},
+        {"Label27", "QLabel", {152, 120, 48, 12}, "[A/cm^2]"},
+        {"Label28", "QLabel", {152, 152, 15, 12}, "[K]"},
+        {"Label29", "QLabel", {368, 56, 20, 12}, "[Ω]"},
+        {"Label30", "QLabel", {368, 88, 20, 12}, "[Ω]"},
+        {"Edit1", "QLineEdit", {32, 48, 113, 20}, "0.5"},
+        {"Edit2", "QLineEdit", {32, 80, 113, 20}, "1e-13"},
+        {"Edit3", "QLineEdit", {32, 120, 113, 20}, "10e-3"},
+        {"Edit4", "QLineEdit", {248, 48, 113, 20}, "10"},
+        {"Edit5", "QLineEdit", {248, 88, 113, 20}, "50e3"},
+        {"Edit6", "QLineEdit", {248, 120, 113, 20}, "1"},
+        {"Edit7", "QLineEdit", {32, 152, 113, 20}, "300"},
+        {"Button1", "QPushButton", {464, 352, 169, 73}, "Start"},
+        {"Edit8", "QLineEdit", {72, 232, 113, 20}, "Edit8"},
+        {"Edit9", "QLineEdit", {72, 264, 113, 20}, "Edit9"},
+        {"Edit10", "QLineEdit", {72, 296, 113, 20}, "Edit10"},
+        {"Edit11", "QLineEdit", {72, 328, 113, 20}, "Edit11"},
+        {"Edit12", "QLineEdit", {72, 360, 113, 20}, "Edit12"},
+        {"Edit13", "QLineEdit", {72, 392, 113, 20}, "Edit13"},
+        {"Edit14", "QLineEdit", {72, 424, 113, 20}, "Edit14"},
+    };
+    QWidget* client = form->widget();
+    ASSERT_EQ(client->size(), QSize(688, 445));
+    int count = 0;
+    for (QObject* child : client->children())
+        if (child->isWidgetType()) ++count;
+    EXPECT_EQ(count, 46);
+    for (const Control& c : controls) {
+        auto* w = client->findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_TRUE(w->inherits(c.kind)) << c.name;
+        EXPECT_EQ(w->geometry(), c.geometry) << c.name;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            EXPECT_EQ(label->text(), c.text) << c.name;
+            EXPECT_TRUE(label->autoFillBackground()) << c.name;
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << c.name;
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_EQ(edit->text(), c.text) << c.name;
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text(), c.text);
+            EXPECT_FALSE(button->isDefault());
+            EXPECT_FALSE(button->autoDefault());
+        }
+        EXPECT_EQ(w->font().pixelSize(), 12) << c.name;
+    }
+    EXPECT_EQ(form->windowTitle(), "Form1");
+    EXPECT_EQ(form->size(), QSize(688, 445));
+    EXPECT_EQ(form->Label22->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
+}
+
+TEST_F(Windows, TabOrderAndInitialFocus)
+{
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    const QList<QWidget*> expected = {form->Edit1, form->Edit2,  form->Edit3,  form->Edit4,  form->Edit5,
+                                      form->Edit6, form->Edit7,  form->Button1, form->Edit8, form->Edit9,
+                                      form->Edit10, form->Edit11, form->Edit12, form->Edit13, form->Edit14,
+                                      form->Edit1};
+    QWidget* w = form->Edit1;
+    for (int i = 1; i < expected.size(); ++i) {
+        do {
+            w = w->nextInFocusChain();
+        } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(form.get()));
+        EXPECT_EQ(w, expected[i]) << "position " << i << " is " << w->objectName().toStdString();
+    }
+}
+
+TEST_F(Windows, StartWritesTheSevenTextsAndDrawsTheCurve)
+{
+    EXPECT_FALSE(form->PaintBox1->hasDrawing());
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(texts(form->resultFields()), kStartupResults);
+    EXPECT_TRUE(presenter.boxes.empty());
+    ASSERT_TRUE(form->PaintBox1->hasDrawing());
+    // The widget shows the retained image: grab it as it paints itself.
+    const QImage shown = form->PaintBox1->grab().toImage();
+    EXPECT_EQ(shown.pixel(50, 50), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(0, 133), qRgb(255, 0, 0));
+}
+
+TEST_F(Windows, EnterInAFieldDoesNotStart)
+{
+    form->Edit1->setFocus();
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(texts(form->resultFields()), kInitialResults);
+}
+
+TEST_F(Windows, FailuresShowTheirBoxAndKeepTheResults)
+{
+    const QString title = applicationTitle();
+    struct Case {
+        int field;
+        QString text;
+        QString box;
+    };
+    const Case cases[] = {
+        {2, "", "'' は浮動小数点数ではありません."},
+        {0, "1", "0 による浮動小数点数除算."},
+        {4, "0", "0 による浮動小数点数除算."},
+    };
+    QTest::mouseClick(form->Button1, Qt::LeftButton);  // a completed press first
+    form->Edit8->setText("typed");
+    for (const Case& c : cases) {
+        presenter.boxes.clear();
+        const QString before = form->inputFields()[c.field]->text();
+        form->inputFields()[c.field]->setText(c.text);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        form->inputFields()[c.field]->setText(before);
+        ASSERT_EQ(presenter.boxes.size(), 1u) << c.box.toStdString();
+        EXPECT_EQ(presenter.boxes[0].text, c.box);
+        EXPECT_EQ(presenter.boxes[0].caption, title);
+        EXPECT_FALSE(presenter.boxes[0].formEnabled);
+        EXPECT_TRUE(form->isEnabled());
+        QStringList expected = kStartupResults;
+        expected[0] = "typed";
+        EXPECT_EQ(texts(form->resultFields()), expected);
+    }
+}
+
+TEST_F(Windows, OverflowBoxShownOncePerPress)
+{
+    form->Edit4->setText("10000");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    int reports = 0;
+    for (const auto& box : presenter.boxes)
+        if (box.text == "exp: OVERFLOW error") {
+            ++reports;
+            EXPECT_EQ(box.caption, executableFileName(QCoreApplication::applicationFilePath()));
+            EXPECT_FALSE(box.formEnabled);
+        }
+    EXPECT_EQ(reports, 1);
+}
+
+TEST(ApplicationTitle, FromTheExecutableName)
+{
+    const struct {
+        QString path, title, fileName;
+    } cases[] = {
+        {"/opt/x/CELLSIM.EXE", "Cellsim", "CELLSIM.EXE"},
+        {"/opt/x/cell.sim.exe", "cell", "cell.sim.exe"},
+        {"/opt/x/CELLSIM", "Cellsim", "CELLSIM"},
+        {"/usr/bin/brenvik", "brenvik", "brenvik"},
+        {"/a.b/ÉCOLE.bin", "École", "ÉCOLE.bin"},
+        {"NOSLASH", "Noslash", "NOSLASH"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(applicationTitle(c.path), c.title) << c.path.toStdString();
+        EXPECT_EQ(executableFileName(c.path), c.fileName) << c.path.toStdString();
+    }
+    EXPECT_EQ(applicationTitle(), "window_tests");
+}
+
+TEST_F(Windows, ClosingTheMainWindowEndsTheLoopEvenWithAboutOpen)
+{
+    clickTitle();
+    ASSERT_TRUE(about->isVisible());
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    QTimer guard;
+    bool timedOut = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+}
+
+TEST_F(Windows, AboutWindowControls)
+{
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_EQ(about->windowTitle(), "バージョン情報");
+    EXPECT_EQ(about->size(), QSize(298, 213));
+    EXPECT_EQ(about->Panel1->geometry(), QRect(8, 8, 281, 161));
+    EXPECT_EQ(about->ProgramIcon->geometry(), QRect(8, 8, 65, 57));
+    EXPECT_TRUE(about->ProgramIcon->hasScaledContents());
+    EXPECT_EQ(about->ProductName->text(), "Brenvik");
+    EXPECT_EQ(about->ProductName->pos(), QPoint(88, 16));
+    EXPECT_EQ(about->Version->text(), "Version 1.0");
+    EXPECT_EQ(about->Version->pos(), QPoint(88, 40));
+    EXPECT_EQ(about->Copyright->pos(), QPoint(8, 80));
+    EXPECT_FALSE(about->Copyright->text().isEmpty());
+    EXPECT_EQ(about->Comments->text(), "太陽電池の変換効率を求めるプログラム");
+    EXPECT_EQ(about->Comments->geometry(), QRect(12, 104, 206, 12));
+    EXPECT_TRUE(about->Comments->wordWrap());
+    EXPECT_EQ(about->OKButton->geometry(), QRect(111, 180, 75, 25));
+    EXPECT_TRUE(about->OKButton->isDefault());
+    EXPECT_EQ(about->font().pixelSize(), 12);
+    EXPECT_EQ(about->parentWidget(), nullptr);
+}
+
+TEST_F(Windows, AboutShowHideAndSecondClick)
+{
+    clickTitle();
+    ASSERT_TRUE(about->isVisible());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect outer = about->frameGeometry();
+    EXPECT_EQ(outer.left(), std::max(0, (screen->geometry().width() - outer.width()) / 2));
+    EXPECT_EQ(outer.top(), std::max(0, (screen->geometry().height() - outer.height()) / 2));
+
+    // A second click while it is visible changes nothing.
+    about->move(about->pos() + QPoint(30, 20));
+    const QPoint moved = about->pos();
+    QApplication::setActiveWindow(form.get());
+    clickTitle();
+    EXPECT_EQ(about->pos(), moved);
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+
+    // OK hides it; the next showing comes back where it was.
+    QTest::mouseClick(about->OKButton, Qt::LeftButton);
+    EXPECT_FALSE(about->isVisible());
+    clickTitle();
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->pos(), moved);
+
+    // Enter clicks the default button; closing hides.
+    QTest::keyClick(about->OKButton, Qt::Key_Return);
+    EXPECT_FALSE(about->isVisible());
+    clickTitle();
+    about->close();
+    EXPECT_FALSE(about->isVisible());
+    clickTitle();
+    EXPECT_TRUE(about->isVisible());
+}
+
+TEST_F(Windows, ErrorBoxDisablesBothWindows)
+{
+    clickTitle();
+    ASSERT_TRUE(about->isVisible());
+    form->Edit1->setText("x");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_FALSE(presenter.boxes[0].formEnabled);
+    EXPECT_FALSE(presenter.boxes[0].aboutEnabled);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(about->isEnabled());
+}
+
+TEST(Pictures, SizesAndPalettes)
+{
+    const QColor vga[] = {"#000000", "#800000", "#008000", "#808000", "#000080", "#800080",
+                          "#008080", "#c0c0c0", "#808080", "#ff0000", "#00ff00", "#ffff00",
+                          "#0000ff", "#ff00ff", "#00ffff", "#ffffff"};
+    auto inPalette = [&](QRgb p) {
+        for (const QColor& c : vga)
+            if (c.rgb() == (p | 0xff000000u)) return true;
+        return false;
+    };
+    const struct {
+        const char* path;
+        bool transparent;
+    } pictures[] = {{":/programicon.xpm", false}, {":/brenvik.xpm", true}};
+    Q_INIT_RESOURCE(resources);
+    for (const auto& p : pictures) {
+        const QImage img(p.path);
+        ASSERT_FALSE(img.isNull()) << p.path;
+        EXPECT_EQ(img.size(), QSize(32, 32)) << p.path;
+        bool sawTransparent = false;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb px = img.pixel(x, y);
+                if (qAlpha(px) == 0) {
+                    sawTransparent = true;
+                    continue;
+                }
+                EXPECT_TRUE(inPalette(px)) << p.path << " " << x << "," << y;
+            }
+        EXPECT_EQ(sawTransparent, p.transparent) << p.path;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
