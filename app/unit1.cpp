@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include "app/appshell.h"
@@ -42,6 +43,13 @@ TForm1::TForm1(QWidget* owner)
     viewport()->setBackgroundRole(QPalette::Window);
     resize(688, 445);
     move(312, 182);
+
+    // Labels size themselves to their captions: where this face's metrics
+    // run wider than the designed sizes, grow rather than clip the text.
+    for (QLabel* label : client_->findChildren<QLabel*>()) {
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        if (textWidth > label->width()) label->resize(textWidth, label->height());
+    }
 
     Label22->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this,

@@ -70,8 +70,7 @@ TEST(StartCommand, FailureTable)
         std::string message;
         bool curveDrawn;
     };
-    FieldTexts twoBad = with(Jo, "abc");
-    twoBad[Rsh] = "x";
+    const FieldTexts twoBad = {"0.5", "abc", "10e-3", "10", "x", "1", "300"};
     const Case cases[] = {
         {"empty Jph", with(Jph, ""), "'' は浮動小数点数ではありません", false},
         {"Jo and Rsh bad", twoBad, "'abc' は浮動小数点数ではありません", false},

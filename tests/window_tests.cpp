@@ -145,17 +145,25 @@ TEST_F(Windows, MainWindowControlsAsDesigned)
         auto* w = client->findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_TRUE(w->inherits(c.kind)) << c.name;
-        EXPECT_EQ(w->geometry(), c.geometry) << c.name;
         if (auto* label = qobject_cast<QLabel*>(w)) {
+            // Labels may grow to show their whole caption, never shrink.
+            EXPECT_EQ(w->pos(), c.geometry.topLeft()) << c.name;
+            EXPECT_EQ(w->height(), c.geometry.height()) << c.name;
+            EXPECT_GE(w->width(), c.geometry.width()) << c.name;
+            EXPECT_GE(w->width(), label->fontMetrics().horizontalAdvance(label->text())) << c.name;
             EXPECT_EQ(label->text(), c.text) << c.name;
             EXPECT_TRUE(label->autoFillBackground()) << c.name;
             EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << c.name;
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_EQ(w->geometry(), c.geometry) << c.name;
             EXPECT_EQ(edit->text(), c.text) << c.name;
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(w->geometry(), c.geometry) << c.name;
             EXPECT_EQ(button->text(), c.text);
             EXPECT_FALSE(button->isDefault());
             EXPECT_FALSE(button->autoDefault());
+        } else {
+            EXPECT_EQ(w->geometry(), c.geometry) << c.name;
         }
         EXPECT_EQ(w->font().pixelSize(), 12) << c.name;
     }
