@@ -4,6 +4,8 @@
 // After the usual table it prints the plain/fast time ratios.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -70,6 +72,8 @@ void exponentials(benchmark::State& state)
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;  // per iteration, in the run's time unit
+
+    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {

@@ -145,17 +145,20 @@ private:
                 300 * std::pow(10.0, uniform(-0.5, 0.5))};
     }
 
-    // A curve that stays close to the first start: cheap plain sweeps.
+    // A working cell whose current starts just above the first trial
+    // current: mostly short plain sweeps, with a knee inside the sweep.
     CellParameters narrow()
     {
         CellParameters p;
         p.S = logUniform(0.1, 10);
         p.Rsh = logUniform(1e4, 1e8);
         p.Jph = (0.0055 - logUniform(1e-6, 3e-4) - 0.2 / p.Rsh) / p.S;
-        p.Jo = logUniform(1e-30, 1e-18) / p.S;
         p.Rs = uniform(0, 1) < 0.2 ? 0 : logUniform(1e-2, 100);
         p.n = logUniform(0.7, 2.5);
         p.T = logUniform(200, 400);
+        // A diode current at 0.8 V between 1 uA and 20 mA.
+        const double thermal = p.n * 1.38e-23 * p.T / 1.6e-19;
+        p.Jo = logUniform(1e-6, 2e-2) / std::exp(0.8 / thermal) / p.S;
         return p;
     }
 
@@ -175,7 +178,7 @@ int main(int argc, char** argv)
 
     Generator gen(seed);
     double plainSeconds = 0, fastSeconds = 0;
-    long differed = 0, failed = 0, reported = 0;
+    long differed = 0, failed = 0, reported = 0, searched = 0;
     std::uint64_t plainEvaluations = 0, fastEvaluations = 0;
     for (long i = 0; i < n; ++i) {
         const CellParameters p = gen.next();
@@ -185,6 +188,7 @@ int main(int argc, char** argv)
         fastEvaluations += fast.stats.evaluations;
         if (!plain.error.empty()) ++failed;
         if (!plain.reports.empty()) ++reported;
+        if (fast.stats.evaluations * 10 < plain.stats.evaluations) ++searched;
         const std::string diff = difference(plain, fast);
         if (!diff.empty()) {
             if (++differed <= 10) std::printf("DIFFERS #%ld %s: %s\n", i, describe(p).c_str(), diff.c_str());
@@ -192,8 +196,9 @@ int main(int argc, char** argv)
     }
     std::printf("sets %ld (seed %llu): %ld differed; %ld ended with an error, %ld had an overflow report\n", n,
                 static_cast<unsigned long long>(seed), differed, failed, reported);
-    std::printf("model evaluations: plain %llu, fast %llu\n", static_cast<unsigned long long>(plainEvaluations),
-                static_cast<unsigned long long>(fastEvaluations));
+    std::printf("model evaluations: plain %llu, fast %llu; fast made under a tenth of plain's in %ld sets\n",
+                static_cast<unsigned long long>(plainEvaluations), static_cast<unsigned long long>(fastEvaluations),
+                searched);
     std::printf("time: plain %s s, fast %s s\n", text(std::round(plainSeconds * 1000) / 1000).c_str(),
                 text(std::round(fastSeconds * 1000) / 1000).c_str());
     return differed == 0 ? 0 : 1;

@@ -21,22 +21,23 @@ namespace brenvik {
 // extended or to double) never reverses an order, so with an exponential
 // that is monotone the computed residual is non-decreasing along the grid.
 //
-// expl itself is not known to be monotone, only accurate (a few units of the
-// last extended place, ~1e-18 relative).  The search does not rely on more:
-// compare the computation with one that uses e^x rounded correctly, which is
-// monotone.  Changing e by 1e-18 relative moves Id by at most one rounding
-// step of its double, ~2.3e-16 |Id|, and resid by about as much.  Where the
-// residual is within that of a band edge, |J - model| ~ 1e-6, so |Id| is
-// bounded by |J| + |Jph S| + |V - Rs J| / Rsh (+ I0 for e near 1), which we
-// require to be at most 1e6: the deviation is then below 3e-10.  Near the
-// band consecutive residuals differ by about 1e-8 (J rises by 1e-8 and the
-// model does not rise), so at most one grid point per edge is that close to
-// it, and the tests "resid > -1e-6" and "resid < 1e-6" still switch once
-// along the grid, each in one place.  Far from the band the deviation is a
-// tiny fraction of |resid| and cannot cross an edge.  Bisection on a test
-// that switches once finds the switching point exactly; that is where the
-// plain scan stops, or, if the residual there is already >= 1e-6, the plain
-// scan runs out.
+// expl is not known to be monotone, only accurate: within a few units in
+// the last extended place (~1e-18 relative), and the argument below holds
+// for anything better than 1e-15.  Compare the computation with one that
+// uses e^x correctly rounded (same thresholds, same 1 at 0): that one is
+// monotone, so its residual never falls.  A relative change of 1e-15 in e
+// moves Id by 1e-15 (|Id| + I0) plus at most one rounding step of its double
+// (2.2e-16 |Id|), and resid by about as much.  A residual that close to a
+// band edge has |J - model| ~ 1e-6, so there |Id| <= |J| + |Jph S| +
+// |V - Rs J| / Rsh + a little; we require that bound, plus I0, to be at most
+// 1e6, which keeps the shift below 1.5e-9.  Near the band consecutive
+// residuals differ by 1e-8 (J rises by 1e-8, the model does not rise), so at
+// most one grid point per edge lies that close to it, and the tests
+// "resid > -1e-6" and "resid < 1e-6" each still switch once along the grid.
+// Far from the band the shift is a tiny fraction of |resid| and cannot cross
+// an edge.  Bisection on a test that switches once finds the switching point
+// exactly: there the plain scan stops or, if the residual there is already
+// >= 1e-6, it runs out.
 //
 // Faults.  arg and x are stored from values that are monotone in J with no
 // exponential involved, so their overflows happen on a prefix and/or a suffix

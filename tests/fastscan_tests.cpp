@@ -125,9 +125,9 @@ CellParameters with(void (*change)(CellParameters&))
 }
 
 // Random cells: "broad" ones roam over signs and magnitudes (a plain sweep
-// costs up to ~0.1 s), "narrow" ones keep the current within a few hundred
-// microamperes of the start so that the plain sweep stays cheap while the
-// curve still bends.
+// costs up to ~0.1 s); "narrow" ones are working cells whose current starts
+// just above the first trial current, so that most plain sweeps stay short
+// while the curve still bends.
 class CellGenerator {
 public:
     explicit CellGenerator(std::uint64_t seed) : rng_(seed) {}
@@ -144,13 +144,16 @@ public:
         p.S = logUniform(0.1, 10);
         p.Rsh = logUniform(1e4, 1e8);
         // Photocurrent just below 0.0055 A: the first match lies a little
-        // above the start, and the curve rises from there.
+        // above the start.
         const double margin = logUniform(1e-6, 3e-4) + 0.2 / p.Rsh;
         p.Jph = (0.0055 - margin) / p.S;
-        p.Jo = logUniform(1e-30, 1e-18) / p.S;
         p.Rs = uniform(0, 1) < 0.2 ? 0 : logUniform(1e-2, 100);
         p.n = logUniform(0.7, 2.5);
         p.T = logUniform(200, 400);
+        // A diode current at 0.8 V between 1 uA and 20 mA: the knee, and
+        // sometimes the crossing of zero, fall inside the sweep.
+        const double thermal = p.n * 1.38e-23 * p.T / 1.6e-19;
+        p.Jo = logUniform(1e-6, 2e-2) / std::exp(0.8 / thermal) / p.S;
         return p;
     }
 
@@ -193,7 +196,9 @@ TEST(FastScan, SingleScansMatchThePlainScan)
     suffixFault.n = 1e-10;
     suffixFault.T = 1e-10;
     CellParameters matchBeforeFault = suffixFault;
-    matchBeforeFault.Jph = -0.003;  // resid = J + Jph S + I0 crosses zero near J = 0.0015
+    // resid = J + Jph S + I0 crosses zero near J = 1e-4, 10 000 points up;
+    // x overflows from 15 506 points up, where the galloping search lands.
+    matchBeforeFault.Jph = -2e-4;
 
     struct Case {
         const char* name;
@@ -212,6 +217,11 @@ TEST(FastScan, SingleScansMatchThePlainScan)
          -0.0055, 0},
         {"infinite voltage", kStartup, HUGE_VAL, grid[1000000], 0},
         {"NaN voltage", kStartup, std::nan(""), -0.0055, 0},
+        // Where the residual falls, the plain scan can stop where a search
+        // that assumes it rises would not.
+        {"negative I0", with([](CellParameters& p) { p.Jo = -1e-13; p.Jph = -0.02; }), 0.7, -0.0055, 0},
+        {"negative Rsh", with([](CellParameters& p) { p.Rsh = -5; p.Jph = 0.08; }), -0.2, -0.0055, 0},
+        {"negative Rs", with([](CellParameters& p) { p.Rs = -1000; p.Jph = 0; }), -0.2, -0.0055, 0},
         {"fault far above the start", suffixFault, 0.0, grid[550001], 0},
         {"match below a fault the search may probe", matchBeforeFault, 0.0, grid[550001], 0},
     };
@@ -292,6 +302,8 @@ TEST(FastSweep, HandPickedCellsMatchThePlainSweep)
         with([](CellParameters& p) { p.n = -1; }),
         with([](CellParameters& p) { p.T = -300; }),
         with([](CellParameters& p) { p.n = -1; p.T = -300; }),
+        with([](CellParameters& p) { p.Rs = -1000; p.Jph = 0; }),
+        with([](CellParameters& p) { p.Rsh = -5; p.Jph = 0.08; }),
         // Shunt resistance from tiny to huge.
         with([](CellParameters& p) { p.Rsh = 1e-310; }),
         with([](CellParameters& p) { p.Rsh = 1e-7; }),
