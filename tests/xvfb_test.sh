@@ -3,6 +3,9 @@
 # the window and look again.
 set -u
 APP="$1"
+# The real window needs the X platform, also when the test run as a whole
+# was started with QT_QPA_PLATFORM=offscreen (as `make test` does).
+unset QT_QPA_PLATFORM
 . "$(dirname "$0")/../scripts/xvfb-session"
 TMP=$(mktemp -d)
 trap 'xvfb_stop; rm -rf "$TMP"' EXIT
