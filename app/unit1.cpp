@@ -15,14 +15,20 @@ TForm1* Form1 = nullptr;
 
 QFont brenvikWindowFont()
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic")});
-    font.setPixelSize(12);
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
-    return font;
+    // One font for the controls and the plot's label.
+    return brenvik::ImageCanvas::windowFont();
+}
+
+void growLabelsToCaptions(QWidget* parent)
+{
+    // Labels size themselves to their captions: where this face's metrics
+    // run wider than the designed sizes, grow rather than clip the text.
+    // A word-wrapping label keeps its width and wraps instead.
+    for (QLabel* label : parent->findChildren<QLabel*>()) {
+        if (label->wordWrap()) continue;
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        if (textWidth > label->width()) label->resize(textWidth, label->height());
+    }
 }
 
 TForm1::TForm1(QWidget* owner)
@@ -44,13 +50,7 @@ TForm1::TForm1(QWidget* owner)
     resize(688, 445);
     move(312, 182);
 
-    // Labels size themselves to their captions: where this face's metrics
-    // run wider than the designed sizes, grow rather than clip the text.
-    for (QLabel* label : client_->findChildren<QLabel*>()) {
-        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
-        if (textWidth > label->width()) label->resize(textWidth, label->height());
-    }
-
+    growLabelsToCaptions(client_);
     Label22->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this,
             [this] { brenvik::messageGuard(this, [this] { Button1Click(Button1); }); });

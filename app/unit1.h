@@ -43,3 +43,6 @@ extern TForm1* Form1;
 
 // The window font: the legacy face, then its metric twin.
 QFont brenvikWindowFont();
+
+// Widens every label below `parent` that is too narrow for its caption.
+void growLabelsToCaptions(QWidget* parent);

@@ -16,6 +16,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     setFont(brenvikWindowFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(298, 213);
+    growLabelsToCaptions(Panel1);
 
     // A 1-pixel lowered outer bevel around a 1-pixel raised inner one.
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -50,6 +50,23 @@ shot "$TMP/restored.png"
 red3=$(count_colour "$TMP/restored.png" 250 250 $PX $PY '#FF0000')
 check "curve kept after unmap/map ($red3)" [ "$red3" -eq "$red" ]
 
+# The title opens the About window, centred on the 1024 x 768 screen; OK hides it.
+click_at 60 20
+AW=$(timeout 10 xdotool search --sync --onlyvisible --name 'バージョン情報' | head -1)
+check "About window shown" [ -n "$AW" ]
+if [ -n "$AW" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$AW" | sed 's/^/A_/')"
+    check "About centred at 363,277, 298 x 213" [ "$A_X" -eq 363 -a "$A_Y" -eq 277 -a "$A_WIDTH" -eq 298 -a "$A_HEIGHT" -eq 213 ]
+    sleep 0.5
+    shot "$TMP/about.png"
+    # The picture sits at (16, 16) in the window, 65 x 57, on a cyan ground.
+    cyan=$(count_colour "$TMP/about.png" 65 57 $((A_X + 16)) $((A_Y + 16)) '#00FFFF')
+    check "About picture shown ($cyan cyan pixels)" [ "$cyan" -gt 200 ]
+    xdotool mousemove --window "$AW" 148 192 click 1
+    sleep 0.7
+    check "OK hides the About window" [ -z "$(xdotool search --onlyvisible --name 'バージョン情報')" ]
+fi
+
 cp "$TMP"/after.png /tmp/xvfb-after.png
 if [ $fails -eq 0 ]; then echo "all window checks passed"; exit 0; fi
 cp "$TMP"/*.png /tmp/ 2>/dev/null
