@@ -17,6 +17,7 @@ public:
     void showCritical(const QString& caption, const QString& text) override
     {
         QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);  // a field text is never markup
         box.exec();
     }
 };
@@ -34,21 +35,29 @@ void setMessagePresenter(MessagePresenter* presenter)
 void showModalBox(const QString& caption, const QString& text)
 {
     QPointer<QWidget> active = QApplication::activeWindow();
-    std::vector<QPointer<QWidget>> disabled;
+    // Disabling a window takes the focus from its control; remember it so
+    // that the user carries on where they were.
+    struct Disabled {
+        QPointer<QWidget> window, focus;
+    };
+    std::vector<Disabled> disabled;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && w->isEnabled()) {
+            disabled.push_back({w, w->focusWidget()});
             w->setEnabled(false);
-            disabled.emplace_back(w);
         }
     }
     // Re-enable whatever happens in the box.
     struct Restore {
-        std::vector<QPointer<QWidget>>& windows;
+        std::vector<Disabled>& windows;
         QPointer<QWidget>& active;
         ~Restore()
         {
-            for (const QPointer<QWidget>& w : windows)
-                if (w) w->setEnabled(true);
+            for (const Disabled& d : windows) {
+                if (!d.window) continue;
+                d.window->setEnabled(true);
+                if (d.focus) d.focus->setFocus();
+            }
             if (active) active->activateWindow();
         }
     } restore{disabled, active};
@@ -93,6 +102,8 @@ void messageGuard(QObject* sender, const std::function<void()>& handler)
         handler();
     } catch (const std::exception& error) {
         handleError(sender, error);
+    } catch (...) {
+        handleError(sender, Exception("Unknown error"));
     }
 }
 
@@ -114,6 +125,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         handleError(receiver, error);
+        return true;
+    } catch (...) {
+        handleError(receiver, Exception("Unknown error"));
         return true;
     }
 }

@@ -4,12 +4,16 @@
 
 namespace brenvik {
 
-CellParameters readFields(const FieldTexts& texts, char decimalMark)
+CellParameters readFields(const FieldTexts& texts, char decimalMark,
+                          const std::function<void(int field, double value)>& onField)
 {
     // One field at a time, in field order: the first bad text is the one named.
     CellParameters p;
     double* const targets[kFieldCount] = {&p.S, &p.Jo, &p.Jph, &p.Rs, &p.Rsh, &p.n, &p.T};
-    for (int i = 0; i < kFieldCount; ++i) *targets[i] = parseFieldNumber(texts[i], decimalMark);
+    for (int i = 0; i < kFieldCount; ++i) {
+        *targets[i] = parseFieldNumber(texts[i], decimalMark);
+        if (onField) onField(i, *targets[i]);
+    }
     return p;
 }
 
@@ -26,7 +30,7 @@ StartResult runStartCommand(const FieldTexts& texts, PlotCanvas& canvas, const S
     const PlotGeometry geometry = drawPlotFrame(canvas);
 
     StartResult result;
-    result.parameters = readFields(texts, options.decimalMark);
+    result.parameters = readFields(texts, options.decimalMark, options.onField);
 
     SweepOptions sweep;
     sweep.reporter = options.reporter;

@@ -36,6 +36,7 @@ struct StartOptions {
     MathErrorReporter* reporter = nullptr;  // the first exponential overflow of the press
     SolverKind solver = SolverKind::Fast;
     std::function<void(const CurvePoint&)> onPoint;  // sees every point after it is drawn
+    std::function<void(int field, double value)> onField;  // sees each field as it is read
     ScanStats* stats = nullptr;
 };
 
@@ -45,7 +46,8 @@ struct StartResult {
     ResultTexts texts;
 };
 
-CellParameters readFields(const FieldTexts& texts, char decimalMark);
+CellParameters readFields(const FieldTexts& texts, char decimalMark,
+                          const std::function<void(int field, double value)>& onField = {});
 ResultTexts formatFigures(const CellFigures& figures, char decimalMark);
 
 StartResult runStartCommand(const FieldTexts& texts, PlotCanvas& canvas, const StartOptions& options = {});

@@ -14,7 +14,9 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     Q_INIT_RESOURCE(resources);  // the pictures live in a static library
     setupUi(this);
     setFont(brenvikWindowFont());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A plain top-level window with a close box only: a Qt::Dialog would be
+    // made transient for the application and kept above the main window.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(298, 213);
     growLabelsToCaptions(Panel1);
 
@@ -28,8 +30,10 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     inner->lower();
     inner->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    // Stretched unevenly to 65 x 57, without smoothing.
-    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/programicon.xpm")));
+    // Stretched unevenly to 65 x 57, without smoothing (a label's own
+    // scaling would smooth it).
+    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/programicon.xpm"))
+                               .scaled(ProgramIcon->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(OKButton); });
 }
@@ -52,7 +56,8 @@ void TAboutBox::setVisible(bool visible)
             if (Form1 && Form1->isVisible())
                 frame += Form1->frameGeometry().size() - Form1->geometry().size();
             const QRect s = screen->geometry();
-            move(std::max(0, (s.width() - frame.width()) / 2), std::max(0, (s.height() - frame.height()) / 2));
+            move(s.x() + std::max(0, (s.width() - frame.width()) / 2),
+                 s.y() + std::max(0, (s.height() - frame.height()) / 2));
         }
     }
     const bool wasActive = isActiveWindow();

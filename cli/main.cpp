@@ -7,15 +7,18 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/imagecanvas.h"
 #include "app/locale_mark.h"
 #include "app/startcommand.h"
+#include "core/errors.h"
 
 namespace {
 
@@ -40,6 +43,31 @@ std::string exactText(double v)
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+}
+
+// 17 significant digits, always enough to read back the same double.
+std::string json17(double v)
+{
+    if (!std::isfinite(v)) return "null";  // never a figure; JSON has no infinity
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+    return std::string(buf, r.ptr);
+}
+
+const char* errorKind(const std::exception& e)
+{
+    if (dynamic_cast<const EConvertError*>(&e)) return "EConvertError";
+    if (dynamic_cast<const EZeroDivide*>(&e)) return "EZeroDivide";
+    if (dynamic_cast<const EInvalidOp*>(&e)) return "EInvalidOp";
+    if (dynamic_cast<const EOverflow*>(&e)) return "EOverflow";
+    return "Exception";
+}
+
+// Qt's own diagnostics (runtime directory and the like) would mix into
+// the error lines that scripts read.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) std::cerr << message.toStdString() << std::endl;
 }
 
 std::string jsonString(const std::string& s)
@@ -80,7 +108,8 @@ int usageError(const QString& message)
 int main(int argc, char** argv)
 {
     // Images and fonts need a GUI application, but never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietQtMessages);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brenvik-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
@@ -106,7 +135,7 @@ int main(int argc, char** argv)
                       QStringLiteral("Use the plain reference scan instead of the fast search.")});
 
     if (!parser.parse(QCoreApplication::arguments())) return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         std::cout << parser.helpText().toStdString();
         return 0;
     }
@@ -147,14 +176,19 @@ int main(int argc, char** argv)
 
     StderrReporter reporter;
     options.reporter = &reporter;
+    std::vector<double> parameters;  // the fields read before any failure
+    options.onField = [&](int, double value) { parameters.push_back(value); };
     ImageCanvas canvas(250, 250);
 
     int status = 0;
     std::optional<StartResult> result;
+    std::string errorJson = "null";
     try {
         result = runStartCommand(texts, canvas, options);
     } catch (const std::exception& error) {
-        std::cerr << errorBoxText(error.what()) << std::endl;
+        const std::string text = errorBoxText(error.what());
+        std::cerr << text << std::endl;
+        errorJson = std::string("{\"kind\": ") + jsonString(errorKind(error)) + ", \"message\": " + jsonString(text) + "}";
         status = 1;
     }
 
@@ -173,21 +207,39 @@ int main(int argc, char** argv)
             status = 1;
         }
     }
-    if (!result) return status;
-
-    const CellFigures& f = result->figures;
-    const double values[kFieldCount] = {f.Voc, f.Isc, f.Pmax, f.FF, f.efficiency, f.Roc, f.Rsc};
-    if (parser.isSet(QStringLiteral("json"))) {
-        std::cout << "{\n";
-        for (int i = 0; i < kFieldCount; ++i) {
-            std::cout << "  " << jsonString(kResultNames[i]) << ": {\"text\": " << jsonString(result->texts[i])
-                      << ", \"value\": " << exactText(values[i]) << ", \"unit\": " << jsonString(kResultUnits[i])
-                      << "}" << (i + 1 < kFieldCount ? "," : "") << "\n";
-        }
-        std::cout << "}" << std::endl;
-    } else {
-        for (int i = 0; i < kFieldCount; ++i) std::cout << kResultNames[i] << ' ' << result->texts[i] << '\n';
+    const bool json = parser.isSet(QStringLiteral("json"));
+    if (!json) {
+        if (result)
+            for (int i = 0; i < kFieldCount; ++i) std::cout << kResultNames[i] << ' ' << result->texts[i] << '\n';
         std::cout.flush();
+        return status;
     }
+
+    // One object, for a failed press too: what was read, and what ended it.
+    std::cout << "{\n  \"inputs\": {";
+    for (int i = 0; i < kFieldCount; ++i)
+        std::cout << (i ? ", " : "") << jsonString(kFieldOptions[i]) << ": " << jsonString(texts[i]);
+    std::cout << "},\n  \"parameters\": {";
+    for (size_t i = 0; i < parameters.size(); ++i)
+        std::cout << (i ? ", " : "") << jsonString(kFieldOptions[i]) << ": " << json17(parameters[i]);
+    std::cout << "},\n";
+    if (result) {
+        const CellFigures& f = result->figures;
+        const double values[kFieldCount] = {f.Voc, f.Isc, f.Pmax, f.FF, f.efficiency, f.Roc, f.Rsc};
+        std::cout << "  \"results\": {";
+        for (int i = 0; i < kFieldCount; ++i)
+            std::cout << (i ? ", " : "") << jsonString(kResultNames[i]) << ": " << jsonString(result->texts[i]);
+        std::cout << "},\n  \"figures\": {";
+        for (int i = 0; i < kFieldCount; ++i)
+            std::cout << (i ? ", " : "") << jsonString(kResultNames[i]) << ": " << json17(values[i]);
+        std::cout << "},\n";
+    } else {
+        std::cout << "  \"results\": null,\n  \"figures\": null,\n";
+    }
+    std::cout << "  \"units\": {";
+    for (int i = 0; i < kFieldCount; ++i)
+        std::cout << (i ? ", " : "") << jsonString(kResultNames[i]) << ": " << jsonString(kResultUnits[i]);
+    std::cout << "},\n";
+    std::cout << "  \"error\": " << errorJson << "\n}" << std::endl;
     return status;
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -161,7 +162,6 @@ TEST_F(Windows, MainWindowControlsAsDesigned)
             EXPECT_EQ(w->geometry(), c.geometry) << c.name;
             EXPECT_EQ(button->text(), c.text);
             EXPECT_FALSE(button->isDefault());
-            EXPECT_FALSE(button->autoDefault());
         } else {
             EXPECT_EQ(w->geometry(), c.geometry) << c.name;
         }
@@ -201,11 +201,25 @@ TEST_F(Windows, StartWritesTheSevenTextsAndDrawsTheCurve)
     EXPECT_EQ(shown.pixel(0, 133), qRgb(255, 0, 0));
 }
 
-TEST_F(Windows, EnterInAFieldDoesNotStart)
+TEST_F(Windows, EnterStartsOnlyOnTheFocusedButton)
 {
     form->Edit1->setFocus();
     QTest::keyClick(form->Edit1, Qt::Key_Return);
     EXPECT_EQ(texts(form->resultFields()), kInitialResults);
+    form->Button1->setFocus();
+    QTest::keyClick(form->Button1, Qt::Key_Return);
+    EXPECT_EQ(texts(form->resultFields()), kStartupResults);
+}
+
+TEST_F(Windows, FocusStaysWhereItWasAfterAnErrorBox)
+{
+    form->Edit3->setText("");
+    form->Button1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(form->Button1, Qt::Key_Space);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->focusWidget(), form->Button1);
 }
 
 TEST_F(Windows, FailuresShowTheirBoxAndKeepTheResults)
@@ -296,7 +310,18 @@ TEST_F(Windows, AboutWindowControls)
     EXPECT_EQ(about->size(), QSize(298, 213));
     EXPECT_EQ(about->Panel1->geometry(), QRect(8, 8, 281, 161));
     EXPECT_EQ(about->ProgramIcon->geometry(), QRect(8, 8, 65, 57));
-    EXPECT_TRUE(about->ProgramIcon->hasScaledContents());
+    // Stretched without smoothing: only the picture's own colours appear.
+    const QImage shown = about->ProgramIcon->pixmap().toImage();
+    EXPECT_EQ(shown.size(), QSize(65, 57));
+    const QImage source(QStringLiteral(":/programicon.xpm"));
+    QSet<QRgb> colours;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) colours.insert(source.pixel(x, y));
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_TRUE(colours.contains(shown.pixel(x, y))) << x << "," << y;
+    // Its text fits its one designed line.
+    EXPECT_LE(about->Comments->heightForWidth(206), 16);
     EXPECT_EQ(about->ProductName->text(), "Brenvik");
     EXPECT_EQ(about->ProductName->pos(), QPoint(88, 16));
     EXPECT_EQ(about->Version->text(), "Version 1.0");
