@@ -25,29 +25,12 @@
 #include "core/sweep.h"
 #include "core/xfloat.h"
 #include "plot/plot.h"
+#include "tests/support/counting.h"
 
 using namespace brenvik;
 
 namespace {
 
-struct CountingCanvas : PlotCanvas {
-    int pixels = 0;
-    std::int32_t width() const override { return 250; }
-    std::int32_t height() const override { return 250; }
-    void setBrushColor(Color) override {}
-    void setPenColor(Color) override {}
-    void setPenWidth(int) override {}
-    void rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-    void textOut(std::int32_t, std::int32_t, const std::string&) override {}
-    void setPixel(std::int32_t, std::int32_t, Color) override { ++pixels; }
-};
-
-struct CountingReporter : MathErrorReporter {
-    int reports = 0;
-    void reportMathError(const MathErrorRecord&) override { ++reports; }
-};
 
 // The kind of fault f raises, or "" if it completes.
 template <class F>

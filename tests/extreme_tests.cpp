@@ -17,6 +17,7 @@
 #include "core/sweep.h"
 #include "core/xfloat.h"
 #include "plot/plot.h"
+#include "tests/support/counting.h"
 
 using namespace brenvik;
 
@@ -51,25 +52,6 @@ Outcome outcomeOf(F&& f)
     }
 }
 
-// A 250 x 250 surface that only counts the pixels it is asked to set.
-struct CountingCanvas : PlotCanvas {
-    int pixels = 0;
-    std::int32_t width() const override { return 250; }
-    std::int32_t height() const override { return 250; }
-    void setBrushColor(Color) override {}
-    void setPenColor(Color) override {}
-    void setPenWidth(int) override {}
-    void rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-    void textOut(std::int32_t, std::int32_t, const std::string&) override {}
-    void setPixel(std::int32_t, std::int32_t, Color) override { ++pixels; }
-};
-
-struct CountingReporter : MathErrorReporter {
-    int reports = 0;
-    void reportMathError(const MathErrorRecord&) override { ++reports; }
-};
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

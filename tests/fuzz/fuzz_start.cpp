@@ -12,30 +12,12 @@
 
 #include "app/startcommand.h"
 #include "tests/fuzz/figure_text.h"
+#include "tests/support/counting.h"
 
 using namespace brenvik;
 
 namespace {
 
-// The plot area: 250 x 250, remembering only how many pixels were set.
-struct CountingCanvas : PlotCanvas {
-    int pixels = 0;
-    std::int32_t width() const override { return 250; }
-    std::int32_t height() const override { return 250; }
-    void setBrushColor(Color) override {}
-    void setPenColor(Color) override {}
-    void setPenWidth(int) override {}
-    void rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-    void textOut(std::int32_t, std::int32_t, const std::string&) override {}
-    void setPixel(std::int32_t, std::int32_t, Color) override { ++pixels; }
-};
-
-struct CountingReporter : MathErrorReporter {
-    int reports = 0;
-    void reportMathError(const MathErrorRecord&) override { ++reports; }
-};
 
 enum class Kind { None, Convert, Overflow, ZeroDivide, InvalidOp };
 
