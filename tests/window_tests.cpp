@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -252,6 +253,35 @@ TEST_F(Windows, FailuresShowTheirBoxAndKeepTheResults)
         expected[0] = "typed";
         EXPECT_EQ(texts(form->resultFields()), expected);
     }
+}
+
+TEST_F(Windows, CommaDecimalMarkBothWays)
+{
+    form->setDecimalMark(',');
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text, "'0.5' は浮動小数点数ではありません.");
+    EXPECT_EQ(texts(form->resultFields()), kInitialResults);
+
+    form->Edit1->setText("0,5");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(form->Edit8->text(), "0,65836523");
+    EXPECT_EQ(form->Edit14->text(), "50009,969268534");
+}
+
+TEST_F(Windows, SmallerWindowScrollsAndMovesNoControl)
+{
+    form->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(form->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form->Button1->geometry(), QRect(464, 352, 169, 73));
+    form->resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form->PaintBox1->geometry(), QRect(400, 40, 250, 250));
 }
 
 TEST_F(Windows, OverflowBoxShownOncePerPress)
