@@ -20,6 +20,7 @@
 #include "core/cell.h"
 #include "core/errors.h"
 #include "core/sweep.h"
+#include "tests/support/random_cells.h"
 
 using namespace brenvik;
 
@@ -97,72 +98,34 @@ std::string difference(const Outcome& plain, const Outcome& fast)
     return "";
 }
 
+// Broad cells, with now and then one extreme field; working cells; and
+// cells near the start-up values.
 class Generator {
 public:
-    explicit Generator(std::uint64_t seed) : rng_(seed) {}
+    explicit Generator(std::uint64_t seed) : cells_(seed) {}
 
     CellParameters next()
     {
-        switch (pick(3)) {
+        switch (cells_.pick(3)) {
         case 0: return broad();
-        case 1: return nearStartup();
-        default: return narrow();
+        case 1: return cells_.nearStartup();
+        default: return cells_.narrow();
         }
     }
 
 private:
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
-    double logUniform(double a, double b) { return std::exp(uniform(std::log(a), std::log(b))); }
-
-    double around(double typical, double decades)
-    {
-        const double u = uniform(0, 1);
-        if (u < 0.04) return 0;
-        const double v = typical * std::pow(10.0, uniform(-decades, decades));
-        return u < 0.12 ? -v : v;
-    }
-
-    // Signs and magnitudes anywhere, with an occasional extreme.
     CellParameters broad()
     {
-        CellParameters p{around(0.5, 4), around(1e-13, 10), around(0.01, 4), around(10, 5),
-                         around(50000, 6), around(1, 2), around(300, 3)};
-        if (uniform(0, 1) < 0.1) {
+        CellParameters p = cells_.broad();
+        if (cells_.uniform(0, 1) < 0.1) {
             double* fields[] = {&p.S, &p.Jo, &p.Jph, &p.Rs, &p.Rsh, &p.n, &p.T};
             const double extremes[] = {1e-300, 1e300, -1e300, 5e-324, 1e-310, 1e150};
-            *fields[pick(7)] = extremes[pick(6)];
+            *fields[cells_.pick(7)] = extremes[cells_.pick(6)];
         }
         return p;
     }
 
-    // What a user might type: the start-up cell within a decade or so.
-    CellParameters nearStartup()
-    {
-        return {0.5 * std::pow(10.0, uniform(-1, 0.5)), 1e-13 * std::pow(10.0, uniform(-4, 4)),
-                0.01 * std::pow(10.0, uniform(-1, 0.5)), 10 * std::pow(10.0, uniform(-2, 2.5)),
-                50000 * std::pow(10.0, uniform(-3, 2)),  std::pow(10.0, uniform(-1, 0.5)),
-                300 * std::pow(10.0, uniform(-0.5, 0.5))};
-    }
-
-    // A working cell whose current starts just above the first trial
-    // current: mostly short plain sweeps, with a knee inside the sweep.
-    CellParameters narrow()
-    {
-        CellParameters p;
-        p.S = logUniform(0.1, 10);
-        p.Rsh = logUniform(1e4, 1e8);
-        p.Jph = (0.0055 - logUniform(1e-6, 3e-4) - 0.2 / p.Rsh) / p.S;
-        p.Rs = uniform(0, 1) < 0.2 ? 0 : logUniform(1e-2, 100);
-        p.n = logUniform(0.7, 2.5);
-        p.T = logUniform(200, 400);
-        // A diode current at 0.8 V between 1 uA and 20 mA.
-        const double thermal = p.n * 1.38e-23 * p.T / 1.6e-19;
-        p.Jo = logUniform(1e-6, 2e-2) / std::exp(0.8 / thermal) / p.S;
-        return p;
-    }
-
-    std::mt19937_64 rng_;
+    CellSampler cells_;
 };
 
 }  // namespace
