@@ -21,6 +21,8 @@
 #include "app/unit1.h"
 #include "app/unit2.h"
 #include "core/errors.h"
+#include "tests/support/counting.h"
+#include "tests/support/windows_fixture.h"
 
 using namespace brenvik;
 
@@ -29,11 +31,6 @@ namespace {
 struct RecordingPresenter : MessagePresenter {
     QStringList texts;
     void showCritical(const QString&, const QString& text) override { texts << text; }
-};
-
-struct CountingReporter : MathErrorReporter {
-    int reports = 0;
-    void reportMathError(const MathErrorRecord&) override { ++reports; }
 };
 
 constexpr int kLongest = 32767;  // a line edit's limit
@@ -121,29 +118,7 @@ private:
     std::mt19937_64 rng_;
 };
 
-class Load : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        about = std::make_unique<TAboutBox>();
-        AboutBox = about.get();
-        setMessagePresenter(&presenter);
-        form->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        setMessagePresenter(nullptr);
-        AboutBox = nullptr;
-        Form1 = nullptr;
-    }
-
-    RecordingPresenter presenter;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TAboutBox> about;
-};
+using Load = WindowsFixture<RecordingPresenter>;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "app/plotarea.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
+#include "tests/support/windows_fixture.h"
 
 using namespace brenvik;
 
@@ -37,26 +38,8 @@ struct RecordingPresenter : MessagePresenter {
     }
 };
 
-class Windows : public ::testing::Test {
+class Windows : public WindowsFixture<RecordingPresenter> {
 protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        about = std::make_unique<TAboutBox>();
-        AboutBox = about.get();
-        setMessagePresenter(&presenter);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        setMessagePresenter(nullptr);
-        AboutBox = nullptr;
-        Form1 = nullptr;
-    }
-
     QStringList texts(const std::array<QLineEdit*, 7>& fields)
     {
         QStringList out;
@@ -69,10 +52,6 @@ protected:
         QTest::mouseClick(form->Label22, Qt::LeftButton, {}, QPoint(5, 5));
         QCoreApplication::processEvents();
     }
-
-    RecordingPresenter presenter;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TAboutBox> about;
 };
 
 const QStringList kStartupResults = {"0.65836523",  "0.004999",     "0.00251358",     "0.763735172",
