@@ -18,14 +18,13 @@ brenvik::ImageCanvas& PlotArea::canvas()
         canvas_ = std::make_unique<brenvik::ImageCanvas>(width(), height());
         canvas_->changed = [this](const QRect& r) { update(r); };
     }
-    drawn_ = true;
     return *canvas_;
 }
 
 void PlotArea::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    if (drawn_ && canvas_)
+    if (canvas_)
         painter.drawImage(0, 0, canvas_->image());
     else
         painter.fillRect(rect(), palette().color(QPalette::Window));

@@ -23,12 +23,11 @@ public:
     // The canvas of the area's current size, made on first use.  Its pen
     // and pixels live as long as the area.
     brenvik::ImageCanvas& canvas();
-    bool hasDrawing() const { return drawn_; }
+    bool hasDrawing() const { return canvas_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::unique_ptr<brenvik::ImageCanvas> canvas_;
-    bool drawn_ = false;
+    std::unique_ptr<brenvik::ImageCanvas> canvas_;  // none until the first press
 };

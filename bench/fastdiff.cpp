@@ -4,96 +4,36 @@
 // many points it struck, and the overflow reports with the points drawn
 // before each.  Prints the count of sets, the differing ones (the first few
 // described), and the time of each side.
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <random>
 #include <string>
-#include <typeinfo>
-#include <vector>
 
 #include "core/cell.h"
 #include "core/errors.h"
 #include "core/sweep.h"
 #include "tests/support/random_cells.h"
+#include "tests/support/sweep_record.h"
 
 using namespace brenvik;
 
 namespace {
 
-std::string text(double v)
+SweepRecord timedSweep(const CellParameters& p, SolverKind solver, double& seconds)
 {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string describe(const CellParameters& p)
-{
-    return "S=" + text(p.S) + " Jo=" + text(p.Jo) + " Jph=" + text(p.Jph) + " Rs=" + text(p.Rs) +
-           " Rsh=" + text(p.Rsh) + " n=" + text(p.n) + " T=" + text(p.T);
-}
-
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-struct Outcome {
-    std::vector<CurvePoint> points;
-    std::optional<CellFigures> figures;
-    std::string error;
-    std::vector<std::pair<std::size_t, double>> reports;  // points drawn before, argument
-    ScanStats stats;
-};
-
-struct Recorder : MathErrorReporter {
-    Outcome& out;
-    explicit Recorder(Outcome& o) : out(o) {}
-    void reportMathError(const MathErrorRecord& r) override { out.reports.emplace_back(out.points.size(), r.arg1); }
-};
-
-Outcome sweep(const CellParameters& p, SolverKind solver, double& seconds)
-{
-    Outcome out;
-    Recorder rec(out);
-    SweepOptions o;
-    o.reporter = &rec;
-    o.stats = &out.stats;
-    o.solver = solver;
-    out.points.reserve(1000);
     const auto t0 = std::chrono::steady_clock::now();
-    try {
-        out.figures = runSweep(p, [&out](const CurvePoint& c) { out.points.push_back(c); }, o);
-    } catch (const EMathError& e) {
-        out.error = typeid(e).name();
-    }
+    SweepRecord out = recordSweep(p, solver);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return out;
 }
 
-// The first difference, or empty.
-std::string difference(const Outcome& plain, const Outcome& fast)
+// The first difference, or empty.  Fast may only ever evaluate fewer points.
+std::string difference(const SweepRecord& plain, const SweepRecord& fast)
 {
-    if (plain.error != fast.error) return "error " + plain.error + " vs " + fast.error;
-    if (plain.points.size() != fast.points.size())
-        return "points " + std::to_string(plain.points.size()) + " vs " + std::to_string(fast.points.size());
-    for (std::size_t i = 0; i < plain.points.size(); ++i)
-        if (!sameBits(plain.points[i].V, fast.points[i].V) || !sameBits(plain.points[i].Jc, fast.points[i].Jc))
-            return "point " + std::to_string(i) + " Jc " + text(plain.points[i].Jc) + " vs " + text(fast.points[i].Jc);
-    if (plain.figures.has_value() != fast.figures.has_value()) return "figures present vs absent";
-    if (plain.figures) {
-        const CellFigures& a = *plain.figures;
-        const CellFigures& b = *fast.figures;
-        const double fa[] = {a.Voc, a.Isc, a.Pmax, a.FF, a.efficiency, a.Roc, a.Rsc};
-        const double fb[] = {b.Voc, b.Isc, b.Pmax, b.FF, b.efficiency, b.Roc, b.Rsc};
-        for (int k = 0; k < 7; ++k)
-            if (!sameBits(fa[k], fb[k])) return "figure " + std::to_string(k) + " " + text(fa[k]) + " vs " + text(fb[k]);
-    }
-    if (plain.reports != fast.reports)
-        return "reports " + std::to_string(plain.reports.size()) + " vs " + std::to_string(fast.reports.size());
+    const std::string shown = firstDifference(plain, fast);
+    if (!shown.empty()) return shown;
     if (fast.stats.evaluations > plain.stats.evaluations) return "fast evaluated more points than plain";
     return "";
 }
@@ -145,8 +85,8 @@ int main(int argc, char** argv)
     std::uint64_t plainEvaluations = 0, fastEvaluations = 0;
     for (long i = 0; i < n; ++i) {
         const CellParameters p = gen.next();
-        const Outcome plain = sweep(p, SolverKind::Plain, plainSeconds);
-        const Outcome fast = sweep(p, SolverKind::Fast, fastSeconds);
+        const SweepRecord plain = timedSweep(p, SolverKind::Plain, plainSeconds);
+        const SweepRecord fast = timedSweep(p, SolverKind::Fast, fastSeconds);
         plainEvaluations += plain.stats.evaluations;
         fastEvaluations += fast.stats.evaluations;
         if (!plain.error.empty()) ++failed;
@@ -154,7 +94,7 @@ int main(int argc, char** argv)
         if (fast.stats.evaluations * 10 < plain.stats.evaluations) ++searched;
         const std::string diff = difference(plain, fast);
         if (!diff.empty()) {
-            if (++differed <= 10) std::printf("DIFFERS #%ld %s: %s\n", i, describe(p).c_str(), diff.c_str());
+            if (++differed <= 10) std::printf("DIFFERS #%ld %s: %s\n", i, describeCell(p).c_str(), diff.c_str());
         }
     }
     std::printf("sets %ld (seed %llu): %ld differed; %ld ended with an error, %ld had an overflow report\n", n,
@@ -162,7 +102,7 @@ int main(int argc, char** argv)
     std::printf("model evaluations: plain %llu, fast %llu; fast made under a tenth of plain's in %ld sets\n",
                 static_cast<unsigned long long>(plainEvaluations), static_cast<unsigned long long>(fastEvaluations),
                 searched);
-    std::printf("time: plain %s s, fast %s s\n", text(std::round(plainSeconds * 1000) / 1000).c_str(),
-                text(std::round(fastSeconds * 1000) / 1000).c_str());
+    std::printf("time: plain %s s, fast %s s\n", numberText(std::round(plainSeconds * 1000) / 1000).c_str(),
+                numberText(std::round(fastSeconds * 1000) / 1000).c_str());
     return differed == 0 ? 0 : 1;
 }

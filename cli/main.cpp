@@ -54,15 +54,6 @@ std::string json17(double v)
     return std::string(buf, r.ptr);
 }
 
-const char* errorKind(const std::exception& e)
-{
-    if (dynamic_cast<const EConvertError*>(&e)) return "EConvertError";
-    if (dynamic_cast<const EZeroDivide*>(&e)) return "EZeroDivide";
-    if (dynamic_cast<const EInvalidOp*>(&e)) return "EInvalidOp";
-    if (dynamic_cast<const EOverflow*>(&e)) return "EOverflow";
-    return "Exception";
-}
-
 // Qt's own diagnostics (runtime directory and the like) would mix into
 // the error lines that scripts read.
 void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -188,7 +179,7 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         const std::string text = errorBoxText(error.what());
         std::cerr << text << std::endl;
-        errorJson = std::string("{\"kind\": ") + jsonString(errorKind(error)) + ", \"message\": " + jsonString(text) + "}";
+        errorJson = std::string("{\"kind\": ") + jsonString(errorKindName(error)) + ", \"message\": " + jsonString(text) + "}";
         status = 1;
     }
 

@@ -47,13 +47,18 @@ long double ScanContext::exp(double x)
     return expl(x);
 }
 
+double thermalDenominator(const CellParameters& p)
+{
+    return xf::store(xf::mul(xf::mul(p.n, kBoltzmann), p.T));
+}
+
 ModelPoint modelCurrent(const CellParameters& p, double I0, double V, double J, ScanContext& ctx)
 {
     using namespace xf;
     ++ctx.stats.evaluations;
 
     const double arg = store(mul(sub(V, mul(p.Rs, J)), kCharge));
-    const double den = store(mul(mul(p.n, kBoltzmann), p.T));
+    const double den = thermalDenominator(p);
     const double x = store(div(arg, den));
     const ext e = ctx.exp(x);
     const double Id = store(mul(sub(e, 1), I0));

@@ -85,6 +85,10 @@ struct ModelPoint {
     double Jc;     // the model current
 };
 
+// den = (n k) T, stored: the divisor of the exponential's argument, the same
+// at every scan point of a sweep.
+double thermalDenominator(const CellParameters& p);
+
 // The model at one scan point: Jc(V, J) = I0 (e^x - 1) - Jph S + (V - Rs J) / Rsh
 // with x = (V - Rs J) q / (n k T).  Calls the exponential once.
 ModelPoint modelCurrent(const CellParameters& p, double I0, double V, double J, ScanContext& ctx);

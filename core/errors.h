@@ -65,4 +65,15 @@ public:
     EUnderflow() : EMathError("浮動小数点数のアンダーフロー") {}
 };
 
+// The kind of an error as scripts and tests name it ("EZeroDivide", ...).
+inline const char* errorKindName(const std::exception& e)
+{
+    if (dynamic_cast<const EConvertError*>(&e)) return "EConvertError";
+    if (dynamic_cast<const EZeroDivide*>(&e)) return "EZeroDivide";
+    if (dynamic_cast<const EInvalidOp*>(&e)) return "EInvalidOp";
+    if (dynamic_cast<const EOverflow*>(&e)) return "EOverflow";
+    if (dynamic_cast<const EUnderflow*>(&e)) return "EUnderflow";
+    return "Exception";
+}
+
 }  // namespace brenvik

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "core/errors.h"
@@ -78,8 +77,6 @@ std::vector<double> buildGrid()
     return grid;
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 bool inBand(double resid) { return -kTolerance < resid && resid < kTolerance; }
 
 // Index of J in the grid, or -1 if J is not one of its values.  The grid
@@ -112,7 +109,7 @@ FastScan::FastScan(const CellParameters& p, double I0) : p_(p), I0_(I0)
     if (!(p.Rs >= 0 && p.Rsh > 0 && I0 >= 0 && I0 <= kMaxI0)) return;
     try {
         // As modelCurrent computes it; if it faults, the plain scan raises it.
-        const double den = store(mul(mul(p.n, kBoltzmann), p.T));
+        const double den = thermalDenominator(p);
         if (!(den > 0 && std::isfinite(den))) return;
     } catch (const EMathError&) {
         return;

@@ -31,14 +31,10 @@ public:
     // Same contract and results as solveCurrent.
     ScanResult solve(double V, double Jstart, double Jc, ScanContext& ctx) const;
 
-    // Whether the parameters allow the search at all (else every call is the
-    // plain scan).
-    bool searchable() const { return searchable_; }
-
 private:
     CellParameters p_;
     double I0_;
-    bool searchable_ = false;
+    bool searchable_ = false;  // else every call is the plain scan
     long double fixedCurrent_ = 0;  // bound on the V-independent part of the diode current near the band
 };
 

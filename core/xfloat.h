@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "core/errors.h"
 
@@ -24,6 +25,9 @@ using ext = long double;
 [[noreturn]] void raiseOverflow();
 
 inline bool finite(ext a) { return std::isfinite(a); }
+
+// Equal to the last bit, telling -0 from 0.
+inline bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Only an operation on finite operands can overflow; an infinite operand
 // carries its infinity through without a fault.

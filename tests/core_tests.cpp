@@ -40,12 +40,8 @@ struct SweepRun {
         o.solver = solver;
         try {
             figures = runSweep(p, [this](const CurvePoint& c) { points.push_back(c); }, o);
-        } catch (const EInvalidOp&) {
-            errorType = "EInvalidOp";
-        } catch (const EZeroDivide&) {
-            errorType = "EZeroDivide";
-        } catch (const EOverflow&) {
-            errorType = "EOverflow";
+        } catch (const EMathError& e) {
+            errorType = errorKindName(e);
         }
     }
 };
@@ -271,10 +267,9 @@ TEST(Figures, VocDivisionByZeroAndFinishFaults)
     updateFigures(t, 0.5, -0.0001);
     EXPECT_THROW(updateFigures(t, 0.6, 0.0001), EZeroDivide);
 
-    // ... and 0/0 when the numerator vanishes too.
+    // ... and 0/0 when the numerator vanishes too: both points at 0 V.
     FigureTracker z;
-    updateFigures(z, -0.0001 * 0 + 0.25, -0.0001);
-    z.V1 = 0;
+    updateFigures(z, 0.0, -0.0001);
     EXPECT_THROW(updateFigures(z, 0.0, 0.0001), EInvalidOp);
 
     FigureTracker none;

@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "core/errors.h"
@@ -18,6 +16,7 @@
 #include "core/xfloat.h"
 #include "plot/plot.h"
 #include "tests/support/counting.h"
+#include "tests/support/sweep_record.h"
 
 using namespace brenvik;
 
@@ -53,16 +52,6 @@ Outcome outcomeOf(F&& f)
 }
 
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::string describe(const CellParameters& p)
-{
-    std::ostringstream s;
-    s.precision(17);
-    s << "S=" << p.S << " Jo=" << p.Jo << " Jph=" << p.Jph << " Rs=" << p.Rs << " Rsh=" << p.Rsh
-      << " n=" << p.n << " T=" << p.T;
-    return s.str();
-}
 
 // The fault of the derived value I0 or of the first scan point, which every
 // sweep evaluates first.
@@ -78,7 +67,7 @@ Outcome firstPointOutcome(const CellParameters& p)
 // One sweep with the plot as its sink, checked against what its points say.
 void checkSweep(const CellParameters& p)
 {
-    SCOPED_TRACE(describe(p));
+    SCOPED_TRACE(describeCell(p));
     CountingCanvas canvas;
     const PlotGeometry geometry = drawPlotFrame(canvas);
     std::vector<CurvePoint> handed;

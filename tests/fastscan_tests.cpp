@@ -5,20 +5,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <iomanip>
-#include <optional>
-#include <random>
-#include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "core/cell.h"
 #include "core/errors.h"
 #include "core/fastscan.h"
 #include "core/sweep.h"
+#include "tests/support/counting.h"
 #include "tests/support/random_cells.h"
+#include "tests/support/sweep_record.h"
 
 using namespace brenvik;
 
@@ -26,93 +22,15 @@ namespace {
 
 const CellParameters kStartup{0.5, 1e-13, 0.01, 10, 50000, 1, 300};
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::string describe(const CellParameters& p)
-{
-    std::ostringstream s;
-    s << std::setprecision(17) << "S=" << p.S << " Jo=" << p.Jo << " Jph=" << p.Jph << " Rs=" << p.Rs
-      << " Rsh=" << p.Rsh << " n=" << p.n << " T=" << p.T;
-    return s.str();
-}
-
-// Everything a sweep shows the outside: points, figures, the error and when
-// it struck, and each report with the number of points drawn before it.
-struct Outcome {
-    struct Report {
-        std::size_t pointsBefore;
-        double arg;
-    };
-    std::vector<CurvePoint> points;
-    std::optional<CellFigures> figures;
-    std::string error;
-    std::vector<Report> reports;
-    ScanStats stats;
-};
-
-struct RecordingReporter : MathErrorReporter {
-    Outcome& out;
-    explicit RecordingReporter(Outcome& o) : out(o) {}
-    void reportMathError(const MathErrorRecord& r) override
-    {
-        EXPECT_EQ(mathErrorText(r), "exp: OVERFLOW error");
-        out.reports.push_back({out.points.size(), r.arg1});
-    }
-};
-
-Outcome sweep(const CellParameters& p, SolverKind solver)
-{
-    Outcome out;
-    RecordingReporter reporter(out);
-    SweepOptions o;
-    o.reporter = &reporter;
-    o.stats = &out.stats;
-    o.solver = solver;
-    try {
-        out.figures = runSweep(p, [&out](const CurvePoint& c) { out.points.push_back(c); }, o);
-    } catch (const EMathError& e) {
-        out.error = typeid(e).name();
-    }
-    return out;
-}
-
 // Fast against plain; returns whether they agreed, with the first
 // difference recorded as a test failure.
 bool sweepsAgree(const CellParameters& p)
 {
-    const Outcome plain = sweep(p, SolverKind::Plain);
-    const Outcome fast = sweep(p, SolverKind::Fast);
-    const std::string who = describe(p);
-
-    EXPECT_EQ(fast.error, plain.error) << who;
-    EXPECT_EQ(fast.points.size(), plain.points.size()) << who;
-    if (fast.error != plain.error || fast.points.size() != plain.points.size()) return false;
-    for (std::size_t i = 0; i < plain.points.size(); ++i) {
-        if (!sameBits(fast.points[i].V, plain.points[i].V) || !sameBits(fast.points[i].Jc, plain.points[i].Jc)) {
-            ADD_FAILURE() << who << ": point " << i << " fast Jc " << fast.points[i].Jc << " plain Jc "
-                          << plain.points[i].Jc;
-            return false;
-        }
-    }
-    EXPECT_EQ(fast.figures.has_value(), plain.figures.has_value()) << who;
-    if (fast.figures && plain.figures) {
-        const CellFigures& a = *fast.figures;
-        const CellFigures& b = *plain.figures;
-        const double fa[] = {a.Voc, a.Isc, a.Pmax, a.FF, a.efficiency, a.Roc, a.Rsc};
-        const double fb[] = {b.Voc, b.Isc, b.Pmax, b.FF, b.efficiency, b.Roc, b.Rsc};
-        for (int k = 0; k < 7; ++k) {
-            if (!sameBits(fa[k], fb[k])) {
-                ADD_FAILURE() << who << ": figure " << k << " fast " << fa[k] << " plain " << fb[k];
-                return false;
-            }
-        }
-    }
-    EXPECT_EQ(fast.reports.size(), plain.reports.size()) << who;
-    if (fast.reports.size() != plain.reports.size()) return false;
-    for (std::size_t i = 0; i < plain.reports.size(); ++i) {
-        EXPECT_EQ(fast.reports[i].pointsBefore, plain.reports[i].pointsBefore) << who;
-        EXPECT_TRUE(sameBits(fast.reports[i].arg, plain.reports[i].arg)) << who;
-    }
+    const SweepRecord plain = recordSweep(p, SolverKind::Plain);
+    const SweepRecord fast = recordSweep(p, SolverKind::Fast);
+    const std::string who = describeCell(p);
+    EXPECT_EQ(firstDifference(fast, plain), "") << who;
+    for (const SweepRecord::Report& r : fast.reports) EXPECT_EQ(r.text, "exp: OVERFLOW error") << who;
     // Real evaluations are a subset of the plain scan's points.
     EXPECT_LE(fast.stats.evaluations, plain.stats.evaluations) << who;
     return !::testing::Test::HasFailure();
@@ -184,17 +102,16 @@ TEST(FastScan, SingleScansMatchThePlainScan)
             std::string error;
         };
         auto run = [&](bool fast, std::size_t& reports) {
-            Outcome sink;
-            RecordingReporter rep(sink);
+            CountingReporter rep;
             ScanContext ctx(&rep);
             Run out;
             try {
                 out.r = fast ? solveCurrentFast(c.p, c.p.Jo * c.p.S, c.V, c.Jstart, c.Jc, ctx)
                              : solveCurrent(c.p, c.p.Jo * c.p.S, c.V, c.Jstart, c.Jc, ctx);
             } catch (const EMathError& e) {
-                out.error = typeid(e).name();
+                out.error = errorKindName(e);
             }
-            reports = sink.reports.size();
+            reports = static_cast<std::size_t>(rep.reports);
             return out;
         };
         std::size_t plainReports = 0, fastReports = 0;
@@ -211,11 +128,11 @@ TEST(FastScan, SingleScansMatchThePlainScan)
 // exponential overflows for a long stretch of the first scan.
 TEST(FastSweep, EvaluatesFarFewerPoints)
 {
-    const Outcome startup = sweep(kStartup, SolverKind::Fast);
+    const SweepRecord startup = recordSweep(kStartup, SolverKind::Fast);
     EXPECT_EQ(startup.error, "");
     EXPECT_LT(startup.stats.evaluations, 1050925u / 20);
 
-    const Outcome rs = sweep(with([](CellParameters& p) { p.Rs = 10000; }), SolverKind::Fast);
+    const SweepRecord rs = recordSweep(with([](CellParameters& p) { p.Rs = 10000; }), SolverKind::Fast);
     EXPECT_LT(rs.stats.evaluations, 1000u);
     EXPECT_EQ(rs.reports.size(), 1u);
 
