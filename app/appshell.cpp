@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/startcommand.h"
+#include "command/errortext.h"
 
 namespace brenvik {
 
@@ -22,14 +22,20 @@ public:
     }
 };
 
-QtMessagePresenter defaultPresenter;
-MessagePresenter* currentPresenter = &defaultPresenter;
+// The presenter of the running application; a plain box where the
+// application object is not ours.
+MessagePresenter& currentPresenter()
+{
+    if (const auto* app = dynamic_cast<TApplication*>(QCoreApplication::instance())) return app->presenter();
+    static QtMessagePresenter fallback;
+    return fallback;
+}
 
 }  // namespace
 
 void setMessagePresenter(MessagePresenter* presenter)
 {
-    currentPresenter = presenter ? presenter : &defaultPresenter;
+    if (auto* app = dynamic_cast<TApplication*>(QCoreApplication::instance())) app->setPresenter(presenter);
 }
 
 void showModalBox(const QString& caption, const QString& text)
@@ -61,7 +67,7 @@ void showModalBox(const QString& caption, const QString& text)
             if (active) active->activateWindow();
         }
     } restore{disabled, active};
-    currentPresenter->showCritical(caption, text);
+    currentPresenter().showCritical(caption, text);
 }
 
 QString executableFileName(const QString& executablePath)
@@ -113,10 +119,19 @@ void BoxMathErrorReporter::reportMathError(const MathErrorRecord& record)
                  QString::fromStdString(mathErrorText(record)));
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), defaultPresenter_(std::make_unique<QtMessagePresenter>()),
+      presenter_(defaultPresenter_.get())
 {
     // Closing the main window ends the program, whatever else is visible.
     setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::setPresenter(MessagePresenter* presenter)
+{
+    presenter_ = presenter ? presenter : defaultPresenter_.get();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

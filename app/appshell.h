@@ -7,9 +7,10 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 
-#include "core/cell.h"
 #include "core/errors.h"
+#include "core/matherror.h"
 
 namespace brenvik {
 
@@ -21,7 +22,7 @@ public:
     virtual void showCritical(const QString& caption, const QString& text) = 0;
 };
 
-// nullptr restores the default presenter.
+// Sets the running TApplication's presenter; nullptr restores the default.
 void setMessagePresenter(MessagePresenter* presenter);
 
 // A box modal to the whole program: every visible, enabled window of ours
@@ -52,11 +53,21 @@ public:
 };
 
 // The application object: a backstop guard around every event, so that no
-// error object ever unwinds through the toolkit's event loop.
+// error object ever unwinds through the toolkit's event loop; and the place
+// where the program's boxes are shown.
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
+    ~TApplication() override;
     bool notify(QObject* receiver, QEvent* event) override;
+
+    MessagePresenter& presenter() const { return *presenter_; }
+    // nullptr restores the default presenter (a critical message box).
+    void setPresenter(MessagePresenter* presenter);
+
+private:
+    std::unique_ptr<MessagePresenter> defaultPresenter_;
+    MessagePresenter* presenter_;
 };
 
 }  // namespace brenvik

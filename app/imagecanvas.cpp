@@ -14,9 +14,10 @@ namespace brenvik {
 
 QRgb toQRgb(Color c) { return qRgb(c.r(), c.g(), c.b()); }
 
-ImageCanvas::ImageCanvas(int width, int height)
+ImageCanvas::ImageCanvas(int width, int height, const QFont& labelFont)
     : textColor(qGuiApp ? QGuiApplication::palette().color(QPalette::WindowText) : QColor(Qt::black)),
-      image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)
+      image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32),
+      labelFont_(labelFont)
 {
     image_.fill(toQRgb(clWhite));
 }
@@ -29,22 +30,6 @@ void ImageCanvas::setPenColor(Color c) { penColor_ = c; }
 // A zero or negative width still draws the thinnest line, as the platform
 // pen does.
 void ImageCanvas::setPenWidth(int w) { penWidth_ = std::max(w, 1); }
-
-QFont ImageCanvas::windowFont()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                   QStringLiteral("IPAPGothic")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(12);
-    f.setBold(false);
-    f.setItalic(false);
-    f.setUnderline(false);
-    // The face is a bitmap-hinted screen font at this size: crisp glyphs in
-    // the one text colour, no grey edges over the white cell.
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
-}
 
 void ImageCanvas::notify(const QRect& r)
 {
@@ -153,7 +138,7 @@ void ImageCanvas::lineTo(std::int32_t x, std::int32_t y)
 void ImageCanvas::textOut(std::int32_t x, std::int32_t y, const std::string& utf8)
 {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QFont font = windowFont();
+    const QFont& font = labelFont_;
     const QFontMetrics fm(font, &image_);
     const std::int64_t cellW = fm.horizontalAdvance(text);
     const std::int64_t cellH = fm.height();

@@ -12,14 +12,16 @@
 #include <QImage>
 #include <QRect>
 
+#include "app/windowfont.h"
 #include "plot/plot.h"
 
 namespace brenvik {
 
 class ImageCanvas : public PlotCanvas {
 public:
-    // The pixels start white; pen black and 1 pixel wide, brush white.
-    ImageCanvas(int width, int height);
+    // The pixels start white; pen black and 1 pixel wide, brush white.  The
+    // label is written in `labelFont`.
+    ImageCanvas(int width, int height, const QFont& labelFont = windowFont());
 
     std::int32_t width() const override;
     std::int32_t height() const override;
@@ -42,10 +44,6 @@ public:
     Color penColor() const { return penColor_; }
     int penWidth() const { return penWidth_; }
 
-    // The window font: its Japanese face where installed, else the nearest
-    // proportional Gothic; 12 pixels high.
-    static QFont windowFont();
-
     // Called with the (clipped, non-empty) region each operation changed,
     // so a widget can schedule a repaint of just that part.
     std::function<void(const QRect&)> changed;
@@ -59,6 +57,7 @@ private:
     void notify(const QRect& r);
 
     QImage image_;
+    QFont labelFont_;
     Color brushColor_ = clWhite;
     Color penColor_ = clBlack;
     int penWidth_ = 1;

@@ -6,37 +6,21 @@
 #include <QMouseEvent>
 
 #include "app/appshell.h"
+#include "app/captions.h"
+#include "app/windowfont.h"
 #include "app/imagecanvas.h"
-#include "app/locale_mark.h"
-#include "app/startcommand.h"
+#include "command/locale_mark.h"
 #include "app/unit2.h"
+#include "command/startcommand.h"
 
 TForm1* Form1 = nullptr;
-
-QFont brenvikWindowFont()
-{
-    // One font for the controls and the plot's label.
-    return brenvik::ImageCanvas::windowFont();
-}
-
-void growLabelsToCaptions(QWidget* parent)
-{
-    // Labels size themselves to their captions: where this face's metrics
-    // run wider than the designed sizes, grow rather than clip the text.
-    // A word-wrapping label keeps its width and wraps instead.
-    for (QLabel* label : parent->findChildren<QLabel*>()) {
-        if (label->wordWrap()) continue;
-        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
-        if (textWidth > label->width()) label->resize(textWidth, label->height());
-    }
-}
 
 TForm1::TForm1(QWidget* owner)
     : QScrollArea(owner), client_(new QWidget), decimalMark_(brenvik::systemDecimalMark())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    setFont(brenvikWindowFont());
+    setFont(brenvik::windowFont());
     setupUi(client_);
 
     // The client area keeps its designed size; a smaller window scrolls.
@@ -87,7 +71,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
     brenvik::BoxMathErrorReporter reporter;
     brenvik::StartOptions options;
     options.decimalMark = decimalMark_;
-    options.reporter = &reporter;
+    options.sweep.reporter = &reporter;
 
     // Show whatever was drawn, also when the command fails half-way.
     struct Repaint {
@@ -103,7 +87,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
 
 void TForm1::Label22Click(QObject* /*Sender*/)
 {
-    if (AboutBox && !AboutBox->isVisible()) AboutBox->setVisible(true);
+    if (aboutBox_ && !aboutBox_->isVisible()) aboutBox_->setVisible(true);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -11,6 +11,7 @@
 #include "ui_Unit1.h"
 
 class QLineEdit;
+class TAboutBox;
 
 class TForm1 : public QScrollArea, public Ui_TForm1 {
     Q_OBJECT
@@ -25,6 +26,10 @@ public:
     char decimalMark() const { return decimalMark_; }
     void setDecimalMark(char mark) { decimalMark_ = mark; }
 
+    // The About window the title label opens; not owned.
+    void setAboutBox(TAboutBox* about) { aboutBox_ = about; }
+    TAboutBox* aboutBox() const { return aboutBox_; }
+
     std::array<QLineEdit*, 7> inputFields() const;
     std::array<QLineEdit*, 7> resultFields() const;
 
@@ -35,14 +40,10 @@ protected:
 
 private:
     QWidget* client_;
+    TAboutBox* aboutBox_ = nullptr;
     char decimalMark_;
     bool labelPressed_ = false;
 };
 
+// The main window, filled in by start-up (see startup.h).
 extern TForm1* Form1;
-
-// The window font: the legacy face, then its metric twin.
-QFont brenvikWindowFont();
-
-// Widens every label below `parent` that is too narrow for its caption.
-void growLabelsToCaptions(QWidget* parent);

@@ -5,7 +5,8 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "app/unit1.h"
+#include "app/captions.h"
+#include "app/windowfont.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -13,7 +14,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
 {
     Q_INIT_RESOURCE(resources);  // the pictures live in a static library
     setupUi(this);
-    setFont(brenvikWindowFont());
+    setFont(brenvik::windowFont());
     // A plain top-level window with a close box only: a Qt::Dialog would be
     // made transient for the application and kept above the main window.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -40,7 +41,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
 
 void TAboutBox::OKButtonClick(QObject* /*Sender*/)
 {
-    if (AboutBox) AboutBox->setVisible(false);
+    setVisible(false);
 }
 
 void TAboutBox::setVisible(bool visible)
@@ -53,8 +54,8 @@ void TAboutBox::setVisible(bool visible)
             // manager has not told us its frame, so estimate it from the
             // main window's, which has the same decorations.
             QSize frame = size();
-            if (Form1 && Form1->isVisible())
-                frame += Form1->frameGeometry().size() - Form1->geometry().size();
+            if (mainWindow_ && mainWindow_->isVisible())
+                frame += mainWindow_->frameGeometry().size() - mainWindow_->geometry().size();
             const QRect s = screen->geometry();
             move(s.x() + std::max(0, (s.width() - frame.width()) / 2),
                  s.y() + std::max(0, (s.height() - frame.height()) / 2));
@@ -66,7 +67,7 @@ void TAboutBox::setVisible(bool visible)
         activateWindow();
         raise();
         OKButton->setFocus();
-    } else if (wasActive && Form1 && Form1->isVisible()) {
-        Form1->activateWindow();
+    } else if (wasActive && mainWindow_ && mainWindow_->isVisible()) {
+        mainWindow_->activateWindow();
     }
 }

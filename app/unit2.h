@@ -14,12 +14,18 @@ public:
 
     void OKButtonClick(QObject* Sender);
 
+    // The main window: its frame estimates this window's before the first
+    // showing, and it gets the activation back when this window hides.
+    void setMainWindow(QWidget* main) { mainWindow_ = main; }
+
     // Showing centres the window on the primary screen the first time only;
     // later showings leave it where it was hidden.
     void setVisible(bool visible) override;
 
 private:
     bool placed_ = false;
+    QWidget* mainWindow_ = nullptr;
 };
 
+// The About window, filled in by start-up (see startup.h).
 extern TAboutBox* AboutBox;

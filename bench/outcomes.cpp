@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         } else if (handed == 0) {
             double I0 = 0;
             ScanContext ctx;
-            if (*faultOf([&] { I0 = xf::store(xf::mul(p.Jo, p.S)); }) != 0)
+            if (*faultOf([&] { I0 = saturationCurrent(p); }) != 0)
                 where = "I0";
             else if (*faultOf([&] { modelCurrent(p, I0, kSweepStart, kFirstJstart, ctx); }) != 0)
                 where = "first point";

@@ -4,12 +4,12 @@
 // evaluated left to right in the x87 extended format and rounded to double
 // only where a value is stored (see xfloat.h); the results, down to the last
 // bit, depend on that.  Faults are thrown as EMathError objects; an
-// exponential that overflows is not a fault but is reported through
-// MathErrorReporter, after which the computation goes on with +infinity.
+// exponential that overflows is not a fault but is reported through the
+// ScanContext's MathErrorReporter (matherror.h), after which the computation
+// goes on with +infinity.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "core/matherror.h"
 
 namespace brenvik {
 
@@ -31,59 +31,15 @@ inline constexpr double kTolerance = 1e-6;      // scan stops when |resid| < thi
 inline constexpr double kScanStep = 1e-8;       // A, trial current increment
 inline constexpr double kScanLimit = 0.005;     // A, last trial current evaluated
 
-// The math-error record handed to the reporter (kind numbers as the C
-// runtime's matherr convention).
-enum class MathErrorKind { Domain = 1, Sing, Overflow, Underflow, TLoss, PLoss };
-
-struct MathErrorRecord {
-    MathErrorKind kind;
-    const char* function;  // "exp"
-    double arg1;
-    double arg2;
-    double result;         // what the function returns
-};
-
-// "%s: %s error", e.g. "exp: OVERFLOW error".
-std::string mathErrorText(const MathErrorRecord& record);
-
-// Receives the exponential's overflow reports.  The window shows a box, the
-// command-line tool prints a line, tests count.
-class MathErrorReporter {
-public:
-    virtual ~MathErrorReporter() = default;
-    virtual void reportMathError(const MathErrorRecord& record) = 0;
-};
-
-// Counts of one computation, for tests and benchmarks.
-struct ScanStats {
-    std::uint64_t evaluations = 0;  // model evaluations (scan points)
-    std::uint64_t overflows = 0;    // exponentials that overflowed
-    std::uint64_t underflows = 0;   // exponentials that underflowed to 0
-};
-
-// What the model evaluations of one Start command share: where overflow
-// reports go, and the counts.  Only the first overflow of a context reaches
-// the reporter: a press can overflow up to a million times and the user is
-// told once.  Every overflow still continues with +infinity.
-class ScanContext {
-public:
-    explicit ScanContext(MathErrorReporter* reporter = nullptr) : reporter_(reporter) {}
-
-    // e^x in extended precision with the runtime's thresholds: x at or above
-    // 709.7822265625 overflows (reported, +inf), x at or below
-    // -708.39599609375 underflows silently to 0, and e^0 is exactly 1.
-    long double exp(double x);
-
-    ScanStats stats;
-
-private:
-    MathErrorReporter* reporter_;
-};
-
 struct ModelPoint {
     double resid;  // J minus the model current
     double Jc;     // the model current
 };
+
+// I0 = Jo S [A], the diode's saturation current, stored to double; EOverflow
+// when the product leaves the double range.  Every user of I0 takes it from
+// here so that it rounds exactly as the sweep's.
+double saturationCurrent(const CellParameters& p);
 
 // den = (n k) T, stored: the divisor of the exponential's argument, the same
 // at every scan point of a sweep.

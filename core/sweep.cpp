@@ -73,7 +73,7 @@ CellFigures runSweep(const CellParameters& p, const PointSink& sink, const Sweep
         }
     } statsOut{ctx, options.stats};
 
-    const double I0 = store(mul(p.Jo, p.S));
+    const double I0 = saturationCurrent(p);
     FigureTracker tracker;
     double Jc = 0;
     double Jstart = kFirstJstart;

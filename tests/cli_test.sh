@@ -7,7 +7,7 @@ trap 'rm -rf "$TMP"' EXIT
 fails=0
 check() {  # name, condition...
     name="$1"; shift
-    if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
+    if "$@" >/dev/null; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
 }
 
 "$CLI" >"$TMP/out" 2>"$TMP/err"; rc=$?
@@ -17,15 +17,15 @@ check "default: the seven texts" cmp -s "$TMP/out" "$TMP/expected"
 
 "$CLI" --json --plot "$TMP/p.png" --curve "$TMP/c.csv" >"$TMP/json"; rc=$?
 check "json: exit 0" [ $rc -eq 0 ]
-check "json: Rsc text" grep -q '"Rsc": "50009.969268534"' "$TMP/json"
-check "json: Rsc value, 17 digits" grep -q '"Rsc": 50009.969268533881' "$TMP/json"
-check "json: no error" grep -q '"error": null' "$TMP/json"
+check "json: Rsc text" jq -e '.results.Rsc == "50009.969268534"' "$TMP/json"
+check "json: Rsc value, 17 digits" jq -e '.figures.Rsc == 50009.969268533881' "$TMP/json"
+check "json: no error" jq -e '.error == null' "$TMP/json"
 
 "$CLI" --json --Rsh 5 --n x >"$TMP/json" 2>/dev/null; rc=$?
 check "json failure: exit 1" [ $rc -eq 1 ]
-check "json failure: fields read before it" grep -q '"parameters": {"S": 0.5, "Jo": 1e-13, "Jph": 0.01, "Rs": 10, "Rsh": 5}' "$TMP/json"
-check "json failure: the error" grep -q '"error": {"kind": "EConvertError", "message": "'"'x'"' は浮動小数点数ではありません."}' "$TMP/json"
-check "json failure: no results" grep -q '"results": null' "$TMP/json"
+check "json failure: fields read before it" jq -e '.parameters == {"S": 0.5, "Jo": 1e-13, "Jph": 0.01, "Rs": 10, "Rsh": 5}' "$TMP/json"
+check "json failure: the error" jq -e '.error == {"kind": "EConvertError", "message": "'"'x'"' は浮動小数点数ではありません."}' "$TMP/json"
+check "json failure: no results" jq -e '.results == null' "$TMP/json"
 check "plot: a PNG" sh -c "head -c 8 '$TMP/p.png' | grep -q PNG"
 check "curve: header and 1000 points" [ "$(wc -l <"$TMP/c.csv")" -eq 1001 ]
 check "curve: first point" grep -qx -- '-0.2,-0.0050029992020498475' "$TMP/c.csv"

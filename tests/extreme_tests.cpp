@@ -58,7 +58,7 @@ Outcome outcomeOf(F&& f)
 Outcome firstPointOutcome(const CellParameters& p)
 {
     double I0 = 0;
-    const Outcome derived = outcomeOf([&] { I0 = xf::store(xf::mul(p.Jo, p.S)); });
+    const Outcome derived = outcomeOf([&] { I0 = saturationCurrent(p); });
     if (derived != Outcome::Completed) return derived;
     ScanContext ctx;
     return outcomeOf([&] { modelCurrent(p, I0, kSweepStart, kFirstJstart, ctx); });

@@ -106,8 +106,8 @@ TEST(FastScan, SingleScansMatchThePlainScan)
             ScanContext ctx(&rep);
             Run out;
             try {
-                out.r = fast ? solveCurrentFast(c.p, c.p.Jo * c.p.S, c.V, c.Jstart, c.Jc, ctx)
-                             : solveCurrent(c.p, c.p.Jo * c.p.S, c.V, c.Jstart, c.Jc, ctx);
+                out.r = fast ? solveCurrentFast(c.p, saturationCurrent(c.p), c.V, c.Jstart, c.Jc, ctx)
+                             : solveCurrent(c.p, saturationCurrent(c.p), c.V, c.Jstart, c.Jc, ctx);
             } catch (const EMathError& e) {
                 out.error = errorKindName(e);
             }

@@ -17,7 +17,8 @@
 
 #include "app/appshell.h"
 #include "app/imagecanvas.h"
-#include "app/startcommand.h"
+#include "command/errortext.h"
+#include "command/startcommand.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
 #include "core/errors.h"
@@ -146,7 +147,7 @@ TEST_F(Load, TwoHundredPressesWriteAllResultsOrNone)
         CountingReporter reporter;
         StartOptions options;
         options.decimalMark = form->decimalMark();
-        options.reporter = &reporter;
+        options.sweep.reporter = &reporter;
         std::optional<StartResult> expected;
         QString expectedError;
         try {

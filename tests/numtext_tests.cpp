@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/locale_mark.h"
-#include "app/numtext.h"
+#include "command/locale_mark.h"
+#include "command/numtext.h"
 #include "core/errors.h"
 
 using namespace brenvik;

@@ -92,7 +92,7 @@ const QRgb kRed = qRgb(255, 0, 0);
 
 QRect labelCell()
 {
-    const QFontMetrics fm(ImageCanvas::windowFont());
+    const QFontMetrics fm(windowFont());
     return QRect(40, 55, fm.horizontalAdvance(QStringLiteral("0")), fm.height());
 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/imagecanvas.h"
-#include "app/startcommand.h"
+#include "command/errortext.h"
+#include "command/startcommand.h"
 #include "core/errors.h"
 
 using namespace brenvik;
@@ -126,7 +127,7 @@ TEST(StartCommand, OverflowReportedOncePerPress)
     ImageCanvas canvas(250, 250);
     Overflows reporter;
     StartOptions o;
-    o.reporter = &reporter;
+    o.sweep.reporter = &reporter;
     try {
         runStartCommand(with(Rs, "10000"), canvas, o);
     } catch (const Exception&) {

@@ -163,7 +163,7 @@ TEST_F(Windows, TabOrderAndInitialFocus)
     for (int i = 1; i < expected.size(); ++i) {
         do {
             w = w->nextInFocusChain();
-        } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(form.get()));
+        } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(form));
         EXPECT_EQ(w, expected[i]) << "position " << i << " is " << w->objectName().toStdString();
     }
 }
@@ -300,7 +300,7 @@ TEST_F(Windows, ClosingTheMainWindowEndsTheLoopEvenWithAboutOpen)
 {
     clickTitle();
     ASSERT_TRUE(about->isVisible());
-    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    QTimer::singleShot(0, form, [this] { form->close(); });
     QTimer guard;
     bool timedOut = false;
     QObject::connect(&guard, &QTimer::timeout, [&] {
@@ -358,10 +358,10 @@ TEST_F(Windows, AboutShowHideAndSecondClick)
     // A second click while it is visible changes nothing.
     about->move(about->pos() + QPoint(30, 20));
     const QPoint moved = about->pos();
-    QApplication::setActiveWindow(form.get());
+    QApplication::setActiveWindow(form);
     clickTitle();
     EXPECT_EQ(about->pos(), moved);
-    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    EXPECT_EQ(QApplication::activeWindow(), form);
 
     // OK hides it; the next showing comes back where it was.
     QTest::mouseClick(about->OKButton, Qt::LeftButton);

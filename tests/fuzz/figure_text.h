@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/numtext.h"
+#include "command/numtext.h"
 #include "core/errors.h"
 
 namespace brenvik::fuzz {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/startcommand.h"
+#include "command/startcommand.h"
 #include "tests/fuzz/figure_text.h"
 #include "tests/support/counting.h"
 
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScanStats stats;
     int points = 0;
     StartOptions options;
-    options.reporter = &reporter;
-    options.stats = &stats;
+    options.sweep.reporter = &reporter;
+    options.sweep.stats = &stats;
     options.onPoint = [&](const CurvePoint& p) {
         if (std::isnan(p.V) || std::isnan(p.Jc)) fuzz::fail("NaN point", fuzz::bitsOf(p.Jc));
         ++points;

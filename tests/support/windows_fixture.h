@@ -4,34 +4,27 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
-#include <memory>
 
 #include "app/appshell.h"
-#include "app/unit1.h"
-#include "app/unit2.h"
+#include "app/startup.h"
 
 template <class Presenter>
 class WindowsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        about = std::make_unique<TAboutBox>();
-        AboutBox = about.get();
+        windows = brenvik::createAppWindows();
+        form = windows.form.get();
+        about = windows.about.get();
         brenvik::setMessagePresenter(&presenter);
         form->show();
-        QApplication::setActiveWindow(form.get());
+        QApplication::setActiveWindow(form);
         QCoreApplication::processEvents();
     }
-    void TearDown() override
-    {
-        brenvik::setMessagePresenter(nullptr);
-        AboutBox = nullptr;
-        Form1 = nullptr;
-    }
+    void TearDown() override { brenvik::setMessagePresenter(nullptr); }
 
     Presenter presenter;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TAboutBox> about;
+    brenvik::AppWindows windows;
+    TForm1* form = nullptr;
+    TAboutBox* about = nullptr;
 };

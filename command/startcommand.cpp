@@ -1,6 +1,6 @@
-#include "app/startcommand.h"
+#include "command/startcommand.h"
 
-#include "app/numtext.h"
+#include "command/numtext.h"
 
 namespace brenvik {
 
@@ -9,17 +9,17 @@ CellParameters readFields(const FieldTexts& texts, char decimalMark,
 {
     // One field at a time, in field order: the first bad text is the one named.
     CellParameters p;
-    double* const targets[kFieldCount] = {&p.S, &p.Jo, &p.Jph, &p.Rs, &p.Rsh, &p.n, &p.T};
     for (int i = 0; i < kFieldCount; ++i) {
-        *targets[i] = parseFieldNumber(texts[i], decimalMark);
-        if (onField) onField(i, *targets[i]);
+        double& target = p.*kParameterFields[i].member;
+        target = parseFieldNumber(texts[i], decimalMark);
+        if (onField) onField(i, target);
     }
     return p;
 }
 
 ResultTexts formatFigures(const CellFigures& f, char decimalMark)
 {
-    const double values[kFieldCount] = {f.Voc, f.Isc, f.Pmax, f.FF, f.efficiency, f.Roc, f.Rsc};
+    const auto values = figureValues(f);
     ResultTexts out;
     for (int i = 0; i < kFieldCount; ++i) out[i] = formatFigure(values[i], kResultDecimals[i], decimalMark);
     return out;
@@ -32,30 +32,18 @@ StartResult runStartCommand(const FieldTexts& texts, PlotCanvas& canvas, const S
     StartResult result;
     result.parameters = readFields(texts, options.decimalMark, options.onField);
 
-    SweepOptions sweep;
-    sweep.reporter = options.reporter;
-    sweep.stats = options.stats;
-    sweep.solver = options.solver;
+    // Each point is drawn before anyone else sees it: a point whose pixel
+    // cannot be computed ends the command unseen.
     result.figures = runSweep(
         result.parameters,
         [&](const CurvePoint& point) {
             plotPoint(canvas, geometry, point);
             if (options.onPoint) options.onPoint(point);
         },
-        sweep);
+        options.sweep);
 
     result.texts = formatFigures(result.figures, options.decimalMark);
     return result;
-}
-
-std::string errorBoxText(const std::string& message)
-{
-    if (message.empty()) return message;
-    const auto last = static_cast<unsigned char>(message.back());
-    // A multi-byte UTF-8 character ends in a continuation byte (0x80..0xBF),
-    // which, like its lead byte, lies above ".".
-    if (last > '.') return message + ".";
-    return message;
 }
 
 }  // namespace brenvik

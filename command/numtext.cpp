@@ -1,7 +1,8 @@
-#include "app/numtext.h"
+#include "command/numtext.h"
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -238,6 +239,28 @@ std::string formatFigure(double value, int decimals, char decimalMark)
         for (int j = 0; j < k; ++j) out += static_cast<char>('0' + d[j]);
     }
     return out;
+}
+
+std::string fieldTextFor(double value, char decimalMark)
+{
+    // std::to_chars is locale-free; its shortest form reads back under
+    // round-to-nearest, but the field parser rounds through the extended
+    // format, so each candidate is checked with the parser itself.
+    std::string text;
+    for (int digits = 0; digits <= 17; ++digits) {
+        char buf[64];
+        const auto r = digits == 0 ? std::to_chars(buf, buf + sizeof buf, value)
+                                   : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+        text.assign(buf, r.ptr);
+        for (char& c : text)
+            if (c == '.') c = decimalMark;
+        try {
+            const double back = parseFieldNumber(text, decimalMark);
+            if (back == value && std::signbit(back) == std::signbit(value)) return text;
+        } catch (const Exception&) {
+        }
+    }
+    return text;
 }
 
 }  // namespace brenvik

@@ -22,6 +22,12 @@ double parseFieldNumber(std::string_view text, char decimalMark);
 // 10^18 and above are written as "d.dddE<power>".  Never throws.
 std::string formatFigure(double value, int decimals, char decimalMark);
 
+// The shortest text (with `decimalMark`) that parseFieldNumber reads back
+// as exactly `value`: what a generated or fitted value is typed as.  For the
+// rare double that no text of up to 17 digits reads back to, the 17-digit
+// text nearest it.  `value` must be finite.
+std::string fieldTextFor(double value, char decimalMark);
+
 // The extended values nearest to the powers of ten that both conversions
 // scale by: ten to the power a is applied as small[a % 32],
 // mid[(a / 32) % 16] and big[a / 512].

@@ -13,12 +13,11 @@
 #include <functional>
 #include <string>
 
+#include "core/fields.h"
 #include "core/sweep.h"
 #include "plot/plot.h"
 
 namespace brenvik {
-
-inline constexpr int kFieldCount = 7;
 
 // The field texts in reading order: S, Jo, Jph, Rs, Rsh, n, T.
 using FieldTexts = std::array<std::string, kFieldCount>;
@@ -33,11 +32,9 @@ inline constexpr std::array<int, kFieldCount> kResultDecimals = {8, 8, 8, 9, 9, 
 
 struct StartOptions {
     char decimalMark = '.';
-    MathErrorReporter* reporter = nullptr;  // the first exponential overflow of the press
-    SolverKind solver = SolverKind::Fast;
-    std::function<void(const CurvePoint&)> onPoint;  // sees every point after it is drawn
+    SweepOptions sweep;  // reporter of the press's first overflow, counts, solver
+    PointSink onPoint;   // sees every point after it is drawn
     std::function<void(int field, double value)> onField;  // sees each field as it is read
-    ScanStats* stats = nullptr;
 };
 
 struct StartResult {
@@ -51,10 +48,5 @@ CellParameters readFields(const FieldTexts& texts, char decimalMark,
 ResultTexts formatFigures(const CellFigures& figures, char decimalMark);
 
 StartResult runStartCommand(const FieldTexts& texts, PlotCanvas& canvas, const StartOptions& options = {});
-
-// The text an error box shows for a message: a "." is added unless the
-// last character is a single-byte one at or below "." in code order (a
-// UTF-8 lead byte counts as above it); an empty message stays empty.
-std::string errorBoxText(const std::string& message);
 
 }  // namespace brenvik

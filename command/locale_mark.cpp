@@ -1,4 +1,4 @@
-#include "app/locale_mark.h"
+#include "command/locale_mark.h"
 
 #include <langinfo.h>
 #include <locale.h>

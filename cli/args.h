@@ -1,0 +1,47 @@
+// brenvik-cli's command line: options, their checks, the help text.
+//
+// The arguments are read as bytes, never handed to the toolkit: a field
+// text such as "-reverse" is the field's text, and the toolkit's own
+// options ("-platform ...") are unknown options here.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/fields.h"
+
+namespace brenvik::cli {
+
+struct Options {
+    std::array<std::optional<std::string>, kFieldCount> fields;  // texts given, in field order
+    std::optional<char> decimalMark;
+    bool json = false;
+    bool reference = false;
+    bool plainScan = false;
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> curve;      // CSV of the curve
+    std::optional<std::string> plot;       // PNG of the plot
+    std::optional<std::string> batch;      // CSV of field texts, one press per row
+    std::vector<std::string> vary;         // NAME=FROM:TO:COUNT[:log], in order given
+    std::optional<std::string> outputCsv;  // flat table of a batch
+    std::optional<std::string> fit;        // measured curve to fit
+};
+
+struct UsageError {
+    std::string message;  // without the program name
+};
+
+std::variant<Options, UsageError> parseArguments(const std::vector<std::string>& args);
+
+// Whether `c` may serve as the decimal mark: one printable ASCII character
+// that is not otherwise part of a number (no digit, sign, exponent letter,
+// space or control character).
+bool validDecimalMark(const std::string& c);
+
+std::string helpText();
+
+}  // namespace brenvik::cli

@@ -1,0 +1,442 @@
+#include "cli/batch.h"
+
+#include <QJsonDocument>
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+#include "cli/output.h"
+#include "cli/press.h"
+#include "cli/reference.h"
+#include "cli/text.h"
+#include "command/numtext.h"
+
+namespace brenvik::cli {
+
+CsvReader::CsvReader(std::istream& in) : in_(in)
+{
+    // A leading byte-order mark is not part of the first column's name.
+    char bom[3];
+    if (in_.read(bom, 3) && bom[0] == '\xEF' && bom[1] == '\xBB' && bom[2] == '\xBF') return;
+    in_.clear();
+    in_.seekg(0);
+}
+
+bool CsvReader::next(std::vector<std::string>& cells)
+{
+    for (;;) {
+        cells.clear();
+        recordLine_ = nextLine_;
+        std::string cell;
+        bool quoted = false;      // inside a quoted cell
+        bool wasQuoted = false;   // the current cell was quoted
+        bool any = false;         // the record has at least one byte
+        int c;
+        while ((c = in_.get()) != std::char_traits<char>::eof()) {
+            any = true;
+            if (quoted) {
+                if (c == '"') {
+                    if (in_.peek() == '"') {
+                        in_.get();
+                        cell += '"';
+                    } else {
+                        quoted = false;
+                    }
+                } else {
+                    if (c == '\n') ++nextLine_;
+                    cell += static_cast<char>(c);
+                }
+                continue;
+            }
+            if (c == ',') {
+                cells.push_back(std::move(cell));
+                cell.clear();
+                wasQuoted = false;
+            } else if (c == '\n' || (c == '\r' && in_.peek() == '\n')) {
+                if (c == '\r') in_.get();
+                ++nextLine_;
+                break;
+            } else if (c == '"' && cell.empty() && !wasQuoted) {
+                quoted = wasQuoted = true;
+            } else if (wasQuoted) {
+                error_ = "line " + std::to_string(nextLine_) + ": text after a closing quote";
+                return false;
+            } else {
+                cell += static_cast<char>(c);
+            }
+        }
+        if (quoted) {
+            error_ = "line " + std::to_string(recordLine_) + ": a quoted cell is not closed before the end of the file";
+            return false;
+        }
+        if (!any) {
+            if (in_.eof()) return false;
+            continue;  // an empty line
+        }
+        if (in_.bad()) {
+            error_ = "read error";
+            return false;
+        }
+        if (cells.empty() && cell.empty() && !wasQuoted) continue;  // a line with only a line end
+        cells.push_back(std::move(cell));
+        return true;
+    }
+}
+
+namespace {
+
+int fieldIndex(std::string_view name)
+{
+    for (int i = 0; i < kFieldCount; ++i)
+        if (name == kParameterFields[i].name) return i;
+    return -1;
+}
+
+bool parseCount(std::string_view s, long& out)
+{
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Where the rows come from.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual bool next(FieldTexts& texts) = 0;
+    virtual long total() const = 0;
+};
+
+class CsvRows : public RowSource {
+public:
+    CsvRows(std::istream& in, std::vector<int> columns, const FieldTexts& defaults, long total)
+        : reader_(in), columns_(std::move(columns)), defaults_(defaults), total_(total)
+    {
+        std::vector<std::string> header;
+        reader_.next(header);
+    }
+    bool next(FieldTexts& texts) override
+    {
+        if (!reader_.next(cells_)) return false;
+        texts = defaults_;
+        for (std::size_t c = 0; c < columns_.size(); ++c) texts[columns_[c]] = cells_[c];
+        return true;
+    }
+    long total() const override { return total_; }
+
+private:
+    CsvReader reader_;
+    std::vector<int> columns_;
+    FieldTexts defaults_;
+    long total_;
+    std::vector<std::string> cells_;
+};
+
+class VaryRows : public RowSource {
+public:
+    VaryRows(std::vector<VaryRange> ranges, const FieldTexts& defaults, char mark)
+        : ranges_(std::move(ranges)), defaults_(defaults), mark_(mark), index_(ranges_.size(), 0)
+    {
+        total_ = 1;
+        for (const VaryRange& r : ranges_) total_ *= static_cast<long>(r.values.size());
+    }
+    bool next(FieldTexts& texts) override
+    {
+        if (done_ >= total_) return false;
+        texts = defaults_;
+        for (std::size_t k = 0; k < ranges_.size(); ++k)
+            texts[ranges_[k].field] = fieldTextFor(ranges_[k].values[index_[k]], mark_);
+        // The last range varies fastest.
+        for (std::size_t k = ranges_.size(); k-- > 0;) {
+            if (++index_[k] < ranges_[k].values.size()) break;
+            index_[k] = 0;
+        }
+        ++done_;
+        return true;
+    }
+    long total() const override { return total_; }
+
+private:
+    std::vector<VaryRange> ranges_;
+    FieldTexts defaults_;
+    char mark_;
+    std::vector<std::size_t> index_;
+    long total_ = 0;
+    long done_ = 0;
+};
+
+std::string csvCell(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string csvHeader(bool reference)
+{
+    std::string h = "row";
+    for (const ParameterField& f : kParameterFields) h += std::string(",") + f.name;
+    for (const FigureField& f : kFigureFields) h += std::string(",") + f.name + "_text";
+    for (const FigureField& f : kFigureFields) h += std::string(",") + f.name;
+    h += ",error_kind,error_message";
+    if (reference) h += referenceCsvHeader();
+    return h + '\n';
+}
+
+std::string csvLine(long row, const PressOutcome& o, bool reference)
+{
+    std::string line = std::to_string(row);
+    for (const std::string& t : o.texts) line += ',' + csvCell(fromBytes(t).toStdString());
+    for (int i = 0; i < kFieldCount; ++i)
+        line += ',' + (o.result ? csvCell(o.result->texts[i]) : std::string());
+    if (o.result) {
+        for (const double v : figureValues(o.result->figures)) line += ',' + (std::isfinite(v) ? exactText(v) : "");
+    } else {
+        line += std::string(kFieldCount, ',');
+    }
+    line += ',' + o.errorKind + ',' + csvCell(fromBytes(o.errorMessage).toStdString());
+    if (reference) line += referenceCsvCells(o);
+    return line + '\n';
+}
+
+struct CountingReporter : MathErrorReporter {
+    int reports = 0;
+    void reportMathError(const MathErrorRecord&) override { ++reports; }
+};
+
+struct RowResult {
+    std::string json;
+    std::string csv;
+    bool failed = false;
+    bool overflowed = false;
+};
+
+class Progress {
+public:
+    explicit Progress(long total) : total_(total), enabled_(isatty(STDERR_FILENO) == 1) {}
+    void update(long done, bool final = false)
+    {
+        if (!enabled_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!final && now - last_ < std::chrono::milliseconds(250)) return;
+        last_ = now;
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        const double rate = seconds > 0 ? done / seconds : 0;
+        const long left = rate > 0 ? static_cast<long>((total_ - done) / rate + 0.5) : 0;
+        std::cerr << "\r" << done << "/" << total_ << " rows, " << static_cast<long>(rate) << " rows/s, " << left
+                  << " s left   " << (final ? "\n" : "") << std::flush;
+    }
+
+private:
+    long total_;
+    bool enabled_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last_{};
+};
+
+int runRows(RowSource& rows, const Options& o, char mark)
+{
+    std::optional<std::ofstream> table;
+    if (o.outputCsv) {
+        table.emplace(*o.outputCsv, std::ios::binary);
+        if (!*table) {
+            std::cerr << "brenvik-cli: cannot write the table file '" << escapeForTerminal(*o.outputCsv) << "'"
+                      << std::endl;
+            return 1;
+        }
+        *table << csvHeader(o.reference);
+    }
+
+    const SolverKind solver = o.plainScan ? SolverKind::Plain : SolverKind::Fast;
+    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+    constexpr std::size_t kChunk = 64;  // rows in memory at once
+    std::vector<FieldTexts> chunk;
+    std::vector<RowResult> results(kChunk);
+    Progress progress(rows.total());
+    long row = 0;
+    bool anyFailed = false;
+    bool writeFailed = false;
+
+    for (;;) {
+        chunk.clear();
+        FieldTexts texts;
+        while (chunk.size() < kChunk && rows.next(texts)) chunk.push_back(texts);
+        if (chunk.empty()) break;
+
+        std::atomic<std::size_t> nextRow{0};
+        const auto work = [&] {
+            for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();) {
+                NullCanvas canvas;
+                CountingReporter reporter;
+                const PressOutcome outcome = runPress(chunk[i], mark, solver, canvas, &reporter);
+                QJsonObject json = pressJson(outcome, o.reference);
+                json["row"] = static_cast<double>(row + 1 + static_cast<long>(i));
+                RowResult& r = results[i];
+                r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+                if (table) r.csv = csvLine(row + 1 + static_cast<long>(i), outcome, o.reference);
+                r.failed = outcome.failed();
+                r.overflowed = reporter.reports > 0;
+            }
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < workers && t < chunk.size(); ++t) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            const RowResult& r = results[i];
+            if (r.overflowed) std::cerr << "row " << row + 1 + static_cast<long>(i) << ": exp: OVERFLOW error\n";
+            std::cout << r.json;
+            if (table) *table << r.csv;
+            anyFailed = anyFailed || r.failed;
+        }
+        row += static_cast<long>(chunk.size());
+        if (!std::cout) writeFailed = true;
+        progress.update(row);
+    }
+    progress.update(row, true);
+
+    if (table) {
+        table->flush();
+        table->close();
+        if (!*table) {
+            std::cerr << "brenvik-cli: cannot write the table file" << std::endl;
+            writeFailed = true;
+        }
+    }
+    if (!finishStandardOutput()) writeFailed = true;
+    return anyFailed || writeFailed ? 1 : 0;
+}
+
+}  // namespace
+
+std::optional<VaryRange> parseVary(const std::string& spec, char mark, std::string& error)
+{
+    const auto eq = spec.find('=');
+    VaryRange r;
+    r.field = eq == std::string::npos ? -1 : fieldIndex(std::string_view(spec).substr(0, eq));
+    if (r.field < 0) {
+        error = "--vary '" + escapeForTerminal(spec) + "': NAME must be one of S, Jo, Jph, Rs, Rsh, n, T";
+        return std::nullopt;
+    }
+    std::vector<std::string> parts;
+    std::string rest = spec.substr(eq + 1);
+    for (std::size_t p; (p = rest.find(':')) != std::string::npos; rest.erase(0, p + 1)) parts.push_back(rest.substr(0, p));
+    parts.push_back(rest);
+    const bool log = parts.size() == 4 && parts[3] == "log";
+    if (parts.size() != 3 && !log) {
+        error = "--vary '" + escapeForTerminal(spec) + "': expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log";
+        return std::nullopt;
+    }
+    double from = 0, to = 0;
+    try {
+        from = parseFieldNumber(parts[0], mark);
+        to = parseFieldNumber(parts[1], mark);
+    } catch (const std::exception&) {
+        error = "--vary '" + escapeForTerminal(spec) + "': FROM and TO must be numbers";
+        return std::nullopt;
+    }
+    long count = 0;
+    if (!parseCount(parts[2], count) || count < 1 || count > 100000000) {
+        error = "--vary '" + escapeForTerminal(spec) + "': COUNT must be a whole number from 1 to 100000000";
+        return std::nullopt;
+    }
+    if (log && !(from > 0 && to > 0)) {
+        error = "--vary '" + escapeForTerminal(spec) + "': a log range needs FROM and TO above zero";
+        return std::nullopt;
+    }
+    r.values.reserve(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        // The ends are exact; between them, evenly spaced values (in log
+        // space for a log range).
+        const double t = count == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(count - 1);
+        double v;
+        if (i == 0) {
+            v = from;
+        } else if (i == count - 1) {
+            v = to;
+        } else if (log) {
+            v = std::exp(std::log(from) + (std::log(to) - std::log(from)) * t);
+        } else {
+            v = from + (to - from) * t;
+        }
+        if (!std::isfinite(v)) {
+            error = "--vary '" + escapeForTerminal(spec) + "': the range leaves the number range";
+            return std::nullopt;
+        }
+        r.values.push_back(v);
+    }
+    return r;
+}
+
+int runBatch(const Options& o, const FieldTexts& defaults, char mark)
+{
+    const auto usage = [](const std::string& message) {
+        std::cerr << "brenvik-cli: " << message << "\nTry 'brenvik-cli --help'." << std::endl;
+        return 2;
+    };
+
+    if (!o.vary.empty()) {
+        std::vector<VaryRange> ranges;
+        long total = 1;
+        for (const std::string& spec : o.vary) {
+            std::string error;
+            auto r = parseVary(spec, mark, error);
+            if (!r) return usage(error);
+            for (const VaryRange& earlier : ranges)
+                if (earlier.field == r->field) return usage("--vary names " + std::string(kParameterFields[r->field].name) + " twice");
+            total *= static_cast<long>(r->values.size());
+            if (total > 100000000) return usage("--vary makes more than 100000000 rows");
+            ranges.push_back(std::move(*r));
+        }
+        VaryRows rows(std::move(ranges), defaults, mark);
+        return runRows(rows, o, mark);
+    }
+
+    // A first pass checks the whole file, so that nothing is printed for a
+    // file that is not a table of field texts; the second streams the rows.
+    const std::string& path = *o.batch;
+    std::ifstream check(path, std::ios::binary);
+    if (!check) return usage("cannot read the batch file '" + escapeForTerminal(path) + "'");
+    CsvReader reader(check);
+    std::vector<std::string> cells;
+    if (!reader.next(cells)) {
+        if (!reader.error().empty()) return usage(escapeForTerminal(path) + ": " + reader.error());
+        return usage(escapeForTerminal(path) + ": the file has no header line");
+    }
+    std::vector<int> columns;
+    for (const std::string& name : cells) {
+        const int f = fieldIndex(name);
+        if (f < 0)
+            return usage(escapeForTerminal(path) + ": line " + std::to_string(reader.line()) + ": unknown column '" +
+                         escapeForTerminal(name) + "' (the columns are S, Jo, Jph, Rs, Rsh, n, T)");
+        if (std::find(columns.begin(), columns.end(), f) != columns.end())
+            return usage(escapeForTerminal(path) + ": line " + std::to_string(reader.line()) + ": column '" + name +
+                         "' appears twice");
+        columns.push_back(f);
+    }
+    long total = 0;
+    while (reader.next(cells)) {
+        if (cells.size() != columns.size())
+            return usage(escapeForTerminal(path) + ": line " + std::to_string(reader.line()) + ": " +
+                         std::to_string(cells.size()) + " cells, the header has " + std::to_string(columns.size()));
+        ++total;
+    }
+    if (!reader.error().empty()) return usage(escapeForTerminal(path) + ": " + reader.error());
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return usage("cannot read the batch file '" + escapeForTerminal(path) + "'");
+    CsvRows rows(in, columns, defaults, total);
+    return runRows(rows, o, mark);
+}
+
+}  // namespace brenvik::cli

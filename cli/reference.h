@@ -1,0 +1,33 @@
+// The exact figures of a press's cell beside the legacy ones.
+#pragma once
+
+#include <QJsonObject>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/press.h"
+
+namespace brenvik::cli {
+
+// Adds "reference" (and "reference_notes") once all seven fields were read,
+// also when the press itself failed.
+void addReferenceJson(QJsonObject& json, const PressOutcome& outcome);
+void printReferencePlain(std::ostream& out, const PressOutcome& outcome);
+
+// The batch table's reference columns: ",ref_Voc,..." and one row's cells.
+std::string referenceCsvHeader();
+std::string referenceCsvCells(const PressOutcome& outcome);
+
+// The curve file's third column: the exact current at each voltage of the
+// sweep, or an empty cell where the cell's fields cannot be read.
+class ReferenceColumn {
+public:
+    void prepare(const FieldTexts& texts, char decimalMark);
+    std::string text(double V) const;
+
+private:
+    std::optional<CellParameters> cell_;
+};
+
+}  // namespace brenvik::cli

@@ -1,0 +1,27 @@
+// Text helpers of the command-line tool: safe echoes of what the user
+// typed, JSON-safe UTF-8, exact number texts.
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace brenvik::cli {
+
+// For a terminal: control characters (C0, DEL, C1) and bytes that are not
+// UTF-8 become \xHH escapes (U+0080..U+009F as the code, e.g. \x85), so a
+// pasted escape sequence is shown, never executed.  Everything else is kept.
+std::string escapeForTerminal(std::string_view bytes);
+
+// Valid UTF-8 for JSON and the windowing toolkit: each byte that is not part
+// of a UTF-8 sequence becomes U+FFFD.
+QString fromBytes(std::string_view bytes);
+
+// A finite number as JSON; null for an infinity or NaN (JSON has neither).
+QJsonValue jsonNumber(double v);
+
+// Shortest text that reads back to the same double (std::to_chars, locale-free).
+std::string exactText(double v);
+
+}  // namespace brenvik::cli

@@ -1,0 +1,58 @@
+// The one table of the seven cell parameters and the seven figures: their
+// order (the window's field order), names, units and where each lives in
+// CellParameters / CellFigures.  The Start command, the command-line tool,
+// the tests and the tools all read their lists from here.
+#pragma once
+
+#include <array>
+
+#include "core/cell.h"
+#include "core/sweep.h"
+
+namespace brenvik {
+
+inline constexpr int kFieldCount = 7;
+
+struct ParameterField {
+    const char* name;  // as the window labels it and the CLI option spells it
+    const char* unit;  // "" for a pure number
+    double CellParameters::*member;
+};
+
+// Reading order of the input fields Edit1..Edit7.
+inline constexpr std::array<ParameterField, kFieldCount> kParameterFields = {{
+    {"S", "cm^2", &CellParameters::S},
+    {"Jo", "A/cm^2", &CellParameters::Jo},
+    {"Jph", "A/cm^2", &CellParameters::Jph},
+    {"Rs", "ohm", &CellParameters::Rs},
+    {"Rsh", "ohm", &CellParameters::Rsh},
+    {"n", "", &CellParameters::n},
+    {"T", "K", &CellParameters::T},
+}};
+
+struct FigureField {
+    const char* name;
+    const char* unit;  // "" for a pure number
+    double CellFigures::*member;
+};
+
+// Writing order of the result fields Edit8..Edit14.
+inline constexpr std::array<FigureField, kFieldCount> kFigureFields = {{
+    {"Voc", "V", &CellFigures::Voc},
+    {"Isc", "A", &CellFigures::Isc},
+    {"Pmax", "W", &CellFigures::Pmax},
+    {"FF", "", &CellFigures::FF},
+    {"efficiency", "%", &CellFigures::efficiency},
+    {"Roc", "ohm", &CellFigures::Roc},
+    {"Rsc", "ohm", &CellFigures::Rsc},
+}};
+
+// The figures in table order.
+inline std::array<double, kFieldCount> figureValues(const CellFigures& f)
+{
+    std::array<double, kFieldCount> v{};
+    for (int i = 0; i < kFieldCount; ++i) v[i] = f.*kFigureFields[i].member;
+    return v;
+}
+
+}  // namespace brenvik
