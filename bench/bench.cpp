@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cells.h"
 #include "core/cell.h"
 #include "core/errors.h"
 #include "core/fastscan.h"
@@ -26,10 +27,10 @@ struct SweepCase {
 };
 
 const SweepCase kCases[] = {
-    {"start-up", {0.5, 1e-13, 0.01, 10, 50000, 1, 300}},
-    {"S=1", {1, 1e-13, 0.01, 10, 50000, 1, 300}},
-    {"n=0.02", {0.5, 1e-13, 0.01, 10, 50000, 0.02, 300}},
-    {"Rs=10000", {0.5, 1e-13, 0.01, 10000, 50000, 1, 300}},
+    {"start-up", kStartupCell},
+    {"S=1", cellWith("S=1")},
+    {"n=0.02", cellWith("n=0.02")},
+    {"Rs=10000", cellWith("Rs=10000")},
 };
 
 constexpr long kStartupEvaluations = 1050925;

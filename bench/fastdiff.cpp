@@ -14,8 +14,8 @@
 #include "core/cell.h"
 #include "core/errors.h"
 #include "core/sweep.h"
-#include "tests/support/random_cells.h"
-#include "tests/support/sweep_record.h"
+#include "support/random_cells.h"
+#include "support/sweep_record.h"
 
 using namespace brenvik;
 

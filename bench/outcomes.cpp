@@ -25,28 +25,12 @@
 #include "core/sweep.h"
 #include "core/xfloat.h"
 #include "plot/plot.h"
-#include "tests/support/counting.h"
+#include "support/counting.h"
+#include "support/faults.h"
 
 using namespace brenvik;
 
 namespace {
-
-
-// The kind of fault f raises, or "" if it completes.
-template <class F>
-const char* faultOf(F&& f)
-{
-    try {
-        f();
-        return "";
-    } catch (const EZeroDivide&) {
-        return "EZeroDivide";
-    } catch (const EInvalidOp&) {
-        return "EInvalidOp";
-    } catch (const EOverflow&) {
-        return "EOverflow";
-    }
-}
 
 // Uniform in [0, 1) from the engine's bits alone, so that the sets are the
 // same with every standard library.
@@ -86,7 +70,7 @@ int main(int argc, char** argv)
         SweepOptions options;
         options.stats = &stats;
         options.reporter = &reporter;
-        const char* fault = faultOf([&] {
+        const std::string fault = faultKindOf([&] {
             runSweep(
                 p,
                 [&](const CurvePoint& point) {
@@ -97,14 +81,14 @@ int main(int argc, char** argv)
         });
 
         std::string where;
-        if (*fault == 0) {
+        if (fault.empty()) {
             where = "completed";
         } else if (handed == 0) {
             double I0 = 0;
             ScanContext ctx;
-            if (*faultOf([&] { I0 = saturationCurrent(p); }) != 0)
+            if (!faultKindOf([&] { I0 = saturationCurrent(p); }).empty())
                 where = "I0";
-            else if (*faultOf([&] { modelCurrent(p, I0, kSweepStart, kFirstJstart, ctx); }) != 0)
+            else if (!faultKindOf([&] { modelCurrent(p, I0, kSweepStart, kFirstJstart, ctx); }).empty())
                 where = "first point";
             else
                 where = "first scan";
@@ -115,7 +99,7 @@ int main(int argc, char** argv)
         } else {
             where = "scan";
         }
-        ++outcomes[*fault == 0 ? where : std::string(fault) + " at " + where];
+        ++outcomes[fault.empty() ? where : fault + " at " + where];
         reported += reporter.reports;
         overflows += stats.overflows;
         evaluations += stats.evaluations;

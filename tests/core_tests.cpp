@@ -11,40 +11,16 @@
 #include "core/cell.h"
 #include "core/errors.h"
 #include "core/sweep.h"
+#include "support/cells.h"
+#include "support/counting.h"
+#include "support/sweep_record.h"
 
 using namespace brenvik;
 
 namespace {
 
-const CellParameters kStartup{0.5, 1e-13, 0.01, 10, 50000, 1, 300};
+const CellParameters kStartup = kStartupCell;
 const double kInf = std::numeric_limits<double>::infinity();
-
-struct CountingReporter : MathErrorReporter {
-    std::vector<MathErrorRecord> records;
-    void reportMathError(const MathErrorRecord& r) override { records.push_back(r); }
-};
-
-// A sweep that keeps every point and whatever ended it.
-struct SweepRun {
-    std::vector<CurvePoint> points;
-    std::optional<CellFigures> figures;
-    ScanStats stats;
-    CountingReporter reporter;
-    std::string errorType;  // empty when the sweep completed
-
-    explicit SweepRun(const CellParameters& p, SolverKind solver = SolverKind::Plain)
-    {
-        SweepOptions o;
-        o.reporter = &reporter;
-        o.stats = &stats;
-        o.solver = solver;
-        try {
-            figures = runSweep(p, [this](const CurvePoint& c) { points.push_back(c); }, o);
-        } catch (const EMathError& e) {
-            errorType = errorKindName(e);
-        }
-    }
-};
 
 double nextDown(double x) { return std::nextafter(x, -kInf); }
 
@@ -133,8 +109,8 @@ TEST(SolveCurrent, ScanThatRunsOutEndsOnTheGrid)
 
 TEST(Sweep, StartupFiguresAndCounts)
 {
-    SweepRun run(kStartup);
-    ASSERT_EQ(run.errorType, "");
+    const SweepRecord run = recordSweep(kStartup, SolverKind::Plain);
+    ASSERT_EQ(run.error, "");
     ASSERT_TRUE(run.figures);
     const CellFigures& f = *run.figures;
     EXPECT_EQ(f.Voc, 0.6583652301843624);
@@ -160,7 +136,7 @@ TEST(Sweep, StartupFiguresAndCounts)
 // The figures as they grow step by step, replayed through updateFigures.
 TEST(Sweep, VocAndRocSequences)
 {
-    SweepRun run(kStartup);
+    const SweepRecord run = recordSweep(kStartup, SolverKind::Plain);
     ASSERT_EQ(run.points.size(), 1000u);
     FigureTracker t;
     std::vector<double> voc, roc;
@@ -191,8 +167,8 @@ TEST(Sweep, SmallIdealityFactor)
 {
     CellParameters p = kStartup;
     p.n = 0.02;
-    SweepRun run(p);
-    ASSERT_EQ(run.errorType, "");
+    const SweepRecord run = recordSweep(p, SolverKind::Plain);
+    ASSERT_EQ(run.error, "");
     const CellFigures& f = *run.figures;
     EXPECT_EQ(f.Voc, 0.015112894397478342);
     EXPECT_EQ(f.Isc, 0.001294330038222666);
@@ -221,8 +197,8 @@ TEST(Sweep, LargeSeriesResistanceOverflowsOnceReported)
     ASSERT_EQ(rep.records.size(), 1u);
     EXPECT_EQ(mathErrorText(rep.records[0]), "exp: OVERFLOW error");
 
-    SweepRun run(p);
-    EXPECT_EQ(run.reporter.records.size(), 1u);
+    const SweepRecord run = recordSweep(p, SolverKind::Plain);
+    EXPECT_EQ(run.reports.size(), 1u);
     EXPECT_GE(run.stats.overflows, 364344u);
 }
 
@@ -253,8 +229,8 @@ TEST(Sweep, FailureTable)
         {"tiny Rsh", with([](CellParameters& p) { p.Rsh = 1e-310; }), "EOverflow", 0},
     };
     for (const Case& c : cases) {
-        SweepRun run(c.p);
-        EXPECT_EQ(run.errorType, c.error) << c.name;
+        const SweepRecord run = recordSweep(c.p, SolverKind::Plain);
+        EXPECT_EQ(run.error, c.error) << c.name;
         EXPECT_EQ(run.points.size(), c.pointsBefore) << c.name;
         EXPECT_FALSE(run.figures) << c.name;
     }

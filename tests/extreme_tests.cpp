@@ -15,8 +15,10 @@
 #include "core/sweep.h"
 #include "core/xfloat.h"
 #include "plot/plot.h"
-#include "tests/support/counting.h"
-#include "tests/support/sweep_record.h"
+#include "support/cells.h"
+#include "support/counting.h"
+#include "support/faults.h"
+#include "support/sweep_record.h"
 
 using namespace brenvik;
 
@@ -39,16 +41,10 @@ const char* name(Outcome o)
 template <class F>
 Outcome outcomeOf(F&& f)
 {
-    try {
-        f();
-        return Outcome::Completed;
-    } catch (const EZeroDivide&) {
-        return Outcome::ZeroDivide;
-    } catch (const EInvalidOp&) {
-        return Outcome::InvalidOp;
-    } catch (const EOverflow&) {
-        return Outcome::Overflow;
-    }
+    const std::string kind = faultKindOf(f);
+    for (const Outcome o : {Outcome::Completed, Outcome::ZeroDivide, Outcome::InvalidOp, Outcome::Overflow})
+        if (kind == (o == Outcome::Completed ? "" : name(o))) return o;
+    throw std::logic_error("unexpected error kind " + kind);
 }
 
 
@@ -157,7 +153,7 @@ std::vector<double> with(std::vector<double> normal)
     return normal;
 }
 
-const CellParameters kStartup = {0.5, 1e-13, 0.01, 10, 50e3, 1, 300};
+const CellParameters kStartup = kStartupCell;
 
 }  // namespace
 

@@ -12,15 +12,16 @@
 #include "core/errors.h"
 #include "core/fastscan.h"
 #include "core/sweep.h"
-#include "tests/support/counting.h"
-#include "tests/support/random_cells.h"
-#include "tests/support/sweep_record.h"
+#include "support/cells.h"
+#include "support/counting.h"
+#include "support/random_cells.h"
+#include "support/sweep_record.h"
 
 using namespace brenvik;
 
 namespace {
 
-const CellParameters kStartup{0.5, 1e-13, 0.01, 10, 50000, 1, 300};
+const CellParameters kStartup = kStartupCell;
 
 // Fast against plain; returns whether they agreed, with the first
 // difference recorded as a test failure.
@@ -34,13 +35,6 @@ bool sweepsAgree(const CellParameters& p)
     // Real evaluations are a subset of the plain scan's points.
     EXPECT_LE(fast.stats.evaluations, plain.stats.evaluations) << who;
     return !::testing::Test::HasFailure();
-}
-
-CellParameters with(void (*change)(CellParameters&))
-{
-    CellParameters p = kStartup;
-    change(p);
-    return p;
 }
 
 using CellGenerator = CellSampler;
@@ -82,17 +76,17 @@ TEST(FastScan, SingleScansMatchThePlainScan)
         {"start at the last point", kStartup, 0.75, grid[kLastScanIndex], 0.25},
         {"start above the limit", kStartup, 0.75, grid[kLastScanIndex + 1], -0.123},
         {"match right at the start", kStartup, -0.2, -0.005003990000002945, 0},
-        {"runs out from the start", with([](CellParameters& p) { p.S = 1; }), -0.2, -0.0055, 0},
-        {"overflowing start", with([](CellParameters& p) { p.Rs = 10000; }), -0.2, -0.0055, 0},
-        {"overflowing start, I0 = 0.5", with([](CellParameters& p) { p.Rs = 10000; p.Jo = 1; }), 0.1,
+        {"runs out from the start", cellWith("S=1"), -0.2, -0.0055, 0},
+        {"overflowing start", cellWith("Rs=10000"), -0.2, -0.0055, 0},
+        {"overflowing start, I0 = 0.5", cellWith("Rs=10000 Jo=1"), 0.1,
          -0.0055, 0},
         {"infinite voltage", kStartup, HUGE_VAL, grid[1000000], 0},
         {"NaN voltage", kStartup, std::nan(""), -0.0055, 0},
         // Where the residual falls, the plain scan can stop where a search
         // that assumes it rises would not.
-        {"negative I0", with([](CellParameters& p) { p.Jo = -1e-13; p.Jph = -0.02; }), 0.7, -0.0055, 0},
-        {"negative Rsh", with([](CellParameters& p) { p.Rsh = -5; p.Jph = 0.08; }), -0.2, -0.0055, 0},
-        {"negative Rs", with([](CellParameters& p) { p.Rs = -1000; p.Jph = 0; }), -0.2, -0.0055, 0},
+        {"negative I0", cellWith("Jo=-1e-13 Jph=-0.02"), 0.7, -0.0055, 0},
+        {"negative Rsh", cellWith("Rsh=-5 Jph=0.08"), -0.2, -0.0055, 0},
+        {"negative Rs", cellWith("Rs=-1000 Jph=0"), -0.2, -0.0055, 0},
         {"fault far above the start", suffixFault, 0.0, grid[550001], 0},
         {"match below a fault the search may probe", matchBeforeFault, 0.0, grid[550001], 0},
     };
@@ -132,7 +126,7 @@ TEST(FastSweep, EvaluatesFarFewerPoints)
     EXPECT_EQ(startup.error, "");
     EXPECT_LT(startup.stats.evaluations, 1050925u / 20);
 
-    const SweepRecord rs = recordSweep(with([](CellParameters& p) { p.Rs = 10000; }), SolverKind::Fast);
+    const SweepRecord rs = recordSweep(cellWith("Rs=10000"), SolverKind::Fast);
     EXPECT_LT(rs.stats.evaluations, 1000u);
     EXPECT_EQ(rs.reports.size(), 1u);
 
@@ -146,66 +140,67 @@ TEST(FastSweep, EvaluatesFarFewerPoints)
 
 TEST(FastSweep, HandPickedCellsMatchThePlainSweep)
 {
-    const CellParameters cases[] = {
-        kStartup,
-        with([](CellParameters& p) { p.S = 1; }),
-        with([](CellParameters& p) { p.n = 0.02; }),
-        with([](CellParameters& p) { p.Rs = 10000; }),
-        with([](CellParameters& p) { p.Rs = 0; }),
-        with([](CellParameters& p) { p.Rs = 1e-300; }),
-        with([](CellParameters& p) { p.Rs = 5e-324; }),
+    // Each row: the start-up cell with these fields changed.
+    const char* const cases[] = {
+        "",  // the start-up cell
+        "S=1",
+        "n=0.02",
+        "Rs=10000",
+        "Rs=0",
+        "Rs=1e-300",
+        "Rs=5e-324",
         // Zeros, one at a time and all together.
-        with([](CellParameters& p) { p.S = 0; }),
-        with([](CellParameters& p) { p.Jo = 0; }),
-        with([](CellParameters& p) { p.Jph = 0; }),
-        with([](CellParameters& p) { p.Rsh = 0; }),
-        with([](CellParameters& p) { p.n = 0; }),
-        with([](CellParameters& p) { p.T = 0; }),
-        CellParameters{0, 0, 0, 0, 0, 0, 0},
-        with([](CellParameters& p) { p.Jo = 0; p.Rs = 10000; }),
+        "S=0",
+        "Jo=0",
+        "Jph=0",
+        "Rsh=0",
+        "n=0",
+        "T=0",
+        "S=0 Jo=0 Jph=0 Rs=0 Rsh=0 n=0 T=0",
+        "Jo=0 Rs=10000",
         // Negative values, one at a time.
-        with([](CellParameters& p) { p.S = -0.5; }),
-        with([](CellParameters& p) { p.Jo = -1e-13; }),
-        with([](CellParameters& p) { p.Jph = -0.01; }),
-        with([](CellParameters& p) { p.Rs = -10; }),
-        with([](CellParameters& p) { p.Rsh = -50000; }),
-        with([](CellParameters& p) { p.n = -1; }),
-        with([](CellParameters& p) { p.T = -300; }),
-        with([](CellParameters& p) { p.n = -1; p.T = -300; }),
-        with([](CellParameters& p) { p.Rs = -1000; p.Jph = 0; }),
-        with([](CellParameters& p) { p.Rsh = -5; p.Jph = 0.08; }),
+        "S=-0.5",
+        "Jo=-1e-13",
+        "Jph=-0.01",
+        "Rs=-10",
+        "Rsh=-50000",
+        "n=-1",
+        "T=-300",
+        "n=-1 T=-300",
+        "Rs=-1000 Jph=0",
+        "Rsh=-5 Jph=0.08",
         // Shunt resistance from tiny to huge.
-        with([](CellParameters& p) { p.Rsh = 1e-310; }),
-        with([](CellParameters& p) { p.Rsh = 1e-7; }),
-        with([](CellParameters& p) { p.Rsh = 1e-3; }),
-        with([](CellParameters& p) { p.Rsh = 10; }),
-        with([](CellParameters& p) { p.Rsh = 1e300; }),
+        "Rsh=1e-310",
+        "Rsh=1e-7",
+        "Rsh=1e-3",
+        "Rsh=10",
+        "Rsh=1e300",
         // I0 = Jo S around the largest the search accepts, with and without
         // an overflowing exponential.
-        with([](CellParameters& p) { p.Jo = 1; }),
-        with([](CellParameters& p) { p.Jo = 1; p.Rs = 10000; }),
-        with([](CellParameters& p) { p.Jo = 1.2; p.Rs = 10000; }),
-        with([](CellParameters& p) { p.Jo = 4; p.Rs = 10000; }),
-        with([](CellParameters& p) { p.Jo = 1e300; p.S = 1e10; }),
+        "Jo=1",
+        "Jo=1 Rs=10000",
+        "Jo=1.2 Rs=10000",
+        "Jo=4 Rs=10000",
+        "Jo=1e300 S=1e10",
         // The exponential's argument and the diode.
-        with([](CellParameters& p) { p.n = 1e-300; p.T = 1e-10; }),
-        with([](CellParameters& p) { p.n = 1e300; p.T = 1e300; }),
-        with([](CellParameters& p) { p.n = 1e-3; }),
-        with([](CellParameters& p) { p.n = 100; }),
-        with([](CellParameters& p) { p.T = 1e-3; }),
-        with([](CellParameters& p) { p.T = 1e6; }),
-        with([](CellParameters& p) { p.Jo = 1e-5; }),
-        with([](CellParameters& p) { p.Jo = 1e-300; }),
+        "n=1e-300 T=1e-10",
+        "n=1e300 T=1e300",
+        "n=1e-3",
+        "n=100",
+        "T=1e-3",
+        "T=1e6",
+        "Jo=1e-5",
+        "Jo=1e-300",
         // Photocurrent and area.
-        with([](CellParameters& p) { p.Jph = 1; }),
-        with([](CellParameters& p) { p.Jph = 1e7; }),
-        with([](CellParameters& p) { p.Jph = 0.0109; }),
-        with([](CellParameters& p) { p.S = 1e-6; }),
-        with([](CellParameters& p) { p.S = 1e4; }),
-        with([](CellParameters& p) { p.S = 0.25; p.Rs = 100; }),
-        with([](CellParameters& p) { p.Rs = 1e300; p.n = 1e-10; p.T = 1e-10; }),
+        "Jph=1",
+        "Jph=1e7",
+        "Jph=0.0109",
+        "S=1e-6",
+        "S=1e4",
+        "S=0.25 Rs=100",
+        "Rs=1e300 n=1e-10 T=1e-10",
     };
-    for (const CellParameters& p : cases) sweepsAgree(p);
+    for (const char* changes : cases) sweepsAgree(cellWith(changes));
 }
 
 // Random cells, in chunks so that ctest can spread them.

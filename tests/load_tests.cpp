@@ -22,8 +22,8 @@
 #include "app/unit1.h"
 #include "app/unit2.h"
 #include "core/errors.h"
-#include "tests/support/counting.h"
-#include "tests/support/windows_fixture.h"
+#include "support/counting.h"
+#include "support/windows_fixture.h"
 
 using namespace brenvik;
 
@@ -183,12 +183,4 @@ TEST_F(Load, TwoHundredPressesWriteAllResultsOrNone)
     // The mix exercises both ends.
     EXPECT_GT(completed, 20);
     EXPECT_GT(failed, 20);
-}
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

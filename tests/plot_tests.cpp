@@ -510,11 +510,3 @@ TEST_F(SmallCanvas, TextFillsItsCellWithTheBrushAndClipsSilently)
             }
     EXPECT_EQ(big.image().pixel(cell.left(), cell.top()), kWhite);
 }
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -10,6 +10,8 @@
 #include "command/errortext.h"
 #include "command/startcommand.h"
 #include "core/errors.h"
+#include "core/xfloat.h"
+#include "support/cells.h"
 
 using namespace brenvik;
 
@@ -40,6 +42,14 @@ int redPixels(const QImage& img)
 enum Field { S, Jo, Jph, Rs, Rsh, N, T };
 
 }  // namespace
+
+// The tests' and tools' start-up cell is what the window's texts read as.
+TEST(StartCommand, StartupTextsReadAsTheStartupCell)
+{
+    const CellParameters p = readFields(kStartupFieldTexts, '.');
+    for (const ParameterField& f : kParameterFields)
+        EXPECT_TRUE(xf::sameBits(p.*f.member, kStartupCell.*f.member)) << f.name;
+}
 
 TEST(StartCommand, StartupTextsGiveTheKnownResults)
 {
@@ -174,12 +184,4 @@ TEST(ErrorBoxText, PeriodRule)
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(errorBoxText(c.message), c.shown) << c.message;
-}
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -18,7 +18,7 @@
 #include "app/plotarea.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
-#include "tests/support/windows_fixture.h"
+#include "support/windows_fixture.h"
 
 using namespace brenvik;
 
@@ -424,12 +424,4 @@ TEST(Pictures, SizesAndPalettes)
             }
         EXPECT_EQ(sawTransparent, p.transparent) << p.path;
     }
-}
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -12,34 +12,14 @@
 
 #include "command/startcommand.h"
 #include "tests/fuzz/figure_text.h"
-#include "tests/support/counting.h"
+#include "support/counting.h"
+#include "support/faults.h"
 
 using namespace brenvik;
 
 namespace {
 
 
-enum class Kind { None, Convert, Overflow, ZeroDivide, InvalidOp };
-
-template <class F>
-Kind kindOf(F&& f, std::string& message)
-{
-    try {
-        f();
-        return Kind::None;
-    } catch (const EConvertError& e) {
-        message = e.message();
-        return Kind::Convert;
-    } catch (const EOverflow& e) {
-        message = e.message();
-        return Kind::Overflow;
-    } catch (const EZeroDivide& e) {
-        message = e.message();
-        return Kind::ZeroDivide;
-    } catch (const EInvalidOp& e) {
-        message = e.message();
-        return Kind::InvalidOp;
-    }
 }
 
 }  // namespace
@@ -55,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::string readMessage;
-    const Kind readKind = kindOf([&] { readFields(texts, '.'); }, readMessage);
+    const std::string readKind = faultKindOf([&] { readFields(texts, '.'); }, &readMessage);
 
     CountingCanvas canvas;
     CountingReporter reporter;
@@ -70,26 +50,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     StartResult result;
     std::string message;
-    const Kind kind = kindOf([&] { result = runStartCommand(texts, canvas, options); }, message);
+    const std::string kind = faultKindOf([&] { result = runStartCommand(texts, canvas, options); }, &message);
 
     if (stats.evaluations > 1051000) fuzz::fail("too many evaluations", std::to_string(stats.evaluations));
     if (reporter.reports > 1) fuzz::fail("more than one overflow report", std::to_string(reporter.reports));
     if (canvas.pixels != points) fuzz::fail("a point reached the sink without its pixel", std::to_string(points));
 
-    if (readKind != Kind::None) {
+    if (!readKind.empty()) {
         if (kind != readKind || message != readMessage) fuzz::fail("not the fields' own error", message);
         if (points != 0 || stats.evaluations != 0) fuzz::fail("computed after a field failed", message);
         return 0;
     }
-    if (kind == Kind::Convert) fuzz::fail("EConvertError from the computation", message);
-    if (kind != Kind::None) {
+    if (kind == "EConvertError") fuzz::fail("EConvertError from the computation", message);
+    if (!kind.empty()) {
         if (points > 1000) fuzz::fail("more than 1000 points", std::to_string(points));
         return 0;
     }
 
     if (points != 1000) fuzz::fail("completed without 1000 points", std::to_string(points));
-    const CellFigures& f = result.figures;
-    const double values[kFieldCount] = {f.Voc, f.Isc, f.Pmax, f.FF, f.efficiency, f.Roc, f.Rsc};
+    const auto values = figureValues(result.figures);
     for (int i = 0; i < kFieldCount; ++i) {
         if (!std::isfinite(values[i])) fuzz::fail("non-finite figure", fuzz::bitsOf(values[i]));
         fuzz::checkFigureText(values[i], kResultDecimals[i], '.', result.texts[i]);

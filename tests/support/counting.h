@@ -2,7 +2,9 @@
 // a 250 x 250 plot surface and an overflow reporter.
 #pragma once
 
-#include "core/cell.h"
+#include <vector>
+
+#include "core/matherror.h"
 #include "plot/plot.h"
 
 namespace brenvik {
@@ -21,9 +23,15 @@ struct CountingCanvas : PlotCanvas {
     void setPixel(std::int32_t, std::int32_t, Color) override { ++pixels; }
 };
 
+// Counts the reports and keeps each record (a press reports at most once).
 struct CountingReporter : MathErrorReporter {
     int reports = 0;
-    void reportMathError(const MathErrorRecord&) override { ++reports; }
+    std::vector<MathErrorRecord> records;
+    void reportMathError(const MathErrorRecord& r) override
+    {
+        ++reports;
+        records.push_back(r);
+    }
 };
 
 }  // namespace brenvik

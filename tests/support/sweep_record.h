@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/cell.h"
+#include "core/fields.h"
+#include "support/cells.h"
 #include "core/errors.h"
 #include "core/sweep.h"
 #include "core/xfloat.h"
@@ -16,21 +18,6 @@
 namespace brenvik {
 
 using xf::sameBits;
-
-// Shortest text that reads back to the same double.
-inline std::string numberText(double v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-inline std::string describeCell(const CellParameters& p)
-{
-    return "S=" + numberText(p.S) + " Jo=" + numberText(p.Jo) + " Jph=" + numberText(p.Jph) +
-           " Rs=" + numberText(p.Rs) + " Rsh=" + numberText(p.Rsh) + " n=" + numberText(p.n) +
-           " T=" + numberText(p.T);
-}
 
 struct SweepRecord {
     struct Report {
@@ -83,13 +70,12 @@ inline std::string firstDifference(const SweepRecord& a, const SweepRecord& b)
                    numberText(b.points[i].Jc);
     if (a.figures.has_value() != b.figures.has_value()) return "figures present vs absent";
     if (a.figures) {
-        const CellFigures& x = *a.figures;
-        const CellFigures& y = *b.figures;
-        const double fx[] = {x.Voc, x.Isc, x.Pmax, x.FF, x.efficiency, x.Roc, x.Rsc};
-        const double fy[] = {y.Voc, y.Isc, y.Pmax, y.FF, y.efficiency, y.Roc, y.Rsc};
-        for (int k = 0; k < 7; ++k)
+        const auto fx = figureValues(*a.figures);
+        const auto fy = figureValues(*b.figures);
+        for (int k = 0; k < kFieldCount; ++k)
             if (!sameBits(fx[k], fy[k]))
-                return "figure " + std::to_string(k) + " " + numberText(fx[k]) + " vs " + numberText(fy[k]);
+                return std::string("figure ") + kFigureFields[k].name + " " + numberText(fx[k]) + " vs " +
+                       numberText(fy[k]);
     }
     if (a.reports.size() != b.reports.size())
         return "reports " + std::to_string(a.reports.size()) + " vs " + std::to_string(b.reports.size());
