@@ -3,20 +3,27 @@
 BUILD_DIR ?= build
 JOBS ?= 2
 
-.PHONY: all deps configure build run test bench check clean
+.PHONY: all deps test-deps configure build run test bench check clean
 
 all: build
 
+# `make run` needs only what the program needs; the tests and benchmarks
+# add GoogleTest, Google Benchmark, Xvfb and the like.
 deps:
 	@scripts/install-deps
 
-configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+test-deps:
+	@scripts/install-deps --tests
+
+configure: test-deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target brenvik brenvik-cli
 	@scripts/run $(BUILD_DIR)
 
 test: build
@@ -37,10 +44,15 @@ FUZZ_TARGETS = parse format start
 check: export ASAN_OPTIONS = detect_leaks=1:check_initialization_order=1:strict_init_order=1
 check: export UBSAN_OPTIONS = print_stacktrace=1
 check: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp
-check: deps
+check: test-deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVIK_SANITIZE=ON -DBRENVIK_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@# The failure tables again, built with clang (the other argument order).
+	@[ -f $(FUZZ_DIR)/CMakeCache.txt ] || cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVIK_FUZZ=ON -DBRENVIK_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fault_order_tests
+	@$(FUZZ_DIR)/tests/fault_order_tests
 	@for t in $(FUZZ_TARGETS); do FUZZ_DIR=$(FUZZ_DIR) JOBS=$(JOBS) scripts/fuzz $$t $(FUZZ_SECONDS) || exit 1; done
 
 clean:

@@ -29,18 +29,19 @@ struct CellFigures {
 };
 
 // The small windows from which the figures grow, all zero at the start.
+// Voltages in V, currents in A.
 struct FigureTracker {
-    double Pmax = 0;
-    double V1 = 0, J1 = 0;  // latest step with -0.0002 < Jc < 0
-    double V2 = 0, J2 = 0;  // latest step with 0 < Jc < 0.0002
-    double Voc = 0;
-    double Isc = 0;
-    double Va = 0, Ja = 0;  // latest step just above Voc
-    double Vb = 0, Jb = 0;  // latest step just below Voc
-    double Roc = 0;
-    double Vd = 0, Jd = 0;  // latest step just below 0 V
-    double Vc = 0, Jcp = 0; // latest step just above 0 V
-    double Rsc = 0;
+    double Pmax = 0;         // largest -V Jc so far, W
+    double V1 = 0, J1 = 0;   // latest step with -0.0002 < Jc < 0 (just below open circuit)
+    double V2 = 0, J2 = 0;   // latest step with 0 < Jc < 0.0002 (just above it)
+    double Voc = 0;          // current-weighted mean of V1 and V2, V
+    double Isc = 0;          // -Jc at the step within 0.4 uV of 0 V, A
+    double Va = 0, Ja = 0;   // latest step with Voc < V < Voc + 1 mV
+    double Vb = 0, Jb = 0;   // latest step with Voc - 1 mV < V < Voc
+    double Roc = 0;          // (Va - Vb) / (Ja - Jb), ohm
+    double Vd = 0, Jd = 0;   // latest step with -1 mV < V < 0
+    double Vc = 0, Jcp = 0;  // latest step with 0 < V < 1 mV
+    double Rsc = 0;          // (Vc - Vd) / (Jcp - Jd), ohm
 };
 
 inline constexpr double kSweepStart = -0.2;

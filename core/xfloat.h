@@ -6,6 +6,14 @@
 // that produced them; we detect them from the IEEE result of each operation
 // (the processor's traps stay masked) and throw the matching error object.
 // Underflow and inexact results are never faults.
+//
+// The order rule: C++ leaves the order in which a call's arguments are
+// evaluated open (GCC goes right to left, clang left to right).  Where two
+// operands of one operation could both fault, the first to fault decides the
+// error kind, so such operands are computed in named statements, in the
+// order written, never side by side in one call.  A nested chain
+// (store(div(add(mul(...)))) is fine wherever at most one operand of each
+// operation can fault.
 #pragma once
 
 #include <cfloat>

@@ -53,35 +53,50 @@ PlotGeometry drawPlotFrame(PlotCanvas& canvas)
     canvas.setBrushColor(clWhite);
     // The outline takes whatever pen the previous drawing left: black the
     // first time, blue afterwards.
-    canvas.rectangle(0, 0, pixelCoord(g.W), pixelCoord(g.H));
+    // Pixel coordinates are converted one per statement (x before y): a
+    // conversion can fault, and a call's arguments have no fixed order.
+    const std::int32_t right = pixelCoord(g.W);
+    const std::int32_t bottom = pixelCoord(g.H);
+    canvas.rectangle(0, 0, right, bottom);
 
+    // dx = 0.1 W, the vertical grid's spacing [pixels], stored
     g.dx = xf::store(xf::mul(kTenth, g.W));
     canvas.setPenColor(clBlue);
     for (double x = 0; x <= g.W; x = xf::store(xf::add(x, g.dx))) {
-        canvas.moveTo(pixelCoord(x), 0);
-        canvas.lineTo(pixelCoord(x), pixelCoord(g.H));
+        const std::int32_t column = pixelCoord(x);
+        canvas.moveTo(column, 0);
+        canvas.lineTo(column, bottom);
     }
 
+    // dy = 0.1 H [pixels], stored
     g.dy = xf::store(xf::mul(kTenth, g.H));
     // The horizontal grid starts one row down, so none lies on the top edge.
     for (double y = 1; y <= g.H; y = xf::store(xf::add(y, g.dy))) {
-        canvas.moveTo(0, pixelCoord(y));
-        canvas.lineTo(pixelCoord(g.W), pixelCoord(y));
+        const std::int32_t row = pixelCoord(y);
+        canvas.moveTo(0, row);
+        canvas.lineTo(right, row);
     }
 
+    // xa = 0.2 W, the column of V = 0; ya = 0.2 H, the row of zero current
     g.xa = xf::store(xf::mul(kFifth, g.W));
     g.ya = xf::store(xf::mul(kFifth, g.H));
+    const std::int32_t axisRow = pixelCoord(g.ya);
+    const std::int32_t axisColumn = pixelCoord(g.xa);
 
     canvas.setPenWidth(2);
-    canvas.moveTo(0, pixelCoord(g.ya));
-    canvas.lineTo(pixelCoord(g.W), pixelCoord(g.ya));
-    canvas.moveTo(pixelCoord(g.xa), 0);
-    canvas.lineTo(pixelCoord(g.xa), pixelCoord(g.H));
+    canvas.moveTo(0, axisRow);
+    canvas.lineTo(right, axisRow);
+    canvas.moveTo(axisColumn, 0);
+    canvas.lineTo(axisColumn, bottom);
     canvas.setPenWidth(1);
 
-    // Converted straight from extended, never stored as doubles.
-    canvas.textOut(pixelCoord(xf::sub(g.xa, kLabelLeft)), pixelCoord(xf::add(g.ya, kLabelDown)), "0");
+    // The label at (xa - 10, ya + 5), converted straight from extended,
+    // never stored as doubles.
+    const std::int32_t labelX = pixelCoord(xf::sub(g.xa, kLabelLeft));
+    const std::int32_t labelY = pixelCoord(xf::add(g.ya, kLabelDown));
+    canvas.textOut(labelX, labelY, "0");
 
+    // sx = W / 30, sy = H / 30 [pixels per unit], stored
     g.sx = xf::store(xf::mul(g.W, kThirtieth));
     g.sy = xf::store(xf::mul(g.H, kThirtieth));
     return g;
@@ -89,9 +104,12 @@ PlotGeometry drawPlotFrame(PlotCanvas& canvas)
 
 void plotPoint(PlotCanvas& canvas, const PlotGeometry& g, const CurvePoint& p)
 {
+    // px = (sx V) 30 + xa, py = ya - (sy Jc) 2000 [pixels], stored
     const double px = xf::store(xf::add(xf::mul(xf::mul(g.sx, p.V), kVoltScale), g.xa));
     const double py = xf::store(xf::sub(g.ya, xf::mul(xf::mul(g.sy, p.Jc), kCurrentScale)));
-    canvas.setPixel(pixelCoord(px), pixelCoord(py), clRed);
+    const std::int32_t x = pixelCoord(px);
+    const std::int32_t y = pixelCoord(py);
+    canvas.setPixel(x, y, clRed);
 }
 
 }  // namespace brenvik

@@ -64,9 +64,9 @@ public:
 // frame; every plotted point of the same run reads it.
 struct PlotGeometry {
     double W = 0, H = 0;    // area size, pixels
-    double dx = 0, dy = 0;  // grid spacing
-    double xa = 0, ya = 0;  // column of V = 0, row of current 0
-    double sx = 0, sy = 0;  // scales
+    double dx = 0, dy = 0;  // grid spacing, 0.1 W and 0.1 H, pixels
+    double xa = 0, ya = 0;  // column of V = 0 (0.2 W), row of zero current (0.2 H)
+    double sx = 0, sy = 0;  // W / 30 and H / 30; a point lands at xa + 30 sx V, ya - 2000 sy Jc
 };
 
 // Pixel coordinate of an extended value: truncation toward zero to a signed
