@@ -119,7 +119,7 @@ int singlePress(const Options& o, const FieldTexts& texts, char mark)
     if (o.json)
         std::cout << QJsonDocument(pressJson(outcome, o.reference)).toJson(QJsonDocument::Indented).toStdString();
     else
-        printPlain(std::cout, outcome, o.reference);
+        printPlain(std::cout, outcome, o.reference, mark);
     const bool written = finishStandardOutput();
     return outcome.failed() || !written ? 1 : 0;
 }

@@ -73,11 +73,14 @@ QJsonObject pressJson(const PressOutcome& o, bool reference)
     return json;
 }
 
-void printPlain(std::ostream& out, const PressOutcome& o, bool reference)
+void printPlain(std::ostream& out, const PressOutcome& o, bool reference, char decimalMark)
 {
     if (o.result)
         for (int i = 0; i < kFieldCount; ++i) out << kFigureFields[i].name << ' ' << o.result->texts[i] << '\n';
-    if (reference) printReferencePlain(out, o);
+    if (reference) {
+        if (o.result) out << '\n';
+        printReferencePlain(out, o, decimalMark);
+    }
 }
 
 }  // namespace brenvik::cli

@@ -51,6 +51,6 @@ QJsonObject pressJson(const PressOutcome& outcome, bool reference);
 
 // The plain output: the seven "Name text" lines (and the exact figures'
 // block when asked) on `out`.
-void printPlain(std::ostream& out, const PressOutcome& outcome, bool reference);
+void printPlain(std::ostream& out, const PressOutcome& outcome, bool reference, char decimalMark);
 
 }  // namespace brenvik::cli

@@ -1,12 +1,140 @@
 #include "cli/reference.h"
 
+#include <cmath>
+
+#include "cli/text.h"
+#include "core/reference.h"
+
 namespace brenvik::cli {
 
-void addReferenceJson(QJsonObject&, const PressOutcome&) {}
-void printReferencePlain(std::ostream&, const PressOutcome&) {}
-std::string referenceCsvHeader() { return {}; }
-std::string referenceCsvCells(const PressOutcome&) { return {}; }
-void ReferenceColumn::prepare(const FieldTexts&, char) {}
-std::string ReferenceColumn::text(double) const { return {}; }
+namespace {
+
+std::optional<CellParameters> cellOf(const PressOutcome& o)
+{
+    if (o.parameters.size() != static_cast<std::size_t>(kFieldCount)) return std::nullopt;
+    CellParameters p;
+    for (int i = 0; i < kFieldCount; ++i) p.*kParameterFields[i].member = o.parameters[i];
+    return p;
+}
+
+// The exact figure's text with the decimal mark in force.
+std::string markedText(double v, char mark)
+{
+    std::string t = exactText(v);
+    for (char& c : t)
+        if (c == '.') c = mark;
+    return t;
+}
+
+}  // namespace
+
+QJsonObject referenceJson(const ReferenceFigures& rf, QJsonObject* notes)
+{
+    QJsonObject figures;
+    for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
+        const std::optional<double>* v = rf.byName(info.name);
+        if (v && *v && std::isfinite(**v)) {
+            figures[info.name] = **v;
+        } else {
+            figures[info.name] = QJsonValue::Null;
+            if (notes) {
+                const std::string why = !rf.invalid.empty() ? rf.invalid : rf.note(info.name);
+                (*notes)[info.name] = QString::fromStdString(why.empty() ? "not available" : why);
+            }
+        }
+    }
+    return figures;
+}
+
+void addReferenceJson(QJsonObject& json, const PressOutcome& o)
+{
+    const auto cell = cellOf(o);
+    QJsonObject notes;
+    if (!cell) {
+        json["reference"] = QJsonValue::Null;
+        notes["cell"] = QStringLiteral("the seven fields could not all be read");
+    } else {
+        json["reference"] = referenceJson(referenceFigures(*cell), &notes);
+    }
+    json["reference_notes"] = notes;
+}
+
+void printReferencePlain(std::ostream& out, const PressOutcome& o, char mark)
+{
+    const auto cell = cellOf(o);
+    if (!cell) return;
+    printReferenceFigures(out, referenceFigures(*cell), mark);
+}
+
+void printReferenceFigures(std::ostream& out, const ReferenceFigures& rf, char mark)
+{
+    out << "Reference (exact solution of the same cell):\n";
+    for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
+        out << info.name << ' ';
+        const std::optional<double>* v = rf.byName(info.name);
+        if (v && *v && std::isfinite(**v)) {
+            out << markedText(**v, mark);
+            if (*info.unit) out << ' ' << info.unit;
+        } else {
+            const std::string why = !rf.invalid.empty() ? rf.invalid : rf.note(info.name);
+            out << "none (" << (why.empty() ? "not available" : why) << ')';
+        }
+        out << '\n';
+    }
+}
+
+std::string referenceCsvHeader()
+{
+    std::string h;
+    for (const ReferenceFigureInfo& info : kReferenceFigureInfo) h += std::string(",ref_") + info.name;
+    return h + ",ref_notes";
+}
+
+std::string referenceCsvCells(const PressOutcome& o)
+{
+    const auto cell = cellOf(o);
+    std::string cells, notes;
+    if (!cell) {
+        cells.append(kReferenceFigureInfo.size(), ',');
+        notes = "the seven fields could not all be read";
+    } else {
+        const ReferenceFigures rf = referenceFigures(*cell);
+        for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
+            cells += ',';
+            const std::optional<double>* v = rf.byName(info.name);
+            if (v && *v && std::isfinite(**v)) {
+                cells += exactText(**v);
+            } else {
+                const std::string why = !rf.invalid.empty() ? rf.invalid : rf.note(info.name);
+                if (!notes.empty() && !rf.invalid.empty()) continue;
+                if (!notes.empty()) notes += "; ";
+                notes += rf.invalid.empty() ? std::string(info.name) + ": " + why : why;
+            }
+        }
+    }
+    // Notes are plain words: quote them as one cell.
+    std::string quoted = "\"";
+    for (const char c : notes) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return cells + ',' + quoted + '"';
+}
+
+void ReferenceColumn::prepare(const FieldTexts& texts, char decimalMark)
+{
+    try {
+        cell_ = readFields(texts, decimalMark);
+    } catch (const std::exception&) {
+        cell_.reset();  // the press reports the field's error itself
+    }
+}
+
+std::string ReferenceColumn::text(double V) const
+{
+    if (!cell_) return {};
+    const std::optional<double> J = referenceCurrent(*cell_, V);
+    return J ? exactText(*J) : std::string();
+}
 
 }  // namespace brenvik::cli

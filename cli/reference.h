@@ -7,13 +7,19 @@
 #include <string>
 
 #include "cli/press.h"
+#include "core/reference.h"
 
 namespace brenvik::cli {
 
 // Adds "reference" (and "reference_notes") once all seven fields were read,
 // also when the press itself failed.
 void addReferenceJson(QJsonObject& json, const PressOutcome& outcome);
-void printReferencePlain(std::ostream& out, const PressOutcome& outcome);
+void printReferencePlain(std::ostream& out, const PressOutcome& outcome, char decimalMark);
+
+// The nine figures as JSON numbers (null where missing, with the reason in
+// *notes when given), and as the plain block of "Name value unit" lines.
+QJsonObject referenceJson(const ReferenceFigures& figures, QJsonObject* notes);
+void printReferenceFigures(std::ostream& out, const ReferenceFigures& figures, char decimalMark);
 
 // The batch table's reference columns: ",ref_Voc,..." and one row's cells.
 std::string referenceCsvHeader();
