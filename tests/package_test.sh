@@ -61,9 +61,10 @@ done
 desktop-file-validate "$WORK/root/usr/share/applications/$APP_ID.desktop" >"$WORK/desktop.log" 2>&1 ||
     { cat "$WORK/desktop.log"; fail "desktop-file-validate failed"; }
 grep -E ': (error|warning): ' "$WORK/desktop.log" && fail "desktop-file-validate complains"
-appstreamcli validate --no-net "$WORK/root/usr/share/metainfo/$APP_ID.metainfo.xml" >"$WORK/as.log" 2>&1 ||
-    { cat "$WORK/as.log"; fail "appstreamcli validate failed"; }
-lintian --fail-on error,warning --no-tag-display-limit "$DEB" >"$WORK/lintian.log" 2>&1 ||
+# validate-tree also checks the metadata against the desktop entry it names.
+appstreamcli validate-tree --no-net "$WORK/root" >"$WORK/as.log" 2>&1 ||
+    { cat "$WORK/as.log"; fail "appstreamcli validate-tree failed"; }
+lintian --fail-on error,warning --tag-display-limit 0 "$DEB" >"$WORK/lintian.log" 2>&1 ||
     { cat "$WORK/lintian.log"; fail "lintian failed"; }
 cat "$WORK/lintian.log"
 
