@@ -1,9 +1,10 @@
 # The two commands of the README: `make run` and `make test`.  Both install
-# what is missing first, then build (Release) into build/.
+# what is missing first, then build (Release) into build/.  `make package`
+# makes the Debian package there.
 BUILD_DIR ?= build
 JOBS ?= 2
 
-.PHONY: all deps test-deps configure build run test bench check clean
+.PHONY: all deps test-deps configure build run test bench package check clean
 
 all: build
 
@@ -31,6 +32,10 @@ test: build
 
 bench: build
 	@$(BUILD_DIR)/bench/brenvik-bench
+
+# The Debian package $(BUILD_DIR)/brenvik_<version>_amd64.deb (CPack).
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 # `make check`: the whole test suite built with AddressSanitizer (leaks
 # included) and UndefinedBehaviorSanitizer in $(ASAN_DIR), then each fuzz
