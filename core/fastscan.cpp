@@ -64,40 +64,68 @@ constexpr long double kNearBandBound = 1e6L;
 // With I0 at most this, no finite exponential overflows the stored Id.
 constexpr double kMaxI0 = 0.5;
 
-std::vector<double> buildGrid()
-{
-    std::vector<double> grid;
-    grid.reserve(kLastScanIndex + 2);
-    double J = kFirstJstart;
-    for (;;) {
-        grid.push_back(J);
-        if (J > kScanLimit) break;
-        J = store(add(J, kScanStep));  // exactly the scan's accumulation
-    }
-    return grid;
-}
-
 bool inBand(double resid) { return -kTolerance < resid && resid < kTolerance; }
-
-// Index of J in the grid, or -1 if J is not one of its values.  The grid
-// drifts from -0.0055 + i * 1e-8 by far less than a step, so the nearest
-// index is right to within one.
-long gridIndex(std::span<const double> grid, double J)
-{
-    if (!std::isfinite(J)) return -1;
-    const long double guess = std::nearbyint((static_cast<long double>(J) - kFirstJstart) / kScanStep);
-    if (!(guess >= -1 && guess <= static_cast<long double>(grid.size()))) return -1;
-    const long g = static_cast<long>(guess);
-    for (long i = g - 1; i <= g + 1; ++i)
-        if (i >= 0 && i < static_cast<long>(grid.size()) && sameBits(grid[i], J)) return i;
-    return -1;
-}
 
 }  // namespace
 
-std::span<const double> trialCurrentGrid()
+TrialCurrents::TrialCurrents()
 {
-    static const std::vector<double> grid = buildGrid();  // thread-safe initialisation
+    // Run lengths stop this many steps short of the binade's edge; the steps
+    // near it get runs of one value each, made by real additions.
+    constexpr long double kMargin = 2;
+    std::size_t i = 0;
+    double J = kFirstJstart;
+    while (i < size()) {
+        const double next = store(add(J, kScanStep));  // exactly the scan's accumulation
+        const double step = next - J;                  // exact: J and next are close
+        std::size_t count = 1;
+        int eJ, eNext;  // 2^(e-1) <= |x| < 2^e
+        std::frexp(J, &eJ);
+        std::frexp(next, &eNext);
+        if (J != 0 && next != 0 && eJ == eNext && (J < 0) == (next < 0)) {
+            // Steps to the binade edge in the direction of travel: towards
+            // zero for negative J (|J| >= 2^(e-1)), away from it for
+            // positive J (J < 2^e).
+            const long double edge = std::ldexp(1.0L, J < 0 ? eJ - 1 : eJ);
+            const long double distance = J < 0 ? -static_cast<long double>(J) - edge : edge - J;
+            const long double steps = std::floor(distance / step) - kMargin;
+            if (steps > 1) count = static_cast<std::size_t>(steps);
+        }
+        count = std::min(count, size() - i);
+        runs_.push_back({i, count, J, step});
+        i += count;
+        // The next run starts where the scan's own addition leads.
+        J = count == 1 ? next : store(add(std::fma(static_cast<double>(count - 1), step, J), kScanStep));
+    }
+}
+
+double TrialCurrents::operator[](std::size_t i) const
+{
+    // The last run whose first index is <= i.
+    const auto it = std::upper_bound(runs_.begin(), runs_.end(), i,
+                                     [](std::size_t index, const Run& r) { return index < r.first; });
+    const Run& r = *(it - 1);
+    return std::fma(static_cast<double>(i - r.first), r.step, r.J0);
+}
+
+long TrialCurrents::indexOf(double J) const
+{
+    if (!std::isfinite(J)) return -1;
+    // The values rise strictly, and so do the runs' first values.
+    const auto it = std::upper_bound(runs_.begin(), runs_.end(), J,
+                                     [](double value, const Run& r) { return value < r.J0; });
+    if (it == runs_.begin()) return -1;
+    const Run& r = *(it - 1);
+    const long double k = std::nearbyint((static_cast<long double>(J) - r.J0) / r.step);
+    if (!(k >= 0 && k < static_cast<long double>(r.count))) return -1;
+    const auto index = static_cast<std::size_t>(k);
+    if (!sameBits(std::fma(static_cast<double>(index), r.step, r.J0), J)) return -1;
+    return static_cast<long>(r.first + index);
+}
+
+const TrialCurrents& trialCurrentGrid()
+{
+    static const TrialCurrents grid;  // thread-safe initialisation
     return grid;
 }
 
@@ -125,8 +153,8 @@ ScanResult FastScan::solve(double V, double Jstart, double Jc, ScanContext& ctx)
     if (!searchable_ || !(Jstart <= kScanLimit)) return solveCurrent(p, I0_, V, Jstart, Jc, ctx);
     const long double idBound = fixedCurrent_ + (std::fabs(static_cast<long double>(V)) + 0.0056L * p.Rs) / p.Rsh;
     if (!(idBound <= kNearBandBound)) return solveCurrent(p, I0_, V, Jstart, Jc, ctx);
-    const std::span<const double> grid = trialCurrentGrid();
-    const long start = gridIndex(grid, Jstart);
+    const TrialCurrents& grid = trialCurrentGrid();
+    const long start = grid.indexOf(Jstart);
     if (start < 0) return solveCurrent(p, I0_, V, Jstart, Jc, ctx);  // a start off the grid
 
     const std::size_t s = static_cast<std::size_t>(start);

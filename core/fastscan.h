@@ -11,17 +11,51 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
+#include <vector>
 
 #include "core/cell.h"
 
 namespace brenvik {
 
-// Every trial current a sweep can reach: J(0) = -0.0055, J(i + 1) = J(i) +
-// 1e-8 rounded to double, up to J(1 050 001), the first one above the
-// limit.  Built once per process (8.4 MB), on first use.
-std::span<const double> trialCurrentGrid();
 inline constexpr std::size_t kLastScanIndex = 1050000;  // last grid point <= 0.005
+
+// Every trial current a sweep can reach: J(0) = -0.0055, J(i + 1) = J(i) +
+// 1e-8 rounded to double, up to J(1 050 001), the first one above the limit,
+// without storing them.
+//
+// Within one binade of |J| (spacing u) every addition adds the same rounded
+// increment: the double nearest 1e-8 is an odd multiple of 2^-78, so for
+// u >= 2^-76 it never lies half-way between multiples of u, and for
+// u <= 2^-78 the addition is exact.  (Only for u = 2^-77, |J| in
+// [2^-25, 2^-24), are there ties, which alternate the step; those few
+// points, like every step that crosses a binade, get a row of their own.)
+// So the sequence is a short table of arithmetic runs (first index, first
+// value, step, length), built once with real additions at the run starts,
+// and J(i) = fma(i - i0, step, J0) exactly (the true value is a double in
+// the run's binade, so the single rounding of fma is no rounding).
+class TrialCurrents {
+public:
+    struct Run {
+        std::size_t first;  // index of the run's first value
+        std::size_t count;  // values in the run
+        double J0;          // its first value, A
+        double step;        // the increment inside the run, A
+    };
+
+    TrialCurrents();
+
+    std::size_t size() const { return kLastScanIndex + 2; }
+    double operator[](std::size_t i) const;
+    // The index of J, or -1 when J is not one of the values.
+    long indexOf(double J) const;
+    const std::vector<Run>& runs() const { return runs_; }
+
+private:
+    std::vector<Run> runs_;
+};
+
+// Built once per process (a few microseconds), thread-safe.
+const TrialCurrents& trialCurrentGrid();
 
 // The search for one sweep: the parameter checks are made once.
 class FastScan {

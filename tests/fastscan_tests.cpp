@@ -11,6 +11,7 @@
 #include "core/cell.h"
 #include "core/errors.h"
 #include "core/fastscan.h"
+#include "core/xfloat.h"
 #include "core/sweep.h"
 #include "support/cells.h"
 #include "support/counting.h"
@@ -49,6 +50,21 @@ TEST(TrialGrid, IsTheScansAccumulation)
     EXPECT_EQ(grid[kLastScanIndex], 0.004999999999953602);
     EXPECT_EQ(grid[kLastScanIndex + 1], 0.005000009999953602);
     EXPECT_EQ(grid[550000], -2.4683353383512186e-14);  // no exact zero: the drift of the additions
+
+    // Every value against the scan's own accumulation, and back to its index;
+    // the doubles next to each value are not on the grid.
+    double J = kFirstJstart;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        ASSERT_TRUE(sameBits(grid[i], J)) << i << ": " << grid[i] << " vs " << J;
+        ASSERT_EQ(grid.indexOf(J), static_cast<long>(i)) << J;
+        ASSERT_EQ(grid.indexOf(std::nextafter(J, 1.0)), -1) << i;
+        ASSERT_EQ(grid.indexOf(std::nextafter(J, -1.0)), -1) << i;
+        J = xf::store(xf::add(J, kScanStep));
+    }
+    for (const double off : {-0.0056, 0.0051, 0.0, HUGE_VAL, -HUGE_VAL, std::nan("")})
+        EXPECT_EQ(grid.indexOf(off), -1) << off;
+    // A short table, not a million values.
+    EXPECT_LT(grid.runs().size(), 1000u);
 }
 
 // Single scans, including starts that a sweep never passes.
