@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "process_bench.h"
 #include "support/cells.h"
 #include "core/cell.h"
 #include "core/errors.h"
@@ -69,6 +70,18 @@ void exponentials(benchmark::State& state)
     }
 }
 
+// Building the trial currents' table of runs (done once per process).
+void trialCurrentTable(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TrialCurrents table;
+        benchmark::DoNotOptimize(table.runs().data());
+    }
+    const TrialCurrents table;
+    state.counters["runs"] = static_cast<double>(table.runs().size());
+    state.counters["bytes"] = static_cast<double>(table.runs().size() * sizeof(TrialCurrents::Run));
+}
+
 // Passes everything on to the console and keeps the real time of each run.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
@@ -95,6 +108,7 @@ int main(int argc, char** argv)
         }
     }
     benchmark::RegisterBenchmark("exp/1050925", exponentials)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("trial-currents/build", trialCurrentTable)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -120,5 +134,5 @@ int main(int argc, char** argv)
     if (e > 0 && startup > 0)
         std::printf("1 050 925 exponentials: %.3f ms; plain start-up sweep / exponentials: %.2f\n", e,
                     startup / e);
-    return 0;
+    return compareProcesses(21) ? 0 : 1;
 }
