@@ -49,7 +49,8 @@ bool validDecimalMark(const std::string& c)
     if (c.size() != 1) return false;
     const auto u = static_cast<unsigned char>(c[0]);
     if (u <= 0x20 || u >= 0x7F) return false;  // space, controls, DEL, non-ASCII
-    return !((u >= '0' && u <= '9') || u == '+' || u == '-' || u == 'e' || u == 'E');
+    // A quote would also break the quoting of CSV cells and of echoed texts.
+    return !((u >= '0' && u <= '9') || u == '+' || u == '-' || u == 'e' || u == 'E' || u == '"');
 }
 
 std::variant<Options, UsageError> parseArguments(const std::vector<std::string>& args)
@@ -103,7 +104,7 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
         } else if (name == "decimal-mark") {
             if (!validDecimalMark(value))
                 return UsageError{"--decimal-mark takes one character that is not otherwise part of a "
-                                  "number (not a digit, sign, e, E, space or control character); got '" +
+                                  "number (not a digit, sign, e, E, quote, space or control character); got '" +
                                   escapeForTerminal(value) + "'"};
             o.decimalMark = value[0];
         } else if (name == "json") {

@@ -39,7 +39,7 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
 
 // Whether `c` may serve as the decimal mark: one printable ASCII character
 // that is not otherwise part of a number (no digit, sign, exponent letter,
-// space or control character).
+// space or control character) and no quote.
 bool validDecimalMark(const std::string& c);
 
 std::string helpText();

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -75,14 +78,11 @@ bool CsvReader::next(std::vector<std::string>& cells)
             error_ = "line " + std::to_string(recordLine_) + ": a quoted cell is not closed before the end of the file";
             return false;
         }
-        if (!any) {
-            if (in_.eof()) return false;
-            continue;  // an empty line
-        }
         if (in_.bad()) {
-            error_ = "read error";
+            error_ = "the file cannot be read";
             return false;
         }
+        if (!any) return false;  // the end (or a stream that gives nothing)
         if (cells.empty() && cell.empty() && !wasQuoted) continue;  // a line with only a line end
         cells.push_back(std::move(cell));
         return true;
@@ -103,6 +103,32 @@ bool parseCount(std::string_view s, long& out)
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// A file in the temporary folder that is removed with this object.
+class TemporaryCopy {
+public:
+    ~TemporaryCopy()
+    {
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+    bool fill(std::istream& in)
+    {
+        const char* dir = std::getenv("TMPDIR");
+        std::string name = std::string(dir && *dir ? dir : "/tmp") + "/brenvik-batch-XXXXXX";
+        const int fd = mkstemp(name.data());
+        if (fd < 0) return false;
+        close(fd);
+        path_ = name;
+        std::ofstream out(path_, std::ios::binary);
+        out << in.rdbuf();
+        out.close();
+        return static_cast<bool>(out) && !in.bad();
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // Where the rows come from.
 class RowSource {
@@ -365,7 +391,8 @@ std::optional<VaryRange> parseVary(const std::string& spec, char mark, std::stri
         } else if (i == count - 1) {
             v = to;
         } else if (log) {
-            v = std::exp(std::log(from) + (std::log(to) - std::log(from)) * t);
+            // In decades, so that a range of powers of ten gives them exactly.
+            v = std::pow(10.0, std::log10(from) + (std::log10(to) - std::log10(from)) * t);
         } else {
             v = from + (to - from) * t;
         }
@@ -404,7 +431,16 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
 
     // A first pass checks the whole file, so that nothing is printed for a
     // file that is not a table of field texts; the second streams the rows.
-    const std::string& path = *o.batch;
+    std::string path = *o.batch;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return usage("'" + escapeForTerminal(path) + "' is a folder, not a batch file");
+    // A pipe can be read only once: its rows go to a temporary file first.
+    TemporaryCopy copy;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        std::ifstream source(path, std::ios::binary);
+        if (!source || !copy.fill(source)) return usage("cannot read the batch file '" + escapeForTerminal(path) + "'");
+        path = copy.path();
+    }
     std::ifstream check(path, std::ios::binary);
     if (!check) return usage("cannot read the batch file '" + escapeForTerminal(path) + "'");
     CsvReader reader(check);

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -112,8 +113,9 @@ int report(const Options& o, const std::optional<FitResult>& fit, const std::opt
 int runFit(const Options& o, const FieldTexts& texts, char mark)
 {
     const std::string& path = *o.fit;
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(path, ec)) {
         std::cerr << "brenvik-cli: cannot read the curve file '" << escapeForTerminal(path) << "'\nTry 'brenvik-cli --help'."
                   << std::endl;
         return 2;

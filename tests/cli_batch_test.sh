@@ -1,0 +1,126 @@
+#!/bin/sh
+# brenvik-cli's batch runs (--batch, --vary, --output-csv), the exact
+# reference figures (--reference) and the fit (--fit), end to end.
+set -u
+CLI="$1"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fails=0
+check() {  # name, condition...
+    name="$1"; shift
+    if "$@" >/dev/null 2>&1; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
+}
+run() { "$CLI" "$@" >"$TMP/out" 2>"$TMP/err"; echo $?; }
+
+# A file with a BOM, quoted cells (a comma, a doubled quote, a line break),
+# a bad row, and the columns in another order; Rs, Rsh, n, T are missing.
+printf '\357\273\277Jph,S,Jo\n10e-3,0.5,1e-13\n"1e-2"," 1",1e-13\n"10e-3","0,5",1e-13\n"x""y","a\nb",1e-13\n10e-3,0.5,\n' >"$TMP/rows.csv"
+rc=$(run --batch "$TMP/rows.csv" --output-csv "$TMP/table.csv")
+check "batch: a bad row makes exit 1" [ "$rc" -eq 1 ]
+check "batch: one line per row" [ "$(wc -l <"$TMP/out")" -eq 5 ]
+check "batch: rows numbered in file order" sh -c "jq -s -e '[.[].row] == [1,2,3,4,5]' '$TMP/out'"
+check "batch: first row as the start-up press" sh -c "sed -n 1p '$TMP/out' | jq -e '.results.Rsc == \"50009.969268534\" and .error == null'"
+check "batch: missing columns keep the start-up texts" sh -c "sed -n 1p '$TMP/out' | jq -e '.inputs.Rs == \"10\" and .inputs.T == \"300\"'"
+check "batch: quoted comma is the field's text" sh -c "sed -n 3p '$TMP/out' | jq -e '.inputs.S == \"0,5\" and .error.kind == \"EConvertError\"'"
+check "batch: doubled quote and line break" sh -c "sed -n 4p '$TMP/out' | jq -e '.inputs.Jph == \"x\\\"y\" and .inputs.S == \"a\\nb\"'"
+check "batch: an empty cell is an empty text" sh -c "sed -n 5p '$TMP/out' | jq -e '.inputs.Jo == \"\" and .error.kind == \"EConvertError\"'"
+check "batch: the row after a failed one goes on" sh -c "sed -n 2p '$TMP/out' | jq -e '.error.kind == \"EZeroDivide\"'"
+
+# Each row equals its single run (same keys and values).
+i=0
+while [ $i -lt 5 ]; do
+    i=$((i + 1))
+    sed -n "${i}p" "$TMP/out" >"$TMP/line"
+    jq -j '.inputs | to_entries | map("--\(.key)\u0000\(.value)\u0000") | join("")' "$TMP/line" >"$TMP/args"
+    jq -cS 'del(.row)' "$TMP/line" >"$TMP/row"
+    xargs -0 "$CLI" --json <"$TMP/args" 2>/dev/null | jq -cS . >"$TMP/single"
+    check "batch row $i equals its single run" cmp -s "$TMP/row" "$TMP/single"
+done
+
+# The flat table.
+check "table: header" sh -c "head -1 '$TMP/table.csv' | grep -qx 'row,S,Jo,Jph,Rs,Rsh,n,T,Voc_text,Isc_text,Pmax_text,FF_text,efficiency_text,Roc_text,Rsc_text,Voc,Isc,Pmax,FF,efficiency,Roc,Rsc,error_kind,error_message'"
+check "table: first row" grep -q '^1,0.5,1e-13,10e-3,10,50e3,1,300,0.65836523,.*,50009.96926853388,,$' "$TMP/table.csv"
+check "table: quoted text cell" grep -q '^3,"0,5",' "$TMP/table.csv"
+check "table: read back by a CSV reader" sh -c "'$CLI' --batch '$TMP/table.csv' >/dev/null 2>&1; [ \$? -eq 2 ]"
+
+# Bad files: bad usage with the line number, nothing printed.
+printf 'S,Volts\n0.5,1\n' >"$TMP/unknown.csv"
+rc=$(run --batch "$TMP/unknown.csv")
+check "unknown column: exit 2" [ "$rc" -eq 2 ]
+check "unknown column: line and name" grep -q "line 1: unknown column 'Volts'" "$TMP/err"
+check "unknown column: nothing printed" [ ! -s "$TMP/out" ]
+printf 'S,n,S\n0.5,1,1\n' >"$TMP/twice.csv"
+rc=$(run --batch "$TMP/twice.csv")
+check "repeated column: exit 2" [ "$rc" -eq 2 ]
+printf 'S,n\n0.5,1\n0.5,1\n0.5\n0.5,1\n' >"$TMP/short.csv"
+rc=$(run --batch "$TMP/short.csv")
+check "short row: exit 2" [ "$rc" -eq 2 ]
+check "short row: its line" grep -q "line 4:" "$TMP/err"
+check "short row: nothing printed" [ ! -s "$TMP/out" ]
+printf 'S,n\n0.5,1\n"0.5,1\n' >"$TMP/open.csv"
+rc=$(run --batch "$TMP/open.csv")
+check "unclosed quote (truncated file): exit 2" [ "$rc" -eq 2 ]
+check "unclosed quote: nothing printed" [ ! -s "$TMP/out" ]
+rc=$(run --batch "$TMP/none.csv")
+check "unreadable file: exit 2" [ "$rc" -eq 2 ]
+rc=$(run --batch "$TMP")
+check "a folder: exit 2" [ "$rc" -eq 2 ]
+printf 'S\n0.5\n0.5\n' >"$TMP/good.csv"
+rc=$(run --batch "$TMP/good.csv")
+check "all rows complete: exit 0" [ "$rc" -eq 0 ]
+"$CLI" --batch "$TMP/good.csv" >/dev/full 2>"$TMP/err"; rc=$?
+check "batch output on a full device: exit 1" [ $rc -eq 1 ]
+
+# --vary: values, texts, order (the first varies slowest), the decimal mark.
+rc=$(run --vary Rs=0:20:3 --vary T=300:310:2 --n 1.2)
+check "vary: exit 1, as T = 310 fails" [ "$rc" -eq 1 ]
+check "vary: combinations in order" jq -s -e '[.[] | [.inputs.Rs, .inputs.T]] == [["0","300"],["0","310"],["10","300"],["10","310"],["20","300"],["20","310"]]' "$TMP/out"
+check "vary: other fields from their options" jq -s -e 'all(.[]; .inputs.n == "1.2")' "$TMP/out"
+rc=$(run --vary Jo=1e-14:1e-12:3:log)
+check "vary log: shortest texts" jq -s -e '[.[].inputs.Jo] == ["1e-14","1e-13","1e-12"]' "$TMP/out"
+rc=$(run --decimal-mark , --vary S=0,25:0,75:3)
+check "vary with a comma: texts with the mark" jq -s -e '[.[].inputs.S] == ["0,25","0,5","0,75"] and .[1].results.Voc == "0,65836523"' "$TMP/out"
+for bad in S=1:2:0 S=1:2:x S=-1:2:3:log Q=1:2:3 S=1:2 S=a:2:3 S=1:2:3:lin; do
+    rc=$(run --vary "$bad")
+    check "vary $bad: bad usage" [ "$rc" -eq 2 ]
+done
+rc=$(run --vary S=1:2:2 --batch "$TMP/good.csv")
+check "vary and batch together: bad usage" [ "$rc" -eq 2 ]
+
+# --reference: beside the legacy figures, also when the press fails.
+rc=$(run --json --reference --S 1)
+check "reference with a failed press" jq -e '.error.kind == "EZeroDivide" and (.reference.Voc > 0.655 and .reference.Voc < 0.656)' "$TMP/out"
+rc=$(run --json --reference --Jph 0)
+check "reference: no power, a reason" jq -e '.reference.Vmp == null and (.reference_notes.Vmp | length > 0)' "$TMP/out"
+rc=$(run --json --reference --S x)
+check "reference: not all fields read" jq -e '.reference == null' "$TMP/out"
+rc=$(run --reference)
+check "reference: plain block" grep -q '^Vmp 0.53' "$TMP/out"
+rc=$(run --reference --curve "$TMP/c.csv")
+check "reference: curve column" sh -c "head -1 '$TMP/c.csv' | grep -qx 'V,Jc,Jref' && [ \$(wc -l <'$TMP/c.csv') -eq 1001 ]"
+rc=$(run --vary S=0.5:1:2 --reference --output-csv "$TMP/ref.csv")
+check "reference: table columns" sh -c "head -1 '$TMP/ref.csv' | grep -q ',ref_Voc,ref_Isc,ref_Vmp,ref_Imp,ref_Pmax,ref_FF,ref_efficiency,ref_Roc,ref_Rsc,ref_notes\$'"
+
+# --fit: a curve of the exact model comes back to its cell.
+"$CLI" --reference --curve "$TMP/model.csv" >/dev/null
+LC_ALL=C awk -F, 'NR == 1 { print "V,I"; next } NR % 10 == 2 { printf "%s,%.17g\n", $1, -$3 }' "$TMP/model.csv" >"$TMP/measured.csv"
+rc=$(run --fit "$TMP/measured.csv" --json)
+check "fit: exit 0" [ "$rc" -eq 0 ]
+check "fit: photocurrent positive detected" jq -e '.fit.convention == "photocurrent positive"' "$TMP/out"
+check "fit: parameters recovered" jq -e '(.fit.Rs - 10 | fabs) < 1e-6 and (.fit.n - 1 | fabs) < 1e-9 and (.fit.Jo / 1e-13 - 1 | fabs) < 1e-6' "$TMP/out"
+check "fit: intervals and texts" jq -e '(.fit.interval95.Rs | length) == 2 and (.fit.texts.n == "1")' "$TMP/out"
+check "fit: reference figures" jq -e '.reference.Voc > 0.655 and .error == null' "$TMP/out"
+rc=$(run --fit "$TMP/measured.csv")
+check "fit: readable report" grep -q '^Field texts: --Jo ' "$TMP/out"
+printf 'V,I\n0,1\n0.1,1\n' >"$TMP/few.csv"
+rc=$(run --fit "$TMP/few.csv" --json)
+check "fit: too few points, exit 1" [ "$rc" -eq 1 ]
+check "fit: too few points, said why" jq -e '.error.kind == "EFitError" and (.error.message | test("points"))' "$TMP/out"
+printf 'V,I\n0,1\n0.1,x\n' >"$TMP/nan.csv"
+rc=$(run --fit "$TMP/nan.csv")
+check "fit: a cell that is not a number names its line" grep -q "line 3" "$TMP/err"
+rc=$(run --fit "$TMP/none.csv")
+check "fit: unreadable file, exit 2" [ "$rc" -eq 2 ]
+
+if [ $fails -eq 0 ]; then echo "all batch checks passed"; exit 0; fi
+echo "$fails batch checks failed"; exit 1

@@ -1,0 +1,81 @@
+#!/bin/sh
+# brenvik-cli under careless or hostile use: every failure reported, nothing
+# unsafe echoed to a terminal, the toolkit never sees our arguments.
+set -u
+CLI="$1"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fails=0
+check() {  # name, condition...
+    name="$1"; shift
+    if "$@" >/dev/null 2>&1; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
+}
+# Exit status of the CLI with the given arguments, output to $TMP/out and $TMP/err.
+run() { "$CLI" "$@" >"$TMP/out" 2>"$TMP/err"; echo $?; }
+
+# --decimal-mark: one character that is not otherwise part of a number.
+for mark in 5 0 E e + - ' ' '"' "$(printf '\t')" "$(printf '\001')" ab 'é' ''; do
+    rc=$(run --decimal-mark "$mark" --S 5e-1)
+    check "decimal mark '$mark' is bad usage" [ "$rc" -eq 2 ]
+    check "decimal mark '$mark': the option is named" grep -q -- '--decimal-mark' "$TMP/err"
+    check "decimal mark '$mark': no results" [ ! -s "$TMP/out" ]
+done
+for mark in , . ';' _; do
+    rc=$(run --decimal-mark "$mark" --S "0${mark}5")
+    check "decimal mark '$mark' accepted" [ "$rc" -eq 0 ]
+done
+
+# Output failures are failures.
+rc=$(run --plot /dev/full)
+check "plot to a full device: exit 1" [ "$rc" -eq 1 ]
+check "plot to a full device: message" grep -q "cannot write the plot file" "$TMP/err"
+rc=$(sh -c "ulimit -f 1; exec '$CLI' --plot '$TMP/big.png'" >"$TMP/out" 2>"$TMP/err"; echo $?)
+check "plot cut short by a file-size limit: exit 1" [ "$rc" -eq 1 ]
+check "plot cut short: message" grep -q "cannot write the plot file" "$TMP/err"
+"$CLI" >/dev/full 2>"$TMP/err"; rc=$?
+check "stdout on a full device: exit 1" [ $rc -eq 1 ]
+check "stdout on a full device: message" grep -q "cannot write the standard output" "$TMP/err"
+"$CLI" >&- 2>"$TMP/err"; rc=$?
+check "stdout closed: exit 1" [ $rc -eq 1 ]
+"$CLI" --json --curve "$TMP/c.csv" >&- 2>"$TMP/err"; rc=$?
+check "stdout closed: no JSON in the curve file" sh -c "! grep -q inputs '$TMP/c.csv'"
+rc=$(run --json --plot /dev/full)
+check "json, failed plot write: exit 1" [ "$rc" -eq 1 ]
+check "json, failed plot write: error object" jq -e '.error.kind == "EWriteError" and (.error.message | test("plot"))' "$TMP/out"
+check "json, failed plot write: results kept" jq -e '.results.Voc == "0.65836523"' "$TMP/out"
+rc=$(run --json --curve "$TMP/no/such/dir/c.csv")
+check "json, unopenable curve file: exit 1" [ "$rc" -eq 1 ]
+check "json, unopenable curve file: JSON with the error" jq -e '.error.kind == "EWriteError"' "$TMP/out"
+rc=$(run --json --S 1 --plot /dev/full)
+check "json, press and write both fail: the press's error" jq -e '.error.kind == "EZeroDivide"' "$TMP/out"
+rc=$(run --curve "$TMP/same" --plot "$TMP/same")
+check "same file for curve and plot: bad usage" [ "$rc" -eq 2 ]
+rc=$(run --curve "$TMP/same" --plot "$TMP/./same")
+check "same file, other spelling: bad usage" [ "$rc" -eq 2 ]
+
+# Texts are echoed safely on a terminal, and exactly in JSON.
+rc=$(run --S "$(printf '\033]0;TITLE\007')")
+check "escape sequence: exit 1" [ "$rc" -eq 1 ]
+check "escape sequence: no ESC byte on stderr" sh -c "! grep -q \"$(printf '\033')\" '$TMP/err'"
+check "escape sequence: shown as \\x1b" grep -qF "'\\x1b]0;TITLE\\x07'" "$TMP/err"
+rc=$(run --S "$(printf 'a\302\205b')")
+check "C1 control shown as \\x85" grep -qF "'a\\x85b'" "$TMP/err"
+rc=$(run --S "$(printf '0.5\377')")
+check "byte that is not UTF-8 shown as \\xff" grep -qF "'0.5\\xff'" "$TMP/err"
+rc=$(run --json --S "$(printf '0.5\377')")
+check "not UTF-8: JSON has U+FFFD" jq -e '.inputs.S == "0.5\ufffd"' "$TMP/out"
+rc=$(run --json --S "$(printf '\033x')")
+check "JSON keeps the exact text" jq -e '.inputs.S == "\u001bx"' "$TMP/out"
+
+# Our arguments are never the toolkit's.
+rc=$(run --S -reverse)
+check "--S -reverse: the field's text" grep -qF "'-reverse'" "$TMP/err"
+rc=$(run -platform xcb)
+check "-platform xcb: bad usage, no abort" [ "$rc" -eq 2 ]
+rc=$(run -platform nonexistent)
+check "-platform nonexistent: bad usage" [ "$rc" -eq 2 ]
+rc=$(env -u DISPLAY "$CLI" --plot "$TMP/p.png" >/dev/null 2>&1; echo $?)
+check "a plot without a display" [ "$rc" -eq 0 ]
+
+if [ $fails -eq 0 ]; then echo "all safety checks passed"; exit 0; fi
+echo "$fails safety checks failed"; exit 1
