@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <limits>
+#include <random>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -215,5 +216,26 @@ TEST(Fit, PublishedCurveReachesTheKnownOptimum)
     for (int k = 0; k < 5; ++k) {
         EXPECT_GT(r.interval[static_cast<std::size_t>(k)].lo, 0);
         EXPECT_LT(r.interval[static_cast<std::size_t>(k)].hi, std::numeric_limits<double>::infinity());
+    }
+}
+
+// Point sets of every shape and scale: a fit either succeeds with finite
+// numbers or says why; it never gives NaN.
+TEST(Fit, AnyPointsGiveNumbersOrAReason)
+{
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int t = 0; t < 300; ++t) {
+        const double sV = std::pow(10, 5 * u(rng)), sI = std::pow(10, 8 * u(rng));
+        std::vector<MeasuredPoint> p;
+        for (int i = 0, n = 6 + static_cast<int>(rng() % 40); i < n; ++i) {
+            const double V = sV * u(rng);
+            const double I = t % 3 == 0 ? sI * u(rng) : t % 3 == 1 ? (V - 0.3 * sV) * sI : std::expm1(20 * V / sV) * sI - sI;
+            p.push_back({V, I});
+        }
+        const FitResult r = fitCurve(p, std::pow(10, 3 * u(rng)), 300);
+        if (!r.error.empty()) continue;
+        for (double v : {r.cell.Jo, r.cell.Jph, r.cell.Rs, r.cell.Rsh, r.cell.n, r.rmse}) EXPECT_TRUE(std::isfinite(v)) << t;
+        for (const ParameterInterval& iv : r.interval) EXPECT_TRUE(iv.lo <= iv.hi) << t;
     }
 }
