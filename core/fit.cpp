@@ -306,10 +306,13 @@ FitResult fitCurve(std::span<const MeasuredPoint> points, double S, double T, ch
     std::array<double, kUnknowns> halfWidth;
     halfWidth.fill(inf);
     if (f.df(x, jac) == 0) {
-        const Mat JtJ = jac.transpose() * jac;
-        const Eigen::ColPivHouseholderQR<Mat> qr(JtJ);
+        // (J^T J)^-1 = P R^-1 R^-T P^T from the pivoted QR of J itself, which
+        // does not square the condition number.
+        const Eigen::ColPivHouseholderQR<Mat> qr(jac);
         if (qr.rank() == kUnknowns) {
-            const Mat cov = qr.inverse() * s2;
+            const Mat R = qr.matrixR().topLeftCorner(kUnknowns, kUnknowns).triangularView<Eigen::Upper>();
+            const Mat Rinv = R.triangularView<Eigen::Upper>().solve(Mat::Identity(kUnknowns, kUnknowns));
+            const Mat cov = qr.colsPermutation() * (Rinv * Rinv.transpose()) * qr.colsPermutation().transpose() * s2;
             for (int i = 0; i < kUnknowns; ++i) {
                 const double v = cov(i, i);
                 if (v >= 0 && std::isfinite(v)) halfWidth[static_cast<std::size_t>(i)] = t * std::sqrt(v);

@@ -1,7 +1,7 @@
 #include "core/reference.h"
 
+#include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 
 #include "core/singlediode.h"

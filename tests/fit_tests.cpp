@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <limits>
+#include <random>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -180,4 +182,60 @@ TEST(Fit, ErrorsSayWhy)
     }
     EXPECT_EQ(fitCurve(full.points, 0, 300).error, "the area S must be a finite number above 0 cm^2");
     EXPECT_EQ(fitCurve(full.points, 0.5, NAN).error, "the temperature T must be a finite number above 0 K");
+}
+
+// A published measured curve: the 57 mm silicon cell of Easwarakhanthan et
+// al. (1986), 33 degC, 26 points, photocurrent positive.  Its single-diode
+// least-squares optimum is reported as RMSE 7.7301e-4 A (Iph 0.7608 A,
+// I0 0.31-0.32 uA, Rs 0.0364-0.0365 ohm, Rsh 52.9-53.7 ohm, n about 1.48 with
+// CODATA's k/q); a local optimum would show as a larger residual or other
+// resistances.
+TEST(Fit, PublishedCurveReachesTheKnownOptimum)
+{
+    const char* text =
+        "V,I\n-0.2057,0.7640\n-0.1291,0.7620\n-0.0588,0.7605\n0.0057,0.7605\n0.0646,0.7600\n0.1185,0.7590\n"
+        "0.1678,0.7570\n0.2132,0.7570\n0.2545,0.7555\n0.2924,0.7540\n0.3269,0.7505\n0.3585,0.7465\n"
+        "0.3873,0.7385\n0.4137,0.7280\n0.4373,0.7065\n0.4590,0.6755\n0.4784,0.6320\n0.4960,0.5730\n"
+        "0.5119,0.4990\n0.5265,0.4130\n0.5398,0.3165\n0.5521,0.2120\n0.5633,0.1035\n0.5736,-0.0100\n"
+        "0.5833,-0.1230\n0.5900,-0.2100\n";
+    const double S = 25.5;  // cm^2 (57 mm diameter); the fit of the current does not depend on it
+    const MeasuredRead m = readMeasuredCurve(text, S);
+    ASSERT_EQ(m.error, "");
+    const FitResult r = fitCurve(m.points, S, 306.15);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.convention, SignConvention::PhotocurrentPositive);
+    EXPECT_EQ(r.points, 26);
+    EXPECT_LE(r.rmse, 7.7301e-4);
+    EXPECT_GE(r.rmse, 7.7290e-4);
+    EXPECT_NEAR(r.cell.Jph * S, 0.7608, 0.0001);
+    EXPECT_NEAR(r.cell.Jo * S, 0.315e-6, 0.01e-6);
+    EXPECT_NEAR(r.cell.Rs, 0.0365, 0.0002);
+    EXPECT_NEAR(r.cell.Rsh, 53.3, 0.6);
+    // n with this program's k/q (8.625e-5 V/K) against CODATA's (8.617e-5 V/K)
+    EXPECT_NEAR(r.cell.n * 1.38e-23 / 1.6e-19, 1.48 * 1.380649e-23 / 1.602176634e-19, 0.01 * 8.6e-5);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_GT(r.interval[static_cast<std::size_t>(k)].lo, 0);
+        EXPECT_LT(r.interval[static_cast<std::size_t>(k)].hi, std::numeric_limits<double>::infinity());
+    }
+}
+
+// Point sets of every shape and scale: a fit either succeeds with finite
+// numbers or says why; it never gives NaN.
+TEST(Fit, AnyPointsGiveNumbersOrAReason)
+{
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int t = 0; t < 300; ++t) {
+        const double sV = std::pow(10, 5 * u(rng)), sI = std::pow(10, 8 * u(rng));
+        std::vector<MeasuredPoint> p;
+        for (int i = 0, n = 6 + static_cast<int>(rng() % 40); i < n; ++i) {
+            const double V = sV * u(rng);
+            const double I = t % 3 == 0 ? sI * u(rng) : t % 3 == 1 ? (V - 0.3 * sV) * sI : std::expm1(20 * V / sV) * sI - sI;
+            p.push_back({V, I});
+        }
+        const FitResult r = fitCurve(p, std::pow(10, 3 * u(rng)), 300);
+        if (!r.error.empty()) continue;
+        for (double v : {r.cell.Jo, r.cell.Jph, r.cell.Rs, r.cell.Rsh, r.cell.n, r.rmse}) EXPECT_TRUE(std::isfinite(v)) << t;
+        for (const ParameterInterval& iv : r.interval) EXPECT_TRUE(iv.lo <= iv.hi) << t;
+    }
 }
