@@ -1,6 +1,9 @@
 #include "process_bench.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <random>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
+#include <cmath>
 
 extern char** environ;
 
@@ -18,9 +22,11 @@ struct Cost {
     double peakKiB; // maximum resident set
 };
 
-// Runs argv with its output thrown away; the child's own rusage.
-bool runOnce(const std::vector<std::string>& args, Cost& cost)
+// Runs argv with its output thrown away; the child's own rusage and the
+// wall time.
+bool runOnce(const std::vector<std::string>& args, Cost& cost, double* wallSeconds = nullptr)
 {
+    const auto started = std::chrono::steady_clock::now();
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -38,7 +44,36 @@ bool runOnce(const std::vector<std::string>& args, Cost& cost)
     cost.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                  (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     cost.peakKiB = static_cast<double>(usage.ru_maxrss);
+    if (wallSeconds) *wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return true;
+}
+
+// A batch file of `rows` realistic cells (area 0.1-10 cm^2, Jo 1e-15-1e-8
+// A/cm^2, Jph 1-50 mA/cm^2, Rs 0-50 ohm, Rsh 50 ohm-1 Mohm, n 1-2, T 250-350
+// K), one in twenty with a text that is not a number; or, with `cheap`,
+// rows that all fail at their first field.
+std::string writeBatch(long rows, bool cheap)
+{
+    const std::string path = "/tmp/brenvik-bench-" + std::to_string(rows) + (cheap ? "-cheap" : "") + ".csv";
+    std::ofstream out(path);
+    std::mt19937_64 rng(42);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto logUniform = [&](double a, double b) { return std::exp(uniform(std::log(a), std::log(b))); };
+    out << "S,Jo,Jph,Rs,Rsh,n,T\n";
+    char buf[256];
+    for (long i = 0; i < rows; ++i) {
+        if (cheap) {
+            out << "x,1e-13,10e-3,10,50e3,1,300\n";
+            continue;
+        }
+        std::snprintf(buf, sizeof buf, "%.6g,%.6g,%.6g,%.6g,%.6g,%.4g,%.5g", logUniform(0.1, 10),
+                      logUniform(1e-15, 1e-8), uniform(1e-3, 50e-3), uniform(0, 50), logUniform(50, 1e6),
+                      uniform(1, 2), uniform(250, 350));
+        std::string row = buf;
+        if (uniform(0, 1) < 0.05) row = "abc" + row.substr(row.find(','));
+        out << row << '\n';
+    }
+    return path;
 }
 
 double median(std::vector<double> v)
@@ -83,5 +118,22 @@ bool compareProcesses(int pairs)
     std::printf("default press - failed press (peak): %.2f MiB  (target <= 1.5)\n",
                 (median(programs[0].peak) - median(programs[1].peak)) / 1024);
     std::printf("failed press / bare Qt program (cpu): %.3f  (target <= 1.5)\n", failed / bare);
+    return true;
+}
+
+bool measureBatch()
+{
+    std::printf("\nbatch runs (brenvik-cli --batch, both cores):\n");
+    Cost c{};
+    double wall = 0;
+    if (!runOnce({BRENVIK_CLI_PATH, "--batch", writeBatch(10000, false)}, c, &wall)) return false;
+    std::printf("10000 realistic rows (5 %% bad texts): %.2f s wall, %.0f rows/s, cpu %.2f s, peak %.1f MiB"
+                "  (target <= 8 s)\n",
+                wall, 10000 / wall, c.cpuMs / 1000, c.peakKiB / 1024);
+    Cost small{}, large{};
+    if (!runOnce({BRENVIK_CLI_PATH, "--batch", writeBatch(10000, true)}, small)) return false;
+    if (!runOnce({BRENVIK_CLI_PATH, "--batch", writeBatch(100000, true)}, large)) return false;
+    std::printf("peak memory, 10000 vs 100000 rows: %.2f vs %.2f MiB (ratio %.3f)\n", small.peakKiB / 1024,
+                large.peakKiB / 1024, large.peakKiB / small.peakKiB);
     return true;
 }
