@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= 2
 
-.PHONY: all deps configure build run test bench check clean
+.PHONY: all deps configure build run test bench corpus check clean
 
 all: build
 
@@ -24,6 +24,12 @@ test: build
 
 bench: build
 	@$(BUILD_DIR)/bench/brenvik-bench
+
+# Rewrites the golden corpus in tests/data from the program as built.  For
+# the legacy core a changed corpus is a fault unless a deliberate change of
+# the results says otherwise; review `git diff tests/data` before committing.
+corpus: build
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen tests/brenvik-corpus $(CURDIR)/tests/data
 
 # `make check`: the whole test suite built with AddressSanitizer (leaks
 # included) and UndefinedBehaviorSanitizer in $(ASAN_DIR), then each fuzz
