@@ -50,13 +50,38 @@ std::vector<Press> presses()
     return out;
 }
 
-// The entry and the first column that differs, or "".
+std::vector<std::string> words(const std::string& s)
+{
+    std::vector<std::string> out(1);
+    for (const char c : s) {
+        if (c == ' ')
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+// The entry and the first item that differs, or "": a column, or within
+// the result texts and the figures the first of the seven.
 std::string difference(const Press& p, const std::array<std::string, kOutcomeColumns>& got)
 {
-    for (int i = 0; i < kOutcomeColumns; ++i)
-        if (got[i] != p.outcome[i])
-            return "press \"" + p.id + "\": " + kOutcomeNames[i] + " is «" + got[i] + "», the corpus has «" +
-                   p.outcome[i] + "»";
+    static const char* const figureNames[kFieldCount] = {"Voc", "Isc", "Pmax", "FF", "efficiency", "Roc", "Rsc"};
+    for (int i = 0; i < kOutcomeColumns; ++i) {
+        if (got[i] == p.outcome[i]) continue;
+        std::string item = kOutcomeNames[i], a = got[i], b = p.outcome[i];
+        const bool seven = p.outcome[0] == "ok" && got[0] == "ok" && (i == 2 || i == 3);
+        const std::vector<std::string> wa = words(a), wb = words(b);
+        if (seven && wa.size() == kFieldCount && wb.size() == kFieldCount)
+            for (int k = 0; k < kFieldCount; ++k)
+                if (wa[k] != wb[k]) {
+                    item += std::string(" of ") + figureNames[k];
+                    a = wa[k];
+                    b = wb[k];
+                    break;
+                }
+        return "press \"" + p.id + "\": " + item + " is «" + a + "», the corpus has «" + b + "»";
+    }
     return "";
 }
 
