@@ -2,18 +2,23 @@
 // either completes with 1000 points and finite figures or stops with one
 // floating-point fault; nothing ever hands a NaN on, a point the plot
 // refuses ends the sweep, and where the failure tables name a cell its
-// fault and the points handed over before it are the tables'.  The exact
-// values of every cell here are in the golden corpus (corpus_tests).
+// fault and the points handed over before it are the tables'.  Every
+// sweep's points, figures, fault and reports are checked against the golden
+// corpus (tests/data/extreme-sweeps.tsv, written by `make corpus`).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/sweep.h"
 #include "core/xfloat.h"
 #include "plot/plot.h"
+#include "tests/corpus/sweep_summary.h"
 #include "tests/support/counting.h"
 #include "tests/support/sweep_record.h"
 
@@ -79,6 +84,21 @@ const Prediction kPredicted[] = {
     {"T = 0", startupWith(&CellParameters::T, 0), Outcome::ZeroDivide, 0},
 };
 
+// The golden sweeps: cell description to the rest of its line.
+const std::map<std::string, std::string>& goldenSweeps()
+{
+    static const std::map<std::string, std::string> sweeps = [] {
+        std::map<std::string, std::string> m;
+        std::ifstream f(std::string(BRENVIK_CORPUS_DIR) + "/extreme-sweeps.tsv", std::ios::binary);
+        for (std::string l; std::getline(f, l);) {
+            const auto tab = l.find('\t');
+            if (!l.empty() && l[0] != '#' && tab != std::string::npos) m[l.substr(0, tab)] = l.substr(tab + 1);
+        }
+        return m;
+    }();
+    return sweeps;
+}
+
 bool sameCell(const CellParameters& a, const CellParameters& b)
 {
     return a.S == b.S && a.Jo == b.Jo && a.Jph == b.Jph && a.Rs == b.Rs && a.Rsh == b.Rsh && a.n == b.n &&
@@ -127,13 +147,24 @@ void checkSweep(const CellParameters& p)
     // refused, which ends the sweep with a fault; a plotted current is finite.
     const int plotted = canvas.pixels;
     ASSERT_TRUE(plotted == static_cast<int>(handed.size()) || plotted + 1 == static_cast<int>(handed.size()));
-    if (plotted + 1 == static_cast<int>(handed.size())) EXPECT_NE(outcome, Outcome::Completed);
+    if (plotted + 1 == static_cast<int>(handed.size())) {
+        EXPECT_NE(outcome, Outcome::Completed);
+    }
     for (int i = 0; i < plotted; ++i) EXPECT_TRUE(std::isfinite(handed[i].Jc));
 
     for (const Prediction& pr : kPredicted) {
         if (!sameCell(p, pr.p)) continue;
         EXPECT_EQ(outcome, pr.outcome) << pr.name;
         EXPECT_EQ(handed.size(), pr.points) << pr.name;
+    }
+
+    // Points, figures, fault and reports as the corpus has them.
+    const auto golden = goldenSweeps().find(describeCell(p));
+    if (golden == goldenSweeps().end()) {
+        ADD_FAILURE() << "not in tests/data/extreme-sweeps.tsv";
+    } else {
+        const char* shown = outcome == Outcome::Completed ? "ok" : name(outcome);
+        EXPECT_EQ(corpus::sweepSummary(shown, handed, plotted, figures, reporter.reports), golden->second);
     }
 
     if (outcome == Outcome::Completed) {

@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "tests/corpus/record.h"
+#include "tests/support/counting.h"
 #include "tests/support/random_cells.h"
+#include "tests/support/sweep_record.h"
 
 using namespace brenvik;
 using namespace brenvik::corpus;
@@ -157,6 +159,79 @@ FieldTexts with(std::initializer_list<std::pair<int, const char*>> changes)
 
 enum Field { S, Jo, Jph, Rs, Rsh, N, T };
 
+// The cells extreme_tests sweeps, in its order.
+std::vector<std::pair<std::string, CellParameters>> extremeCells()
+{
+    std::vector<std::pair<std::string, CellParameters>> out;
+    const auto add = [&](std::string id, const CellParameters& p) { out.emplace_back(std::move(id), p); };
+    const CellParameters startup{0.5, 1e-13, 0.01, 10, 50e3, 1, 300};
+    const std::vector<double> stress = {0.0, -0.0, 5e-324, 1e-300, -1e-300, 1e300, -1e300};
+    const auto withStress = [&](std::vector<double> v) {
+        v.insert(v.end(), stress.begin(), stress.end());
+        return v;
+    };
+    int k = 0;
+    for (double s : withStress({0.5, 1, -0.5}))
+        for (double jo : withStress({1e-13, -1e-13}))
+            for (double jph : {0.01, -0.01, 0.0, 1e300}) {
+                CellParameters p = startup;
+                p.S = s;
+                p.Jo = jo;
+                p.Jph = jph;
+                add("extreme area " + std::to_string(k++), p);
+            }
+    k = 0;
+    for (double rs : withStress({10, -10, 1e4, 5e-324}))
+        for (double rsh : withStress({50e3, -50e3, 1})) {
+            CellParameters p = startup;
+            p.Rs = rs;
+            p.Rsh = rsh;
+            add("extreme resistance " + std::to_string(k++), p);
+        }
+    k = 0;
+    for (double n : withStress({1, -1, 0.02}))
+        for (double t : withStress({300, -300, 1e-20})) {
+            CellParameters p = startup;
+            p.n = n;
+            p.T = t;
+            add("extreme n T " + std::to_string(k++), p);
+        }
+    k = 0;
+    const double all[] = {5e-324, -1e-300, 1e300};
+    for (double a : all)
+        for (double b : all)
+            for (double c : all) {
+                add("extreme all " + std::to_string(k++), {a, b, c, a, b, c, a});
+                add("extreme all " + std::to_string(k++), {c, a, b, 10, 50e3, b, c});
+            }
+    return out;
+}
+
+// One sweep with the plot as its sink, as extreme_tests runs it.
+std::string sweepLine(const CellParameters& p)
+{
+    CountingCanvas canvas;
+    const PlotGeometry geometry = drawPlotFrame(canvas);
+    std::vector<CurvePoint> handed;
+    CountingReporter reporter;
+    SweepOptions options;
+    options.reporter = &reporter;
+    std::optional<CellFigures> figures;
+    std::string outcome = "ok";
+    try {
+        figures = runSweep(
+            p,
+            [&](const CurvePoint& point) {
+                handed.push_back(point);
+                plotPoint(canvas, geometry, point);
+            },
+            options);
+    } catch (const EMathError& e) {
+        outcome = errorKindName(e);
+    }
+    return describeCell(p) + '\t' + sweepSummary(outcome, handed, canvas.pixels, figures, reporter.reports);
+}
+
 // The presses the tests and the README name.
 std::vector<Candidate> documented()
 {
@@ -188,46 +263,7 @@ std::vector<Candidate> documented()
         with({{S, "1"}, {Jo, "0"}, {Rs, "0"}, {Rsh, "128"}, {Jph, "0.0007851562500000019"}}));
 
     // The extreme-input grids, as shortest texts.
-    const CellParameters startup{0.5, 1e-13, 0.01, 10, 50e3, 1, 300};
-    const std::vector<double> stress = {0.0, -0.0, 5e-324, 1e-300, -1e-300, 1e300, -1e300};
-    const auto withStress = [&](std::vector<double> v) {
-        v.insert(v.end(), stress.begin(), stress.end());
-        return v;
-    };
-    int k = 0;
-    for (double s : withStress({0.5, 1, -0.5}))
-        for (double jo : withStress({1e-13, -1e-13}))
-            for (double jph : {0.01, -0.01, 0.0, 1e300}) {
-                CellParameters p = startup;
-                p.S = s;
-                p.Jo = jo;
-                p.Jph = jph;
-                add("extreme area " + std::to_string(k++), textsOf(p));
-            }
-    k = 0;
-    for (double rs : withStress({10, -10, 1e4, 5e-324}))
-        for (double rsh : withStress({50e3, -50e3, 1})) {
-            CellParameters p = startup;
-            p.Rs = rs;
-            p.Rsh = rsh;
-            add("extreme resistance " + std::to_string(k++), textsOf(p));
-        }
-    k = 0;
-    for (double n : withStress({1, -1, 0.02}))
-        for (double t : withStress({300, -300, 1e-20})) {
-            CellParameters p = startup;
-            p.n = n;
-            p.T = t;
-            add("extreme n T " + std::to_string(k++), textsOf(p));
-        }
-    k = 0;
-    const double all[] = {5e-324, -1e-300, 1e300};
-    for (double a : all)
-        for (double b : all)
-            for (double c : all) {
-                add("extreme all " + std::to_string(k++), textsOf({a, b, c, a, b, c, a}));
-                add("extreme all " + std::to_string(k++), textsOf({c, a, b, 10, 50e3, b, c}));
-            }
+    for (const auto& [id, p] : extremeCells()) add(id, textsOf(p));
     return out;
 }
 
@@ -455,6 +491,12 @@ int main(int argc, char** argv)
     if (!writeLines(dir + "/presses.tsv", lines)) return 1;
     std::cout << presses << " presses (" << drawn << " random drawn), " << fastTotal
               << " fast evaluations; " << plainChosen << " plain, " << plainTotal << " plain evaluations\n";
+
+    // --- the extreme-input sweeps, all of them ---
+    lines = {"# Extreme-input sweeps (see tests/corpus/sweep_summary.h for the columns). Written by brenvik-corpus."};
+    for (const auto& [id, p] : extremeCells()) lines.push_back(sweepLine(p));
+    if (!writeLines(dir + "/extreme-sweeps.tsv", lines)) return 1;
+    std::cout << lines.size() - 1 << " extreme-input sweeps" << std::endl;
 
     // --- field texts ---
     lines = {"# Field texts: mark, escaped text, the double's bits or the error kind. Written by brenvik-corpus."};

@@ -35,41 +35,9 @@
 #include "app/numtext.h"
 #include "app/startcommand.h"
 #include "core/errors.h"
+#include "tests/corpus/sweep_summary.h"
 
 namespace brenvik::corpus {
-
-// FNV-1a, 64 bits.
-class Fnv1a {
-public:
-    void add(const void* data, std::size_t size)
-    {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            h_ ^= p[i];
-            h_ *= 0x100000001b3ULL;
-        }
-    }
-    void add(double v)
-    {
-        const auto bits = std::bit_cast<std::uint64_t>(v);
-        unsigned char b[8];
-        for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(bits >> (8 * i));  // little-endian
-        add(b, 8);
-    }
-    std::uint64_t value() const { return h_; }
-
-private:
-    std::uint64_t h_ = 0xcbf29ce484222325ULL;
-};
-
-inline std::string hex64(std::uint64_t v)
-{
-    char buf[20];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
-}
-
-inline std::string bitsHex(double v) { return hex64(std::bit_cast<std::uint64_t>(v)); }
 
 // The pixel bytes of an RGB32 image, row by row, padding left out.
 inline std::uint64_t pixelHash(const QImage& image)
