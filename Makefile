@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= 2
 
-.PHONY: all deps test-deps configure build run test bench package check clean
+.PHONY: all deps test-deps configure build run test bench package corpus check clean
 
 all: build
 
@@ -36,6 +36,12 @@ bench: build
 # The Debian package $(BUILD_DIR)/brenvik_<version>_amd64.deb (CPack).
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
+
+# Rewrites the golden corpus in tests/data from the program as built.  For
+# the legacy core a changed corpus is a fault unless a deliberate change of
+# the results says otherwise; review `git diff tests/data` before committing.
+corpus: build
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen tests/brenvik-corpus $(CURDIR)/tests/data
 
 # `make check`: the whole test suite built with AddressSanitizer (leaks
 # included) and UndefinedBehaviorSanitizer in $(ASAN_DIR), then each fuzz

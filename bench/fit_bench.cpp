@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/fit.h"
-#include "tests/support/synthetic_curves.h"
+#include "support/synthetic_curves.h"
 
 using namespace brenvik;
 

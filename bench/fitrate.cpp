@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/fit.h"
-#include "tests/support/synthetic_curves.h"
+#include "support/synthetic_curves.h"
 
 using namespace brenvik;
 

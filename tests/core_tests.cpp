@@ -96,6 +96,26 @@ TEST(SolveCurrent, StartAboveTheLimitEvaluatesNothing)
     EXPECT_EQ(r.Jc, -0.123);
 }
 
+// The band -1e-6 < resid < 1e-6 is open at both ends: a residual of
+// exactly -1e-6 does not stop the scan.
+TEST(SolveCurrent, ToleranceBandIsOpen)
+{
+    struct Case {
+        CellParameters p;
+        double V, Jstart;
+        double J;
+        std::uint64_t evaluations;
+    } cases[] = {
+        {{1, 0, -1e-6, 0, 1, 1, 300}, 0, 0, 1e-8, 2},
+    };
+    for (const Case& c : cases) {
+        ScanContext ctx;
+        const ScanResult r = solveCurrent(c.p, 0, c.V, c.Jstart, 0, ctx);
+        EXPECT_EQ(r.J, c.J);
+        EXPECT_EQ(ctx.stats.evaluations, c.evaluations);
+    }
+}
+
 TEST(SolveCurrent, ScanThatRunsOutEndsOnTheGrid)
 {
     CellParameters p = kStartup;
@@ -227,12 +247,96 @@ TEST(Sweep, FailureTable)
         {"S = 0 (0/0 at FF)", with([](CellParameters& p) { p.S = 0; }), "EInvalidOp", 1000},
         {"Jo = 0, exp overflows", with([](CellParameters& p) { p.Jo = 0; p.Rs = 10000; }), "EInvalidOp", 0},
         {"tiny Rsh", with([](CellParameters& p) { p.Rsh = 1e-310; }), "EOverflow", 0},
+        // Voc's J1 + J2 = 0 at step 302: the points before it reached the sink,
+        // that one not.
+        {"J1 + J2 = 0 at step 302",
+         with([](CellParameters& p) { p.S = 1; p.Jo = 0; p.Rs = 0; p.Rsh = 128; p.Jph = 0.0007851562500000019; }),
+         "EZeroDivide", 301},
     };
     for (const Case& c : cases) {
         const SweepRecord run = recordSweep(c.p, SolverKind::Plain);
         EXPECT_EQ(run.error, c.error) << c.name;
         EXPECT_EQ(run.points.size(), c.pointsBefore) << c.name;
         EXPECT_FALSE(run.figures) << c.name;
+    }
+}
+
+// Whole sweeps whose figures hang on the order and rounding of single
+// operations: the thermal denominator (n k) T, FF's Voc x Isc kept extended.
+TEST(Sweep, FiguresOfKnownCells)
+{
+    struct Case {
+        const char* name;
+        CellParameters p;
+        CellFigures f;
+    };
+    auto with = [](auto change) {
+        CellParameters p = kStartup;
+        change(p);
+        return p;
+    };
+    const Case cases[] = {
+        {"n 0.778..., T 206.65...",
+         with([](CellParameters& p) { p.n = 0.77862611862147324; p.T = 206.65180674321783; }),
+         {0.35469972415337575, 0.0049990000002149313, 0.0012462478226285204, 0.70284640055730074,
+          2.4924956452570406, 12.652136324510314, 50009.682996064395}},
+        {"T 273.15", with([](CellParameters& p) { p.T = 273.15; }),
+         {0.60014102194160934, 0.0049990000016324788, 0.0022689878981910949, 0.75630283644503082,
+          4.5379757963821898, 14.484054274841016, 50009.958613086194}},
+    };
+    for (const Case& c : cases) {
+        const SweepRecord run = recordSweep(c.p, SolverKind::Fast);
+        ASSERT_TRUE(run.figures) << c.name << ": " << run.error;
+        const CellFigures& f = *run.figures;
+        const double got[] = {f.Voc, f.Isc, f.Pmax, f.FF, f.efficiency, f.Roc, f.Rsc};
+        const double expected[] = {c.f.Voc, c.f.Isc, c.f.Pmax, c.f.FF, c.f.efficiency, c.f.Roc, c.f.Rsc};
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(got[k], expected[k]) << c.name << ", figure " << k;
+    }
+}
+
+// The final divisions from a given state: FF = Pmax / (Voc Isc) and
+// efficiency = Pmax 100 / (0.1 S), each product kept extended.
+TEST(Figures, FinishDivisions)
+{
+    struct Case {
+        double Pmax, Voc, Isc, S;
+        double FF, efficiency;
+    } cases[] = {
+        {0.0025135805972003656, 0.6583652301843624, 0.004999000001704709, 0.5, 0.763735172442747,
+         5.027161194400731},
+        {0.0049907737182536601, 0.5, 0.01, 1.276134634677645, 0.99815474365073202, 0x1.f496cc922832p+1},
+    };
+    for (const Case& c : cases) {
+        FigureTracker t;
+        t.Pmax = c.Pmax;
+        t.Voc = c.Voc;
+        t.Isc = c.Isc;
+        CellParameters p = kStartup;
+        p.S = c.S;
+        const CellFigures f = finishFigures(t, p);
+        EXPECT_EQ(f.FF, c.FF) << c.Pmax;
+        EXPECT_EQ(f.efficiency, c.efficiency) << c.Pmax;
+    }
+}
+
+// The windows around Voc compare their bounds unrounded: Voc + 0.001 is
+// above 0.5 here, though it rounds to 0.5 as a double.  The currents lie
+// outside the windows that move Voc.
+TEST(Figures, WindowBoundsAroundVoc)
+{
+    struct Case {
+        double Voc, V, Jc;
+        double Va, Vb;
+    } cases[] = {
+        {0.49900000000000005, 0.5, 0.001, 0.5, 0},
+        {0.5, 0.49900000000000005, -0.001, 0, 0.49900000000000005},
+    };
+    for (const Case& c : cases) {
+        FigureTracker t;
+        t.Voc = c.Voc;
+        updateFigures(t, c.V, c.Jc);
+        EXPECT_EQ(t.Va, c.Va) << c.Voc << " " << c.V;
+        EXPECT_EQ(t.Vb, c.Vb) << c.Voc << " " << c.V;
     }
 }
 

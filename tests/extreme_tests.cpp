@@ -1,14 +1,17 @@
 // Extreme parameter values through the whole sweep and the plot.  Every run
-// either completes with finite figures or stops with one floating-point
-// fault, and the points the sink received say where it struck: a fault of
-// the derived values or of the first scan point leaves none, a fault of a
-// later scan or figure update leaves the steps before it, a plot fault
-// leaves its own point unplotted, a fault of the final divisions leaves all
-// 1000.  Nothing ever hands a NaN on.
+// either completes with 1000 points and finite figures or stops with one
+// floating-point fault; nothing ever hands a NaN on, a point the plot
+// refuses ends the sweep, and where the failure tables name a cell its
+// fault and the points handed over before it are the tables'.  Every
+// sweep's points, figures, fault and reports are checked against the golden
+// corpus (tests/data/extreme-sweeps.tsv, written by `make corpus`).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/errors.h"
@@ -19,6 +22,7 @@
 #include "support/counting.h"
 #include "support/faults.h"
 #include "support/sweep_record.h"
+#include "tests/corpus/sweep_summary.h"
 
 using namespace brenvik;
 
@@ -49,18 +53,57 @@ Outcome outcomeOf(F&& f)
 
 
 
-// The fault of the derived value I0 or of the first scan point, which every
-// sweep evaluates first.
-Outcome firstPointOutcome(const CellParameters& p)
+const CellParameters kStartup = kStartupCell;
+
+// The cells of the sweeps below whose ending the failure tables name: the
+// fault, and how many points the sink had by then.  Matched with ==, so a
+// zero of either sign counts.
+struct Prediction {
+    const char* name;
+    CellParameters p;
+    Outcome outcome;
+    std::size_t points;
+};
+
+CellParameters startupWith(double CellParameters::*field, double value)
 {
-    double I0 = 0;
-    const Outcome derived = outcomeOf([&] { I0 = saturationCurrent(p); });
-    if (derived != Outcome::Completed) return derived;
-    ScanContext ctx;
-    return outcomeOf([&] { modelCurrent(p, I0, kSweepStart, kFirstJstart, ctx); });
+    CellParameters p = kStartup;
+    p.*field = value;
+    return p;
 }
 
-// One sweep with the plot as its sink, checked against what its points say.
+const Prediction kPredicted[] = {
+    {"S = 1: no Voc, FF divides by zero", startupWith(&CellParameters::S, 1), Outcome::ZeroDivide, 1000},
+    {"S = 0: FF is 0/0", startupWith(&CellParameters::S, 0), Outcome::InvalidOp, 1000},
+    {"Rsh = 0", startupWith(&CellParameters::Rsh, 0), Outcome::ZeroDivide, 0},
+    {"n = 0", startupWith(&CellParameters::n, 0), Outcome::ZeroDivide, 0},
+    {"T = 0", startupWith(&CellParameters::T, 0), Outcome::ZeroDivide, 0},
+};
+
+// The golden sweeps: cell description to the rest of its line.
+const std::map<std::string, std::string>& goldenSweeps()
+{
+    static const std::map<std::string, std::string> sweeps = [] {
+        std::map<std::string, std::string> m;
+        std::ifstream f(std::string(BRENVIK_CORPUS_DIR) + "/extreme-sweeps.tsv", std::ios::binary);
+        for (std::string l; std::getline(f, l);) {
+            const auto tab = l.find('\t');
+            if (!l.empty() && l[0] != '#' && tab != std::string::npos) m[l.substr(0, tab)] = l.substr(tab + 1);
+        }
+        return m;
+    }();
+    return sweeps;
+}
+
+bool sameCell(const CellParameters& a, const CellParameters& b)
+{
+    return a.S == b.S && a.Jo == b.Jo && a.Jph == b.Jph && a.Rs == b.Rs && a.Rsh == b.Rsh && a.n == b.n &&
+           a.T == b.T;
+}
+
+// One sweep with the plot as its sink, checked against what holds for any
+// sweep, and against the failure tables where they name the cell.  The
+// exact points and figures of these cells are in the golden corpus.
 void checkSweep(const CellParameters& p)
 {
     SCOPED_TRACE(describeCell(p));
@@ -94,53 +137,41 @@ void checkSweep(const CellParameters& p)
         ASSERT_FALSE(std::isnan(point.Jc));
         V = xf::store(xf::add(V, kSweepStep));
     }
+    ASSERT_LE(handed.size(), 1000u);
 
-    // A fault before the first point is the derived value's or the first
-    // scan point's, found again by evaluating them alone.
-    const Outcome first = firstPointOutcome(p);
-    if (first != Outcome::Completed) {
-        EXPECT_EQ(outcome, first);
-        EXPECT_TRUE(handed.empty());
-        return;
-    }
-
-    // Each point was handed over after its figures were updated, so the
-    // update replays without a fault.
-    FigureTracker tracker;
-    for (const CurvePoint& point : handed)
-        ASSERT_EQ(outcomeOf([&] { updateFigures(tracker, point.V, point.Jc); }), Outcome::Completed);
-
+    // Every point handed over is plotted, but for a last one the plot
+    // refused, which ends the sweep with a fault; a plotted current is finite.
     const int plotted = canvas.pixels;
     ASSERT_TRUE(plotted == static_cast<int>(handed.size()) || plotted + 1 == static_cast<int>(handed.size()));
+    if (plotted + 1 == static_cast<int>(handed.size())) {
+        EXPECT_NE(outcome, Outcome::Completed);
+    }
     for (int i = 0; i < plotted; ++i) EXPECT_TRUE(std::isfinite(handed[i].Jc));
 
-    if (plotted + 1 == static_cast<int>(handed.size())) {
-        // The plot refused the last point: it does so again on its own.
-        CountingCanvas again;
-        EXPECT_NE(outcome, Outcome::Completed);
-        EXPECT_EQ(outcomeOf([&] { plotPoint(again, geometry, handed.back()); }), outcome);
-        EXPECT_EQ(again.pixels, 0);
-        return;
+    for (const Prediction& pr : kPredicted) {
+        if (!sameCell(p, pr.p)) continue;
+        EXPECT_EQ(outcome, pr.outcome) << pr.name;
+        EXPECT_EQ(handed.size(), pr.points) << pr.name;
     }
+
+    // Points, figures, fault and reports as the corpus has them.
+    const auto golden = goldenSweeps().find(describeCell(p));
+    if (golden == goldenSweeps().end()) {
+        ADD_FAILURE() << "not in tests/data/extreme-sweeps.tsv";
+    } else {
+        const char* shown = outcome == Outcome::Completed ? "ok" : name(outcome);
+        EXPECT_EQ(corpus::sweepSummary(shown, handed, plotted, figures, reporter.reports), golden->second);
+    }
+
     if (outcome == Outcome::Completed) {
         ASSERT_EQ(handed.size(), 1000u);
         ASSERT_TRUE(figures.has_value());
         const double values[] = {figures->Voc, figures->Isc, figures->Pmax, figures->FF,
                                  figures->efficiency, figures->Roc, figures->Rsc};
         for (double v : values) EXPECT_TRUE(std::isfinite(v));
-        const CellFigures replayed = finishFigures(tracker, p);
-        EXPECT_TRUE(std::memcmp(&replayed, &*figures, sizeof replayed) == 0);
-        return;
+    } else {
+        EXPECT_FALSE(figures.has_value());
     }
-    if (handed.size() == 1000u) {
-        // The final divisions: they fail the same way from the replayed state.
-        EXPECT_EQ(outcomeOf([&] { finishFigures(tracker, p); }), outcome);
-        return;
-    }
-    // Otherwise the scan or the figure update of the step after the last
-    // point handed over; its fault is one of the three kinds by the
-    // construction of outcomeOf.
-    EXPECT_NE(outcome, Outcome::Completed);
 }
 
 // Values that stress the arithmetic: zeros of both signs, the smallest
@@ -152,8 +183,6 @@ std::vector<double> with(std::vector<double> normal)
     normal.insert(normal.end(), kStress.begin(), kStress.end());
     return normal;
 }
-
-const CellParameters kStartup = kStartupCell;
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 #include "core/fit.h"
 #include "core/measured.h"
-#include "tests/support/synthetic_curves.h"
+#include "support/synthetic_curves.h"
 
 using namespace brenvik;
 

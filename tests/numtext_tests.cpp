@@ -218,6 +218,8 @@ TEST(ParseFieldNumber, AcceptedTexts)
         {"7677643869213440e-279", 7.6776438692134404e-264},
         {"1609986058759340e225", 1.6099860587593401e+240},
         {"940968415902320441e-114", 9.409684159023203e-97},
+        // The small factor first, then the middle one: 5 x 10^29 x 10^96.
+        {"5e125", 0x1.7a2ecc414a03fp+417},
         // A scale of -5120 or below is zero even for a large digit value.
         {longFraction + "e-219", 0},
     };
@@ -265,6 +267,7 @@ TEST(ParseFieldNumber, RejectedTexts)
         "1e4999",
         "2e4932",
         "1" + std::string(4933, '0') + "e-4999",  // the digits alone overflow
+        "1" + std::string(4933, '0'),             // ... with no scale to follow
         "\t1",
         "1\t",
         "1\xe3\x80\x80",       // full-width space after the digit

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,26 @@ int redPixels(const QImage& img)
     return n;
 }
 
+// FNV-1a 64 over the red pixels' coordinates in row order (x, y as two
+// little-endian 16-bit numbers each): equal hashes, equal pixel sets.
+std::uint64_t redPixelHash(const QImage& img)
+{
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    const auto add = [&h](int v) {
+        for (int b = 0; b < 2; ++b) {
+            h ^= static_cast<unsigned>(v >> (8 * b)) & 0xFFU;
+            h *= 0x100000001b3ULL;
+        }
+    };
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (isRed(img, x, y)) {
+                add(x);
+                add(y);
+            }
+    return h;
+}
+
 enum Field { S, Jo, Jph, Rs, Rsh, N, T };
 
 }  // namespace
@@ -60,7 +81,8 @@ TEST(StartCommand, StartupTextsGiveTheKnownResults)
     EXPECT_EQ(r.texts, expected);
     // The first point (V = -0.2) truncates into column 0.
     EXPECT_TRUE(isRed(canvas.image(), 0, 133));
-    EXPECT_GT(redPixels(canvas.image()), 200);
+    EXPECT_EQ(redPixels(canvas.image()), 323);
+    EXPECT_EQ(redPixelHash(canvas.image()), 7419868828958969820u);
 }
 
 TEST(StartCommand, SmallIdealityFactorPmaxText)
@@ -138,15 +160,10 @@ TEST(StartCommand, OverflowReportedOncePerPress)
     Overflows reporter;
     StartOptions o;
     o.sweep.reporter = &reporter;
-    try {
-        runStartCommand(with(Rs, "10000"), canvas, o);
-    } catch (const Exception&) {
-    }
+    // The press goes on after the report and ends at FF's division by zero.
+    EXPECT_THROW(runStartCommand(with(Rs, "10000"), canvas, o), EZeroDivide);
     EXPECT_EQ(reporter.count, 1);
-    try {
-        runStartCommand(with(Rs, "10000"), canvas, o);
-    } catch (const Exception&) {
-    }
+    EXPECT_THROW(runStartCommand(with(Rs, "10000"), canvas, o), EZeroDivide);
     EXPECT_EQ(reporter.count, 2);  // a new press reports again
 }
 
