@@ -234,9 +234,10 @@ std::string csvLine(long row, const PressOutcome& o, bool reference)
     return line + '\n';
 }
 
-struct CountingReporter : MathErrorReporter {
-    int reports = 0;
-    void reportMathError(const MathErrorRecord&) override { ++reports; }
+// Whether a row's exponential overflowed (its line goes to stderr).
+struct OverflowSeen : MathErrorReporter {
+    bool seen = false;
+    void reportMathError(const MathErrorRecord&) override { seen = true; }
 };
 
 struct RowResult {
@@ -302,7 +303,7 @@ int runRows(RowSource& rows, const Options& o, char mark)
         const auto work = [&] {
             for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();) {
                 NullCanvas canvas;
-                CountingReporter reporter;
+                OverflowSeen reporter;
                 const PressOutcome outcome = runPress(chunk[i], mark, solver, canvas, &reporter);
                 QJsonObject json = pressJson(outcome, o.reference);
                 json["row"] = static_cast<double>(row + 1 + static_cast<long>(i));
@@ -310,7 +311,7 @@ int runRows(RowSource& rows, const Options& o, char mark)
                 r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
                 if (table) r.csv = csvLine(row + 1 + static_cast<long>(i), outcome, o.reference);
                 r.failed = outcome.failed();
-                r.overflowed = reporter.reports > 0;
+                r.overflowed = reporter.seen;
             }
         };
         std::vector<std::thread> pool;

@@ -20,8 +20,8 @@ void updateFigures(FigureTracker& t, double V, double Jc)
     if (0 < Jc && Jc < 0.0002) {
         t.V2 = V;
         t.J2 = Jc;
-        // A current-weighted mean of V1 and V2, as the figures have always
-        // been defined; not the zero crossing of the chord.
+        // By definition a current-weighted mean of V1 and V2, not the zero
+        // crossing of the chord between them.
         // Voc = (J1 V1 + J2 V2) / (J1 + J2) [V], stored
         t.Voc = store(div(add(mul(t.J1, t.V1), mul(t.J2, t.V2)), add(t.J1, t.J2)));
     }

@@ -1,16 +1,7 @@
 #!/bin/sh
 # brenvik-cli's batch runs (--batch, --vary, --output-csv), the exact
 # reference figures (--reference) and the fit (--fit), end to end.
-set -u
-CLI="$1"
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-fails=0
-check() {  # name, condition...
-    name="$1"; shift
-    if "$@" >/dev/null 2>&1; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-run() { "$CLI" "$@" >"$TMP/out" 2>"$TMP/err"; echo $?; }
+. "$(dirname "$0")/cli_lib.sh"
 
 # A file with a BOM, quoted cells (a comma, a doubled quote, a line break),
 # a bad row, and the columns in another order; Rs, Rsh, n, T are missing.
@@ -122,5 +113,4 @@ check "fit: a cell that is not a number names its line" grep -q "line 3" "$TMP/e
 rc=$(run --fit "$TMP/none.csv")
 check "fit: unreadable file, exit 2" [ "$rc" -eq 2 ]
 
-if [ $fails -eq 0 ]; then echo "all batch checks passed"; exit 0; fi
-echo "$fails batch checks failed"; exit 1
+finish batch

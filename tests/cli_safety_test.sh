@@ -1,17 +1,7 @@
 #!/bin/sh
 # brenvik-cli under careless or hostile use: every failure reported, nothing
 # unsafe echoed to a terminal, the toolkit never sees our arguments.
-set -u
-CLI="$1"
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-fails=0
-check() {  # name, condition...
-    name="$1"; shift
-    if "$@" >/dev/null 2>&1; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-# Exit status of the CLI with the given arguments, output to $TMP/out and $TMP/err.
-run() { "$CLI" "$@" >"$TMP/out" 2>"$TMP/err"; echo $?; }
+. "$(dirname "$0")/cli_lib.sh"
 
 # --decimal-mark: one character that is not otherwise part of a number.
 for mark in 5 0 E e + - ' ' '"' "$(printf '\t')" "$(printf '\001')" ab 'é' ''; do
@@ -77,5 +67,4 @@ check "-platform nonexistent: bad usage" [ "$rc" -eq 2 ]
 rc=$(env -u DISPLAY "$CLI" --plot "$TMP/p.png" >/dev/null 2>&1; echo $?)
 check "a plot without a display" [ "$rc" -eq 0 ]
 
-if [ $fails -eq 0 ]; then echo "all safety checks passed"; exit 0; fi
-echo "$fails safety checks failed"; exit 1
+finish safety

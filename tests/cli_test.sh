@@ -1,14 +1,6 @@
 #!/bin/sh
 # brenvik-cli as a script would use it: outputs, files and exit statuses.
-set -u
-CLI="$1"
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-fails=0
-check() {  # name, condition...
-    name="$1"; shift
-    if "$@" >/dev/null; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
+. "$(dirname "$0")/cli_lib.sh"
 
 "$CLI" >"$TMP/out" 2>"$TMP/err"; rc=$?
 printf 'Voc 0.65836523\nIsc 0.004999\nPmax 0.00251358\nFF 0.763735172\nefficiency 5.027161194\nRoc 14.979255479\nRsc 50009.969268534\n' >"$TMP/expected"
@@ -68,5 +60,4 @@ check "two-character mark: exit 2" [ $rc -eq 2 ]
 "$CLI" --help-all >"$TMP/out"; check "help-all is help" grep -q -- '--Rsh' "$TMP/out"
 "$CLI" >/dev/null 2>"$TMP/err"; check "nothing on stderr when all goes well" [ ! -s "$TMP/err" ]
 
-if [ $fails -eq 0 ]; then echo "all cli checks passed"; exit 0; fi
-echo "$fails cli checks failed"; exit 1
+finish cli

@@ -5,21 +5,12 @@
 #include <vector>
 
 #include "core/matherror.h"
-#include "plot/plot.h"
+#include "plot/nullcanvas.h"
 
 namespace brenvik {
 
-struct CountingCanvas : PlotCanvas {
+struct CountingCanvas : NullCanvas {
     int pixels = 0;
-    std::int32_t width() const override { return 250; }
-    std::int32_t height() const override { return 250; }
-    void setBrushColor(Color) override {}
-    void setPenColor(Color) override {}
-    void setPenWidth(int) override {}
-    void rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-    void textOut(std::int32_t, std::int32_t, const std::string&) override {}
     void setPixel(std::int32_t, std::int32_t, Color) override { ++pixels; }
 };
 
