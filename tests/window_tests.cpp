@@ -480,19 +480,19 @@ TEST_F(Windows, AboutShowHideAndSecondClick)
     EXPECT_TRUE(about->isVisible());
 }
 
-// While a box is up both windows take no input, as if disabled, yet look
-// exactly as before (a disabled widget would be drawn grey).
 // The About window centres on its own outer frame, whatever the main
-// window's decorations are (here none at all).
+// window's decorations are: here a main window without any.
 TEST_F(Windows, AboutCentresOnItsOwnFrame)
 {
-    form->hide();
-    form->setWindowFlag(Qt::FramelessWindowHint);
-    form->show();
+    QWidget bare(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    bare.show();
     QCoreApplication::processEvents();
+    ASSERT_EQ(bare.frameGeometry(), bare.geometry());
+    about->setMainWindow(&bare);
     clickTitle();
     ASSERT_TRUE(about->isVisible());
     QCoreApplication::processEvents();
+    about->setMainWindow(form);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect outer = about->frameGeometry();
     ASSERT_GT(outer.width(), about->width());  // the platform draws a frame
@@ -500,6 +500,8 @@ TEST_F(Windows, AboutCentresOnItsOwnFrame)
     EXPECT_EQ(outer.top(), (screen.height() - outer.height()) / 2);
 }
 
+// While a box is up both windows take no input, as if disabled, yet look
+// exactly as before (a disabled widget would be drawn grey).
 TEST_F(Windows, ErrorBoxBlocksBothWindowsWithoutGreying)
 {
     clickTitle();
