@@ -76,10 +76,8 @@ bool isUserInput(const QEvent* event)
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
     case QEvent::TabletMove:
-    case QEvent::Enter:
-    case QEvent::Leave:
+    case QEvent::Enter:  // leaving still ends a hover look
     case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
     case QEvent::HoverMove:
     case QEvent::DragEnter:
     case QEvent::DragMove:

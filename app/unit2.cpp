@@ -88,14 +88,15 @@ void TAboutBox::setVisible(bool visible)
 
 bool TAboutBox::event(QEvent* event)
 {
-    // After the first showing the window manager reports the frame (it
-    // reparents the window, which moves it); centre on that frame once.
+    // After the first showing the window manager reports the frame: it
+    // reparents the window into its frame, which moves it, and the platform
+    // reads the frame's extents afresh after each move.  Centre on that frame
+    // once.
     if (recentre_ && isVisible() && windowHandle()) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::Expose:
         case QEvent::WindowActivate: {
             const QMargins frame = windowHandle()->frameMargins();
             if (!frame.isNull()) {
