@@ -61,12 +61,14 @@ void TAboutBox::setVisible(bool visible)
     if (visible == isVisible()) return;
     if (visible && !placed_ && QGuiApplication::primaryScreen()) {
         placed_ = true;
-        // Centre the outer frame.  Where the platform knows this window's
-        // frame before it is first shown, that is used; a window manager
-        // tells it only after mapping, so until then the main window's
-        // decorations estimate it (title bar alike; the bottom border may
-        // differ), and the frame, once known, centres it again.
-        create();
+        // Centre the outer frame.  A window manager tells a window its frame
+        // only after mapping it, so the first placement estimates the frame
+        // from the main window's decorations (the title bar is alike; the
+        // bottom border may differ: 5 px for a resizable window, 1 px for
+        // this one under openbox), and the frame, once known, centres it
+        // again: a jump of a few pixels at most.  (Creating the native
+        // window early to ask would make the position count without the
+        // frame, a jump of a whole title bar.)
         QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
         if (frame.isNull() && mainWindow_ && mainWindow_->isVisible() && mainWindow_->windowHandle())
             frame = mainWindow_->windowHandle()->frameMargins();
