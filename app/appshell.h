@@ -25,10 +25,18 @@ public:
 // Sets the running TApplication's presenter; nullptr restores the default.
 void setMessagePresenter(MessagePresenter* presenter);
 
-// A box modal to the whole program: every visible, enabled window of ours
-// is disabled while it is up, and afterwards enabled again, with the window
-// that was active made active again.
+// A box modal to the whole program: every visible window of ours takes no
+// input (mouse, keys, wheel, touch) while it is up, yet keeps its look; then
+// the window that was active is made active again.  A NUL in the text is
+// shown as U+2400.
 void showModalBox(const QString& caption, const QString& text);
+
+// Whether a box that is up keeps the user's input from `window`.
+bool isInputBlocked(const QWidget* window);
+
+// Takes `event` when it is the user's input to a window a box blocks; true
+// when it was taken.  The application object asks this first.
+bool blockInput(QObject* receiver, QEvent* event);
 
 // The executable's file name (after the last "/"), cut at its first ".",
 // all but the first character lower-cased: CELLSIM.EXE -> Cellsim.

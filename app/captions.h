@@ -3,5 +3,6 @@
 
 class QWidget;
 
-// Widens every label below `parent` that is too narrow for its caption.
+// Widens and heightens every label below `parent` that is too small for its
+// caption (in pixels); its position stays.
 void growLabelsToCaptions(QWidget* parent);

@@ -1,11 +1,19 @@
 // Start-up: the application object, the main window, the hidden About
-// window, the event loop.  The exit status is always 0, also after an error
-// during start-up, which is shown in its box first.
+// window, the event loop.  The exit status is 0, also after an error
+// during start-up, which is shown in its box first.  Without a display it
+// says so in one line and exits with 1 (the toolkit would abort).
+#include <cstdio>
+
 #include "app/appshell.h"
+#include "app/display.h"
 #include "app/startup.h"
 
 int main(int argc, char** argv)
 {
+    if (!brenvik::displayAvailable()) {
+        std::fputs("no display: set DISPLAY, or use brenvik-cli\n", stderr);
+        return 1;
+    }
     brenvik::TApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/brenvik.xpm")));
 

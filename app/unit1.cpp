@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <limits>
 
 #include "app/appshell.h"
 #include "app/captions.h"
@@ -23,11 +24,14 @@ TForm1::TForm1(QWidget* owner)
     setFont(brenvik::windowFont());
     setupUi(client_);
 
-    // The client area keeps its designed size; a smaller window scrolls.
-    client_->setFixedSize(688, 445);
+    // The client area fills the window, 688 x 445 at first; scroll bars
+    // appear only when it is smaller than the region the controls occupy
+    // (650 x 444: the plot's right edge, the last result field's bottom).
+    client_->setMinimumSize(650, 444);
+    client_->resize(688, 445);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);  // Tab cycles through the fields only
-    setWidgetResizable(false);
+    setWidgetResizable(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWidget(client_);
     viewport()->setBackgroundRole(QPalette::Window);
@@ -35,6 +39,11 @@ TForm1::TForm1(QWidget* owner)
     move(312, 182);
 
     growLabelsToCaptions(client_);
+    // Fields take texts of any length (the toolkit would cut them at 32 767
+    // characters, silently, and the window would read another number than
+    // the command-line tool).
+    for (QLineEdit* field : inputFields()) field->setMaxLength(std::numeric_limits<int>::max());
+    for (QLineEdit* field : resultFields()) field->setMaxLength(std::numeric_limits<int>::max());
     Label22->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this,
             [this] { brenvik::messageGuard(this, [this] { Button1Click(Button1); }); });
@@ -81,8 +90,12 @@ void TForm1::Button1Click(QObject* /*Sender*/)
 
     const brenvik::StartResult result = brenvik::runStartCommand(texts, PaintBox1->canvas(), options);
     const auto outputs = resultFields();
-    for (int i = 0; i < brenvik::kFieldCount; ++i)
+    for (int i = 0; i < brenvik::kFieldCount; ++i) {
         outputs[i]->setText(QString::fromStdString(result.texts[i]));
+        // Shown from its first character, with the field's inner margin, also
+        // when longer than the field (setText leaves it scrolled to its end).
+        outputs[i]->setCursorPosition(0);
+    }
 }
 
 void TForm1::Label22Click(QObject* /*Sender*/)

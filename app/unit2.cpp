@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/captions.h"
@@ -44,23 +45,38 @@ void TAboutBox::OKButtonClick(QObject* /*Sender*/)
     setVisible(false);
 }
 
+// The top-left that centres a window whose outer frame is `frame` on the
+// primary screen (never left of or above the screen's corner).
+static QPoint centredOnScreen(const QSize& frame)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QRect s = screen->geometry();
+    return {s.x() + std::max(0, (s.width() - frame.width()) / 2),
+            s.y() + std::max(0, (s.height() - frame.height()) / 2)};
+}
+
 void TAboutBox::setVisible(bool visible)
 {
     if (visible == isVisible()) return;
-    if (visible && !placed_) {
+    if (visible && !placed_ && QGuiApplication::primaryScreen()) {
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // The outer frame's size; before the first showing the window
-            // manager has not told us its frame, so estimate it from the
-            // main window's, which has the same decorations.
-            QSize frame = size();
-            if (mainWindow_ && mainWindow_->isVisible())
-                frame += mainWindow_->frameGeometry().size() - mainWindow_->geometry().size();
-            const QRect s = screen->geometry();
-            move(s.x() + std::max(0, (s.width() - frame.width()) / 2),
-                 s.y() + std::max(0, (s.height() - frame.height()) / 2));
-        }
+        // Centre the outer frame.  A window manager tells a window its frame
+        // only after mapping it, so the first placement estimates the frame
+        // from the main window's decorations (the title bar is alike; the
+        // bottom border may differ: 5 px for a resizable window, 1 px for
+        // this one under openbox), and the frame, once known, centres it
+        // again: a jump of a few pixels at most.  (Creating the native
+        // window early to ask would make the position count without the
+        // frame, a jump of a whole title bar.)
+        QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        if (frame.isNull() && mainWindow_ && mainWindow_->isVisible() && mainWindow_->windowHandle())
+            frame = mainWindow_->windowHandle()->frameMargins();
+        estimatedFrame_ = frame;
+        recentre_ = !windowHandle() || windowHandle()->frameMargins().isNull();
+        move(centredOnScreen(size().grownBy(frame)));
     }
+    if (!visible) recentre_ = false;
     const bool wasActive = isActiveWindow();
     QDialog::setVisible(visible);
     if (visible) {
@@ -70,4 +86,30 @@ void TAboutBox::setVisible(bool visible)
     } else if (wasActive && mainWindow_ && mainWindow_->isVisible()) {
         mainWindow_->activateWindow();
     }
+}
+
+bool TAboutBox::event(QEvent* event)
+{
+    // After the first showing the window manager reports the frame: it
+    // reparents the window into its frame, which moves it, and the platform
+    // reads the frame's extents afresh after each move.  Centre on that frame
+    // once.
+    if (recentre_ && isVisible() && windowHandle()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate: {
+            const QMargins frame = windowHandle()->frameMargins();
+            if (!frame.isNull()) {
+                recentre_ = false;
+                if (frame != estimatedFrame_) move(centredOnScreen(size().grownBy(frame)));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QDialog::event(event);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 
 #include "ui_Unit2.h"
 
@@ -14,16 +15,22 @@ public:
 
     void OKButtonClick(QObject* Sender);
 
-    // The main window: its frame estimates this window's before the first
-    // showing, and it gets the activation back when this window hides.
+    // The main window: its frame estimates this window's until the window
+    // manager has told this one's, and it gets the activation back when this
+    // window hides.
     void setMainWindow(QWidget* main) { mainWindow_ = main; }
 
-    // Showing centres the window on the primary screen the first time only;
-    // later showings leave it where it was hidden.
+    // Showing centres the window's outer frame on the primary screen the
+    // first time only; later showings leave it where it was hidden.
     void setVisible(bool visible) override;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     bool placed_ = false;
+    bool recentre_ = false;    // centre again once the frame is known
+    QMargins estimatedFrame_;  // the frame the first centring assumed
     QWidget* mainWindow_ = nullptr;
 };
 

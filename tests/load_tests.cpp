@@ -1,6 +1,6 @@
 // The main window under load: two hundred presses of Start with random
-// field texts (numbers of mixed magnitudes, garbage, texts as long as a
-// field can hold).  Each press either writes all seven result fields with
+// field texts (numbers of mixed magnitudes, garbage, texts longer than the
+// toolkit's default field limit).  Each press either writes all seven result fields with
 // exactly what the Start command gives for the same texts, or leaves every
 // one of them alone and shows the command's error.  Under the sanitizer
 // build the same run shows that no press leaks or misuses memory.
@@ -34,11 +34,11 @@ struct RecordingPresenter : MessagePresenter {
     void showCritical(const QString&, const QString& text) override { texts << text; }
 };
 
-constexpr int kLongest = 32767;  // a line edit's limit
+constexpr int kLongest = 40000;  // past a line edit's default limit, 32 767
 
 // Field texts drawn from a fixed seed: mostly numbers near the start-up
 // values over a few decades (so that most presses run a whole sweep),
-// some garbage, some texts as long as the field takes.
+// some garbage, some texts longer than a line edit takes by default.
 class TextSource {
 public:
     explicit TextSource(std::uint64_t seed) : rng_(seed) {}
@@ -96,7 +96,7 @@ private:
         return t;
     }
 
-    // head, then filler up to the field's limit, then tail.
+    // head, then filler up to kLongest characters, then tail.
     static std::string filled(const char* head, char filler, const char* tail)
     {
         std::string t = head;

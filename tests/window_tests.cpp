@@ -5,12 +5,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,17 +28,20 @@ using namespace brenvik;
 
 namespace {
 
-// Records every box instead of waiting for a user, with the enabled state
-// of our windows at that moment.
+// Records every box instead of waiting for a user, with whether our windows
+// were blocked for input at that moment; `whileShown` runs as if the user
+// acted while the box is up.
 struct RecordingPresenter : MessagePresenter {
     struct Box {
         QString caption, text;
-        bool formEnabled, aboutEnabled;
+        bool formBlocked, aboutBlocked;
     };
     std::vector<Box> boxes;
+    std::function<void()> whileShown;
     void showCritical(const QString& caption, const QString& text) override
     {
-        boxes.push_back({caption, text, Form1 && Form1->isEnabled(), AboutBox && AboutBox->isEnabled()});
+        boxes.push_back({caption, text, isInputBlocked(Form1), isInputBlocked(AboutBox)});
+        if (whileShown) whileShown();
     }
 };
 
@@ -122,6 +129,7 @@ TEST_F(Windows, MainWindowControlsAsDesigned)
     for (QObject* child : client->children())
         if (child->isWidgetType()) ++count;
     EXPECT_EQ(count, 46);
+    const int captionHeight = form->Label2->fontMetrics().height();
     for (const Control& c : controls) {
         auto* w = client->findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(w, nullptr) << c.name;
@@ -129,7 +137,10 @@ TEST_F(Windows, MainWindowControlsAsDesigned)
         if (auto* label = qobject_cast<QLabel*>(w)) {
             // Labels may grow to show their whole caption, never shrink.
             EXPECT_EQ(w->pos(), c.geometry.topLeft()) << c.name;
-            EXPECT_EQ(w->height(), c.geometry.height()) << c.name;
+            EXPECT_GE(w->height(), c.geometry.height()) << c.name;
+            if (!label->text().isEmpty()) {
+                EXPECT_GE(w->height(), captionHeight) << c.name;
+            }
             EXPECT_GE(w->width(), c.geometry.width()) << c.name;
             EXPECT_GE(w->width(), label->fontMetrics().horizontalAdvance(label->text())) << c.name;
             EXPECT_EQ(label->text(), c.text) << c.name;
@@ -214,6 +225,8 @@ TEST_F(Windows, FailuresShowTheirBoxAndKeepTheResults)
         {2, "", "'' は浮動小数点数ではありません."},
         {0, "1", "0 による浮動小数点数除算."},
         {4, "0", "0 による浮動小数点数除算."},
+        // A pasted NUL: the whole text, the NUL shown as U+2400.
+        {0, QString("0.5") + QChar(0) + "x", "'0.5␀x' は浮動小数点数ではありません."},
     };
     QTest::mouseClick(form->Button1, Qt::LeftButton);  // a completed press first
     form->Edit8->setText("typed");
@@ -226,8 +239,8 @@ TEST_F(Windows, FailuresShowTheirBoxAndKeepTheResults)
         ASSERT_EQ(presenter.boxes.size(), 1u) << c.box.toStdString();
         EXPECT_EQ(presenter.boxes[0].text, c.box);
         EXPECT_EQ(presenter.boxes[0].caption, title);
-        EXPECT_FALSE(presenter.boxes[0].formEnabled);
-        EXPECT_TRUE(form->isEnabled());
+        EXPECT_TRUE(presenter.boxes[0].formBlocked);
+        EXPECT_FALSE(isInputBlocked(form));
         QStringList expected = kStartupResults;
         expected[0] = "typed";
         EXPECT_EQ(texts(form->resultFields()), expected);
@@ -263,6 +276,29 @@ TEST_F(Windows, SmallerWindowScrollsAndMovesNoControl)
     EXPECT_EQ(form->PaintBox1->geometry(), QRect(400, 40, 250, 250));
 }
 
+// Scroll bars appear only when the client area is smaller than the region
+// the controls occupy, 650 x 444 (the plot's right edge, Edit14's bottom);
+// one bar takes room from the other direction.
+TEST_F(Windows, ScrollBarsOnlyWhereControlsWouldBeHidden)
+{
+    const int bar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, form);
+    const struct {
+        QSize window;
+        bool horizontal, vertical;
+    } cases[] = {
+        {{688, 445}, false, false}, {{687, 444}, false, false}, {{650, 444}, false, false},
+        {{649, 600}, true, false},  {{800, 443}, false, true},  {{649, 444 + bar}, true, false},
+        {{649, 444}, true, true},   {{650 + bar, 443}, false, true},
+    };
+    for (const auto& c : cases) {
+        form->resize(c.window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->horizontalScrollBar()->isVisible(), c.horizontal) << c.window.width() << "x" << c.window.height();
+        EXPECT_EQ(form->verticalScrollBar()->isVisible(), c.vertical) << c.window.width() << "x" << c.window.height();
+        EXPECT_EQ(form->Edit14->geometry(), QRect(72, 424, 113, 20));
+    }
+}
+
 TEST_F(Windows, OverflowBoxShownOncePerPress)
 {
     form->Edit4->setText("10000");
@@ -272,9 +308,73 @@ TEST_F(Windows, OverflowBoxShownOncePerPress)
         if (box.text == "exp: OVERFLOW error") {
             ++reports;
             EXPECT_EQ(box.caption, executableFileName(QCoreApplication::applicationFilePath()));
-            EXPECT_FALSE(box.formEnabled);
+            EXPECT_TRUE(box.formBlocked);
         }
     EXPECT_EQ(reports, 1);
+}
+
+// A caption's every pixel shows: given room to spare, a label draws no ink
+// outside the size it has (the rows below the baseline, bracket feet and
+// the tail of a "p", included).
+TEST_F(Windows, LabelsShowTheirWholeCaptions)
+{
+    QList<QLabel*> labels = form->widget()->findChildren<QLabel*>();
+    labels += about->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->text().isEmpty()) continue;
+        const QSize sized = label->size();
+        const QImage shown = label->grab().toImage();
+        label->resize(sized + QSize(24, 24));
+        const QImage roomy = label->grab().toImage();
+        label->resize(sized);
+        const QRgb ground = roomy.pixel(roomy.width() - 1, roomy.height() - 1);
+        int cut = 0;
+        for (int y = 0; y < roomy.height(); ++y)
+            for (int x = 0; x < roomy.width(); ++x)
+                if (roomy.pixel(x, y) != ground && (x >= sized.width() || y >= sized.height())) ++cut;
+        EXPECT_EQ(cut, 0) << label->objectName().toStdString() << " " << label->text().toStdString();
+        EXPECT_EQ(shown, roomy.copy(QRect(QPoint(), sized))) << label->objectName().toStdString();
+    }
+}
+
+// A result longer than its field shows from its first character with the
+// field's inner margin, as a field holding just that character shows it.
+TEST_F(Windows, ResultsShowFromTheirFirstCharacter)
+{
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    ASSERT_EQ(texts(form->resultFields()), kStartupResults);
+    ASSERT_GT(form->Edit14->fontMetrics().horizontalAdvance(form->Edit14->text()), form->Edit14->width() - 8);
+    for (QLineEdit* field : form->resultFields()) {
+        const QString text = field->text();
+        const QImage shown = field->grab().toImage();
+        field->setText(text.left(1));
+        const QImage reference = field->grab().toImage();
+        field->setText(text);
+        // The frame, the margin and the first character (the margin is at
+        // least 2 px, so the second character starts further right).
+        const QRect head(0, 0, 2 + field->fontMetrics().horizontalAdvance(text.left(1)), field->height());
+        EXPECT_EQ(shown.copy(head), reference.copy(head)) << field->objectName().toStdString();
+    }
+}
+
+// The fields take texts longer than the toolkit's default 32 767
+// characters, so the window reads what the command-line tool reads: here
+// 40 000 leading zeros of S = 0.5 (cut, they would read as S = 0).
+TEST_F(Windows, FieldsTakeLongPastedTexts)
+{
+    const QString longText = QString(40000, QLatin1Char('0')) + "0.5";
+    QApplication::clipboard()->setText(longText);
+    form->Edit1->setFocus();
+    form->Edit1->selectAll();
+    QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(form->Edit1->text(), longText);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_TRUE(presenter.boxes.empty());
+    EXPECT_EQ(texts(form->resultFields()), kStartupResults);
+    for (QLineEdit* field : form->resultFields()) {
+        field->setText(longText);
+        EXPECT_EQ(field->text().size(), longText.size()) << field->objectName().toStdString();
+    }
 }
 
 TEST(ApplicationTitle, FromTheExecutableName)
@@ -380,17 +480,80 @@ TEST_F(Windows, AboutShowHideAndSecondClick)
     EXPECT_TRUE(about->isVisible());
 }
 
-TEST_F(Windows, ErrorBoxDisablesBothWindows)
+// The About window centres on its own outer frame, whatever the main
+// window's decorations are: here a main window without any.
+TEST_F(Windows, AboutCentresOnItsOwnFrame)
+{
+    QWidget bare(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    bare.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bare.frameGeometry(), bare.geometry());
+    about->setMainWindow(&bare);
+    clickTitle();
+    ASSERT_TRUE(about->isVisible());
+    QCoreApplication::processEvents();
+    about->setMainWindow(form);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect outer = about->frameGeometry();
+    ASSERT_GT(outer.width(), about->width());  // the platform draws a frame
+    EXPECT_EQ(outer.left(), (screen.width() - outer.width()) / 2);
+    EXPECT_EQ(outer.top(), (screen.height() - outer.height()) / 2);
+}
+
+// While a box is up both windows take no input, as if disabled, yet look
+// exactly as before (a disabled widget would be drawn grey).
+TEST_F(Windows, ErrorBoxBlocksBothWindowsWithoutGreying)
 {
     clickTitle();
     ASSERT_TRUE(about->isVisible());
     form->Edit1->setText("x");
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QApplication::setActiveWindow(form);
+    form->Button1->setFocus();
+    QCoreApplication::processEvents();
+    // The plot shows what the press drew up to its failure; the rest of the
+    // window must look the same.
+    auto formLook = [&] {
+        QImage look = form->grab().toImage();
+        QPainter(&look).fillRect(form->PaintBox1->geometry(), Qt::black);
+        return look;
+    };
+    const QImage formBefore = formLook(), aboutBefore = about->grab().toImage();
+    presenter.whileShown = [&] {
+        EXPECT_EQ(formLook(), formBefore);
+        EXPECT_EQ(about->grab().toImage(), aboutBefore);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);  // a second press
+        QTest::mouseClick(form->Edit2, Qt::LeftButton);    // would take the focus
+        QTest::keyClicks(form->Edit2, "9");
+        QTest::keyClick(form->Button1, Qt::Key_Space);
+        QTest::mouseClick(about->OKButton, Qt::LeftButton);
+        QTest::keyClick(about->OKButton, Qt::Key_Return);
+    };
+    QTest::keyClick(form->Button1, Qt::Key_Space);
+    presenter.whileShown = nullptr;
     ASSERT_EQ(presenter.boxes.size(), 1u);
-    EXPECT_FALSE(presenter.boxes[0].formEnabled);
-    EXPECT_FALSE(presenter.boxes[0].aboutEnabled);
+    EXPECT_TRUE(presenter.boxes[0].formBlocked);
+    EXPECT_TRUE(presenter.boxes[0].aboutBlocked);
+    EXPECT_EQ(form->Edit2->text(), "1e-13");
+    EXPECT_EQ(form->focusWidget(), form->Button1);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(isInputBlocked(form));
+    EXPECT_FALSE(isInputBlocked(about));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(about->isEnabled());
+
+    // With the About window hidden, the title does not open it under a box;
+    // afterwards the windows take input again.
+    QTest::mouseClick(about->OKButton, Qt::LeftButton);
+    ASSERT_FALSE(about->isVisible());
+    presenter.whileShown = [&] { clickTitle(); };
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    presenter.whileShown = nullptr;
+    EXPECT_EQ(presenter.boxes.size(), 2u);
+    EXPECT_FALSE(about->isVisible());
+    clickTitle();
+    EXPECT_TRUE(about->isVisible());
+    QTest::keyClicks(form->Edit2, "9");
+    EXPECT_EQ(form->Edit2->text(), "1e-139");
 }
 
 TEST(Pictures, SizesAndPalettes)

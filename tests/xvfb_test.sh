@@ -30,6 +30,9 @@ shot "$TMP/after.png"
 check "blue axes cross at (50, 50)" [ "$(pixel "$TMP/after.png" $((PX + 50)) $((PY + 50)))" = "#0000FF" ]
 check "first point red at (0, 133)" [ "$(pixel "$TMP/after.png" $PX $((PY + 133)))" = "#FF0000" ]
 check "point of V=0.531 at column 182 row 128" [ "$(pixel "$TMP/after.png" $((PX + 182)) $((PY + 128)))" = "#FF0000" ]
+# The unit label "[V]" at (208, 232) shows its whole caption: the bracket's
+# foot on the label's 13th row.
+check "foot of the [ of [V] shown" [ "$(pixel "$TMP/after.png" $((X + 209)) $((Y + 244)))" = "#000000" ]
 red=$(count_colour "$TMP/after.png" 250 250 $PX $PY '#FF0000')
 check "a curve of red pixels ($red)" [ "$red" -gt 300 ]
 
