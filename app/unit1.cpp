@@ -64,7 +64,8 @@ std::array<QLineEdit*, 7> TForm1::resultFields() const
 
 void TForm1::FormCreate(QObject* /*Sender*/)
 {
-    // Four separate changes, as the window has always placed its plot.
+    // The plot area is placed by four separate changes, one coordinate at a
+    // time (each its own move or resize).
     PaintBox1->move(PaintBox1->x(), 40);
     PaintBox1->move(400, PaintBox1->y());
     PaintBox1->resize(250, PaintBox1->height());

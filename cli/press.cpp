@@ -29,6 +29,10 @@ PressOutcome runPress(const FieldTexts& texts, char decimalMark, SolverKind solv
     options.onField = [&](int, double value) { o.parameters.push_back(value); };
     try {
         o.result = runStartCommand(texts, canvas, options);
+    } catch (const Exception& error) {
+        // The whole message: a text read from a file may hold a NUL.
+        o.errorKind = errorKindName(error);
+        o.errorMessage = errorBoxText(error.message());
     } catch (const std::exception& error) {
         o.errorKind = errorKindName(error);
         o.errorMessage = errorBoxText(error.what());
