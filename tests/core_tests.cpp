@@ -140,6 +140,16 @@ TEST(SolveCurrent, ToleranceBandIsOpen)
     }
 }
 
+// The limit itself is still a trial current (J <= 0.005); sweeps never
+// land on it exactly, a direct call can.
+TEST(SolveCurrent, TheLimitIsEvaluated)
+{
+    ScanContext ctx;
+    const ScanResult r = solveCurrent(kStartup, 5e-14, 0.7, kScanLimit, -0.123, ctx);
+    EXPECT_EQ(ctx.stats.evaluations, 1u);
+    EXPECT_EQ(r.J, 0.00500001);
+}
+
 TEST(SolveCurrent, ScanThatRunsOutEndsOnTheGrid)
 {
     CellParameters p = kStartup;
