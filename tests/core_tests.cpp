@@ -354,8 +354,8 @@ TEST(Figures, FinishDivisions)
 }
 
 // The windows around Voc compare their bounds unrounded: Voc + 0.001 is
-// above 0.5 here, though it rounds to 0.5 as a double.  The currents lie
-// outside the windows that move Voc.
+// above 0.5 in the first case, though it rounds to 0.5 as a double.  The
+// currents lie outside the windows that move Voc.
 TEST(Figures, WindowBoundsAroundVoc)
 {
     struct Case {
@@ -364,6 +364,8 @@ TEST(Figures, WindowBoundsAroundVoc)
     } cases[] = {
         {0.49900000000000005, 0.5, 0.001, 0.5, 0},
         {0.5, 0.49900000000000005, -0.001, 0, 0.49900000000000005},
+        // Voc - 0.001 lies just below V, though it rounds to V as a double.
+        {0.01345558862435736, 0.012455588624357361, -0.001, 0, 0.012455588624357361},
     };
     for (const Case& c : cases) {
         FigureTracker t;
