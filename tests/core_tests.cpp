@@ -116,6 +116,16 @@ TEST(SolveCurrent, ToleranceBandIsOpen)
     }
 }
 
+// The limit itself is still a trial current (J <= 0.005); sweeps never
+// land on it exactly, a direct call can.
+TEST(SolveCurrent, TheLimitIsEvaluated)
+{
+    ScanContext ctx;
+    const ScanResult r = solveCurrent(kStartup, 5e-14, 0.7, kScanLimit, -0.123, ctx);
+    EXPECT_EQ(ctx.stats.evaluations, 1u);
+    EXPECT_EQ(r.J, 0.00500001);
+}
+
 TEST(SolveCurrent, ScanThatRunsOutEndsOnTheGrid)
 {
     CellParameters p = kStartup;
@@ -320,8 +330,8 @@ TEST(Figures, FinishDivisions)
 }
 
 // The windows around Voc compare their bounds unrounded: Voc + 0.001 is
-// above 0.5 here, though it rounds to 0.5 as a double.  The currents lie
-// outside the windows that move Voc.
+// above 0.5 in the first case, though it rounds to 0.5 as a double.  The
+// currents lie outside the windows that move Voc.
 TEST(Figures, WindowBoundsAroundVoc)
 {
     struct Case {
@@ -330,6 +340,8 @@ TEST(Figures, WindowBoundsAroundVoc)
     } cases[] = {
         {0.49900000000000005, 0.5, 0.001, 0.5, 0},
         {0.5, 0.49900000000000005, -0.001, 0, 0.49900000000000005},
+        // Voc - 0.001 lies just below V, though it rounds to V as a double.
+        {0.01345558862435736, 0.012455588624357361, -0.001, 0, 0.012455588624357361},
     };
     for (const Case& c : cases) {
         FigureTracker t;
