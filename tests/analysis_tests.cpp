@@ -7,6 +7,7 @@
 
 #include "app/analysis/analysismodel.h"
 #include "command/numtext.h"
+#include "core/errors.h"
 #include "plot/plot.h"
 #include "support/cells.h"
 #include "support/synthetic_curves.h"

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -93,7 +95,7 @@ TEST_F(PlotMenuTest, ItemsAndWhenTheyAreEnabled)
 
 TEST_F(PlotMenuTest, RightClickAndMenuKeyOpenTheMenu)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), form->PaintBox1->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(form->PaintBox1, &event);
     EXPECT_TRUE(menu().menu()->isVisible());
     menu().menu()->hide();
