@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLibrary>
 #include <QLineEdit>
@@ -66,6 +67,10 @@ PlotMenu::PlotMenu(TForm1* form)
         popupAt(area->mapToGlobal(area->rect().center()));
     });
 
+    // A field would take Ctrl+E as "end of line" on X11; in this window it
+    // opens the analysis window wherever the focus is.
+    for (QLineEdit* field : form_->findChildren<QLineEdit*>()) field->installEventFilter(this);
+
     form_->PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(form_->PaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popupAt(form_->PaintBox1->mapToGlobal(pos)); });
@@ -81,6 +86,16 @@ PlotMenu::~PlotMenu()
     if (form_->pressObserver() == this) form_->setPressObserver(nullptr);
     // The window's code lives in the module, which stays loaded until exit.
     delete window_;
+}
+
+bool PlotMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Left unaccepted, the key goes to the window's shortcuts.
+        if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QMenu* PlotMenu::menu()

@@ -68,6 +68,9 @@ public:
     // Where the analysis module is looked for, in order.
     static QStringList moduleCandidates();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateActions();
     void pressEnded();

@@ -99,7 +99,7 @@ TEST_F(PlotMenuTest, RightClickAndMenuKeyOpenTheMenu)
     QApplication::sendEvent(form->PaintBox1, &event);
     EXPECT_TRUE(menu().menu()->isVisible());
     menu().menu()->hide();
-    QTest::keyClick(form, Qt::Key_Menu);
+    QTest::keyClick(form->Edit1, Qt::Key_Menu);
     EXPECT_TRUE(menu().menu()->isVisible());
     menu().menu()->hide();
 }
@@ -164,11 +164,13 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
 {
     EXPECT_EQ(menu().analysisWindow(), nullptr) << "nothing made at start-up";
     press(3, QStringLiteral("20"));
-    QWidget* focus = QApplication::focusWidget();
     QStringList fields;
     for (QLineEdit* e : form->inputFields()) fields << e->text();
 
-    QTest::keyClick(form, Qt::Key_E, Qt::ControlModifier);
+    // Typed where the focus is, a field: it must not take Ctrl+E as "end of line".
+    form->Edit3->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
     QWidget* w = menu().analysisWindow();
     ASSERT_NE(w, nullptr) << presenter.boxes.join('\n').toStdString();
     EXPECT_TRUE(w->isVisible());
@@ -179,7 +181,6 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
     for (QLineEdit* e : form->inputFields()) after << e->text();
     EXPECT_EQ(after, fields);
     EXPECT_EQ(form->geometry().size(), QSize(688, 445));
-    Q_UNUSED(focus);
 
     // Pin the press, close, reopen: the same window with its pin.
     QPushButton* pin = nullptr;
@@ -324,6 +325,11 @@ TEST_F(AnalysisWindowTest, FamilyAndCoalescedSlider)
     const QList<QPointF> shown = window->sliderSeries()->points();
     ASSERT_EQ(static_cast<std::size_t>(shown.size()), I.size());
     EXPECT_DOUBLE_EQ(shown[300].y(), I[300] * window->currentUnit().scale);
+    // Redrawing the chart (a pin, the P-V box) keeps the slider's curve.
+    window->pin();
+    window->setPowerShown(true);
+    ASSERT_NE(window->sliderSeries(), nullptr);
+    EXPECT_EQ(window->sliderSeries()->points(), shown);
 }
 
 TEST_F(AnalysisWindowTest, PinsFillTheTable)

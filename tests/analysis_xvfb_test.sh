@@ -25,7 +25,9 @@ app_start "$APP" || exit 1
 check "no analysis window at start-up" [ -z "$(xdotool search --name '^I-V解析$' 2>/dev/null)" ]
 click_at 548 388   # Start
 sleep 1.5
-xdotool windowactivate --sync "$WID" 2>/dev/null; xdotool key --window "$WID" ctrl+e
+click_at 80 56     # into the field S: Ctrl+E must work from a field too
+sleep 0.3
+xdotool key ctrl+e
 AW=$(timeout 20 xdotool search --sync --onlyvisible --name '^I-V解析$' | head -1)
 check "Ctrl+E shows the analysis window" [ -n "$AW" ]
 if [ -n "$AW" ]; then
@@ -41,8 +43,14 @@ if [ -n "$AW" ]; then
     xdotool windowactivate --sync "$WID" 2>/dev/null; xdotool key --window "$WID" ctrl+e
     sleep 0.5
     check "one analysis window" [ "$(xdotool search --onlyvisible --name '^I-V解析$' | wc -l)" -eq 1 ]
-    [ -n "${SHOT:-}" ] && cp "$TMP/analysis.png" "$SHOT"
-    cp "$TMP/analysis.png" /tmp/analysis-xvfb.png
+    # The P-V box (top left) adds the power curves: more pixels drawn.
+    xdotool mousemove --window "$AW" 18 21 click 1
+    sleep 1
+    xwd -id "$AW" -silent | convert xwd:- "$TMP/power.png"
+    pv=$(count_near "$TMP/power.png" '#80A0E0')
+    check "P-V curve drawn ($pv pale blue pixels)" [ "$pv" -gt 100 ]
+    [ -n "${SHOT:-}" ] && cp "$TMP/power.png" "$SHOT"
+    cp "$TMP/power.png" /tmp/analysis-xvfb.png
 fi
 check "main window still there" [ -n "$(xdotool search --onlyvisible --name '^Form1$')" ]
 

@@ -68,6 +68,16 @@ QString writeSafely(const QString& path, const std::function<bool(QIODevice&)>& 
     return {};
 }
 
+// The smallest of 1, 2, 2.5, 5 times a power of ten that is >= x (> 0).
+double niceStep(double x)
+{
+    if (!(x > 0) || !std::isfinite(x)) return 1;
+    const double p = std::pow(10.0, std::floor(std::log10(x)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * p >= x * (1 - 1e-12)) return m * p;
+    return 10 * p;
+}
+
 constexpr int kLegacyFigureColumn = 1;  // first of the seven legacy figures
 constexpr int kErrorColumn = 8;
 constexpr int kReferenceColumn = 9;  // Voc, Isc, Vmp, Pmax, FF, efficiency
@@ -423,7 +433,6 @@ void AnalysisWindow::pressRecorded()
 {
     if (host_) model_.setPress(host_->lastPress());
     rebuildChart();
-    if (sliderActive_) applySlider();
     const PressRecord& press = model_.press();
     if (press.pressed() && !press.completed)
         showMessage(QStringLiteral("最後の Start は %1 で止まりました: 旧来の曲線は描かれた点まで")
@@ -524,7 +533,7 @@ void AnalysisWindow::rebuildChart()
     }
     if (!fitted.V.empty()) addLine(fitted, QColor(0xd0, 0x60, 0x00), 2.0, Qt::SolidLine);
 
-    if (model_.press().pressed()) addLine(legacy, QColor(0xe0, 0x00, 0x00), 2.0, Qt::SolidLine);
+    if (model_.press().pressed()) addLine(legacy, QColor(0xe0, 0x00, 0x00), 3.0, Qt::SolidLine);
     if (!ref.V.empty()) {
         addLine(reference, QColor(0x00, 0x40, 0xd0), 1.5, Qt::DashLine);
         if (ref.figures.Vmp && ref.figures.Imp) {
@@ -552,18 +561,26 @@ void AnalysisWindow::rebuildChart()
     }
 
     axisV_->setRange(vMin, vMax);
-    axisI_->setRange(-0.1 * top * unit_.scale, 1.15 * top * unit_.scale);
+    axisV_->applyNiceNumbers();
+    // Current and power share the grid: one step below zero, `steps` above,
+    // so both zeros lie on the same line.
+    const double stepI = niceStep(top * unit_.scale * 1.1 / 5);
+    const int steps = std::max(1, static_cast<int>(std::ceil(top * unit_.scale * 1.1 / stepI)));
+    axisI_->setRange(-stepI, steps * stepI);
+    axisI_->setTickCount(steps + 2);
     double pTop = 0;
     if (ref.figures.Pmax) pTop = *ref.figures.Pmax;
     if (model_.press().completed) pTop = std::max(pTop, model_.press().figures.Pmax);
     if (!(pTop > 0)) pTop = top * 0.8;
-    axisP_->setRange(0, 1.25 * pTop * powerScale_);
+    const double stepP = niceStep(pTop * powerScale_ * 1.1 / steps);
+    axisP_->setRange(-stepP, steps * stepP);
+    axisP_->setTickCount(steps + 2);
     axisP_->setVisible(powerShown_);
-    for (QValueAxis* a : {axisV_, axisI_, axisP_}) a->applyNiceNumbers();
 
     if (!skipped.isEmpty())
         showMessage(QStringLiteral("参照曲線を解けない値を省きました: %1").arg(skipped.join(QStringLiteral("; "))), true);
     refreshTable();
+    if (sliderActive_) applySlider();  // the new slider series, in the new unit
 }
 
 void AnalysisWindow::refreshTable()
@@ -642,9 +659,8 @@ void AnalysisWindow::drawFamily()
                      qs(parameterLabel(spec.parameter)) + (spec.logarithmic ? QStringLiteral(" (対数)") : QString()));
     sliderActive_ = true;
     slider_->setEnabled(true);
-    rebuildChart();
     pendingSlider_ = slider_->value();
-    applySlider();
+    rebuildChart();
 }
 
 void AnalysisWindow::setSliderPosition(int position)
@@ -781,7 +797,6 @@ void AnalysisWindow::setPowerShown(bool shown)
     }
     powerShown_ = shown;
     rebuildChart();
-    if (sliderActive_) applySlider();
 }
 
 std::vector<Series> AnalysisWindow::shownSeries() const
