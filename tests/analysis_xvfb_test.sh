@@ -49,8 +49,25 @@ if [ -n "$AW" ]; then
     xwd -id "$AW" -silent | convert xwd:- "$TMP/power.png"
     pv=$(count_near "$TMP/power.png" '#80A0E0')
     check "P-V curve drawn ($pv pale blue pixels)" [ "$pv" -gt 100 ]
-    [ -n "${SHOT:-}" ] && cp "$TMP/power.png" "$SHOT"
-    cp "$TMP/power.png" /tmp/analysis-xvfb.png
+    xdotool mousemove --window "$AW" 18 21 click 1   # P-V off again
+    # The family tab, its draw button, then the slider dragged to the middle
+    # and the pointer over the chart (crosshair).
+    xdotool mousemove --window "$AW" 137 500 click 1
+    sleep 0.7
+    xdotool mousemove --window "$AW" 831 560 click 1
+    sleep 1.5
+    xdotool mousemove --window "$AW" 96 627 mousedown 1 mousemove --window "$AW" 250 627 sleep 0.2 \
+        mousemove --window "$AW" 420 627 sleep 0.2 mouseup 1
+    sleep 1
+    xdotool mousemove --window "$AW" 600 180
+    sleep 0.7
+    xwd -id "$AW" -silent | convert xwd:- "$TMP/family.png"
+    green=$(count_near "$TMP/family.png" '#00A040')
+    orange=$(count_near "$TMP/family.png" '#D98A26')
+    check "family and slider curves drawn ($green green pixels)" [ "$green" -gt 200 ]
+    check "family drawn to its red end ($orange orange pixels)" [ "$orange" -gt 100 ]
+    [ -n "${SHOT:-}" ] && cp "$TMP/family.png" "$SHOT"
+    cp "$TMP/family.png" /tmp/analysis-xvfb.png
 fi
 check "main window still there" [ -n "$(xdotool search --onlyvisible --name '^Form1$')" ]
 

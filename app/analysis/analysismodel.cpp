@@ -88,10 +88,18 @@ std::string parameterLabel(int parameter)
     return s;
 }
 
-std::string parameterValueText(int parameter, double value)
+std::string parameterValueText(int parameter, double value, int significant)
 {
     const ParameterField& f = kParameterFields.at(static_cast<std::size_t>(parameter));
-    std::string s = std::string(f.name) + " = " + (std::isfinite(value) ? fieldTextFor(value, '.') : "?");
+    std::string number = "?";
+    if (std::isfinite(value) && significant > 0) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
+        number.assign(buf, r.ptr);
+    } else if (std::isfinite(value)) {
+        number = fieldTextFor(value, '.');
+    }
+    std::string s = std::string(f.name) + " = " + number;
     if (*f.unit) s += std::string(" ") + displayUnit(f.unit);
     return s;
 }
@@ -192,9 +200,14 @@ void AnalysisModel::relabelPins()
         }
     }
     for (Pin& p : pins_) {
-        std::string label = "#" + std::to_string(p.number);
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+        // "literal" + std::string here.
+        std::string label = "#";
+        label += std::to_string(p.number);
         if (!p.cell) {
-            label += " (" + p.press.errorKind + ")";
+            label += " (";
+            label += p.press.errorKind;
+            label += ')';
         } else {
             std::string parts;
             for (int f = 0; f < kFieldCount; ++f) {
@@ -202,7 +215,8 @@ void AnalysisModel::relabelPins()
                 if (!parts.empty()) parts += ", ";
                 parts += parameterValueText(f, (*p.cell).*kParameterFields[f].member);
             }
-            label += " " + (parts.empty() ? std::string("起動時の値") : parts);
+            label += ' ';
+            label += parts.empty() ? std::string("起動時の値") : parts;
         }
         p.label = std::move(label);
     }

@@ -69,8 +69,9 @@ CurrentUnit currentUnitFor(double maxAbsCurrent);
 
 // A parameter's label with its unit for the window: "Rs [Ω]", "n".
 std::string parameterLabel(int parameter);
-// "Rs = 20 Ω"
-std::string parameterValueText(int parameter, double value);
+// "Rs = 20 Ω": the value as the field parser's shortest exact text, or
+// rounded to `significant` digits when that is above 0.
+std::string parameterValueText(int parameter, double value, int significant = 0);
 
 // All series as one CSV: header "series,V,I", one line a point, currents in
 // A (photocurrent positive), numbers as std::to_chars shortest; names with

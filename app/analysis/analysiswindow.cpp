@@ -93,9 +93,6 @@ ChartView::ChartView(QChart* chart, QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::RectangleRubberBand);
     setMouseTracking(true);
-    setToolTip(QStringLiteral("ホイール: 拡大縮小 / 左ドラッグ: 範囲を拡大 / 中ドラッグ・Ctrl+左ドラッグ: 移動 / "
-                              "ダブルクリック: 全体表示\n(wheel: zoom, drag: zoom to rectangle, middle or "
-                              "Ctrl+drag: pan, double click: reset)"));
     QPen pen(QColor(0x60, 0x60, 0x60), 0, Qt::DashLine);
     for (QGraphicsLineItem* line : {vLine_, hLine_}) {
         line->setPen(pen);
@@ -308,10 +305,19 @@ void AnalysisWindow::buildUi()
 
     readout_ = new QLabel(QStringLiteral("V = —  I = —  P = —"));
     readout_->setToolTip(QStringLiteral("Crosshair readout: voltage, current, power under the pointer"));
+    // How the mouse works on the chart, beside the readout (a tooltip over
+    // the chart would cover the curves).
+    auto* hint = new QLabel(QStringLiteral("ホイール: 拡大縮小　左ドラッグ: 範囲を拡大　中ドラッグ / Ctrl+左ドラッグ: 移動　"
+                                           "ダブルクリック: 全体表示"));
+    hint->setToolTip(QStringLiteral("wheel: zoom, drag: zoom to rectangle, middle or Ctrl+drag: pan, double click: reset"));
+    hint->setStyleSheet(QStringLiteral("color: #606060;"));
     status_ = new QLabel;
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    root->addWidget(readout_);
+    auto* readoutRow = new QHBoxLayout;
+    readoutRow->addWidget(readout_, 1);
+    readoutRow->addWidget(hint);
+    root->addLayout(readoutRow);
     root->addWidget(status_);
 
     tabs_ = new QTabWidget;
@@ -678,8 +684,8 @@ void AnalysisWindow::applySlider()
     if (!sliderActive_ || !sliderSeries_) return;
     const double value = model_.sliderValue(pendingSlider_);
     const int parameter = model_.familySpec().parameter;
-    sliderValue_->setText(qs(parameterValueText(parameter, value)));
-    sliderSeries_->setName(QStringLiteral("スライダー: ") + qs(parameterValueText(parameter, value)));
+    sliderValue_->setText(qs(parameterValueText(parameter, value, 4)));
+    sliderSeries_->setName(QStringLiteral("スライダー: ") + qs(parameterValueText(parameter, value, 4)));
     std::vector<double> I;
     const std::string error = model_.sliderCurve(value, I);
     if (!error.empty()) {
