@@ -46,6 +46,13 @@ QByteArray fileBytes(const QString& path)
 
 class PlotMenuTest : public WindowsFixture<RecordingPresenter> {
 protected:
+    void SetUp() override
+    {
+        // The module and the tool of this build, unless the caller chose others.
+        if (qEnvironmentVariableIsEmpty("BRENVIK_ANALYSIS_MODULE")) qputenv("BRENVIK_ANALYSIS_MODULE", BRENVIK_TEST_MODULE);
+        if (qEnvironmentVariableIsEmpty("BRENVIK_CLI")) qputenv("BRENVIK_CLI", BRENVIK_TEST_CLI);
+        WindowsFixture::SetUp();
+    }
     PlotMenu& menu() { return *windows.plotMenu; }
 
     void press(int field = -1, const QString& text = {})
@@ -119,7 +126,6 @@ TEST_F(PlotMenuTest, SavedFilesAreWhatTheCommandLineToolWrites)
               form->PaintBox1->canvas().image().convertToFormat(QImage::Format_RGB32));
 
     const QString cli = qEnvironmentVariable("BRENVIK_CLI");
-    if (cli.isEmpty()) GTEST_SKIP() << "BRENVIK_CLI not set";
     QProcess p;
     p.start(cli, {"--Rs", "20", "--curve", dir.filePath("cli.csv"), "--plot", dir.filePath("cli.png")});
     ASSERT_TRUE(p.waitForFinished(60000));
