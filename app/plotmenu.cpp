@@ -53,7 +53,7 @@ void reportWriteFailure(const QString& path, const QString& reason)
 }  // namespace
 
 PlotMenu::PlotMenu(TForm1* form)
-    : QObject(form), form_(form),
+    : form_(form),
       openShortcut_(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), form)),
       menuKey_(new QShortcut(QKeySequence(Qt::Key_Menu), form))
 {
