@@ -17,6 +17,7 @@ AppWindows createAppWindows()
     AboutBox = w.about.get();
     w.form->setAboutBox(w.about.get());
     w.about->setMainWindow(w.form.get());
+    w.plotMenu = std::make_unique<PlotMenu>(w.form.get());
     return w;
 }
 

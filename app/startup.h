@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/plotmenu.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
 
@@ -19,9 +20,12 @@ struct AppWindows {
 
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TAboutBox> about;
+    // The plot area's menu and the analysis window (declared last: goes first).
+    std::unique_ptr<PlotMenu> plotMenu;
 };
 
-// Creates the main window (not yet shown) and the hidden About window.
+// Creates the main window (not yet shown), the hidden About window and the
+// plot area's menu (the analysis window is made on first use).
 AppWindows createAppWindows();
 
 }  // namespace brenvik

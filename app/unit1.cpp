@@ -11,6 +11,7 @@
 #include "app/windowfont.h"
 #include "app/imagecanvas.h"
 #include "command/locale_mark.h"
+#include "app/pressobserver.h"
 #include "app/unit2.h"
 #include "command/startcommand.h"
 
@@ -89,7 +90,15 @@ void TForm1::Button1Click(QObject* /*Sender*/)
         ~Repaint() { area->update(); }
     } repaint{PaintBox1};
 
-    const brenvik::StartResult result = brenvik::runStartCommand(texts, PaintBox1->canvas(), options);
+    if (pressObserver_) pressObserver_->pressStarting(texts, decimalMark_, options);
+    const brenvik::StartResult result = [&] {
+        try {
+            return brenvik::runStartCommand(texts, PaintBox1->canvas(), options);
+        } catch (const std::exception& error) {
+            if (pressObserver_) pressObserver_->pressFailed(error);
+            throw;
+        }
+    }();
     const auto outputs = resultFields();
     for (int i = 0; i < brenvik::kFieldCount; ++i) {
         outputs[i]->setText(QString::fromStdString(result.texts[i]));
@@ -97,6 +106,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
         // when longer than the field (setText leaves it scrolled to its end).
         outputs[i]->setCursorPosition(0);
     }
+    if (pressObserver_) pressObserver_->pressCompleted(result);
 }
 
 void TForm1::Label22Click(QObject* /*Sender*/)

@@ -12,6 +12,9 @@
 
 class QLineEdit;
 class TAboutBox;
+namespace brenvik {
+class PressObserver;
+}
 
 class TForm1 : public QScrollArea, public Ui_TForm1 {
     Q_OBJECT
@@ -30,6 +33,10 @@ public:
     void setAboutBox(TAboutBox* about) { aboutBox_ = about; }
     TAboutBox* aboutBox() const { return aboutBox_; }
 
+    // Sees every press (see pressobserver.h); not owned.
+    void setPressObserver(brenvik::PressObserver* o) { pressObserver_ = o; }
+    brenvik::PressObserver* pressObserver() const { return pressObserver_; }
+
     std::array<QLineEdit*, 7> inputFields() const;
     std::array<QLineEdit*, 7> resultFields() const;
 
@@ -41,6 +48,7 @@ protected:
 private:
     QWidget* client_;
     TAboutBox* aboutBox_ = nullptr;
+    brenvik::PressObserver* pressObserver_ = nullptr;
     char decimalMark_;
     bool labelPressed_ = false;
 };

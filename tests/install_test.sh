@@ -19,6 +19,8 @@ if command -v convert >/dev/null 2>&1; then
     done
 fi
 [ -x "$PREFIX/bin/brenvik" ] && [ -x "$PREFIX/bin/brenvik-cli" ]
+# The analysis window's module, where the installed program looks for it.
+[ -e "$PREFIX/lib/brenvik/brenvik-analysis.so" ] || { echo "missing lib/brenvik/brenvik-analysis.so"; exit 1; }
 grep -qx 'Exec=brenvik' "$PREFIX/share/applications/$APP_ID.desktop"
 grep -qx 'Categories=Education;Science;' "$PREFIX/share/applications/$APP_ID.desktop"
 QT_QPA_PLATFORM=offscreen "$PREFIX/bin/brenvik-cli" | grep -qx 'Rsc 50009.969268534'

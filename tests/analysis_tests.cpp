@@ -1,0 +1,290 @@
+// The analysis window's model without a screen: the press's curves, pins
+// and their labels, the family and the slider, the measured curve and its
+// fit, the CSV of the shown series.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/analysis/analysismodel.h"
+#include "command/numtext.h"
+#include "core/errors.h"
+#include "plot/plot.h"
+#include "support/cells.h"
+#include "support/synthetic_curves.h"
+
+using namespace brenvik;
+using namespace brenvik::analysis;
+
+namespace {
+
+// A press as the main window records it: fields read, points drawn, outcome.
+PressRecord pressOf(const FieldTexts& texts, int serial = 1)
+{
+    struct NoCanvas : PlotCanvas {
+        std::int32_t width() const override { return 250; }
+        std::int32_t height() const override { return 250; }
+        void setBrushColor(Color) override {}
+        void setPenColor(Color) override {}
+        void setPenWidth(int) override {}
+        void rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+        void moveTo(std::int32_t, std::int32_t) override {}
+        void lineTo(std::int32_t, std::int32_t) override {}
+        void textOut(std::int32_t, std::int32_t, const std::string&) override {}
+        void setPixel(std::int32_t, std::int32_t, Color) override {}
+    } canvas;
+    PressRecord r;
+    r.serial = serial;
+    r.fieldTexts = texts;
+    StartOptions o;
+    o.onPoint = [&](const CurvePoint& p) { r.points.push_back(p); };
+    o.onField = [&](int f, double v) { r.fields[static_cast<std::size_t>(f)] = v; };
+    try {
+        const StartResult result = runStartCommand(texts, canvas, o);
+        r.completed = true;
+        r.figures = result.figures;
+        r.resultTexts = result.texts;
+    } catch (const std::exception& e) {
+        r.errorKind = errorKindName(e);
+        r.errorMessage = e.what();
+    }
+    return r;
+}
+
+FieldTexts textsWith(int field, const char* text)
+{
+    FieldTexts t = kStartupFieldTexts;
+    t[static_cast<std::size_t>(field)] = text;
+    return t;
+}
+
+}  // namespace
+
+TEST(AnalysisModel, PressGivesLegacyAndReferenceCurves)
+{
+    AnalysisModel m;
+    EXPECT_FALSE(m.press().pressed());
+    // Before any press: the start-up cell's reference, no legacy points.
+    EXPECT_TRUE(m.reference().error.empty());
+    EXPECT_TRUE(m.legacySeries().V.empty());
+
+    const PressRecord press = pressOf(textsWith(3, "20"));
+    ASSERT_TRUE(press.completed);
+    m.setPress(press);
+    EXPECT_EQ(m.baseCell().Rs, 20);
+    const Series legacy = m.legacySeries();
+    ASSERT_EQ(legacy.V.size(), press.points.size());
+    for (std::size_t i = 0; i < legacy.V.size(); ++i) {
+        EXPECT_EQ(legacy.V[i], press.points[i].V);
+        EXPECT_EQ(legacy.I[i], -press.points[i].Jc);  // photocurrent positive
+    }
+    const ReferenceCurve& ref = m.reference();
+    EXPECT_EQ(ref.V, sweepVoltages());
+    ASSERT_EQ(ref.I.size(), ref.V.size());
+    ASSERT_TRUE(ref.figures.Isc && ref.figures.Vmp && ref.figures.Imp);
+    // The curve at 0 V is the short-circuit current; the marked point lies on it.
+    const auto zero = std::find_if(ref.V.begin(), ref.V.end(), [](double v) { return std::fabs(v) < 1e-9; });
+    ASSERT_NE(zero, ref.V.end());
+    EXPECT_NEAR(ref.I[static_cast<std::size_t>(zero - ref.V.begin())], *ref.figures.Isc, 1e-9);
+    EXPECT_NEAR(-*referenceCurrent(m.baseCell(), *ref.figures.Vmp), *ref.figures.Imp, 1e-12);
+}
+
+TEST(AnalysisModel, FailedPressKeepsItsPointsAndErrorKind)
+{
+    AnalysisModel m;
+    // A text that is not a number: nothing drawn, no cell, start-up base.
+    const PressRecord bad = pressOf(textsWith(4, "abc"));
+    ASSERT_FALSE(bad.completed);
+    m.setPress(bad);
+    EXPECT_EQ(m.press().errorKind, "EConvertError");
+    EXPECT_FALSE(m.reference().error.empty());
+    EXPECT_EQ(m.baseCell().Rsh, kStartupCell.Rsh);
+    EXPECT_TRUE(m.legacySeries().V.empty());
+    ASSERT_TRUE(m.pinCurrent().empty());
+    EXPECT_EQ(m.pins().back().label, "#1 (EConvertError)");
+}
+
+TEST(AnalysisModel, PinsAreLabelledByWhatDiffers)
+{
+    AnalysisModel m;
+    EXPECT_FALSE(m.pinCurrent().empty()) << "nothing to pin before a press";
+    EXPECT_TRUE(m.pins().empty());
+
+    m.setPress(pressOf(kStartupFieldTexts));
+    ASSERT_TRUE(m.pinCurrent().empty());
+    EXPECT_EQ(m.pins()[0].label, "#1 起動時の値");
+
+    FieldTexts t = kStartupFieldTexts;
+    t[3] = "20";
+    t[5] = "1.5";
+    m.setPress(pressOf(t, 2));
+    ASSERT_TRUE(m.pinCurrent().empty());
+    // Rs and n now differ between the pins, the others never.
+    EXPECT_EQ(m.pins()[0].label, "#1 Rs = 10 Ω, n = 1");
+    EXPECT_EQ(m.pins()[1].label, "#2 Rs = 20 Ω, n = 1.5");
+    EXPECT_EQ(m.pins()[1].press.resultTexts, m.press().resultTexts);
+
+    m.removePin(0);
+    ASSERT_EQ(m.pins().size(), 1u);
+    EXPECT_EQ(m.pins()[0].label, "#2 Rs = 20 Ω, n = 1.5");  // still differs from start-up
+    m.removePin(5);                                         // no such pin: nothing happens
+    EXPECT_EQ(m.pins().size(), 1u);
+
+    while (static_cast<int>(m.pins().size()) < kMaxPins) ASSERT_TRUE(m.pinCurrent().empty());
+    EXPECT_GE(kMaxPins, 10);
+    EXPECT_FALSE(m.pinCurrent().empty()) << "beyond the limit";
+    EXPECT_EQ(static_cast<int>(m.pins().size()), kMaxPins);
+}
+
+TEST(AnalysisModel, FamilyInputErrorsKeepThePreviousFamily)
+{
+    AnalysisModel m;
+    ASSERT_EQ(m.setFamily(3, "1", "100", "3", true, '.'), "");
+    const std::vector<double> before = {1, 10, 100};
+    struct Case {
+        const char *from, *to, *count;
+        bool log;
+        const char* says;
+    } cases[] = {
+        {"1", "100", "0", false, "本数"},       {"1", "100", "", false, "本数"},
+        {"1", "100", "2.5", false, "本数"},     {"1", "100", "201", false, "本数"},
+        {"1", "100", "-3", false, "本数"},      {"abc", "100", "3", false, "開始値"},
+        {"1", "1,5", "3", false, "終了値"},     {"1", "1e999", "3", false, "終了値"},
+        {"-1", "100", "3", true, "対数"},       {"0", "100", "3", true, "対数"},
+        {"1", "-100", "3", true, "対数"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = m.setFamily(3, c.from, c.to, c.count, c.log, '.');
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.from << ' ' << c.to << ' ' << c.count << ": " << error;
+        ASSERT_EQ(m.familyCurves().size(), 3u);
+        for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(m.familyCurves()[k].value, before[k]);
+    }
+}
+
+TEST(AnalysisModel, FamilyValuesAndCurves)
+{
+    AnalysisModel m;
+    struct Case {
+        const char *from, *to, *count;
+        bool log;
+        std::vector<double> values;
+    } cases[] = {
+        {"1", "100", "3", false, {1, 50.5, 100}},
+        {"1", "100", "3", true, {1, 10, 100}},
+        {" 7 ", "9", "1", false, {7}},
+        {"100", "1", "2", true, {100, 1}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(m.setFamily(3, c.from, c.to, c.count, c.log, '.'), "");
+        ASSERT_EQ(m.familyCurves().size(), c.values.size());
+        for (std::size_t k = 0; k < c.values.size(); ++k) {
+            EXPECT_NEAR(m.familyCurves()[k].value, c.values[k], 1e-12 * c.values[k]);
+            CellParameters cell = kStartupCell;
+            cell.Rs = m.familyCurves()[k].value;
+            EXPECT_EQ(m.familyCurves()[k].curve.I, referenceCurveOf(cell).I);
+        }
+    }
+    // The decimal mark of the fields.
+    EXPECT_EQ(m.setFamily(6, "250,5", "350", "2", false, ','), "");
+    EXPECT_EQ(m.familyCurves()[0].value, 250.5);
+    // A value outside the model's domain gives that curve a reason, not a NaN.
+    ASSERT_EQ(m.setFamily(4, "0", "100", "2", false, '.'), "");
+    EXPECT_FALSE(m.familyCurves()[0].curve.error.empty());
+    EXPECT_TRUE(m.familyCurves()[0].curve.I.empty());
+    EXPECT_TRUE(m.familyCurves()[1].curve.error.empty());
+}
+
+TEST(AnalysisModel, SliderFollowsTheFamilyRange)
+{
+    AnalysisModel m;
+    ASSERT_EQ(m.setFamily(5, "1", "2", "5", false, '.'), "");
+    EXPECT_EQ(m.sliderValue(0), 1);
+    EXPECT_EQ(m.sliderValue(kSliderSteps), 2);
+    EXPECT_EQ(m.sliderValue(kSliderSteps / 2), 1.5);
+    EXPECT_EQ(m.sliderValue(-5), 1);  // clamped
+    ASSERT_EQ(m.setFamily(3, "1", "100", "5", true, '.'), "");
+    EXPECT_NEAR(m.sliderValue(kSliderSteps / 2), 10, 1e-12);
+
+    std::vector<double> I;
+    ASSERT_EQ(m.sliderCurve(m.sliderValue(kSliderSteps / 2), I), "");
+    CellParameters cell = kStartupCell;
+    cell.Rs = m.sliderValue(kSliderSteps / 2);
+    EXPECT_EQ(I, referenceCurveOf(cell).I);
+    // Outside the domain: a reason and no points.
+    ASSERT_EQ(m.setFamily(4, "0", "1", "2", false, '.'), "");
+    EXPECT_NE(m.sliderCurve(0, I), "");
+    EXPECT_TRUE(I.empty());
+}
+
+TEST(AnalysisModel, MeasuredCurveAndFit)
+{
+    AnalysisModel m;
+    EXPECT_NE(m.fit(0.5, 300, '.'), "") << "no data yet";
+    EXPECT_NE(m.loadMeasured("V,I\n0,abc\n", "bad.csv", 0.5).find("bad.csv"), std::string::npos);
+    EXPECT_TRUE(m.measuredPoints().empty());
+    EXPECT_NE(m.loadMeasured("# nothing\n", "empty.csv", 0.5), "");
+
+    // A noiseless curve in the program's sign: shown photocurrent-positive.
+    CurveSampler sampler(7);
+    const CellParameters cell = cellWith("Rs=2");
+    const SyntheticCurve curve = sampler.curve(cell, 60, 0.0, false);
+    std::string csv = "V,I\n";
+    for (const MeasuredPoint& p : curve.points) csv += numberText(p.V) + "," + numberText(p.I) + "\n";
+    ASSERT_EQ(m.loadMeasured(csv, "cell.csv", cell.S), "");
+    ASSERT_EQ(m.measuredPoints().size(), 60u);
+    const Series shown = m.measuredSeries();
+    const auto nearZero = std::min_element(shown.V.begin(), shown.V.end(),
+                                           [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    EXPECT_GT(shown.I[static_cast<std::size_t>(nearZero - shown.V.begin())], 0);
+
+    // A bad file later keeps the good one.
+    EXPECT_NE(m.loadMeasured("1,2,3\n", "three.csv", 0.5), "");
+    EXPECT_EQ(m.measuredName(), "cell.csv");
+
+    ASSERT_EQ(m.fit(cell.S, cell.T, '.'), "");
+    ASSERT_TRUE(m.fitResult());
+    EXPECT_NEAR(m.fitResult()->cell.Rs, 2, 0.02);
+    EXPECT_FALSE(m.fittedSeries().V.empty());
+    // The texts for the main window read back to the fitted doubles, with
+    // either decimal mark.
+    for (char mark : {'.', ','}) {
+        const FieldTexts texts = fittedFieldTexts(*m.fitResult(), mark);
+        for (int i = 0; i < kFieldCount; ++i)
+            EXPECT_EQ(parseFieldNumber(texts[i], mark), m.fitResult()->cell.*kParameterFields[i].member) << texts[i];
+    }
+    // A fit that cannot succeed removes the old one and says why.
+    EXPECT_NE(m.fit(-1, 300, '.'), "");
+    EXPECT_FALSE(m.fitResult());
+    EXPECT_TRUE(m.fittedSeries().V.empty());
+}
+
+TEST(AnalysisModel, SeriesCsvAndUnits)
+{
+    const std::vector<Series> series = {{"a", {0.1, 0.2}, {0.005, -1e-3}}, {"b,\"c\"", {0.3}, {1.0 / 3}}, {"empty", {}, {}}};
+    EXPECT_EQ(seriesCsv(series),
+              "series,V,I\n"
+              "a,0.1,0.005\n"
+              "a,0.2,-0.001\n"
+              "\"b,\"\"c\"\"\",0.3,0.3333333333333333\n");
+
+    struct UnitCase {
+        double maxCurrent;
+        const char* unit;
+    } units[] = {{0.005, "mA"}, {1.0, "mA"}, {1.5, "A"}, {NAN, "mA"}, {INFINITY, "mA"}};
+    for (const UnitCase& c : units) EXPECT_STREQ(currentUnitFor(c.maxCurrent).name, c.unit) << c.maxCurrent;
+
+    EXPECT_EQ(parameterLabel(1), "Jo [A/cm²]");
+    EXPECT_EQ(parameterLabel(5), "n");
+    EXPECT_EQ(parameterValueText(0, 0.5), "S = 0.5 cm²");
+}
+
+TEST(PressRecord, CurveCsvIsTheCommandLineToolsFormat)
+{
+    const PressRecord r = pressOf(kStartupFieldTexts);
+    const std::string csv = curveCsvText(r.points);
+    EXPECT_EQ(csv.substr(0, 5), "V,Jc\n");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')), r.points.size() + 1);
+    EXPECT_NE(csv.find("\n-0.2,"), std::string::npos);
+    ASSERT_TRUE(r.parameters());
+    EXPECT_EQ(describeCell(*r.parameters()), describeCell(kStartupCell));
+    EXPECT_EQ(curveCsvText({{0.1, -0.004999}}), "V,Jc\n0.1,-0.004999\n");
+}
