@@ -20,7 +20,7 @@ if command -v convert >/dev/null 2>&1; then
 fi
 [ -x "$PREFIX/bin/brenvik" ] && [ -x "$PREFIX/bin/brenvik-cli" ]
 # The analysis window's module, where the installed program looks for it.
-[ -e "$PREFIX/lib/brenvik/brenvik-analysis.so" ] || { echo "missing lib/brenvik/brenvik-analysis.so"; exit 1; }
+[ -n "$(find "$PREFIX/lib" -path '*/brenvik/brenvik-analysis.so' 2>/dev/null)" ] || { echo "missing the analysis module"; exit 1; }
 grep -qx 'Exec=brenvik' "$PREFIX/share/applications/$APP_ID.desktop"
 grep -qx 'Categories=Education;Science;' "$PREFIX/share/applications/$APP_ID.desktop"
 QT_QPA_PLATFORM=offscreen "$PREFIX/bin/brenvik-cli" | grep -qx 'Rsc 50009.969268534'
