@@ -1,3 +1,4 @@
+#include "app/safewrite.h"
 #include "app/plotmenu.h"
 
 #include <QAction>
@@ -28,21 +29,6 @@
 namespace brenvik {
 
 namespace {
-
-// Writes through a temporary file that replaces the target only when all
-// was written; "" on success, else the reason.
-QString writeSafely(const QString& path, const std::function<bool(QIODevice&)>& write)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (!write(file)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason.isEmpty() ? QStringLiteral("書き込めませんでした") : reason;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
-}
 
 void reportWriteFailure(const QString& path, const QString& reason)
 {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "plot/nullcanvas.h"
 #include "app/analysis/analysismodel.h"
 #include "command/numtext.h"
 #include "core/errors.h"
@@ -20,18 +21,7 @@ namespace {
 // A press as the main window records it: fields read, points drawn, outcome.
 PressRecord pressOf(const FieldTexts& texts, int serial = 1)
 {
-    struct NoCanvas : PlotCanvas {
-        std::int32_t width() const override { return 250; }
-        std::int32_t height() const override { return 250; }
-        void setBrushColor(Color) override {}
-        void setPenColor(Color) override {}
-        void setPenWidth(int) override {}
-        void rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-        void moveTo(std::int32_t, std::int32_t) override {}
-        void lineTo(std::int32_t, std::int32_t) override {}
-        void textOut(std::int32_t, std::int32_t, const std::string&) override {}
-        void setPixel(std::int32_t, std::int32_t, Color) override {}
-    } canvas;
+    NullCanvas canvas;
     PressRecord r;
     r.serial = serial;
     r.fieldTexts = texts;

@@ -1,3 +1,4 @@
+#include "app/safewrite.h"
 #include "app/analysis/analysiswindow.h"
 
 #include <QCheckBox>
@@ -51,21 +52,6 @@ QColor pinColour(int number)
                                      QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
                                      QColor(0x17, 0xbe, 0xcf), QColor(0x39, 0x3b, 0x79), QColor(0x63, 0x79, 0x39)};
     return colours[(number - 1) % 12];
-}
-
-// Writes through a temporary file that replaces the target only when all
-// was written; "" on success, else the reason.
-QString writeSafely(const QString& path, const std::function<bool(QIODevice&)>& write)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (!write(file)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason.isEmpty() ? QStringLiteral("書き込めませんでした") : reason;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
 }
 
 // The smallest of 1, 2, 2.5, 5 times a power of ten that is >= x (> 0).
