@@ -398,6 +398,28 @@ TEST(DecimalMark, CommaWorksBothWays)
     EXPECT_EQ(formatFigure(1.5e20, 8, ','), "1,5E20");
 }
 
+// A mark byte above 0x7F never matches, so no byte of a multi-byte
+// character can pass for the mark.
+TEST(DecimalMark, NonAsciiMarkByteNeverMatches)
+{
+    const struct {
+        std::string text;
+        char mark;
+    } cases[] = {
+        {"0\xa0" "5", '\xa0'},  // the last byte of a no-break space
+        {"1\xb7" "5", '\xb7'},  // Latin-1 middle dot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("text «" + shortened(c.text) + "»");
+        try {
+            parseFieldNumber(c.text, c.mark);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.message(), notANumber(c.text));
+        }
+    }
+}
+
 TEST(DecimalMark, FromTheLocaleSymbol)
 {
     EXPECT_EQ(decimalMarkFromSymbol("."), '.');
