@@ -17,13 +17,6 @@
 
 using namespace brenvik;
 
-namespace {
-
-
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
