@@ -80,12 +80,12 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
         }
 
         const int field = fieldIndex(name);
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const OptionSpec& s : kOptions)
-            if (name == s.name) spec = &s;
-        if (field < 0 && !spec) return UsageError{"unknown option '" + escapeForTerminal(arg) + "'"};
+            if (name == s.name) option = &s;
+        if (field < 0 && !option) return UsageError{"unknown option '" + escapeForTerminal(arg) + "'"};
 
-        const bool takesValue = field >= 0 || spec->kind == Kind::Value;
+        const bool takesValue = field >= 0 || option->kind == Kind::Value;
         std::string value;
         if (takesValue) {
             if (inlineValue) {

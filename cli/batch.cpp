@@ -346,22 +346,22 @@ int runRows(RowSource& rows, const Options& o, char mark)
 
 }  // namespace
 
-std::optional<VaryRange> parseVary(const std::string& spec, char mark, std::string& error)
+std::optional<VaryRange> parseVary(const std::string& range, char mark, std::string& error)
 {
-    const auto eq = spec.find('=');
+    const auto eq = range.find('=');
     VaryRange r;
-    r.field = eq == std::string::npos ? -1 : fieldIndex(std::string_view(spec).substr(0, eq));
+    r.field = eq == std::string::npos ? -1 : fieldIndex(std::string_view(range).substr(0, eq));
     if (r.field < 0) {
-        error = "--vary '" + escapeForTerminal(spec) + "': NAME must be one of S, Jo, Jph, Rs, Rsh, n, T";
+        error = "--vary '" + escapeForTerminal(range) + "': NAME must be one of S, Jo, Jph, Rs, Rsh, n, T";
         return std::nullopt;
     }
     std::vector<std::string> parts;
-    std::string rest = spec.substr(eq + 1);
+    std::string rest = range.substr(eq + 1);
     for (std::size_t p; (p = rest.find(':')) != std::string::npos; rest.erase(0, p + 1)) parts.push_back(rest.substr(0, p));
     parts.push_back(rest);
     const bool log = parts.size() == 4 && parts[3] == "log";
     if (parts.size() != 3 && !log) {
-        error = "--vary '" + escapeForTerminal(spec) + "': expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log";
+        error = "--vary '" + escapeForTerminal(range) + "': expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log";
         return std::nullopt;
     }
     double from = 0, to = 0;
@@ -369,16 +369,16 @@ std::optional<VaryRange> parseVary(const std::string& spec, char mark, std::stri
         from = parseFieldNumber(parts[0], mark);
         to = parseFieldNumber(parts[1], mark);
     } catch (const std::exception&) {
-        error = "--vary '" + escapeForTerminal(spec) + "': FROM and TO must be numbers";
+        error = "--vary '" + escapeForTerminal(range) + "': FROM and TO must be numbers";
         return std::nullopt;
     }
     long count = 0;
     if (!parseCount(parts[2], count) || count < 1 || count > 100000000) {
-        error = "--vary '" + escapeForTerminal(spec) + "': COUNT must be a whole number from 1 to 100000000";
+        error = "--vary '" + escapeForTerminal(range) + "': COUNT must be a whole number from 1 to 100000000";
         return std::nullopt;
     }
     if (log && !(from > 0 && to > 0)) {
-        error = "--vary '" + escapeForTerminal(spec) + "': a log range needs FROM and TO above zero";
+        error = "--vary '" + escapeForTerminal(range) + "': a log range needs FROM and TO above zero";
         return std::nullopt;
     }
     r.values.reserve(static_cast<std::size_t>(count));
@@ -398,7 +398,7 @@ std::optional<VaryRange> parseVary(const std::string& spec, char mark, std::stri
             v = from + (to - from) * t;
         }
         if (!std::isfinite(v)) {
-            error = "--vary '" + escapeForTerminal(spec) + "': the range leaves the number range";
+            error = "--vary '" + escapeForTerminal(range) + "': the range leaves the number range";
             return std::nullopt;
         }
         r.values.push_back(v);
@@ -416,9 +416,9 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
     if (!o.vary.empty()) {
         std::vector<VaryRange> ranges;
         long total = 1;
-        for (const std::string& spec : o.vary) {
+        for (const std::string& range : o.vary) {
             std::string error;
-            auto r = parseVary(spec, mark, error);
+            auto r = parseVary(range, mark, error);
             if (!r) return usage(error);
             for (const VaryRange& earlier : ranges)
                 if (earlier.field == r->field) return usage("--vary names " + std::string(kParameterFields[r->field].name) + " twice");

@@ -37,9 +37,9 @@ struct VaryRange {
     std::vector<double> values;
 };
 
-// Reads a --vary specification; FROM and TO are field texts read with
+// Reads one --vary range; FROM and TO are field texts read with
 // `decimalMark`.  nullopt with `error` set for a bad range.
-std::optional<VaryRange> parseVary(const std::string& spec, char decimalMark, std::string& error);
+std::optional<VaryRange> parseVary(const std::string& range, char decimalMark, std::string& error);
 
 // Runs --batch or --vary; returns the exit status.
 int runBatch(const Options& options, const FieldTexts& defaults, char decimalMark);

@@ -240,7 +240,7 @@ std::string AnalysisModel::setFamily(int parameter, std::string_view fromText, s
     if (logarithmic && (*from <= 0 || *to <= 0))
         return "対数刻みの範囲は正の値だけです (0 や負の値をまたげません): 開始値と終了値を 0 より大きくしてください";
 
-    FamilySpec spec{parameter, *from, *to, n, logarithmic};
+    FamilySpec family{parameter, *from, *to, n, logarithmic};
     std::vector<FamilyCurve> curves;
     curves.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
@@ -250,7 +250,7 @@ std::string AnalysisModel::setFamily(int parameter, std::string_view fromText, s
         cell.*kParameterFields[parameter].member = v;
         curves.push_back({v, referenceCurveOf(cell)});
     }
-    family_ = spec;
+    family_ = family;
     familyCurves_ = std::move(curves);
     return {};
 }

@@ -645,10 +645,10 @@ void AnalysisWindow::drawFamily()
         showMessage(qs(error), true);
         return;
     }
-    const FamilySpec& spec = model_.familySpec();
-    showMessage(QStringLiteral("ファミリー: %1 本").arg(spec.count), false);
-    scale_->setRange(qs(parameterValueText(spec.parameter, spec.from)), qs(parameterValueText(spec.parameter, spec.to)),
-                     qs(parameterLabel(spec.parameter)) + (spec.logarithmic ? QStringLiteral(" (対数)") : QString()));
+    const FamilySpec& family = model_.familySpec();
+    showMessage(QStringLiteral("ファミリー: %1 本").arg(family.count), false);
+    scale_->setRange(qs(parameterValueText(family.parameter, family.from)), qs(parameterValueText(family.parameter, family.to)),
+                     qs(parameterLabel(family.parameter)) + (family.logarithmic ? QStringLiteral(" (対数)") : QString()));
     sliderActive_ = true;
     slider_->setEnabled(true);
     pendingSlider_ = slider_->value();
