@@ -1,6 +1,7 @@
 #include "cli/args.h"
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "cli/text.h"
@@ -142,6 +143,12 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
     if (o.curve && o.plot && samePath(*o.curve, *o.plot))
         return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
     return o;
+}
+
+int usageError(const std::string& message)
+{
+    std::cerr << "brenvik-cli: " << message << "\nTry 'brenvik-cli --help'." << std::endl;
+    return 2;
 }
 
 std::string helpText()

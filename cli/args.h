@@ -44,4 +44,8 @@ bool validDecimalMark(const std::string& c);
 
 std::string helpText();
 
+// Prints "brenvik-cli: MESSAGE" and the pointer to --help on stderr; returns
+// the exit status of bad usage, 2.
+int usageError(const std::string& message);
+
 }  // namespace brenvik::cli

@@ -408,10 +408,7 @@ std::optional<VaryRange> parseVary(const std::string& range, char mark, std::str
 
 int runBatch(const Options& o, const FieldTexts& defaults, char mark)
 {
-    const auto usage = [](const std::string& message) {
-        std::cerr << "brenvik-cli: " << message << "\nTry 'brenvik-cli --help'." << std::endl;
-        return 2;
-    };
+    const auto usage = usageError;
 
     if (!o.vary.empty()) {
         std::vector<VaryRange> ranges;

@@ -29,14 +29,6 @@ constexpr int kFitted[5] = {1, 2, 3, 4, 5};  // Jo, Jph, Rs, Rsh, n
 constexpr const char* kFitErrorKind = "EFitError";
 constexpr std::size_t kMaxFileBytes = 64u << 20;  // a measured curve is kilobytes; refuse the absurd
 
-std::string markedText(double v, char mark)
-{
-    std::string t = exactText(v);
-    for (char& c : t)
-        if (c == '.') c = mark;
-    return t;
-}
-
 struct Failure {
     std::string kind, message;
 };
@@ -85,13 +77,13 @@ int report(const Options& o, const std::optional<FitResult>& fit, const std::opt
         std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
     } else if (fit) {
         std::cout << "Fit of " << fit->points << " points (" << signConventionName(fit->convention) << "), "
-                  << fit->iterations << " iterations, RMSE " << markedText(fit->rmse, mark) << " A\n";
+                  << fit->iterations << " iterations, RMSE " << exactText(fit->rmse, mark) << " A\n";
         for (int k = 0; k < 5; ++k) {
             const ParameterField& field = kParameterFields[kFitted[k]];
             std::cout << field.name << ' ' << fieldTextFor(fit->cell.*field.member, mark);
             if (*field.unit) std::cout << ' ' << field.unit;
-            std::cout << "  (95 %: " << markedText(fit->interval[k].lo, mark) << " to "
-                      << (std::isfinite(fit->interval[k].hi) ? markedText(fit->interval[k].hi, mark)
+            std::cout << "  (95 %: " << exactText(fit->interval[k].lo, mark) << " to "
+                      << (std::isfinite(fit->interval[k].hi) ? exactText(fit->interval[k].hi, mark)
                                                              : std::string("not determined"))
                       << ")\n";
         }
@@ -116,9 +108,7 @@ int runFit(const Options& o, const FieldTexts& texts, char mark)
     std::error_code ec;
     std::ifstream in(path, std::ios::binary);
     if (!in || std::filesystem::is_directory(path, ec)) {
-        std::cerr << "brenvik-cli: cannot read the curve file '" << escapeForTerminal(path) << "'\nTry 'brenvik-cli --help'."
-                  << std::endl;
-        return 2;
+        return usageError("cannot read the curve file '" + escapeForTerminal(path) + "'");
     }
     std::string data;
     char buf[65536];

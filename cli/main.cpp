@@ -42,12 +42,6 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     if (type == QtFatalMsg) std::cerr << message.toStdString() << std::endl;
 }
 
-int usageError(const std::string& message)
-{
-    std::cerr << "brenvik-cli: " << message << "\nTry 'brenvik-cli --help'." << std::endl;
-    return 2;
-}
-
 // The GUI application the plot's fonts need, with a fixed argument list:
 // the user's arguments are never the toolkit's.
 std::unique_ptr<QGuiApplication> startGui()

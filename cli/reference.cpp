@@ -17,15 +17,6 @@ std::optional<CellParameters> cellOf(const PressOutcome& o)
     return p;
 }
 
-// The exact figure's text with the decimal mark in force.
-std::string markedText(double v, char mark)
-{
-    std::string t = exactText(v);
-    for (char& c : t)
-        if (c == '.') c = mark;
-    return t;
-}
-
 }  // namespace
 
 QJsonObject referenceJson(const ReferenceFigures& rf, QJsonObject* notes)
@@ -73,7 +64,7 @@ void printReferenceFigures(std::ostream& out, const ReferenceFigures& rf, char m
         out << info.name << ' ';
         const std::optional<double>* v = rf.byName(info.name);
         if (v && *v && std::isfinite(**v)) {
-            out << markedText(**v, mark);
+            out << exactText(**v, mark);
             if (*info.unit) out << ' ' << info.unit;
         } else {
             const std::string why = !rf.invalid.empty() ? rf.invalid : rf.note(info.name);

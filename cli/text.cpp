@@ -88,11 +88,14 @@ QJsonValue jsonNumber(double v)
     return QJsonValue(v);
 }
 
-std::string exactText(double v)
+std::string exactText(double v, char decimalMark)
 {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    std::string text(buf, r.ptr);
+    for (char& c : text)
+        if (c == '.') c = decimalMark;
+    return text;
 }
 
 }  // namespace brenvik::cli

@@ -21,7 +21,8 @@ QString fromBytes(std::string_view bytes);
 // A finite number as JSON; null for an infinity or NaN (JSON has neither).
 QJsonValue jsonNumber(double v);
 
-// Shortest text that reads back to the same double (std::to_chars, locale-free).
-std::string exactText(double v);
+// Shortest text that reads back to the same double (std::to_chars, locale-free),
+// with `decimalMark` in place of the point.
+std::string exactText(double v, char decimalMark = '.');
 
 }  // namespace brenvik::cli
