@@ -10,7 +10,7 @@
 #include "app/captions.h"
 #include "app/windowfont.h"
 #include "app/imagecanvas.h"
-#include "command/locale_mark.h"
+#include "text/locale_mark.h"
 #include "app/pressobserver.h"
 #include "app/unit2.h"
 #include "command/startcommand.h"

@@ -13,7 +13,7 @@
 #include "cli/reference.h"
 #include "cli/text.h"
 #include "command/errortext.h"
-#include "command/numtext.h"
+#include "text/numtext.h"
 #include "core/errors.h"
 #include "core/fit.h"
 #include "core/measured.h"

@@ -20,7 +20,7 @@
 #include "cli/press.h"
 #include "cli/reference.h"
 #include "cli/text.h"
-#include "command/locale_mark.h"
+#include "text/locale_mark.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "command/startcommand.h"
 
-#include "command/numtext.h"
+#include "text/numtext.h"
 
 namespace brenvik {
 

@@ -7,7 +7,7 @@
 
 #include "plot/nullcanvas.h"
 #include "app/analysis/analysismodel.h"
-#include "command/numtext.h"
+#include "text/numtext.h"
 #include "core/errors.h"
 #include "plot/plot.h"
 #include "support/cells.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "command/numtext.h"
+#include "text/numtext.h"
 #include "tests/corpus/record.h"
 
 using namespace brenvik;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "command/locale_mark.h"
-#include "command/numtext.h"
+#include "text/locale_mark.h"
+#include "text/numtext.h"
 #include "core/errors.h"
 
 using namespace brenvik;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "command/numtext.h"
+#include "text/numtext.h"
 #include "core/errors.h"
 
 namespace brenvik::analysis {

@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "command/numtext.h"
+#include "text/numtext.h"
 #include "core/errors.h"
 
 namespace brenvik::analysis {

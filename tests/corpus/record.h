@@ -33,7 +33,7 @@
 
 #include "app/imagecanvas.h"
 #include "command/errortext.h"
-#include "command/numtext.h"
+#include "text/numtext.h"
 #include "command/startcommand.h"
 #include "core/errors.h"
 #include "tests/corpus/sweep_summary.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/numtext.h"
+#include "text/numtext.h"
 #include "core/errors.h"
 
 namespace brenvik::fuzz {

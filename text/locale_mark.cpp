@@ -1,4 +1,4 @@
-#include "command/locale_mark.h"
+#include "text/locale_mark.h"
 
 #include <langinfo.h>
 #include <locale.h>

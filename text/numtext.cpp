@@ -1,4 +1,4 @@
-#include "command/numtext.h"
+#include "text/numtext.h"
 
 #include <array>
 #include <bit>

@@ -1,0 +1,39 @@
+// CSV tables: one reader and one writer for every table the program reads or
+// writes (batch files, measured curves, result tables, curve files).
+//
+// Reading follows RFC 4180: quoted cells may hold the separator, doubled
+// quotes and line breaks; CRLF or LF ends a record; a leading UTF-8
+// byte-order mark is skipped; wholly empty lines are skipped.  The
+// separator is ',' unless the caller names another (';' or a tab in
+// measurement files).
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brenvik {
+
+class CsvReader {
+public:
+    explicit CsvReader(std::istream& in, char separator = ',');
+    // The next record into `cells`; false at the end or on a malformed
+    // record (then error() says why).  line() is the record's first line.
+    bool next(std::vector<std::string>& cells);
+    long line() const { return recordLine_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::istream& in_;
+    char separator_;
+    long nextLine_ = 1;
+    long recordLine_ = 0;
+    std::string error_;
+};
+
+// One cell as written: quoted (with doubled quotes) when it holds a comma,
+// a quote, CR or LF, else as it is.
+std::string csvCell(std::string_view text);
+
+}  // namespace brenvik
