@@ -25,13 +25,6 @@ constexpr OptionSpec kOptions[] = {
     {"version", Kind::Flag},
 };
 
-int fieldIndex(const std::string& name)
-{
-    for (int i = 0; i < kFieldCount; ++i)
-        if (name == kParameterFields[i].name) return i;
-    return -1;
-}
-
 bool samePath(const std::string& a, const std::string& b)
 {
     if (a == b) return true;

@@ -24,13 +24,6 @@ namespace brenvik::cli {
 
 namespace {
 
-int fieldIndex(std::string_view name)
-{
-    for (int i = 0; i < kFieldCount; ++i)
-        if (name == kParameterFields[i].name) return i;
-    return -1;
-}
-
 bool parseCount(std::string_view s, long& out)
 {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -364,7 +357,12 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
     // file that is not a table of field texts; the second streams the rows.
     std::string path = *o.batch;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return usage("'" + escapeForTerminal(path) + "' is a folder, not a batch file");
+    if (std::filesystem::is_directory(path, ec)) {
+        std::string what = "'";
+        what += escapeForTerminal(path);
+        what += "' is a folder, not a batch file";
+        return usage(what);
+    }
     // A pipe can be read only once: its rows go to a temporary file first.
     TemporaryCopy copy;
     if (!std::filesystem::is_regular_file(path, ec)) {

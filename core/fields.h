@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "core/cell.h"
 #include "core/sweep.h"
@@ -29,6 +30,21 @@ inline constexpr std::array<ParameterField, kFieldCount> kParameterFields = {{
     {"n", "", &CellParameters::n},
     {"T", "K", &CellParameters::T},
 }};
+
+// The cell's own parameters (Jo, Jph, Rs, Rsh, n): what a fit, a datasheet
+// or a translation to operating conditions finds or changes.  S and T are
+// given, never fitted.
+inline constexpr bool isCellParameter(int field) { return field >= 1 && field <= 5; }
+inline constexpr std::array<int, 5> kCellParameterFields = {1, 2, 3, 4, 5};
+static_assert(kParameterFields[1].member == &CellParameters::Jo && kParameterFields[5].member == &CellParameters::n);
+
+// The field's index by its name, or -1.
+inline int fieldIndex(std::string_view name)
+{
+    for (int i = 0; i < kFieldCount; ++i)
+        if (name == kParameterFields[i].name) return i;
+    return -1;
+}
 
 struct FigureField {
     const char* name;
