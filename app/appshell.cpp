@@ -7,7 +7,7 @@
 #include <QWindow>
 #include <vector>
 
-#include "command/errortext.h"
+#include "text/fault.h"
 
 namespace brenvik {
 
@@ -178,9 +178,8 @@ QString applicationTitle() { return applicationTitle(QCoreApplication::applicati
 
 void showError(const std::exception& error)
 {
-    // Our errors carry their whole message, also past a NUL from a field.
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    const QString text = QString::fromStdString(errorBoxText(own ? own->message() : std::string(error.what())));
+    // The whole message, also past a NUL from a field.
+    const QString text = QString::fromStdString(errorBoxText(faultMessage(error)));
     showModalBox(applicationTitle(), text);
 }
 

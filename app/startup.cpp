@@ -17,7 +17,9 @@ AppWindows createAppWindows()
     AboutBox = w.about.get();
     w.form->setAboutBox(w.about.get());
     w.about->setMainWindow(w.form.get());
-    w.plotMenu = std::make_unique<PlotMenu>(w.form.get());
+    w.pressLog = std::make_unique<PressLog>(w.form.get());
+    w.analysis = std::make_unique<AnalysisLauncher>(w.form.get(), *w.pressLog);
+    w.plotMenu = std::make_unique<PlotMenu>(w.form.get(), *w.pressLog, *w.analysis);
     return w;
 }
 

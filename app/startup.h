@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "app/analysislauncher.h"
 #include "app/plotmenu.h"
+#include "app/presslog.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
 
@@ -20,12 +22,16 @@ struct AppWindows {
 
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TAboutBox> about;
-    // The plot area's menu and the analysis window (declared last: goes first).
+    // The log of presses, the analysis window's opener and the plot area's
+    // menu (declared last: they go first, the menu before what it uses).
+    std::unique_ptr<PressLog> pressLog;
+    std::unique_ptr<AnalysisLauncher> analysis;
     std::unique_ptr<PlotMenu> plotMenu;
 };
 
 // Creates the main window (not yet shown), the hidden About window and the
-// plot area's menu (the analysis window is made on first use).
+// press log, the analysis window's opener and the plot area's menu (the
+// analysis window is made on first use).
 AppWindows createAppWindows();
 
 }  // namespace brenvik

@@ -147,15 +147,15 @@ std::string csvHeader(bool reference)
 std::string csvLine(long row, const PressOutcome& o, bool reference)
 {
     std::string line = std::to_string(row);
-    for (const std::string& t : o.texts) line += ',' + csvCell(fromBytes(t).toStdString());
+    for (const std::string& t : o.press.fieldTexts) line += ',' + csvCell(fromBytes(t).toStdString());
     for (int i = 0; i < kFieldCount; ++i)
-        line += ',' + (o.result ? csvCell(o.result->texts[i]) : std::string());
-    if (o.result) {
-        for (const double v : figureValues(o.result->figures)) line += ',' + (std::isfinite(v) ? exactText(v) : "");
+        line += ',' + (o.press.completed ? csvCell(o.press.resultTexts[i]) : std::string());
+    if (o.press.completed) {
+        for (const double v : figureValues(o.press.figures)) line += ',' + (std::isfinite(v) ? fieldTextFor(v, '.') : "");
     } else {
         line += std::string(kFieldCount, ',');
     }
-    line += ',' + o.errorKind + ',' + csvCell(fromBytes(o.errorMessage).toStdString());
+    line += ',' + o.errorKind() + ',' + csvCell(fromBytes(o.errorText()).toStdString());
     if (reference) line += referenceCsvCells(o);
     return line + '\n';
 }

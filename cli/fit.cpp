@@ -12,7 +12,7 @@
 #include "cli/output.h"
 #include "cli/reference.h"
 #include "cli/text.h"
-#include "command/errortext.h"
+#include "text/fault.h"
 #include "text/numtext.h"
 #include "core/errors.h"
 #include "core/fit.h"
@@ -77,13 +77,13 @@ int report(const Options& o, const std::optional<FitResult>& fit, const std::opt
         std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
     } else if (fit) {
         std::cout << "Fit of " << fit->points << " points (" << signConventionName(fit->convention) << "), "
-                  << fit->iterations << " iterations, RMSE " << exactText(fit->rmse, mark) << " A\n";
+                  << fit->iterations << " iterations, RMSE " << fieldTextFor(fit->rmse, mark) << " A\n";
         for (int k = 0; k < 5; ++k) {
             const ParameterField& field = kParameterFields[kFitted[k]];
             std::cout << field.name << ' ' << fieldTextFor(fit->cell.*field.member, mark);
             if (*field.unit) std::cout << ' ' << field.unit;
-            std::cout << "  (95 %: " << exactText(fit->interval[k].lo, mark) << " to "
-                      << (std::isfinite(fit->interval[k].hi) ? exactText(fit->interval[k].hi, mark)
+            std::cout << "  (95 %: " << fieldTextFor(fit->interval[k].lo, mark) << " to "
+                      << (std::isfinite(fit->interval[k].hi) ? fieldTextFor(fit->interval[k].hi, mark)
                                                              : std::string("not determined"))
                       << ")\n";
         }
@@ -132,7 +132,7 @@ int runFit(const Options& o, const FieldTexts& texts, char mark)
         area = parseFieldNumber(S, mark);
         temperature = parseFieldNumber(T, mark);
     } catch (const std::exception& e) {
-        return report(o, std::nullopt, Failure{errorKindName(e), errorBoxText(e.what())}, mark, S, T);
+        return report(o, std::nullopt, Failure{errorKindName(e), errorBoxText(faultMessage(e))}, mark, S, T);
     }
 
     const MeasuredRead read = readMeasuredCurve(data, area);

@@ -20,6 +20,7 @@
 #include "cli/press.h"
 #include "cli/reference.h"
 #include "cli/text.h"
+#include "text/numtext.h"
 #include "text/locale_mark.h"
 
 namespace {
@@ -53,15 +54,26 @@ std::unique_ptr<QGuiApplication> startGui()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// Writes the press's curve (with the exact current when asked) to the file
+// opened before the press; "" or why it could not be written.
+std::string writeCurve(std::ofstream& file, const PressRecord& press, bool reference)
+{
+    const CurveColumn column = reference ? referenceColumn(press) : CurveColumn{};
+    file << curveCsvText(press.points, reference ? &column : nullptr);
+    file.flush();
+    file.close();
+    return file ? std::string() : std::string("cannot write the curve file");
+}
+
 int singlePress(const Options& o, const FieldTexts& texts, char mark)
 {
+    // Opened before the press, so that a file that cannot be made is told
+    // even when the press fails.
     std::optional<std::ofstream> curve;
     std::optional<std::string> curveError;
     if (o.curve) {
         curve.emplace(*o.curve, std::ios::binary);
-        if (*curve) {
-            *curve << (o.reference ? "V,Jc,Jref\n" : "V,Jc\n");
-        } else {
+        if (!*curve) {
             curve.reset();
             curveError = "cannot write the curve file";
         }
@@ -76,33 +88,20 @@ int singlePress(const Options& o, const FieldTexts& texts, char mark)
         canvas = std::make_unique<NullCanvas>();
     }
 
-    PointSink onPoint;
-    std::optional<ReferenceColumn> column;
-    if (curve) {
-        if (o.reference) column.emplace();
-        onPoint = [&](const CurvePoint& p) {
-            *curve << exactText(p.V) << ',' << exactText(p.Jc);
-            if (column) *curve << ',' << column->text(p.V);
-            *curve << '\n';
-        };
-    }
-    if (column) column->prepare(texts, mark);
-
     StderrReporter reporter;
-    PressOutcome outcome = runPress(texts, mark, o.plainScan ? SolverKind::Plain : SolverKind::Fast, *canvas,
-                                    &reporter, onPoint);
-    if (outcome.failed()) std::cerr << escapeForTerminal(outcome.errorMessage) << std::endl;
+    PressOutcome outcome =
+        runPress(texts, mark, o.plainScan ? SolverKind::Plain : SolverKind::Fast, *canvas, &reporter);
+    if (outcome.press.failed()) std::cerr << escapeForTerminal(outcome.errorText()) << std::endl;
 
     // What was drawn and computed is kept, also when the command failed.
     if (curveError) {
         std::cerr << "brenvik-cli: " << *curveError << " '" << escapeForTerminal(*o.curve) << "'" << std::endl;
         outcome.setWriteError(*curveError);
     } else if (curve) {
-        curve->flush();
-        curve->close();
-        if (!*curve) {
-            std::cerr << "brenvik-cli: cannot write the curve file" << std::endl;
-            outcome.setWriteError("cannot write the curve file");
+        const std::string failure = writeCurve(*curve, outcome.press, o.reference);
+        if (!failure.empty()) {
+            std::cerr << "brenvik-cli: " << failure << std::endl;
+            outcome.setWriteError(failure);
         }
     }
     if (o.plot && !writePng(static_cast<ImageCanvas&>(*canvas).image(), *o.plot)) {

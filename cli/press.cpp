@@ -4,58 +4,58 @@
 
 #include "cli/reference.h"
 #include "cli/text.h"
-#include "command/errortext.h"
-#include "core/errors.h"
+#include "text/fault.h"
 
 namespace brenvik::cli {
 
 void PressOutcome::setWriteError(const std::string& message)
 {
     if (failed()) return;
-    errorKind = kWriteErrorKind;
-    errorMessage = message;
+    writeError = message;
+}
+
+std::string PressOutcome::errorKind() const
+{
+    if (press.failed()) return press.errorKind;
+    return writeError.empty() ? std::string() : kWriteErrorKind;
+}
+
+std::string PressOutcome::errorText() const
+{
+    // The press's message reads as in the window's box (a text read from a
+    // file may hold a NUL: the whole of it).
+    return press.failed() ? errorBoxText(press.errorMessage) : writeError;
 }
 
 PressOutcome runPress(const FieldTexts& texts, char decimalMark, SolverKind solver, PlotCanvas& canvas,
                       MathErrorReporter* reporter, const PointSink& onPoint)
 {
-    PressOutcome o;
-    o.texts = texts;
     StartOptions options;
-    options.decimalMark = decimalMark;
     options.sweep.solver = solver;
     options.sweep.reporter = reporter;
     options.onPoint = onPoint;
-    options.onField = [&](int, double value) { o.parameters.push_back(value); };
-    try {
-        o.result = runStartCommand(texts, canvas, options);
-    } catch (const Exception& error) {
-        // The whole message: a text read from a file may hold a NUL.
-        o.errorKind = errorKindName(error);
-        o.errorMessage = errorBoxText(error.message());
-    } catch (const std::exception& error) {
-        o.errorKind = errorKindName(error);
-        o.errorMessage = errorBoxText(error.what());
-    }
-    return o;
+    return PressOutcome{recordPress(texts, decimalMark, canvas, options), {}};
 }
 
 QJsonObject pressJson(const PressOutcome& o, bool reference)
 {
     QJsonObject inputs, parameters, units;
-    for (int i = 0; i < kFieldCount; ++i) inputs[kParameterFields[i].name] = fromBytes(o.texts[i]);
-    for (std::size_t i = 0; i < o.parameters.size(); ++i)
-        parameters[kParameterFields[i].name] = jsonNumber(o.parameters[i]);
+    const PressRecord& press = o.press;
+    for (int i = 0; i < kFieldCount; ++i) {
+        inputs[kParameterFields[i].name] = fromBytes(press.fieldTexts[i]);
+        if (const auto& value = press.fields[static_cast<std::size_t>(i)])
+            parameters[kParameterFields[i].name] = jsonNumber(*value);
+    }
     for (const FigureField& f : kFigureFields) units[f.name] = f.unit;
 
     QJsonObject json;
     json["inputs"] = inputs;
     json["parameters"] = parameters;
-    if (o.result) {
+    if (press.completed) {
         QJsonObject results, figures;
-        const auto values = figureValues(o.result->figures);
+        const auto values = figureValues(press.figures);
         for (int i = 0; i < kFieldCount; ++i) {
-            results[kFigureFields[i].name] = fromBytes(o.result->texts[i]);
+            results[kFigureFields[i].name] = fromBytes(press.resultTexts[i]);
             figures[kFigureFields[i].name] = jsonNumber(values[i]);
         }
         json["results"] = results;
@@ -67,8 +67,8 @@ QJsonObject pressJson(const PressOutcome& o, bool reference)
     json["units"] = units;
     if (o.failed()) {
         QJsonObject error;
-        error["kind"] = QString::fromStdString(o.errorKind);
-        error["message"] = fromBytes(o.errorMessage);
+        error["kind"] = QString::fromStdString(o.errorKind());
+        error["message"] = fromBytes(o.errorText());
         json["error"] = error;
     } else {
         json["error"] = QJsonValue::Null;
@@ -79,10 +79,10 @@ QJsonObject pressJson(const PressOutcome& o, bool reference)
 
 void printPlain(std::ostream& out, const PressOutcome& o, bool reference, char decimalMark)
 {
-    if (o.result)
-        for (int i = 0; i < kFieldCount; ++i) out << kFigureFields[i].name << ' ' << o.result->texts[i] << '\n';
+    if (o.press.completed)
+        for (int i = 0; i < kFieldCount; ++i) out << kFigureFields[i].name << ' ' << o.press.resultTexts[i] << '\n';
     if (reference) {
-        if (o.result) out << '\n';
+        if (o.press.completed) out << '\n';
         printReferencePlain(out, o, decimalMark);
     }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command/startcommand.h"
+#include "command/pressrecord.h"
 #include "plot/nullcanvas.h"
 
 namespace brenvik::cli {
@@ -16,16 +16,17 @@ namespace brenvik::cli {
 // not be written.
 inline constexpr const char* kWriteErrorKind = "EWriteError";
 
+// A press and what became of its outputs.
 struct PressOutcome {
-    FieldTexts texts;
-    std::vector<double> parameters;     // the fields read before any failure
-    std::optional<StartResult> result;  // set when the press completed
-    std::string errorKind;              // empty when nothing failed
-    std::string errorMessage;           // as the error box shows it (raw bytes)
+    PressRecord press;
+    std::string writeError;  // why an output could not be written, else ""
 
-    bool failed() const { return !errorKind.empty(); }
+    bool failed() const { return press.failed() || !writeError.empty(); }
     // An output failure after the press: the press's own error stays the one reported.
     void setWriteError(const std::string& message);
+    // The failure reported: kind and text as the error box shows it.
+    std::string errorKind() const;
+    std::string errorText() const;
 };
 
 PressOutcome runPress(const FieldTexts& texts, char decimalMark, SolverKind solver, PlotCanvas& canvas,

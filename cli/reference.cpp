@@ -3,21 +3,10 @@
 #include <cmath>
 
 #include "cli/text.h"
+#include "text/numtext.h"
 #include "core/reference.h"
 
 namespace brenvik::cli {
-
-namespace {
-
-std::optional<CellParameters> cellOf(const PressOutcome& o)
-{
-    if (o.parameters.size() != static_cast<std::size_t>(kFieldCount)) return std::nullopt;
-    CellParameters p;
-    for (int i = 0; i < kFieldCount; ++i) p.*kParameterFields[i].member = o.parameters[i];
-    return p;
-}
-
-}  // namespace
 
 QJsonObject referenceJson(const ReferenceFigures& rf, QJsonObject* notes)
 {
@@ -39,7 +28,7 @@ QJsonObject referenceJson(const ReferenceFigures& rf, QJsonObject* notes)
 
 void addReferenceJson(QJsonObject& json, const PressOutcome& o)
 {
-    const auto cell = cellOf(o);
+    const auto cell = o.press.parameters();
     QJsonObject notes;
     if (!cell) {
         json["reference"] = QJsonValue::Null;
@@ -52,7 +41,7 @@ void addReferenceJson(QJsonObject& json, const PressOutcome& o)
 
 void printReferencePlain(std::ostream& out, const PressOutcome& o, char mark)
 {
-    const auto cell = cellOf(o);
+    const auto cell = o.press.parameters();
     if (!cell) return;
     printReferenceFigures(out, referenceFigures(*cell), mark);
 }
@@ -64,7 +53,7 @@ void printReferenceFigures(std::ostream& out, const ReferenceFigures& rf, char m
         out << info.name << ' ';
         const std::optional<double>* v = rf.byName(info.name);
         if (v && *v && std::isfinite(**v)) {
-            out << exactText(**v, mark);
+            out << fieldTextFor(**v, mark);
             if (*info.unit) out << ' ' << info.unit;
         } else {
             const std::string why = !rf.invalid.empty() ? rf.invalid : rf.note(info.name);
@@ -83,7 +72,7 @@ std::string referenceCsvHeader()
 
 std::string referenceCsvCells(const PressOutcome& o)
 {
-    const auto cell = cellOf(o);
+    const auto cell = o.press.parameters();
     std::string cells, notes;
     if (!cell) {
         cells.append(kReferenceFigureInfo.size(), ',');
@@ -94,7 +83,7 @@ std::string referenceCsvCells(const PressOutcome& o)
             cells += ',';
             const std::optional<double>* v = rf.byName(info.name);
             if (v && *v && std::isfinite(**v)) {
-                cells += exactText(**v);
+                cells += fieldTextFor(**v, '.');
             } else {
                 const std::string why = !rf.invalid.empty() ? rf.invalid : rf.note(info.name);
                 if (!notes.empty() && !rf.invalid.empty()) continue;
@@ -112,20 +101,10 @@ std::string referenceCsvCells(const PressOutcome& o)
     return cells + ',' + quoted + '"';
 }
 
-void ReferenceColumn::prepare(const FieldTexts& texts, char decimalMark)
+CurveColumn referenceColumn(const PressRecord& press)
 {
-    try {
-        cell_ = readFields(texts, decimalMark);
-    } catch (const std::exception&) {
-        cell_.reset();  // the press reports the field's error itself
-    }
-}
-
-std::string ReferenceColumn::text(double V) const
-{
-    if (!cell_) return {};
-    const std::optional<double> J = referenceCurrent(*cell_, V);
-    return J ? exactText(*J) : std::string();
+    const std::optional<CellParameters> cell = press.parameters();
+    return {"Jref", [cell](double V) { return cell ? referenceCurrent(*cell, V) : std::nullopt; }};
 }
 
 }  // namespace brenvik::cli

@@ -25,15 +25,9 @@ void printReferenceFigures(std::ostream& out, const ReferenceFigures& figures, c
 std::string referenceCsvHeader();
 std::string referenceCsvCells(const PressOutcome& outcome);
 
-// The curve file's third column: the exact current at each voltage of the
-// sweep, or an empty cell where the cell's fields cannot be read.
-class ReferenceColumn {
-public:
-    void prepare(const FieldTexts& texts, char decimalMark);
-    std::string text(double V) const;
-
-private:
-    std::optional<CellParameters> cell_;
-};
+// The curve file's third column, "Jref": the exact current of the press's
+// cell at each voltage of the sweep, or an empty cell where the cell's
+// fields could not all be read or there is no exact current.
+CurveColumn referenceColumn(const PressRecord& press);
 
 }  // namespace brenvik::cli

@@ -1,6 +1,5 @@
 #include "cli/text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -86,16 +85,6 @@ QJsonValue jsonNumber(double v)
 {
     if (!std::isfinite(v)) return QJsonValue(QJsonValue::Null);
     return QJsonValue(v);
-}
-
-std::string exactText(double v, char decimalMark)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string text(buf, r.ptr);
-    for (char& c : text)
-        if (c == '.') c = decimalMark;
-    return text;
 }
 
 }  // namespace brenvik::cli

@@ -1,5 +1,5 @@
 // Text helpers of the command-line tool: safe echoes of what the user
-// typed, JSON-safe UTF-8, exact number texts.
+// typed, JSON-safe UTF-8 (number texts: text/numtext.h).
 #pragma once
 
 #include <QJsonValue>
@@ -20,9 +20,5 @@ QString fromBytes(std::string_view bytes);
 
 // A finite number as JSON; null for an infinity or NaN (JSON has neither).
 QJsonValue jsonNumber(double v);
-
-// Shortest text that reads back to the same double (std::to_chars, locale-free),
-// with `decimalMark` in place of the point.
-std::string exactText(double v, char decimalMark = '.');
 
 }  // namespace brenvik::cli

@@ -25,9 +25,12 @@
 
 #include "app/analysis/analysiswindow.h"
 #include "app/plotarea.h"
+#include "app/analysislauncher.h"
 #include "app/plotmenu.h"
+#include "app/presslog.h"
 #include "app/imagecanvas.h"
 #include "support/windows_fixture.h"
+#include "text/numtext.h"
 
 using namespace brenvik;
 
@@ -54,6 +57,8 @@ protected:
         WindowsFixture::SetUp();
     }
     PlotMenu& menu() { return *windows.plotMenu; }
+    const PressLog& log() { return *windows.pressLog; }
+    AnalysisLauncher& launcher() { return *windows.analysis; }
 
     void press(int field = -1, const QString& text = {})
     {
@@ -121,7 +126,7 @@ TEST_F(PlotMenuTest, SavedFilesAreWhatTheCommandLineToolWrites)
     ASSERT_TRUE(presenter.boxes.isEmpty()) << presenter.boxes.join('\n').toStdString();
 
     const QByteArray saved = fileBytes(csv);
-    EXPECT_EQ(saved.toStdString(), curveCsvText(menu().lastPress().points));
+    EXPECT_EQ(saved.toStdString(), curveCsvText(log().lastPress().points));
     EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32),
               form->PaintBox1->canvas().image().convertToFormat(QImage::Format_RGB32));
 
@@ -168,7 +173,7 @@ TEST_F(PlotMenuTest, CopyGivesTheSevenResultsTabSeparated)
 
 TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
 {
-    EXPECT_EQ(menu().analysisWindow(), nullptr) << "nothing made at start-up";
+    EXPECT_EQ(launcher().analysisWindow(), nullptr) << "nothing made at start-up";
     press(3, QStringLiteral("20"));
     QStringList fields;
     for (QLineEdit* e : form->inputFields()) fields << e->text();
@@ -177,7 +182,7 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
     form->Edit3->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), form->Edit3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
-    QWidget* w = menu().analysisWindow();
+    QWidget* w = launcher().analysisWindow();
     ASSERT_NE(w, nullptr) << presenter.boxes.join('\n').toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "I-V解析");
@@ -201,7 +206,7 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
     w->close();
     EXPECT_FALSE(w->isVisible());
     menu().openAnalysisAction()->trigger();
-    EXPECT_EQ(menu().analysisWindow(), w);
+    EXPECT_EQ(launcher().analysisWindow(), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(table->rowCount(), 2);
 
@@ -215,9 +220,9 @@ TEST_F(PlotMenuTest, AMissingModuleIsReported)
 {
     const QByteArray saved = qgetenv("BRENVIK_ANALYSIS_MODULE");
     qputenv("BRENVIK_ANALYSIS_MODULE", "/nonexistent/brenvik-analysis.so");
-    menu().openAnalysisWindow();
+    launcher().openAnalysisWindow();
     qputenv("BRENVIK_ANALYSIS_MODULE", saved);
-    EXPECT_EQ(menu().analysisWindow(), nullptr);
+    EXPECT_EQ(launcher().analysisWindow(), nullptr);
     ASSERT_EQ(presenter.boxes.size(), 1);
     EXPECT_TRUE(presenter.boxes[0].contains("/nonexistent/brenvik-analysis.so")) << presenter.boxes[0].toStdString();
 }
@@ -379,7 +384,7 @@ TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
         f.write("V,I\n");
         for (double v = -0.05; v < 0.7; v += 0.01) {
             const double I = -*referenceCurrent(window->model().baseCell(), v);
-            f.write((shortestNumberText(v) + "," + shortestNumberText(I) + "\n").c_str());
+            f.write((fieldTextFor(v, '.') + "," + fieldTextFor(I, '.') + "\n").c_str());
         }
     }
     window->openMeasuredFile(good);

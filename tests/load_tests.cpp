@@ -17,7 +17,7 @@
 
 #include "app/appshell.h"
 #include "app/imagecanvas.h"
-#include "command/errortext.h"
+#include "text/fault.h"
 #include "command/startcommand.h"
 #include "app/unit1.h"
 #include "app/unit2.h"

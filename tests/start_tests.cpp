@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/imagecanvas.h"
-#include "command/errortext.h"
+#include "text/fault.h"
 #include "command/startcommand.h"
 #include "core/errors.h"
 #include "core/xfloat.h"

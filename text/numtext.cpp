@@ -246,6 +246,7 @@ std::string fieldTextFor(double value, char decimalMark)
     // std::to_chars is locale-free; its shortest form reads back under
     // round-to-nearest, but the field parser rounds through the extended
     // format, so each candidate is checked with the parser itself.
+    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
     std::string text;
     for (int digits = 0; digits <= 17; ++digits) {
         char buf[64];

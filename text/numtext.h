@@ -25,7 +25,9 @@ std::string formatFigure(double value, int decimals, char decimalMark);
 // The shortest text (with `decimalMark`) that parseFieldNumber reads back
 // as exactly `value`: what a generated or fitted value is typed as.  For the
 // rare double that no text of up to 17 digits reads back to, the 17-digit
-// text nearest it.  `value` must be finite.
+// text nearest it.  Also the text of every number the program writes to a
+// file or a terminal, so that any number shown can be typed back.  A value
+// that is not finite gives "inf", "-inf" or "nan" (which no field reads).
 std::string fieldTextFor(double value, char decimalMark);
 
 // The extended values nearest to the powers of ten that both conversions

@@ -5,7 +5,7 @@
 // else, so the program itself never links Qt Charts.
 #pragma once
 
-#include "app/pressrecord.h"
+#include "command/pressrecord.h"
 
 class QWidget;
 

@@ -121,9 +121,9 @@ std::string seriesCsv(const std::vector<Series>& series)
         for (std::size_t i = 0; i < n; ++i) {
             out += name;
             out += ',';
-            out += shortestNumberText(s.V[i]);
+            out += fieldTextFor(s.V[i], '.');
             out += ',';
-            out += shortestNumberText(s.I[i]);
+            out += fieldTextFor(s.I[i], '.');
             out += '\n';
         }
     }

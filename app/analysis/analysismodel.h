@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/pressrecord.h"
+#include "command/pressrecord.h"
 #include "core/fit.h"
 #include "core/measured.h"
 #include "core/reference.h"

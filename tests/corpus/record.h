@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "app/imagecanvas.h"
-#include "command/errortext.h"
+#include "text/fault.h"
 #include "text/numtext.h"
 #include "command/startcommand.h"
 #include "core/errors.h"

@@ -1,6 +1,16 @@
-#include "command/errortext.h"
+#include "text/fault.h"
+
+#include "core/errors.h"
 
 namespace brenvik {
+
+std::string faultMessage(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const Exception*>(&error)) return own->message();
+    return error.what();
+}
+
+Fault faultOf(const std::exception& error) { return {errorKindName(error), faultMessage(error)}; }
 
 std::string errorBoxText(const std::string& message)
 {
