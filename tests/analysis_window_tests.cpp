@@ -105,6 +105,23 @@ TEST_F(PlotMenuTest, ItemsAndWhenTheyAreEnabled)
     EXPECT_EQ(presenter.boxes.size(), 2);  // the two conversion errors, nothing else
 }
 
+// The log keeps the whole message of a failed press (without the box's
+// "."), also past a NUL typed into a field, as the box shows it.
+TEST_F(PlotMenuTest, PressLogKeepsTheWholeMessage)
+{
+    press(1, QStringLiteral("1e-13") + QChar(0) + QStringLiteral("z"));
+    const PressRecord& r = log().lastPress();
+    EXPECT_EQ(r.serial, 1);
+    EXPECT_EQ(r.errorKind, "EConvertError");
+    EXPECT_EQ(r.errorMessage, std::string("'1e-13\0z' は浮動小数点数ではありません", 52));
+    ASSERT_EQ(presenter.boxes.size(), 1);
+    EXPECT_TRUE(presenter.boxes[0].endsWith(QStringLiteral("z' は浮動小数点数ではありません."))) << presenter.boxes[0].toStdString();
+    press(1, QStringLiteral("1e-13"));
+    EXPECT_EQ(log().lastPress().serial, 2);
+    EXPECT_TRUE(log().lastPress().completed);
+    EXPECT_TRUE(log().lastPress().errorMessage.empty());
+}
+
 TEST_F(PlotMenuTest, RightClickAndMenuKeyOpenTheMenu)
 {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), form->PaintBox1->mapToGlobal(QPoint(20, 20)));
