@@ -10,19 +10,20 @@ namespace brenvik::cli {
 
 namespace {
 
-enum class Kind { Flag, Value };
+// Whether an option stands alone or takes the next argument (or "=VALUE").
+enum class Arity { Flag, Value };
 
-struct OptionSpec {
+// An option other than the seven fields: its long name and arity.
+struct OptionSyntax {
     const char* name;
-    Kind kind;
+    Arity arity;
 };
 
-constexpr OptionSpec kOptions[] = {
-    {"decimal-mark", Kind::Value}, {"json", Kind::Flag},   {"reference", Kind::Flag},
-    {"plain-scan", Kind::Flag},    {"curve", Kind::Value}, {"plot", Kind::Value},
-    {"batch", Kind::Value},        {"vary", Kind::Value},  {"output-csv", Kind::Value},
-    {"fit", Kind::Value},          {"help", Kind::Flag},   {"help-all", Kind::Flag},
-    {"version", Kind::Flag},
+constexpr OptionSyntax kOptions[] = {
+    {"decimal-mark", Arity::Value}, {"json", Arity::Flag},   {"reference", Arity::Flag},
+    {"plain-scan", Arity::Flag},    {"curve", Arity::Value}, {"plot", Arity::Value},
+    {"batch", Arity::Value},        {"vary", Arity::Value},  {"output-csv", Arity::Value},
+    {"fit", Arity::Value},          {"help", Arity::Flag},   {"version", Arity::Flag},
 };
 
 bool samePath(const std::string& a, const std::string& b)
@@ -34,6 +35,84 @@ bool samePath(const std::string& a, const std::string& b)
     if (!e1 && !e2 && ca == cb) return true;
     std::error_code e3;
     return std::filesystem::equivalent(a, b, e3);
+}
+
+// One option as written: its name without dashes and the value given with
+// "=", if any.
+struct Written {
+    std::string name;
+    std::optional<std::string> inlineValue;
+};
+
+// The option `arg` names ("--name[=value]", -h, -?, -v, or a one-letter
+// field as -S, -n, -T), or why it names none.
+std::variant<Written, UsageError> optionName(const std::string& arg)
+{
+    if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
+        Written w{arg.substr(2), std::nullopt};
+        const auto eq = w.name.find('=');
+        if (eq != std::string::npos) {
+            w.inlineValue = w.name.substr(eq + 1);
+            w.name.resize(eq);
+        }
+        return w;
+    }
+    if (arg == "-h" || arg == "-?") return Written{"help", std::nullopt};
+    if (arg == "-v") return Written{"version", std::nullopt};
+    if (arg.size() == 2 && arg[0] == '-' && fieldIndex(arg.substr(1)) >= 0) return Written{arg.substr(1), std::nullopt};
+    if (arg.size() > 1 && arg[0] == '-') return UsageError{"unknown option '" + escapeForTerminal(arg) + "'"};
+    return UsageError{"unexpected argument '" + escapeForTerminal(arg) + "'"};
+}
+
+const OptionSyntax* optionSyntax(const std::string& name)
+{
+    for (const OptionSyntax& s : kOptions)
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+// Stores one option's value (or sets its flag) in `o`; a bad value gives
+// the reason.
+std::optional<UsageError> apply(Options& o, const std::string& name, const std::string& value)
+{
+    if (const int field = fieldIndex(name); field >= 0) {
+        o.fields[static_cast<std::size_t>(field)] = value;
+    } else if (name == "decimal-mark") {
+        if (!validDecimalMark(value))
+            return UsageError{"--decimal-mark takes one character that is not otherwise part of a "
+                              "number (not a digit, sign, e, E, quote, space or control character); got '" +
+                              escapeForTerminal(value) + "'"};
+        o.decimalMark = value[0];
+    } else if (name == "vary") {
+        o.vary.push_back(value);
+    } else {
+        // The flags and the file names, each to its member.
+        static const std::pair<const char*, bool Options::*> flags[] = {
+            {"json", &Options::json}, {"reference", &Options::reference}, {"plain-scan", &Options::plainScan},
+            {"help", &Options::help}, {"version", &Options::version}};
+        static const std::pair<const char*, std::optional<std::string> Options::*> files[] = {
+            {"curve", &Options::curve}, {"plot", &Options::plot}, {"batch", &Options::batch},
+            {"output-csv", &Options::outputCsv}, {"fit", &Options::fit}};
+        for (const auto& [flagName, member] : flags)
+            if (name == flagName) o.*member = true;
+        for (const auto& [fileName, member] : files)
+            if (name == fileName) o.*member = value;
+    }
+    return std::nullopt;
+}
+
+// The combinations of options that make no sense together.
+std::optional<UsageError> conflict(const Options& o)
+{
+    const bool rows = o.batch || !o.vary.empty();
+    if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
+    if (o.fit && (rows || o.curve || o.plot))
+        return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
+    if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
+    if (o.outputCsv && !rows) return UsageError{"--output-csv needs --batch or --vary"};
+    if (o.curve && o.plot && samePath(*o.curve, *o.plot))
+        return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -51,90 +130,29 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
 {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string name;
-        std::optional<std::string> inlineValue;
-        if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
-            name = arg.substr(2);
-            const auto eq = name.find('=');
-            if (eq != std::string::npos) {
-                inlineValue = name.substr(eq + 1);
-                name.resize(eq);
-            }
-        } else if (arg == "-h" || arg == "-?") {
-            name = "help";
-        } else if (arg == "-v") {
-            name = "version";
-        } else if (arg.size() == 2 && arg[0] == '-' && fieldIndex(arg.substr(1)) >= 0) {
-            name = arg.substr(1);  // -S, -n, -T: the one-letter fields
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError{"unknown option '" + escapeForTerminal(arg) + "'"};
-        } else {
-            return UsageError{"unexpected argument '" + escapeForTerminal(arg) + "'"};
-        }
+        const auto named = optionName(args[i]);
+        if (const auto* error = std::get_if<UsageError>(&named)) return *error;
+        const auto& [name, inlineValue] = std::get<Written>(named);
 
-        const int field = fieldIndex(name);
-        const OptionSpec* option = nullptr;
-        for (const OptionSpec& s : kOptions)
-            if (name == s.name) option = &s;
-        if (field < 0 && !option) return UsageError{"unknown option '" + escapeForTerminal(arg) + "'"};
+        const bool field = fieldIndex(name) >= 0;
+        const OptionSyntax* option = optionSyntax(name);
+        if (!field && !option) return UsageError{"unknown option '" + escapeForTerminal(args[i]) + "'"};
 
-        const bool takesValue = field >= 0 || option->kind == Kind::Value;
         std::string value;
-        if (takesValue) {
-            if (inlineValue) {
+        if (field || option->arity == Arity::Value) {
+            if (inlineValue)
                 value = *inlineValue;
-            } else if (i + 1 < args.size()) {
+            else if (i + 1 < args.size())
                 value = args[++i];
-            } else {
+            else
                 return UsageError{"missing value after '--" + escapeForTerminal(name) + "'"};
-            }
         } else if (inlineValue) {
             return UsageError{"'--" + name + "' takes no value"};
         }
-
-        if (field >= 0) {
-            o.fields[static_cast<std::size_t>(field)] = value;
-        } else if (name == "decimal-mark") {
-            if (!validDecimalMark(value))
-                return UsageError{"--decimal-mark takes one character that is not otherwise part of a "
-                                  "number (not a digit, sign, e, E, quote, space or control character); got '" +
-                                  escapeForTerminal(value) + "'"};
-            o.decimalMark = value[0];
-        } else if (name == "json") {
-            o.json = true;
-        } else if (name == "reference") {
-            o.reference = true;
-        } else if (name == "plain-scan") {
-            o.plainScan = true;
-        } else if (name == "curve") {
-            o.curve = value;
-        } else if (name == "plot") {
-            o.plot = value;
-        } else if (name == "batch") {
-            o.batch = value;
-        } else if (name == "vary") {
-            o.vary.push_back(value);
-        } else if (name == "output-csv") {
-            o.outputCsv = value;
-        } else if (name == "fit") {
-            o.fit = value;
-        } else if (name == "help" || name == "help-all") {
-            o.help = true;
-        } else if (name == "version") {
-            o.version = true;
-        }
+        if (auto error = apply(o, name, value)) return *error;
     }
     if (o.help || o.version) return o;
-
-    const bool rows = o.batch || !o.vary.empty();
-    if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
-    if (o.fit && (rows || o.curve || o.plot))
-        return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
-    if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
-    if (o.outputCsv && !rows) return UsageError{"--output-csv needs --batch or --vary"};
-    if (o.curve && o.plot && samePath(*o.curve, *o.plot))
-        return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
+    if (auto error = conflict(o)) return *error;
     return o;
 }
 

@@ -57,7 +57,6 @@ check "bad usage: exit 2" [ $rc -eq 2 ]
 "$CLI" --decimal-mark ab >/dev/null 2>&1; rc=$?
 check "two-character mark: exit 2" [ $rc -eq 2 ]
 "$CLI" --help | grep -q -- '--Rsh' ; check "help lists the fields" [ $? -eq 0 ]
-"$CLI" --help-all >"$TMP/out"; check "help-all is help" grep -q -- '--Rsh' "$TMP/out"
 "$CLI" >/dev/null 2>"$TMP/err"; check "nothing on stderr when all goes well" [ ! -s "$TMP/err" ]
 
 finish cli
