@@ -27,6 +27,7 @@
 #include "app/plotarea.h"
 #include "app/analysislauncher.h"
 #include "app/plotmenu.h"
+#include "app/safewrite.h"
 #include "app/presslog.h"
 #include "app/imagecanvas.h"
 #include "support/windows_fixture.h"
@@ -176,6 +177,40 @@ TEST_F(PlotMenuTest, AFailedWriteIsReportedAndLeavesNoFile)
     menu().chooseSaveFile = [](const QString&, const QString&, const QString&) { return QString(); };
     menu().saveCurve();
     EXPECT_TRUE(presenter.boxes.isEmpty());
+}
+
+// Each way a save can fail gives a reason and leaves neither a half-written
+// file nor a temporary one.  The last step fails only at the commit (the
+// rename onto the target): a directory made there while the data is written.
+TEST(WriteSafely, EveryFailureIsReported)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("iv.csv"));
+    struct Case {
+        const char* name;
+        QString path;
+        std::function<bool(QIODevice&)> write;
+        bool ok;
+    } cases[] = {
+        {"written", target, [](QIODevice& out) { return out.write("V,Jc\n", 5) == 5; }, true},
+        {"folder missing", dir.filePath(QStringLiteral("no/iv.csv")), [](QIODevice&) { return true; }, false},
+        {"writer fails", dir.filePath(QStringLiteral("w.csv")), [](QIODevice&) { return false; }, false},
+        {"commit fails", dir.filePath(QStringLiteral("c.csv")),
+         [&dir](QIODevice& out) {
+             QDir().mkpath(dir.filePath(QStringLiteral("c.csv/inner")));
+             return out.write("V,Jc\n", 5) == 5;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const QString reason = writeSafely(c.path, c.write);
+        EXPECT_EQ(reason.isEmpty(), c.ok) << c.name << ": " << reason.toStdString();
+    }
+    EXPECT_EQ(fileBytes(target), "V,Jc\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("w.csv"))));
+    // Nothing but the saved file and the folder in the way.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{"c.csv", "iv.csv"}));
 }
 
 TEST_F(PlotMenuTest, CopyGivesTheSevenResultsTabSeparated)

@@ -29,6 +29,13 @@ check "stdout on a full device: message" grep -q "cannot write the standard outp
 check "stdout closed: exit 1" [ $rc -eq 1 ]
 "$CLI" --json --curve "$TMP/c.csv" >&- 2>"$TMP/err"; rc=$?
 check "stdout closed: no JSON in the curve file" sh -c "! grep -q inputs '$TMP/c.csv'"
+rc=$(run --curve /dev/full)
+check "curve to a full device: exit 1" [ "$rc" -eq 1 ]
+check "curve to a full device: message" grep -q "cannot write the curve file" "$TMP/err"
+# A failed press leaves a curve of its header only, a few bytes still in
+# the stream's buffer when the file's state is checked: it must be flushed first.
+rc=$(run --Rs -10000 --curve /dev/full)
+check "short curve to a full device: message" grep -q "cannot write the curve file" "$TMP/err"
 rc=$(run --json --plot /dev/full)
 check "json, failed plot write: exit 1" [ "$rc" -eq 1 ]
 check "json, failed plot write: error object" jq -e '.error.kind == "EWriteError" and (.error.message | test("plot"))' "$TMP/out"
