@@ -46,7 +46,7 @@ struct Written {
 
 // The option `arg` names ("--name[=value]", -h, -?, -v, or a one-letter
 // field as -S, -n, -T), or why it names none.
-std::variant<Written, UsageError> optionName(const std::string& arg)
+Result<Written, UsageError> optionName(const std::string& arg)
 {
     if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
         Written w{arg.substr(2), std::nullopt};
@@ -126,13 +126,13 @@ bool validDecimalMark(const std::string& c)
     return !((u >= '0' && u <= '9') || u == '+' || u == '-' || u == 'e' || u == 'E' || u == '"');
 }
 
-std::variant<Options, UsageError> parseArguments(const std::vector<std::string>& args)
+Result<Options, UsageError> parseArguments(const std::vector<std::string>& args)
 {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto named = optionName(args[i]);
-        if (const auto* error = std::get_if<UsageError>(&named)) return *error;
-        const auto& [name, inlineValue] = std::get<Written>(named);
+        if (!named) return named.why();
+        const auto& [name, inlineValue] = *named;
 
         const bool field = fieldIndex(name) >= 0;
         const OptionSyntax* option = optionSyntax(name);

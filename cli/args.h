@@ -8,10 +8,10 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "core/fields.h"
+#include "core/result.h"
 
 namespace brenvik::cli {
 
@@ -35,7 +35,8 @@ struct UsageError {
     std::string message;  // without the program name
 };
 
-std::variant<Options, UsageError> parseArguments(const std::vector<std::string>& args);
+// The options given, or why the command line is refused.
+Result<Options, UsageError> parseArguments(const std::vector<std::string>& args);
 
 // Whether `c` may serve as the decimal mark: one printable ASCII character
 // that is not otherwise part of a number (no digit, sign, exponent letter,

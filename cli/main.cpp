@@ -55,14 +55,15 @@ std::unique_ptr<QGuiApplication> startGui()
 }
 
 // Writes the press's curve (with the exact current when asked) to the file
-// opened before the press; "" or why it could not be written.
-std::string writeCurve(std::ofstream& file, const PressRecord& press, bool reference)
+// opened before the press; false when any of it was not written.
+bool writeCurve(std::ofstream& file, const PressRecord& press, bool reference)
 {
     const CurveColumn column = reference ? referenceColumn(press) : CurveColumn{};
     file << curveCsvText(press.points, reference ? &column : nullptr);
+    // Flushed before the state is checked: what is still buffered may not fit.
     file.flush();
     file.close();
-    return file ? std::string() : std::string("cannot write the curve file");
+    return static_cast<bool>(file);
 }
 
 int singlePress(const Options& o, const FieldTexts& texts, char mark)
@@ -98,10 +99,9 @@ int singlePress(const Options& o, const FieldTexts& texts, char mark)
         std::cerr << "brenvik-cli: " << *curveError << " '" << escapeForTerminal(*o.curve) << "'" << std::endl;
         outcome.setWriteError(*curveError);
     } else if (curve) {
-        const std::string failure = writeCurve(*curve, outcome.press, o.reference);
-        if (!failure.empty()) {
-            std::cerr << "brenvik-cli: " << failure << std::endl;
-            outcome.setWriteError(failure);
+        if (!writeCurve(*curve, outcome.press, o.reference)) {
+            std::cerr << "brenvik-cli: cannot write the curve file" << std::endl;
+            outcome.setWriteError("cannot write the curve file");
         }
     }
     if (o.plot && !writePng(static_cast<ImageCanvas&>(*canvas).image(), *o.plot)) {
@@ -126,8 +126,8 @@ int main(int argc, char** argv)
 
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : argc), argv + argc);
     const auto parsed = parseArguments(args);
-    if (const auto* error = std::get_if<UsageError>(&parsed)) return usageError(error->message);
-    const Options& o = std::get<Options>(parsed);
+    if (!parsed) return usageError(parsed.why().message);
+    const Options& o = *parsed;
 
     if (o.help) {
         std::cout << helpText();

@@ -22,22 +22,7 @@ namespace {
 PressRecord pressOf(const FieldTexts& texts, int serial = 1)
 {
     NullCanvas canvas;
-    PressRecord r;
-    r.serial = serial;
-    r.fieldTexts = texts;
-    StartOptions o;
-    o.onPoint = [&](const CurvePoint& p) { r.points.push_back(p); };
-    o.onField = [&](int f, double v) { r.fields[static_cast<std::size_t>(f)] = v; };
-    try {
-        const StartResult result = runStartCommand(texts, canvas, o);
-        r.completed = true;
-        r.figures = result.figures;
-        r.resultTexts = result.texts;
-    } catch (const std::exception& e) {
-        r.errorKind = errorKindName(e);
-        r.errorMessage = e.what();
-    }
-    return r;
+    return recordPress(texts, '.', canvas, {}, serial);
 }
 
 FieldTexts textsWith(int field, const char* text)

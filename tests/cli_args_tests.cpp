@@ -12,7 +12,7 @@ using namespace brenvik::cli;
 
 namespace {
 
-std::variant<Options, UsageError> parse(std::vector<std::string> args) { return parseArguments(args); }
+Result<Options, UsageError> parse(std::vector<std::string> args) { return parseArguments(args); }
 
 }  // namespace
 
@@ -20,8 +20,8 @@ TEST(CliArguments, WhatEachOptionSets)
 {
     const auto parsed = parse({"--S", "0.25", "-n", "1.5", "--T=310", "--Jo=", "--decimal-mark", ",", "--json",
                                "--reference", "--plain-scan", "--curve", "c.csv", "--plot=p.png"});
-    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<UsageError>(parsed).message;
-    const Options& o = std::get<Options>(parsed);
+    ASSERT_TRUE(parsed.ok()) << parsed.why().message;
+    const Options& o = parsed.value();
     const std::array<std::optional<std::string>, kFieldCount> fields = {"0.25", "", std::nullopt, std::nullopt,
                                                                          std::nullopt, "1.5", "310"};
     EXPECT_EQ(o.fields, fields);
@@ -32,17 +32,17 @@ TEST(CliArguments, WhatEachOptionSets)
     EXPECT_EQ(o.plot, "p.png");
 
     const auto rows = parse({"--vary", "Rs=1:2:2", "--vary=n=1:2:3:log", "--output-csv", "t.csv"});
-    ASSERT_TRUE(std::holds_alternative<Options>(rows));
-    EXPECT_EQ(std::get<Options>(rows).vary, (std::vector<std::string>{"Rs=1:2:2", "n=1:2:3:log"}));
-    EXPECT_EQ(std::get<Options>(rows).outputCsv, "t.csv");
+    ASSERT_TRUE(rows.ok());
+    EXPECT_EQ(rows.value().vary, (std::vector<std::string>{"Rs=1:2:2", "n=1:2:3:log"}));
+    EXPECT_EQ(rows.value().outputCsv, "t.csv");
 
     // A field text that looks like an option is the field's text.
     const auto dash = parse({"--Rs", "-reverse", "--batch", "b.csv", "--fit=f.csv"});
-    ASSERT_TRUE(std::holds_alternative<UsageError>(dash));  // --fit with --batch
+    ASSERT_FALSE(dash.ok());  // --fit with --batch
     const auto text = parse({"--Rs", "-reverse", "--fit", "f.csv"});
-    ASSERT_TRUE(std::holds_alternative<Options>(text));
-    EXPECT_EQ(std::get<Options>(text).fields[3], "-reverse");
-    EXPECT_EQ(std::get<Options>(text).fit, "f.csv");
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text.value().fields[3], "-reverse");
+    EXPECT_EQ(text.value().fit, "f.csv");
 
     struct Short {
         const char* arg;
@@ -52,8 +52,8 @@ TEST(CliArguments, WhatEachOptionSets)
     for (const Short& s : shorts) {
         // Help and version answer even a command line that would conflict.
         const auto parsed = parse({"--batch", "b.csv", "--vary", "Rs=1:2:2", s.arg});
-        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << s.arg;
-        EXPECT_TRUE(std::get<Options>(parsed).*(s.member)) << s.arg;
+        ASSERT_TRUE(parsed.ok()) << s.arg;
+        EXPECT_TRUE(parsed.value().*(s.member)) << s.arg;
     }
 }
 
@@ -94,8 +94,8 @@ TEST(CliArguments, RefusedCommandLines)
     };
     for (const Case& c : cases) {
         const auto parsed = parseArguments(c.args);
-        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << c.args[0];
-        const std::string& message = std::get<UsageError>(parsed).message;
+        ASSERT_FALSE(parsed.ok()) << c.args[0];
+        const std::string& message = parsed.why().message;
         EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.args[0];
     }
     std::filesystem::remove_all(dir);
