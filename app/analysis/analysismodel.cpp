@@ -240,7 +240,7 @@ std::string AnalysisModel::setFamily(int parameter, std::string_view fromText, s
     if (logarithmic && (*from <= 0 || *to <= 0))
         return "対数刻みの範囲は正の値だけです (0 や負の値をまたげません): 開始値と終了値を 0 より大きくしてください";
 
-    FamilySpec family{parameter, *from, *to, n, logarithmic};
+    FamilyRange family{parameter, *from, *to, n, logarithmic};
     std::vector<FamilyCurve> curves;
     curves.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
@@ -257,7 +257,7 @@ std::string AnalysisModel::setFamily(int parameter, std::string_view fromText, s
 
 void AnalysisModel::clearFamily()
 {
-    family_ = FamilySpec{};
+    family_ = FamilyRange{};
     familyCurves_.clear();
 }
 

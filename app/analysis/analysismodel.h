@@ -44,8 +44,9 @@ struct Pin {
 
 inline constexpr int kMaxPins = 24;
 
-// The family of reference curves over one parameter.
-struct FamilySpec {
+// The range a family of reference curves spans: which parameter, from and
+// to which value, how many curves, evenly or logarithmically spaced.
+struct FamilyRange {
     int parameter = 3;  // index into kParameterFields (3 = Rs)
     double from = 0, to = 0;
     int count = 0;
@@ -107,7 +108,7 @@ public:
     // message; on error the previous family stays.
     std::string setFamily(int parameter, std::string_view fromText, std::string_view toText,
                           std::string_view countText, bool logarithmic, char decimalMark);
-    const FamilySpec& familySpec() const { return family_; }
+    const FamilyRange& familyRange() const { return family_; }
     const std::vector<FamilyCurve>& familyCurves() const { return familyCurves_; }
     void clearFamily();
     // The parameter value at a slider position 0..kSliderSteps over the
@@ -135,7 +136,7 @@ private:
     ReferenceCurve reference_;
     std::vector<Pin> pins_;
     int nextPin_ = 1;
-    FamilySpec family_;
+    FamilyRange family_;
     std::vector<FamilyCurve> familyCurves_;
     std::vector<double> sweepV_;
     std::vector<MeasuredPoint> measured_;

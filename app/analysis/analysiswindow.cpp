@@ -493,7 +493,7 @@ void AnalysisWindow::rebuildChart()
     QStringList skipped;
     for (std::size_t k = 0; k < family.size(); ++k) {
         const FamilyCurve& f = family[k];
-        const std::string name = parameterValueText(model_.familySpec().parameter, f.value);
+        const std::string name = parameterValueText(model_.familyRange().parameter, f.value);
         if (!f.curve.error.empty()) {
             skipped << qs(name);
             continue;
@@ -645,7 +645,7 @@ void AnalysisWindow::drawFamily()
         showMessage(qs(error), true);
         return;
     }
-    const FamilySpec& family = model_.familySpec();
+    const FamilyRange& family = model_.familyRange();
     showMessage(QStringLiteral("ファミリー: %1 本").arg(family.count), false);
     scale_->setRange(qs(parameterValueText(family.parameter, family.from)), qs(parameterValueText(family.parameter, family.to)),
                      qs(parameterLabel(family.parameter)) + (family.logarithmic ? QStringLiteral(" (対数)") : QString()));
@@ -669,7 +669,7 @@ void AnalysisWindow::applySlider()
 {
     if (!sliderActive_ || !sliderSeries_) return;
     const double value = model_.sliderValue(pendingSlider_);
-    const int parameter = model_.familySpec().parameter;
+    const int parameter = model_.familyRange().parameter;
     sliderValue_->setText(qs(parameterValueText(parameter, value, 4)));
     sliderSeries_->setName(QStringLiteral("スライダー: ") + qs(parameterValueText(parameter, value, 4)));
     std::vector<double> I;
@@ -801,12 +801,12 @@ std::vector<Series> AnalysisWindow::shownSeries() const
         if (!p.reference.V.empty()) out.push_back({p.label, p.reference.V, p.reference.I});
     for (const FamilyCurve& f : model_.familyCurves())
         if (f.curve.error.empty())
-            out.push_back({parameterValueText(model_.familySpec().parameter, f.value), f.curve.V, f.curve.I});
+            out.push_back({parameterValueText(model_.familyRange().parameter, f.value), f.curve.V, f.curve.I});
     if (sliderActive_ && sliderSeries_) {
         std::vector<double> I;
         const double value = model_.sliderValue(pendingSlider_);
         if (model_.sliderCurve(value, I).empty())
-            out.push_back({"スライダー " + parameterValueText(model_.familySpec().parameter, value), model_.sweepV(), I});
+            out.push_back({"スライダー " + parameterValueText(model_.familyRange().parameter, value), model_.sweepV(), I});
     }
     if (!model_.measuredPoints().empty()) out.push_back(model_.measuredSeries());
     if (model_.fitResult()) out.push_back(model_.fittedSeries());
