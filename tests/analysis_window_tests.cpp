@@ -445,6 +445,11 @@ TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
     window->runFit();
     EXPECT_TRUE(window->statusLabel()->text().contains("abc"));
     EXPECT_EQ(window->measuredT()->text(), "abc");
+    // The whole text is told, also past a NUL.
+    window->measuredS()->setText(QStringLiteral("0.5") + QChar(0) + QStringLiteral("tail"));
+    window->runFit();
+    EXPECT_TRUE(window->statusLabel()->text().contains("tail'")) << window->statusLabel()->text().toStdString();
+    window->measuredS()->setText("0.5");
     window->measuredT()->setText("300");
     window->runFit();
     ASSERT_TRUE(window->model().fitResult()) << window->statusLabel()->text().toStdString();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/fault.h"
 #include "text/numtext.h"
 #include "core/errors.h"
 
@@ -45,7 +46,7 @@ std::optional<double> readNumber(std::string_view text, char mark, const char* w
     } catch (const EOverflow&) {
         error = std::string(what) + ": '" + std::string(text) + "' は大きすぎます";
     } catch (const std::exception& e) {
-        error = std::string(what) + ": " + e.what();
+        error = std::string(what) + ": " + faultMessage(e);
     }
     return std::nullopt;
 }

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/fault.h"
 #include "text/numtext.h"
 #include "core/errors.h"
 
@@ -741,13 +742,13 @@ void AnalysisWindow::runFit()
     try {
         S = parseFieldNumber(measuredS_->text().toStdString(), mark);
     } catch (const std::exception& e) {
-        showMessage(QStringLiteral("面積 S: ") + qs(e.what()), true);
+        showMessage(QStringLiteral("面積 S: ") + qs(faultMessage(e)), true);
         return;
     }
     try {
         T = parseFieldNumber(measuredT_->text().toStdString(), mark);
     } catch (const std::exception& e) {
-        showMessage(QStringLiteral("温度 T: ") + qs(e.what()), true);
+        showMessage(QStringLiteral("温度 T: ") + qs(faultMessage(e)), true);
         return;
     }
     const std::string error = model_.fit(S, T, mark);
