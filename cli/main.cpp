@@ -53,19 +53,60 @@ std::unique_ptr<QGuiApplication> startGui()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// How an output file ended: in place, not wholly written, or written but
+// not put in place (the rename failed).
+enum class Put { Done, NotWritten, NotInPlace };
+
+// The --curve file: its header, then one line per point of the sweep.
+class CurveWriter {
+public:
+    CurveWriter(const std::string& path, bool reference) : file_(path)
+    {
+        if (file_.open()) curve_.open(file_.writePath(), std::ios::binary | std::ios::trunc);
+        if (curve_.is_open()) curve_ << (reference ? "V,Jc,Jref\n" : "V,Jc\n");
+    }
+    bool opened() const { return curve_.is_open(); }
+    PointSink sink(const std::optional<ReferenceColumn>& column)
+    {
+        return [this, &column](const CurvePoint& p) {
+            curve_ << exactText(p.V) << ',' << exactText(p.Jc);
+            if (column) curve_ << ',' << column->text(p.V);
+            curve_ << '\n';
+        };
+    }
+    Put finish()
+    {
+        if (!finishFile(curve_)) return Put::NotWritten;
+        return file_.commit() ? Put::Done : Put::NotInPlace;
+    }
+
+private:
+    OutputFile file_;
+    std::ofstream curve_;
+};
+
+Put putPlot(const QImage& image, const std::string& path)
+{
+    OutputFile file(path);
+    if (!file.open() || !writePng(image, file.writePath())) return Put::NotWritten;
+    return file.commit() ? Put::Done : Put::NotInPlace;
+}
+
+// Reports an output that did not end in place; whether the rename failed.
+bool reportPut(Put put, const char* what, const std::string& path, PressOutcome& outcome)
+{
+    if (put == Put::Done) return false;
+    const std::string message = put == Put::NotWritten ? std::string("cannot write the ") + what + " file"
+                                                       : std::string("cannot put the ") + what + " file in place";
+    std::cerr << "brenvik-cli: " << message << " '" << echoText(path) << "'" << std::endl;
+    outcome.setWriteError(message);
+    return put == Put::NotInPlace;
+}
+
 int singlePress(const Options& o, const FieldTexts& texts, char mark)
 {
-    std::optional<std::ofstream> curve;
-    std::optional<std::string> curveError;
-    if (o.curve) {
-        curve.emplace(*o.curve, std::ios::binary);
-        if (*curve) {
-            *curve << (o.reference ? "V,Jc,Jref\n" : "V,Jc\n");
-        } else {
-            curve.reset();
-            curveError = "cannot write the curve file";
-        }
-    }
+    std::optional<CurveWriter> curve;
+    if (o.curve) curve.emplace(*o.curve, o.reference);
 
     std::unique_ptr<QGuiApplication> gui;
     std::unique_ptr<PlotCanvas> canvas;
@@ -76,45 +117,27 @@ int singlePress(const Options& o, const FieldTexts& texts, char mark)
         canvas = std::make_unique<NullCanvas>();
     }
 
-    PointSink onPoint;
     std::optional<ReferenceColumn> column;
-    if (curve) {
-        if (o.reference) column.emplace();
-        onPoint = [&](const CurvePoint& p) {
-            *curve << exactText(p.V) << ',' << exactText(p.Jc);
-            if (column) *curve << ',' << column->text(p.V);
-            *curve << '\n';
-        };
-    }
+    if (curve && o.reference) column.emplace();
     if (column) column->prepare(texts, mark);
-
     StderrReporter reporter;
     PressOutcome outcome = runPress(texts, mark, o.plainScan ? SolverKind::Plain : SolverKind::Fast, *canvas,
-                                    &reporter, onPoint);
+                                    &reporter, curve && curve->opened() ? curve->sink(column) : PointSink());
     if (outcome.failed()) std::cerr << escapeForTerminal(outcome.errorMessage) << std::endl;
 
     // What was drawn and computed is kept, also when the command failed.
-    if (curveError) {
-        std::cerr << "brenvik-cli: " << *curveError << " '" << escapeForTerminal(*o.curve) << "'" << std::endl;
-        outcome.setWriteError(*curveError);
-    } else if (curve) {
-        curve->flush();
-        curve->close();
-        if (!*curve) {
-            std::cerr << "brenvik-cli: cannot write the curve file" << std::endl;
-            outcome.setWriteError("cannot write the curve file");
-        }
-    }
-    if (o.plot && !writePng(static_cast<ImageCanvas&>(*canvas).image(), *o.plot)) {
-        std::cerr << "brenvik-cli: cannot write the plot file" << std::endl;
-        outcome.setWriteError("cannot write the plot file");
-    }
+    bool notInPlace = false;
+    if (curve) notInPlace = reportPut(curve->opened() ? curve->finish() : Put::NotWritten, "curve", *o.curve, outcome);
+    if (o.plot)
+        notInPlace = reportPut(putPlot(static_cast<ImageCanvas&>(*canvas).image(), *o.plot), "plot", *o.plot, outcome) ||
+                     notInPlace;
 
     if (o.json)
         std::cout << QJsonDocument(pressJson(outcome, o.reference)).toJson(QJsonDocument::Indented).toStdString();
     else
         printPlain(std::cout, outcome, o.reference, mark);
     const bool written = finishStandardOutput();
+    if (notInPlace) return 2;
     return outcome.failed() || !written ? 1 : 0;
 }
 
