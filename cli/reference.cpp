@@ -4,6 +4,7 @@
 
 #include "cli/text.h"
 #include "core/reference.h"
+#include "text/csv.h"
 
 namespace brenvik::cli {
 
@@ -103,13 +104,7 @@ std::string referenceCsvCells(const PressOutcome& o)
             }
         }
     }
-    // Notes are plain words: quote them as one cell.
-    std::string quoted = "\"";
-    for (const char c : notes) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return cells + ',' + quoted + '"';
+    return cells + ',' + csvCell(notes);
 }
 
 void ReferenceColumn::prepare(const FieldTexts& texts, char decimalMark)
