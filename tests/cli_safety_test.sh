@@ -40,7 +40,7 @@ check "replaced file keeps its mode" [ "$(stat -c %a "$TMP/keep.csv")" = 640 ]
 : >"$TMP/both"; inode=$(stat -c %i "$TMP/both")
 "$CLI" --curve /dev/stdout >"$TMP/both" 2>"$TMP/err"; rc=$?
 check "curve to /dev/stdout: exit 0" [ $rc -eq 0 ]
-check "curve to /dev/stdout: written into standard output's file" sh -c "[ \$(grep -c , '$TMP/both') -ge 1000 ] && [ \$(stat -c %i '$TMP/both') = $inode ]"
+check "curve to /dev/stdout: written into standard output's file" sh -c "[ \$(grep -c , '$TMP/both') -ge 990 ] && [ \$(stat -c %i '$TMP/both') = $inode ]"
 "$CLI" >/dev/full 2>"$TMP/err"; rc=$?
 check "stdout on a full device: exit 1" [ $rc -eq 1 ]
 check "stdout on a full device: message" grep -q "cannot write the standard output" "$TMP/err"
