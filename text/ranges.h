@@ -19,7 +19,8 @@ struct ParameterRange {
     long count = 1;   // at least 1
     bool logarithmic = false;
 
-    // Value k (0 <= k < count).  The ends are exactly `from` and `to`.
+    // Value k (0 <= k < count): value 0 is `from`, and with more than one
+    // value the last is `to`, both exactly.
     // Between them a linear range steps evenly without forming to - from
     // where that overflows; a logarithmic one steps evenly in decades, and
     // a step that lands on a whole power of ten gives the value of the
