@@ -147,9 +147,12 @@ done
 check "failed rename: exit 2" [ "$(cat "$TMP/rc")" -eq 2 ]
 check "failed rename: said so" grep -q "cannot put the table file in place as '$TMP/ren.csv'" "$TMP/err"
 check "failed rename: no temporary file" sh -c "! ls -A '$TMP' | grep -q '^\.ren.csv'"
-rc=$(run --vary S=0.1:1:200 --output-csv /dev/full)
-check "table on a full device: exit 1" [ "$rc" -eq 1 ]
-check "table on a full device: said so" grep -q "cannot write the table file" "$TMP/err"
+# A full device, found while the rows run or only when the last bytes go out.
+for rows in 200 1; do
+    rc=$(run --vary S=0.1:1:$rows --output-csv /dev/full)
+    check "table of $rows rows on a full device: exit 1" [ "$rc" -eq 1 ]
+    check "table of $rows rows on a full device: said so" grep -q "cannot write the table file" "$TMP/err"
+done
 rc=$(run --vary S=0.1:1:3 --output-csv "$TMP/whole.csv")
 check "a whole table in place, no temporary file" sh -c "[ \$(wc -l <'$TMP/whole.csv') -eq 4 ] && ! ls -A '$TMP' | grep -q '^\.whole'"
 
