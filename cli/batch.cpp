@@ -319,7 +319,7 @@ Result<std::string, LoadFailure> loadBatch(const std::string& path)
     // A file known to be too large is refused before reading any of it.
     const auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
     if (!ec && size > kMaxBatchBytes)
-        return LoadFailure{name + ": " + say(Message{"the file is larger than %1 MiB", {std::to_string(kMaxBatchBytes >> 20)}})};
+        return LoadFailure{name + ": " + say(batchTooLarge())};
     std::ifstream in(path, std::ios::binary);
     if (!in) return LoadFailure{"cannot read the batch file '" + name + "'"};
     auto bytes = readBatchBytes(in);

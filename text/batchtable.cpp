@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/ranges.h"
+
 namespace brenvik {
 
 namespace {
@@ -30,13 +32,6 @@ protected:
         return seekoff(off_type(pos), std::ios_base::beg, which);
     }
 };
-
-std::string fieldNameList()
-{
-    std::string names;
-    for (const ParameterField& f : kParameterFields) names += (names.empty() ? "" : ", ") + std::string(f.name);
-    return names;
-}
 
 Result<std::vector<int>, Message> headerColumns(const std::vector<std::string>& names, long line)
 {
@@ -76,6 +71,12 @@ struct BatchRows::Stream : TableStream {
     using TableStream::TableStream;
 };
 
+Message batchTooLarge()
+{
+    return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the file is larger than %1 MiB"),
+                   {std::to_string(kMaxBatchBytes >> 20)}};
+}
+
 Result<std::string, Message> readBatchBytes(std::istream& in)
 {
     std::string bytes;
@@ -85,9 +86,7 @@ Result<std::string, Message> readBatchBytes(std::istream& in)
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         const auto got = static_cast<std::size_t>(in.gcount());
-        if (got > kMaxBatchBytes - bytes.size())
-            return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the file is larger than %1 MiB"),
-                           {std::to_string(kMaxBatchBytes >> 20)}};
+        if (got > kMaxBatchBytes - bytes.size()) return batchTooLarge();
         bytes.append(chunk, got);
     }
     if (in.bad()) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the file cannot be read"), {}};

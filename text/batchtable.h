@@ -43,6 +43,9 @@ struct BatchTable {
     long rows = 0;                             // data rows (after the header)
 };
 
+// Why a file beyond kMaxBatchBytes is refused.
+Message batchTooLarge();
+
 // Reads all of `in` (at most kMaxBatchBytes).  The reason is the whole
 // message ("the file is larger than 64 MiB", "the file cannot be read").
 Result<std::string, Message> readBatchBytes(std::istream& in);

@@ -48,13 +48,6 @@ double tenTo(double x)
     return std::pow(10.0, x);
 }
 
-std::string fieldNameList()
-{
-    std::string names;
-    for (const ParameterField& f : kParameterFields) names += (names.empty() ? "" : ", ") + std::string(f.name);
-    return names;
-}
-
 std::vector<std::string_view> splitAtColons(std::string_view s)
 {
     std::vector<std::string_view> parts;
@@ -70,6 +63,13 @@ Message why(const char* text, std::string_view spec, std::string extra = {})
 }
 
 }  // namespace
+
+std::string fieldNameList()
+{
+    std::string names;
+    for (const ParameterField& f : kParameterFields) names += (names.empty() ? "" : ", ") + std::string(f.name);
+    return names;
+}
 
 double ParameterRange::at(long k) const
 {

@@ -6,6 +6,7 @@
 // for, so a range of a hundred million values takes no memory.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/result.h"
@@ -33,6 +34,9 @@ struct ParameterRange {
 // hundred million presses take days, so a larger count is a typing error;
 // a count up to it fits a long and a double exactly.
 inline constexpr long kMaxRangeCount = 100000000;
+
+// The field names as messages list them: "S, Jo, Jph, Rs, Rsh, n, T".
+std::string fieldNameList();
 
 struct VarySpec {
     int field = -1;  // index in kParameterFields
