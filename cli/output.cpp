@@ -97,7 +97,9 @@ bool OutputFile::open()
     std::string name = folder + "/." + target.filename().string() + ".XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    // The mode a new file would get (or the replaced file's), not mkstemp's 0600.
+    // The mode a new file would get (or the replaced file's), not mkstemp's
+    // 0600.  The mask is read by setting it: outputs are opened before any
+    // worker thread starts, so no file is made meanwhile.
     const mode_t mask = umask(0);
     umask(mask);
     const int chmodded = fchmod(fd, exists ? existing.st_mode & 07777 : 0666 & ~mask);
