@@ -90,7 +90,13 @@ std::string writeLarge(const char* name, long bytes, bool sparse)
         if (truncate(path.c_str(), bytes) != 0) std::printf("cannot make %s\n", path.c_str());
         return path;
     }
-    out << "S\n" << std::string(static_cast<std::size_t>(bytes), '1') << '\n';
+    // In pieces: a spawned child's peak counts this process's peak before
+    // the exec, so this process stays small.
+    const std::string piece(1 << 20, '1');
+    out << "S\n";
+    for (long left = bytes; left > 0; left -= static_cast<long>(piece.size()))
+        out.write(piece.data(), std::min(left, static_cast<long>(piece.size())));
+    out << '\n';
     return path;
 }
 
