@@ -44,6 +44,7 @@ TEST(ParameterRange, ValuesAsTyped)
         {1e300, 1e-300, 3, true, {"1e+300", "1", "1e-300"}},
         {1, 1e6, 7, true, {"1", "10", "100", "1000", "10000", "1e+05", "1e+06"}},
         {1e-323, 1e-321, 3, true, {"1e-323", "1e-322", "1e-321"}},
+        {5, 5, 3, true, {"5", "5", "5"}},
         // Half decades between powers of ten.
         {1, 100, 5, true, {"1", "3.1622776601683795", "10", "31.622776601683793", "100"}},
         // Linear: the ends exact, also where to - from is not.
