@@ -1,5 +1,6 @@
 #include "text/ranges.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -76,16 +77,20 @@ double ParameterRange::at(long k) const
     if (k <= 0 || count <= 1) return from;
     if (k >= count - 1) return to;
     const double t = static_cast<double>(k) / static_cast<double>(count - 1);
+    // The exact value lies between the ends; rounding (of log10 and pow
+    // above all) may push it an ulp or so beyond: 5:5:3:log would give
+    // 5.000000000000001.
+    const double lo = std::min(from, to), hi = std::max(from, to);
     if (logarithmic) {
         const double a = decadeOf(from);
-        return tenTo(a + (decadeOf(to) - a) * t);
+        return std::clamp(tenTo(a + (decadeOf(to) - a) * t), lo, hi);
     }
     const double span = to - from;
-    if (std::isfinite(span)) return from + span * t;
+    if (std::isfinite(span)) return std::clamp(from + span * t, lo, hi);
     // Ends of opposite signs beyond half the double range: half the span is
     // finite, and so is each partial sum (each lies between the ends).
     const double half = (to * 0.5 - from * 0.5) * t;
-    return from + half + half;
+    return std::clamp(from + half + half, lo, hi);
 }
 
 Result<VarySpec, Message> parseVarySpec(std::string_view spec, char decimalMark)
