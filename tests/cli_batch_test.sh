@@ -135,7 +135,7 @@ waitfor() {  # a file matching the pattern appears (up to 30 s)
 for sig in TERM HUP INT; do
     # A script's background job starts with SIGINT ignored: env sets it back.
     { env --default-signal=INT "$CLI" --vary S=0.1:1:100000 --output-csv "$TMP/int.csv" 2>/dev/null &
-      echo $! >"$TMP/pid"; wait $!; echo $? >"$TMP/rc"; } |
+      echo $! >"$TMP/pid"; wait $!; echo $? >"$TMP/rc"; } 2>/dev/null |
         { waitfor "$TMP/.int.csv.*"; kill -$sig "$(cat "$TMP/pid")"; cat >/dev/null; }
     check "SIG$sig: the process ends by the signal" [ "$(cat "$TMP/rc")" -gt 128 ]
     check "SIG$sig: no table, no temporary file" sh -c "! ls -A '$TMP' | grep -q int.csv"
