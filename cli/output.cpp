@@ -62,6 +62,10 @@ void forgetTemporary(int slot)
     if (slot >= 0) cleanupUsed[slot] = 0;
 }
 
+// Bytes of the final name kept in the temporary one: with the dot and the
+// ".XXXXXX" of mkstemp, 255 - 8 = 247 bytes would fit; 200 leave room.
+constexpr std::size_t kTemporaryNameBytes = 200;
+
 // A file this process writes on standard output or error: replacing it
 // would leave those writing to a removed file.
 bool isStandardOutput(const std::string& path) { return sameFileAs(STDOUT_FILENO, path) || sameFileAs(STDERR_FILENO, path); }
@@ -94,7 +98,8 @@ bool OutputFile::open()
     }
     const fs::path target(target_);
     const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    std::string name = folder + "/." + target.filename().string() + ".XXXXXX";
+    // ".NAME.XXXXXX", NAME cut so that it stays within a file name's 255 bytes.
+    std::string name = folder + "/." + target.filename().string().substr(0, kTemporaryNameBytes) + ".XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
     // The mode a new file would get (or the replaced file's), not mkstemp's

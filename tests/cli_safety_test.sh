@@ -37,6 +37,9 @@ check "curve through a link: exit 0" [ "$rc" -eq 0 ]
 check "curve through a link: the link stays" [ -L "$TMP/link.csv" ]
 check "curve through a link: target replaced" sh -c "head -1 '$TMP/keep.csv' | grep -qx 'V,Jc,Jref' && [ \$(wc -l <'$TMP/keep.csv') -eq 1001 ]"
 check "replaced file keeps its mode" [ "$(stat -c %a "$TMP/keep.csv")" = 640 ]
+long=$(printf '%0250d' 0).csv
+rc=$(run --curve "$TMP/$long")
+check "curve with a 254-byte name: written" sh -c "[ \$(wc -l <'$TMP/$long') -eq 1001 ]"
 : >"$TMP/both"; inode=$(stat -c %i "$TMP/both")
 "$CLI" --curve /dev/stdout >"$TMP/both" 2>"$TMP/err"; rc=$?
 check "curve to /dev/stdout: exit 0" [ $rc -eq 0 ]
