@@ -134,5 +134,5 @@ int main(int argc, char** argv)
     if (e > 0 && startup > 0)
         std::printf("1 050 925 exponentials: %.3f ms; plain start-up sweep / exponentials: %.2f\n", e,
                     startup / e);
-    return compareProcesses(21) && measureBatch() ? 0 : 1;
+    return compareProcesses(21) && measureBatch() && measureHostileInputs() ? 0 : 1;
 }

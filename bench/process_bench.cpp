@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 #include <cmath>
 
@@ -46,6 +47,57 @@ bool runOnce(const std::vector<std::string>& args, Cost& cost, double* wallSecon
     cost.peakKiB = static_cast<double>(usage.ru_maxrss);
     if (wallSeconds) *wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return true;
+}
+
+// Runs argv with standard output into a pipe, reads `lines` lines of it
+// and closes the pipe (a reader that goes away); the child's rusage.
+bool runUntilLines(const std::vector<std::string>& args, long lines, Cost& cost)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char buf[65536];
+    for (ssize_t got; rc == 0 && lines > 0 && (got = read(fds[0], buf, sizeof buf)) > 0;)
+        lines -= std::count(buf, buf + got, '\n');
+    close(fds[0]);
+    int status;
+    rusage usage{};
+    if (rc != 0 || wait4(pid, &status, 0, &usage) != pid) return false;
+    cost.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    cost.peakKiB = static_cast<double>(usage.ru_maxrss);
+    return true;
+}
+
+// A file of `bytes` bytes: sparse, or one header and one cell of '1's.
+std::string writeLarge(const char* name, long bytes, bool sparse)
+{
+    const std::string path = std::string("/tmp/brenvik-bench-") + name + ".csv";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (sparse) {
+        out.close();
+        if (truncate(path.c_str(), bytes) != 0) std::printf("cannot make %s\n", path.c_str());
+        return path;
+    }
+    // In pieces: a spawned child's peak counts this process's peak before
+    // the exec, so this process stays small.
+    const std::string piece(1 << 20, '1');
+    out << "S\n";
+    for (long left = bytes; left > 0; left -= static_cast<long>(piece.size()))
+        out.write(piece.data(), std::min(left, static_cast<long>(piece.size())));
+    out << '\n';
+    return path;
 }
 
 // A batch file of `rows` realistic cells (area 0.1-10 cm^2, Jo 1e-15-1e-8
@@ -135,5 +187,31 @@ bool measureBatch()
     if (!runOnce({BRENVIK_CLI_PATH, "--batch", writeBatch(100000, true)}, large)) return false;
     std::printf("peak memory, 10000 vs 100000 rows: %.2f vs %.2f MiB (ratio %.3f)\n", small.peakKiB / 1024,
                 large.peakKiB / 1024, large.peakKiB / small.peakKiB);
+    return true;
+}
+
+bool measureHostileInputs()
+{
+    std::printf("\npeak memory of hostile inputs (brenvik-cli, refused or stopped):\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } inputs[] = {
+        {"--batch /dev/zero", {BRENVIK_CLI_PATH, "--batch", "/dev/zero"}},
+        {"--batch 1 GiB sparse file", {BRENVIK_CLI_PATH, "--batch", writeLarge("sparse", 1L << 30, true)}},
+        {"--batch, one 60 MB cell", {BRENVIK_CLI_PATH, "--batch", writeLarge("cell", 60000000, false)}},
+    };
+    for (const auto& input : inputs) {
+        Cost c{};
+        if (!runOnce(input.args, c)) return false;
+        std::printf("%-36s %8.1f MiB\n", input.name, c.peakKiB / 1024);
+    }
+    // Flat memory: a hundred million rows cost what a thousand do, up to
+    // the same row (the reader goes away after 2000 lines).
+    Cost few{}, many{};
+    if (!runUntilLines({BRENVIK_CLI_PATH, "--vary", "Rs=0:50:2000"}, 2000, few)) return false;
+    if (!runUntilLines({BRENVIK_CLI_PATH, "--vary", "Rs=0:50:100000000"}, 2000, many)) return false;
+    std::printf("--vary of 2000 vs 100000000 rows, first 2000: %.1f vs %.1f MiB (ratio %.3f, target <= 1.1)\n",
+                few.peakKiB / 1024, many.peakKiB / 1024, many.peakKiB / few.peakKiB);
     return true;
 }

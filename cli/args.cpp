@@ -185,7 +185,7 @@ Options:
   --plot FILE.png     Write the 250 x 250 plot as PNG.
   --plain-scan        Use the plain reference scan instead of the fast search.
   --batch FILE.csv    One press per CSV row (header: any of S,Jo,Jph,Rs,Rsh,n,T);
-                      prints JSON Lines.
+                      prints JSON Lines.  "-" reads standard input.
   --vary NAME=FROM:TO:COUNT[:log]
                       Generate the rows instead: COUNT values of field NAME, evenly
                       or logarithmically spaced; repeat for all combinations.
@@ -196,7 +196,7 @@ Options:
   -v, --version       Show the version.
 
 Exit status: 0 success; 1 a press, a row, a fit or an output file failed;
-2 bad usage or an unreadable input file.
+2 bad usage, an unreadable input file, or an output file written but not put in place.
 )";
 }
 

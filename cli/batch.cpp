@@ -3,14 +3,13 @@
 #include <QJsonDocument>
 #include <algorithm>
 #include <atomic>
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -18,120 +17,83 @@
 #include "cli/press.h"
 #include "cli/reference.h"
 #include "cli/text.h"
+#include "text/batchtable.h"
+#include "text/csv.h"
 #include "text/numtext.h"
+#include "text/ranges.h"
 
 namespace brenvik::cli {
 
 namespace {
 
-bool parseCount(std::string_view s, long& out)
-{
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-// A file in the temporary folder that is removed with this object.
-class TemporaryCopy {
-public:
-    ~TemporaryCopy()
-    {
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
-    bool fill(std::istream& in)
-    {
-        const char* dir = std::getenv("TMPDIR");
-        std::string name = std::string(dir && *dir ? dir : "/tmp") + "/brenvik-batch-XXXXXX";
-        const int fd = mkstemp(name.data());
-        if (fd < 0) return false;
-        close(fd);
-        path_ = name;
-        std::ofstream out(path_, std::ios::binary);
-        out << in.rdbuf();
-        out.close();
-        return static_cast<bool>(out) && !in.bad();
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+// One row to press: its place in the whole batch (0-based) and its texts.
+struct Row {
+    long index = 0;
+    FieldTexts texts;
 };
 
-// Where the rows come from.
+// Where the rows come from, in order.  Every row has its index in the
+// whole batch, so a part of it (every N-th row from the K-th) can be taken
+// without making the others' rows.
 class RowSource {
 public:
     virtual ~RowSource() = default;
-    virtual bool next(FieldTexts& texts) = 0;
     virtual long total() const = 0;
+    virtual bool next(Row& row) = 0;
 };
 
-class CsvRows : public RowSource {
+// The rows of a checked batch file.
+class TableRows : public RowSource {
 public:
-    CsvRows(std::istream& in, std::vector<int> columns, const FieldTexts& defaults, long total)
-        : reader_(in), columns_(std::move(columns)), defaults_(defaults), total_(total)
+    TableRows(const BatchTable& table, const FieldTexts& defaults)
+        : rows_(table), defaults_(defaults), total_(table.rows)
     {
-        std::vector<std::string> header;
-        reader_.next(header);
-    }
-    bool next(FieldTexts& texts) override
-    {
-        if (!reader_.next(cells_)) return false;
-        texts = defaults_;
-        for (std::size_t c = 0; c < columns_.size(); ++c) texts[columns_[c]] = cells_[c];
-        return true;
     }
     long total() const override { return total_; }
+    bool next(Row& row) override
+    {
+        if (next_ >= total_ || !rows_.next(defaults_, row.texts)) return false;
+        row.index = next_++;
+        return true;
+    }
 
 private:
-    CsvReader reader_;
-    std::vector<int> columns_;
+    BatchRows rows_;
     FieldTexts defaults_;
     long total_;
-    std::vector<std::string> cells_;
+    long next_ = 0;
 };
 
+// All combinations of the --vary ranges, the last varying fastest; row k's
+// values are computed from k alone, so memory stays flat at any count.
 class VaryRows : public RowSource {
 public:
-    VaryRows(std::vector<VaryRange> ranges, const FieldTexts& defaults, char mark)
-        : ranges_(std::move(ranges)), defaults_(defaults), mark_(mark), index_(ranges_.size(), 0)
+    VaryRows(std::vector<VarySpec> ranges, const FieldTexts& defaults, char mark, long total)
+        : ranges_(std::move(ranges)), defaults_(defaults), mark_(mark), total_(total)
     {
-        total_ = 1;
-        for (const VaryRange& r : ranges_) total_ *= static_cast<long>(r.values.size());
-    }
-    bool next(FieldTexts& texts) override
-    {
-        if (done_ >= total_) return false;
-        texts = defaults_;
-        for (std::size_t k = 0; k < ranges_.size(); ++k)
-            texts[ranges_[k].field] = fieldTextFor(ranges_[k].values[index_[k]], mark_);
-        // The last range varies fastest.
-        for (std::size_t k = ranges_.size(); k-- > 0;) {
-            if (++index_[k] < ranges_[k].values.size()) break;
-            index_[k] = 0;
-        }
-        ++done_;
-        return true;
     }
     long total() const override { return total_; }
+    bool next(Row& row) override
+    {
+        if (next_ >= total_) return false;
+        row.index = next_++;
+        row.texts = defaults_;
+        long rest = row.index;
+        for (std::size_t k = ranges_.size(); k-- > 0;) {
+            const ParameterRange& r = ranges_[k].range;
+            row.texts[static_cast<std::size_t>(ranges_[k].field)] = fieldTextFor(r.at(rest % r.count), mark_);
+            rest /= r.count;
+        }
+        return true;
+    }
 
 private:
-    std::vector<VaryRange> ranges_;
+    std::vector<VarySpec> ranges_;
     FieldTexts defaults_;
     char mark_;
-    std::vector<std::size_t> index_;
-    long total_ = 0;
-    long done_ = 0;
+    long total_;
+    long next_ = 0;
 };
-
-std::string csvCell(std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
-}
 
 std::string csvHeader(bool reference)
 {
@@ -167,6 +129,7 @@ struct OverflowSeen : MathErrorReporter {
 };
 
 struct RowResult {
+    long number = 0;  // 1-based, as printed
     std::string json;
     std::string csv;
     bool failed = false;
@@ -196,212 +159,194 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
-int runRows(RowSource& rows, const Options& o, char mark)
+// Rows pressed at once, on all cores: enough to keep them busy, few enough
+// that memory stays flat and a closed reader stops the run soon.
+constexpr std::size_t kChunkRows = 64;
+
+// Presses `chunk` on all cores into `results` (same order).
+void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o, char mark,
+                bool table)
 {
-    std::optional<std::ofstream> table;
-    if (o.outputCsv) {
-        table.emplace(*o.outputCsv, std::ios::binary);
-        if (!*table) {
-            std::cerr << "brenvik-cli: cannot write the table file '" << escapeForTerminal(*o.outputCsv) << "'"
-                      << std::endl;
-            return 1;
-        }
-        *table << csvHeader(o.reference);
-    }
-
     const SolverKind solver = o.plainScan ? SolverKind::Plain : SolverKind::Fast;
+    std::atomic<std::size_t> nextRow{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();) {
+            NullCanvas canvas;
+            OverflowSeen reporter;
+            const PressOutcome outcome = runPress(chunk[i].texts, mark, solver, canvas, &reporter);
+            RowResult& r = results[i];
+            r.number = chunk[i].index + 1;
+            QJsonObject json = pressJson(outcome, o.reference);
+            json["row"] = static_cast<double>(r.number);
+            r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+            if (table) r.csv = csvLine(r.number, outcome, o.reference);
+            r.failed = outcome.failed();
+            r.overflowed = reporter.seen;
+        }
+    };
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
-    constexpr std::size_t kChunk = 64;  // rows in memory at once
-    std::vector<FieldTexts> chunk;
-    std::vector<RowResult> results(kChunk);
-    Progress progress(rows.total());
-    long row = 0;
-    bool anyFailed = false;
-    bool writeFailed = false;
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < workers && t < chunk.size(); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+}
 
+// The --output-csv table while the batch runs.
+struct Table {
+    OutputFile file;
+    std::ofstream out;
+    explicit Table(const std::string& path) : file(path) {}
+};
+
+enum class RunEnd { Done, OutputFailed };
+
+// Presses every row and writes each chunk's lines as soon as it is done;
+// stops at the first write that fails (a closed reader, a full device).
+RunEnd pressAll(RowSource& rows, const Options& o, char mark, Table* table, bool& anyFailed)
+{
+    std::vector<Row> chunk;
+    std::vector<RowResult> results(kChunkRows);
+    Progress progress(rows.total());
+    long done = 0;
     for (;;) {
         chunk.clear();
-        FieldTexts texts;
-        while (chunk.size() < kChunk && rows.next(texts)) chunk.push_back(texts);
+        for (Row row; chunk.size() < kChunkRows && rows.next(row);) chunk.push_back(std::move(row));
         if (chunk.empty()) break;
-
-        std::atomic<std::size_t> nextRow{0};
-        const auto work = [&] {
-            for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();) {
-                NullCanvas canvas;
-                OverflowSeen reporter;
-                const PressOutcome outcome = runPress(chunk[i], mark, solver, canvas, &reporter);
-                QJsonObject json = pressJson(outcome, o.reference);
-                json["row"] = static_cast<double>(row + 1 + static_cast<long>(i));
-                RowResult& r = results[i];
-                r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-                if (table) r.csv = csvLine(row + 1 + static_cast<long>(i), outcome, o.reference);
-                r.failed = outcome.failed();
-                r.overflowed = reporter.seen;
-            }
-        };
-        std::vector<std::thread> pool;
-        for (unsigned t = 1; t < workers && t < chunk.size(); ++t) pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool) t.join();
-
+        pressChunk(chunk, results, o, mark, table != nullptr);
         for (std::size_t i = 0; i < chunk.size(); ++i) {
             const RowResult& r = results[i];
-            if (r.overflowed) std::cerr << "row " << row + 1 + static_cast<long>(i) << ": exp: OVERFLOW error\n";
+            if (r.overflowed) std::cerr << "row " << r.number << ": exp: OVERFLOW error\n";
             std::cout << r.json;
-            if (table) *table << r.csv;
+            if (table) table->out << r.csv;
             anyFailed = anyFailed || r.failed;
         }
-        row += static_cast<long>(chunk.size());
-        if (!std::cout) writeFailed = true;
-        progress.update(row);
-    }
-    progress.update(row, true);
-
-    if (table) {
-        table->flush();
-        table->close();
-        if (!*table) {
-            std::cerr << "brenvik-cli: cannot write the table file" << std::endl;
-            writeFailed = true;
+        done += static_cast<long>(chunk.size());
+        progress.update(done);
+        if (!std::cout.flush()) {
+            std::cerr << "brenvik-cli: cannot write the standard output; stopped after row " << done << std::endl;
+            return RunEnd::OutputFailed;
+        }
+        if (table && !table->out) {
+            std::cerr << "brenvik-cli: cannot write the table file; stopped after row " << done << std::endl;
+            return RunEnd::OutputFailed;
         }
     }
-    if (!finishStandardOutput()) writeFailed = true;
-    return anyFailed || writeFailed ? 1 : 0;
+    progress.update(done, true);
+    return RunEnd::Done;
+}
+
+int runRows(RowSource& rows, const Options& o, char mark)
+{
+    std::unique_ptr<Table> table;
+    if (o.outputCsv) {
+        table = std::make_unique<Table>(*o.outputCsv);
+        if (table->file.open()) table->out.open(table->file.writePath(), std::ios::binary | std::ios::trunc);
+        if (!table->out.is_open()) {
+            std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
+            return 1;
+        }
+        table->out << csvHeader(o.reference);
+    }
+    bool anyFailed = false;
+    if (pressAll(rows, o, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
+    if (table && !finishFile(table->out)) {
+        std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
+        return 1;
+    }
+    if (!finishStandardOutput()) return 1;
+    if (table && !table->file.commit()) {
+        std::cerr << "brenvik-cli: cannot put the table file in place as '" << echoText(*o.outputCsv) << "'"
+                  << std::endl;
+        return 2;
+    }
+    return anyFailed ? 1 : 0;
+}
+
+// A message with the texts it names cut to an excerpt and made safe for a
+// terminal.
+std::string say(Message m)
+{
+    for (std::string& a : m.args) a = echoText(a);
+    return messageText(m);
+}
+
+int runVary(const Options& o, const FieldTexts& defaults, char mark)
+{
+    std::vector<VarySpec> ranges;
+    long total = 1;
+    for (const std::string& text : o.vary) {
+        auto spec = parseVarySpec(text, mark);
+        if (!spec) return usageError("--vary " + say(spec.why()));
+        for (const VarySpec& earlier : ranges)
+            if (earlier.field == spec->field)
+                return usageError("--vary names " + std::string(kParameterFields[spec->field].name) + " twice");
+        // Both at most kMaxRangeCount: the product cannot overflow a long.
+        total *= spec->range.count;
+        if (total > kMaxRangeCount)
+            return usageError("--vary makes more than " + std::to_string(kMaxRangeCount) + " rows");
+        ranges.push_back(std::move(spec.value()));
+    }
+    VaryRows rows(std::move(ranges), defaults, mark, total);
+    return runRows(rows, o, mark);
+}
+
+// Whether the batch file (or standard input for "-") is `output` itself,
+// by device and inode: another spelling, a hard or symbolic link too.
+bool outputIsInput(const std::string& batch, const std::string& output)
+{
+    if (batch == "-") return sameFileAs(STDIN_FILENO, output);
+    struct stat a {}, b {};
+    return stat(batch.c_str(), &a) == 0 && stat(output.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+struct LoadFailure {
+    std::string message;  // whole, ready to print
+};
+
+// The batch file's bytes: "-" is standard input; a pipe or a device is read
+// like a file, up to the same cap.  The reason is a whole message.
+Result<std::string, LoadFailure> loadBatch(const std::string& path)
+{
+    const std::string name = echoText(path);
+    if (path == "-") {
+        auto bytes = readBatchBytes(std::cin);
+        if (!bytes) return LoadFailure{name + ": " + say(bytes.why())};
+        return std::move(bytes.value());
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return LoadFailure{"'" + name + "' is a folder, not a batch file"};
+    // A file known to be too large is refused before reading any of it.
+    const auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (!ec && size > kMaxBatchBytes)
+        return LoadFailure{name + ": " + say(batchTooLarge())};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return LoadFailure{"cannot read the batch file '" + name + "'"};
+    auto bytes = readBatchBytes(in);
+    if (!bytes) return LoadFailure{name + ": " + say(bytes.why())};
+    return std::move(bytes.value());
+}
+
+int runTable(const Options& o, const FieldTexts& defaults, char mark)
+{
+    const std::string& path = *o.batch;
+    if (o.outputCsv && outputIsInput(path, *o.outputCsv))
+        return usageError("--output-csv '" + echoText(*o.outputCsv) + "' is the batch file itself");
+    auto bytes = loadBatch(path);
+    if (!bytes) return usageError(bytes.why().message);
+    // Every row is checked before any runs, so that nothing is printed for a
+    // file that is not a table of field texts.
+    auto table = checkBatchTable(std::move(bytes.value()));
+    if (!table) return usageError(echoText(path) + ": " + say(table.why()));
+    TableRows rows(*table, defaults);
+    return runRows(rows, o, mark);
 }
 
 }  // namespace
 
-std::optional<VaryRange> parseVary(const std::string& range, char mark, std::string& error)
-{
-    const auto eq = range.find('=');
-    VaryRange r;
-    r.field = eq == std::string::npos ? -1 : fieldIndex(std::string_view(range).substr(0, eq));
-    if (r.field < 0) {
-        error = "--vary '" + escapeForTerminal(range) + "': NAME must be one of S, Jo, Jph, Rs, Rsh, n, T";
-        return std::nullopt;
-    }
-    std::vector<std::string> parts;
-    std::string rest = range.substr(eq + 1);
-    for (std::size_t p; (p = rest.find(':')) != std::string::npos; rest.erase(0, p + 1)) parts.push_back(rest.substr(0, p));
-    parts.push_back(rest);
-    const bool log = parts.size() == 4 && parts[3] == "log";
-    if (parts.size() != 3 && !log) {
-        error = "--vary '" + escapeForTerminal(range) + "': expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log";
-        return std::nullopt;
-    }
-    double from = 0, to = 0;
-    try {
-        from = parseFieldNumber(parts[0], mark);
-        to = parseFieldNumber(parts[1], mark);
-    } catch (const std::exception&) {
-        error = "--vary '" + escapeForTerminal(range) + "': FROM and TO must be numbers";
-        return std::nullopt;
-    }
-    long count = 0;
-    if (!parseCount(parts[2], count) || count < 1 || count > 100000000) {
-        error = "--vary '" + escapeForTerminal(range) + "': COUNT must be a whole number from 1 to 100000000";
-        return std::nullopt;
-    }
-    if (log && !(from > 0 && to > 0)) {
-        error = "--vary '" + escapeForTerminal(range) + "': a log range needs FROM and TO above zero";
-        return std::nullopt;
-    }
-    r.values.reserve(static_cast<std::size_t>(count));
-    for (long i = 0; i < count; ++i) {
-        // The ends are exact; between them, evenly spaced values (in log
-        // space for a log range).
-        const double t = count == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(count - 1);
-        double v;
-        if (i == 0) {
-            v = from;
-        } else if (i == count - 1) {
-            v = to;
-        } else if (log) {
-            // In decades, so that a range of powers of ten gives them exactly.
-            v = std::pow(10.0, std::log10(from) + (std::log10(to) - std::log10(from)) * t);
-        } else {
-            v = from + (to - from) * t;
-        }
-        if (!std::isfinite(v)) {
-            error = "--vary '" + escapeForTerminal(range) + "': the range leaves the number range";
-            return std::nullopt;
-        }
-        r.values.push_back(v);
-    }
-    return r;
-}
-
 int runBatch(const Options& o, const FieldTexts& defaults, char mark)
 {
-    const auto usage = usageError;
-
-    if (!o.vary.empty()) {
-        std::vector<VaryRange> ranges;
-        long total = 1;
-        for (const std::string& range : o.vary) {
-            std::string error;
-            auto r = parseVary(range, mark, error);
-            if (!r) return usage(error);
-            for (const VaryRange& earlier : ranges)
-                if (earlier.field == r->field) return usage("--vary names " + std::string(kParameterFields[r->field].name) + " twice");
-            total *= static_cast<long>(r->values.size());
-            if (total > 100000000) return usage("--vary makes more than 100000000 rows");
-            ranges.push_back(std::move(*r));
-        }
-        VaryRows rows(std::move(ranges), defaults, mark);
-        return runRows(rows, o, mark);
-    }
-
-    // A first pass checks the whole file, so that nothing is printed for a
-    // file that is not a table of field texts; the second streams the rows.
-    std::string path = *o.batch;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        std::string what = "'";
-        what += escapeForTerminal(path);
-        what += "' is a folder, not a batch file";
-        return usage(what);
-    }
-    // A pipe can be read only once: its rows go to a temporary file first.
-    TemporaryCopy copy;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        std::ifstream source(path, std::ios::binary);
-        if (!source || !copy.fill(source)) return usage("cannot read the batch file '" + escapeForTerminal(path) + "'");
-        path = copy.path();
-    }
-    std::ifstream check(path, std::ios::binary);
-    if (!check) return usage("cannot read the batch file '" + escapeForTerminal(path) + "'");
-    CsvReader reader(check);
-    std::vector<std::string> cells;
-    if (!reader.next(cells)) {
-        if (!reader.error().empty()) return usage(escapeForTerminal(path) + ": " + reader.error());
-        return usage(escapeForTerminal(path) + ": the file has no header line");
-    }
-    std::vector<int> columns;
-    for (const std::string& name : cells) {
-        const int f = fieldIndex(name);
-        if (f < 0)
-            return usage(escapeForTerminal(path) + ": line " + std::to_string(reader.line()) + ": unknown column '" +
-                         escapeForTerminal(name) + "' (the columns are S, Jo, Jph, Rs, Rsh, n, T)");
-        if (std::find(columns.begin(), columns.end(), f) != columns.end())
-            return usage(escapeForTerminal(path) + ": line " + std::to_string(reader.line()) + ": column '" + name +
-                         "' appears twice");
-        columns.push_back(f);
-    }
-    long total = 0;
-    while (reader.next(cells)) {
-        if (cells.size() != columns.size())
-            return usage(escapeForTerminal(path) + ": line " + std::to_string(reader.line()) + ": " +
-                         std::to_string(cells.size()) + " cells, the header has " + std::to_string(columns.size()));
-        ++total;
-    }
-    if (!reader.error().empty()) return usage(escapeForTerminal(path) + ": " + reader.error());
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return usage("cannot read the batch file '" + escapeForTerminal(path) + "'");
-    CsvRows rows(in, columns, defaults, total);
-    return runRows(rows, o, mark);
+    return o.vary.empty() ? runTable(o, defaults, mark) : runVary(o, defaults, mark);
 }
 
 }  // namespace brenvik::cli

@@ -54,31 +54,56 @@ std::unique_ptr<QGuiApplication> startGui()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// Writes the press's curve (with the exact current when asked) to the file
-// opened before the press; false when any of it was not written.
-bool writeCurve(std::ofstream& file, const PressRecord& press, bool reference)
+// How an output file ended: in place, not wholly written, or written but
+// not put in place (the rename failed).
+enum class Put { Done, NotWritten, NotInPlace };
+
+// The --curve file: made (as a temporary file beside its final name) before
+// the press, so that a file that cannot be made is told even when the press
+// fails; written after the press from its record, with the exact current
+// when asked, and put in place when complete.
+class CurveFile {
+public:
+    explicit CurveFile(const std::string& path) : file_(path)
+    {
+        if (file_.open()) out_.open(file_.writePath(), std::ios::binary | std::ios::trunc);
+    }
+    Put write(const PressRecord& press, bool reference)
+    {
+        if (!out_.is_open()) return Put::NotWritten;
+        const CurveColumn column = reference ? referenceColumn(press) : CurveColumn{};
+        out_ << curveCsvText(press.points, reference ? &column : nullptr);
+        if (!finishFile(out_)) return Put::NotWritten;
+        return file_.commit() ? Put::Done : Put::NotInPlace;
+    }
+
+private:
+    OutputFile file_;
+    std::ofstream out_;
+};
+
+Put putPlot(const QImage& image, const std::string& path)
 {
-    const CurveColumn column = reference ? referenceColumn(press) : CurveColumn{};
-    file << curveCsvText(press.points, reference ? &column : nullptr);
-    // Flushed before the state is checked: what is still buffered may not fit.
-    file.flush();
-    file.close();
-    return static_cast<bool>(file);
+    OutputFile file(path);
+    if (!file.open() || !writePng(image, file.writePath())) return Put::NotWritten;
+    return file.commit() ? Put::Done : Put::NotInPlace;
+}
+
+// Reports an output that did not end in place; whether the rename failed.
+bool reportPut(Put put, const char* what, const std::string& path, PressOutcome& outcome)
+{
+    if (put == Put::Done) return false;
+    const std::string message = put == Put::NotWritten ? std::string("cannot write the ") + what + " file"
+                                                       : std::string("cannot put the ") + what + " file in place";
+    std::cerr << "brenvik-cli: " << message << " '" << echoText(path) << "'" << std::endl;
+    outcome.setWriteError(message);
+    return put == Put::NotInPlace;
 }
 
 int singlePress(const Options& o, const FieldTexts& texts, char mark)
 {
-    // Opened before the press, so that a file that cannot be made is told
-    // even when the press fails.
-    std::optional<std::ofstream> curve;
-    std::optional<std::string> curveError;
-    if (o.curve) {
-        curve.emplace(*o.curve, std::ios::binary);
-        if (!*curve) {
-            curve.reset();
-            curveError = "cannot write the curve file";
-        }
-    }
+    std::optional<CurveFile> curve;
+    if (o.curve) curve.emplace(*o.curve);
 
     std::unique_ptr<QGuiApplication> gui;
     std::unique_ptr<PlotCanvas> canvas;
@@ -95,25 +120,18 @@ int singlePress(const Options& o, const FieldTexts& texts, char mark)
     if (outcome.press.failed()) std::cerr << escapeForTerminal(outcome.errorText()) << std::endl;
 
     // What was drawn and computed is kept, also when the command failed.
-    if (curveError) {
-        std::cerr << "brenvik-cli: " << *curveError << " '" << escapeForTerminal(*o.curve) << "'" << std::endl;
-        outcome.setWriteError(*curveError);
-    } else if (curve) {
-        if (!writeCurve(*curve, outcome.press, o.reference)) {
-            std::cerr << "brenvik-cli: cannot write the curve file" << std::endl;
-            outcome.setWriteError("cannot write the curve file");
-        }
-    }
-    if (o.plot && !writePng(static_cast<ImageCanvas&>(*canvas).image(), *o.plot)) {
-        std::cerr << "brenvik-cli: cannot write the plot file" << std::endl;
-        outcome.setWriteError("cannot write the plot file");
-    }
+    bool notInPlace = false;
+    if (curve) notInPlace = reportPut(curve->write(outcome.press, o.reference), "curve", *o.curve, outcome);
+    if (o.plot)
+        notInPlace = reportPut(putPlot(static_cast<ImageCanvas&>(*canvas).image(), *o.plot), "plot", *o.plot, outcome) ||
+                     notInPlace;
 
     if (o.json)
         std::cout << QJsonDocument(pressJson(outcome, o.reference)).toJson(QJsonDocument::Indented).toStdString();
     else
         printPlain(std::cout, outcome, o.reference, mark);
     const bool written = finishStandardOutput();
+    if (notInPlace) return 2;
     return outcome.failed() || !written ? 1 : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "cli/text.h"
 #include "text/numtext.h"
 #include "core/reference.h"
+#include "text/csv.h"
 
 namespace brenvik::cli {
 
@@ -92,13 +93,7 @@ std::string referenceCsvCells(const PressOutcome& o)
             }
         }
     }
-    // Notes are plain words: quote them as one cell.
-    std::string quoted = "\"";
-    for (const char c : notes) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return cells + ',' + quoted + '"';
+    return cells + ',' + csvCell(notes);
 }
 
 CurveColumn referenceColumn(const PressRecord& press)

@@ -75,6 +75,15 @@ std::string escapeForTerminal(std::string_view s)
     return out;
 }
 
+std::string echoText(std::string_view s)
+{
+    if (s.size() <= kEchoBytes) return escapeForTerminal(s);
+    std::size_t cut = kEchoBytes;
+    // Not inside a UTF-8 sequence: back to the start of the character.
+    while (cut + 3 > kEchoBytes && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return escapeForTerminal(s.substr(0, cut)) + "... (" + std::to_string(s.size()) + " bytes in all)";
+}
+
 QString fromBytes(std::string_view s)
 {
     // QString::fromUtf8 replaces each malformed byte with U+FFFD.

@@ -14,6 +14,12 @@ namespace brenvik::cli {
 // pasted escape sequence is shown, never executed.  Everything else is kept.
 std::string escapeForTerminal(std::string_view bytes);
 
+// What a message echoes of a text the user gave: escapeForTerminal of at
+// most kEchoBytes of it, and for a longer text its start, "..." and how
+// long the whole is, so an 8 MB cell never becomes 32 MB of messages.
+inline constexpr std::size_t kEchoBytes = 200;  // a few lines of a terminal
+std::string echoText(std::string_view bytes);
+
 // Valid UTF-8 for JSON and the windowing toolkit: each byte that is not part
 // of a UTF-8 sequence becomes U+FFFD.
 QString fromBytes(std::string_view bytes);

@@ -62,13 +62,112 @@ check "all rows complete: exit 0" [ "$rc" -eq 0 ]
 "$CLI" --batch "$TMP/good.csv" >/dev/full 2>"$TMP/err"; rc=$?
 check "batch output on a full device: exit 1" [ $rc -eq 1 ]
 
+# The table is never the batch file, however it is spelt or linked; the
+# file stays as it was.
+printf 'S\n0.5\n0.6\n' >"$TMP/in.csv"
+cp "$TMP/in.csv" "$TMP/in.orig"
+ln "$TMP/in.csv" "$TMP/hard.csv"
+ln -s "$TMP/in.csv" "$TMP/soft.csv"
+for out in "$TMP/in.csv" "$TMP/./in.csv" "$TMP/hard.csv" "$TMP/soft.csv"; do
+    rc=$(run --batch "$TMP/in.csv" --output-csv "$out")
+    check "table $out is the batch file: exit 2" [ "$rc" -eq 2 ]
+    check "table $out is the batch file: said so" grep -q "is the batch file itself" "$TMP/err"
+    check "table $out is the batch file: file unchanged" cmp -s "$TMP/in.csv" "$TMP/in.orig"
+done
+rc=$("$CLI" --batch - --output-csv "$TMP/in.csv" <"$TMP/in.csv" >"$TMP/out" 2>"$TMP/err"; echo $?)
+check "table is standard input's file: exit 2" [ "$rc" -eq 2 ]
+check "table is standard input's file: file unchanged" cmp -s "$TMP/in.csv" "$TMP/in.orig"
+
+# A pipe is read once into memory: no temporary copy, errors name what was
+# given, and a file-size limit (which would cut a copy) changes nothing.
+mkdir "$TMP/tmpdir"
+for given in - /dev/stdin; do
+    rc=$(printf 'S,Volts\n0.5,1\n' | TMPDIR="$TMP/tmpdir" "$CLI" --batch $given >"$TMP/out" 2>"$TMP/err"; echo $?)
+    check "piped batch as '$given': exit 2" [ "$rc" -eq 2 ]
+    check "piped batch as '$given': named so" grep -qF "brenvik-cli: $given: line 1: unknown column 'Volts'" "$TMP/err"
+done
+awk 'BEGIN { print "S,Rs"; for (i = 0; i < 200; i++) printf "0.5,%d\n", i }' >"$TMP/rows200.csv"
+rc=$(sh -c "ulimit -f 1; cat '$TMP/rows200.csv' | TMPDIR='$TMP/tmpdir' '$CLI' --batch - 2>'$TMP/err' | wc -l >'$TMP/out'; exit 0"; echo $?)
+check "piped batch under a file-size limit: every row" [ "$(cat "$TMP/out")" -eq 200 ]
+check "piped batch: nothing left in the temporary folder" [ -z "$(ls -A "$TMP/tmpdir")" ]
+
+# A line appended while the batch runs is not run: the rows are those checked.
+awk 'BEGIN { print "S"; for (i = 0; i < 100; i++) print "0.5" }' >"$TMP/grow.csv"
+"$CLI" --batch "$TMP/grow.csv" 2>/dev/null | { IFS= read -r first; printf '0.5\n' >>"$TMP/grow.csv"; echo "$first"; cat; } >"$TMP/out"
+check "line appended during the run: not run" [ "$(wc -l <"$TMP/out")" -eq 100 ]
+
+# Caps on the file, a line and a cell; an echo is an excerpt with the whole length.
+truncate -s 1G "$TMP/sparse.csv"
+for file in /dev/zero "$TMP/sparse.csv"; do
+    rc=$(run --batch "$file")
+    check "batch $file: exit 2" [ "$rc" -eq 2 ]
+    check "batch $file: too large" grep -q "the file is larger than 64 MiB" "$TMP/err"
+done
+head -c 8388608 /dev/zero | tr '\0' 1 >"$TMP/cell"
+{ printf 'S\n'; cat "$TMP/cell"; printf '\n'; } >"$TMP/bigcell.csv"
+{ cat "$TMP/cell"; printf '\n0.5\n'; } >"$TMP/bigname.csv"
+{ printf 'S\n'; head -c 100000 /dev/zero | tr '\0' ,; printf '\n'; } >"$TMP/commas.csv"
+head -c 60000 /dev/zero | tr '\0' x >"$TMP/name"
+{ printf 'S,'; cat "$TMP/name"; printf '\n0.5,1\n'; } >"$TMP/longname.csv"
+for c in "bigcell.csv:a cell longer than 65536 bytes" "bigname.csv:a cell longer than 65536 bytes" \
+         "commas.csv:line 2: more than 64 cells" "longname.csv:unknown column 'xxx.*(60000 bytes in all)'"; do
+    rc=$(run --batch "$TMP/${c%%:*}")
+    check "batch ${c%%:*}: exit 2" [ "$rc" -eq 2 ]
+    check "batch ${c%%:*}: ${c#*:}" grep -q "${c#*:}" "$TMP/err"
+    check "batch ${c%%:*}: a short message" [ "$(wc -c <"$TMP/err")" -lt 1000 ]
+done
+
+# A reader that goes away stops the run at the first failed write; an
+# interrupted or failed run leaves no table, whole or partial, and no
+# temporary file.
+{ "$CLI" --vary Rs=0:50:100000000 --output-csv "$TMP/gone.csv" 2>"$TMP/err"; echo $? >"$TMP/rc"; } | head -n 2 >/dev/null
+check "closed reader: exit 1" [ "$(cat "$TMP/rc")" -eq 1 ]
+check "closed reader: stopped at once" grep -q "cannot write the standard output; stopped after row" "$TMP/err"
+check "closed reader: no table" sh -c "! ls -A '$TMP' | grep -q gone.csv"
+waitfor() {  # a file matching the pattern appears (up to 30 s)
+    i=0
+    while [ $i -lt 600 ]; do
+        for f in $1; do [ -e "$f" ] && return 0; done
+        sleep 0.05; i=$((i + 1))
+    done
+    return 1
+}
+for sig in TERM HUP INT; do
+    # A script's background job starts with SIGINT ignored: env sets it back.
+    { env --default-signal=INT "$CLI" --vary S=0.1:1:100000 --output-csv "$TMP/int.csv" 2>/dev/null &
+      echo $! >"$TMP/pid"; wait $!; echo $? >"$TMP/rc"; } 2>/dev/null |
+        { waitfor "$TMP/.int.csv.*"; kill -$sig "$(cat "$TMP/pid")"; cat >/dev/null; }
+    check "SIG$sig: the process ends by the signal" [ "$(cat "$TMP/rc")" -gt 128 ]
+    check "SIG$sig: no table, no temporary file" sh -c "! ls -A '$TMP' | grep -q int.csv"
+done
+# The final name turns into a folder while the table is written: the rename
+# fails (exit 2), the temporary file goes.
+{ "$CLI" --vary S=0.1:1:2000 --output-csv "$TMP/ren.csv" 2>"$TMP/err"; echo $? >"$TMP/rc"; } |
+    { waitfor "$TMP/.ren.csv.*"; mkdir -p "$TMP/ren.csv/x"; cat >/dev/null; }
+check "failed rename: exit 2" [ "$(cat "$TMP/rc")" -eq 2 ]
+check "failed rename: said so" grep -q "cannot put the table file in place as '$TMP/ren.csv'" "$TMP/err"
+check "failed rename: no temporary file" sh -c "! ls -A '$TMP' | grep -q '^\.ren.csv'"
+# A full device, found while the rows run or only when the last bytes go out.
+for rows in 200 1; do
+    rc=$(run --vary S=0.1:1:$rows --output-csv /dev/full)
+    check "table of $rows rows on a full device: exit 1" [ "$rc" -eq 1 ]
+    check "table of $rows rows on a full device: said so" grep -q "cannot write the table file" "$TMP/err"
+done
+rc=$(run --vary S=0.1:1:3 --output-csv "$TMP/whole.csv")
+check "a whole table in place, no temporary file" sh -c "[ \$(wc -l <'$TMP/whole.csv') -eq 4 ] && ! ls -A '$TMP' | grep -q '^\.whole'"
+
 # --vary: values, texts, order (the first varies slowest), the decimal mark.
 rc=$(run --vary Rs=0:20:3 --vary T=300:310:2 --n 1.2)
 check "vary: exit 1, as T = 310 fails" [ "$rc" -eq 1 ]
 check "vary: combinations in order" jq -s -e '[.[] | [.inputs.Rs, .inputs.T]] == [["0","300"],["0","310"],["10","300"],["10","310"],["20","300"],["20","310"]]' "$TMP/out"
 check "vary: other fields from their options" jq -s -e 'all(.[]; .inputs.n == "1.2")' "$TMP/out"
-rc=$(run --vary Jo=1e-14:1e-12:3:log)
-check "vary log: shortest texts" jq -s -e '[.[].inputs.Jo] == ["1e-14","1e-13","1e-12"]' "$TMP/out"
+for c in 'Jo=1e-14:1e-12:3:log:["1e-14","1e-13","1e-12"]' \
+         'Jo=1e-13:1e-9:5:log:["1e-13","1e-12","1e-11","1e-10","1e-09"]' \
+         'Rsh=-1e308:1e308:3:["-1e+308","0","1e+308"]' 'Rs=0:50:100000000:["0","5.00000005e-07","1.00000001e-06"]'; do
+    spec=${c%:*}; want=${c##*:}
+    "$CLI" --vary "$spec" 2>/dev/null | head -n 5 >"$TMP/out"
+    check "vary $spec: texts" jq -s -e "$want as \$w | [.[].inputs.${spec%%=*}][0:(\$w | length)] == \$w" "$TMP/out"
+done
 rc=$(run --decimal-mark , --vary S=0,25:0,75:3)
 check "vary with a comma: texts with the mark" jq -s -e '[.[].inputs.S] == ["0,25","0,5","0,75"] and .[1].results.Voc == "0,65836523"' "$TMP/out"
 for bad in S=1:2:0 S=1:2:x S=-1:2:3:log Q=1:2:3 S=1:2 S=a:2:3 S=1:2:3:lin; do

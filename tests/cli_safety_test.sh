@@ -22,6 +22,28 @@ check "plot to a full device: message" grep -q "cannot write the plot file" "$TM
 rc=$(sh -c "ulimit -f 1; exec '$CLI' --plot '$TMP/big.png'" >"$TMP/out" 2>"$TMP/err"; echo $?)
 check "plot cut short by a file-size limit: exit 1" [ "$rc" -eq 1 ]
 check "plot cut short: message" grep -q "cannot write the plot file" "$TMP/err"
+check "plot cut short: nothing under its name" [ ! -e "$TMP/big.png" ]
+rc=$(sh -c "ulimit -f 1; exec '$CLI' --curve '$TMP/cut.csv'" >"$TMP/out" 2>"$TMP/err"; echo $?)
+check "curve cut short by a file-size limit: exit 1" [ "$rc" -eq 1 ]
+check "curve cut short: nothing under its name" [ ! -e "$TMP/cut.csv" ]
+check "outputs cut short: no temporary file left" sh -c "! ls -A '$TMP' | grep -q '^\.'"
+# An existing file is replaced whole, keeping its mode; a link's target is
+# the file replaced; a device, or the file standard output goes to, is
+# written in place.
+printf 'old\n' >"$TMP/keep.csv"; chmod 640 "$TMP/keep.csv"
+ln -s "$TMP/keep.csv" "$TMP/link.csv"
+rc=$(run --curve "$TMP/link.csv" --reference)
+check "curve through a link: exit 0" [ "$rc" -eq 0 ]
+check "curve through a link: the link stays" [ -L "$TMP/link.csv" ]
+check "curve through a link: target replaced" sh -c "head -1 '$TMP/keep.csv' | grep -qx 'V,Jc,Jref' && [ \$(wc -l <'$TMP/keep.csv') -eq 1001 ]"
+check "replaced file keeps its mode" [ "$(stat -c %a "$TMP/keep.csv")" = 640 ]
+long=$(printf '%0250d' 0).csv
+rc=$(run --curve "$TMP/$long")
+check "curve with a 254-byte name: written" sh -c "[ \$(wc -l <'$TMP/$long') -eq 1001 ]"
+: >"$TMP/both"; inode=$(stat -c %i "$TMP/both")
+"$CLI" --curve /dev/stdout >"$TMP/both" 2>"$TMP/err"; rc=$?
+check "curve to /dev/stdout: exit 0" [ $rc -eq 0 ]
+check "curve to /dev/stdout: written into standard output's file" sh -c "[ \$(grep -c , '$TMP/both') -ge 990 ] && [ \$(stat -c %i '$TMP/both') = $inode ]"
 "$CLI" >/dev/full 2>"$TMP/err"; rc=$?
 check "stdout on a full device: exit 1" [ $rc -eq 1 ]
 check "stdout on a full device: message" grep -q "cannot write the standard output" "$TMP/err"

@@ -11,6 +11,21 @@ CsvReader::CsvReader(std::istream& in, char separator) : in_(in), separator_(sep
     in_.seekg(0);
 }
 
+bool CsvReader::overLimit(const std::vector<std::string>& cells, const std::string& cell, std::size_t bytes)
+{
+    if (bytes > limits_.recordBytes)
+        error_ = "line " + std::to_string(recordLine_) + ": a record longer than " +
+                 std::to_string(limits_.recordBytes) + " bytes";
+    else if (cell.size() > limits_.cellBytes)
+        error_ = "line " + std::to_string(nextLine_) + ": a cell longer than " + std::to_string(limits_.cellBytes) +
+                 " bytes";
+    else if (cells.size() > limits_.cells)
+        error_ = "line " + std::to_string(recordLine_) + ": more than " + std::to_string(limits_.cells) + " cells";
+    else
+        return false;
+    return true;
+}
+
 bool CsvReader::next(std::vector<std::string>& cells)
 {
     for (;;) {
@@ -19,25 +34,21 @@ bool CsvReader::next(std::vector<std::string>& cells)
         std::string cell;
         bool quoted = false;      // inside a quoted cell
         bool wasQuoted = false;   // the current cell was quoted
-        bool any = false;         // the record has at least one byte
+        std::size_t bytes = 0;    // of the record as written
         int c;
         while ((c = in_.get()) != std::char_traits<char>::eof()) {
-            any = true;
+            if (overLimit(cells, cell, ++bytes)) return false;
             if (quoted) {
-                if (c == '"') {
-                    if (in_.peek() == '"') {
-                        in_.get();
-                        cell += '"';
-                    } else {
-                        quoted = false;
-                    }
-                } else {
+                if (c != '"') {
                     if (c == '\n') ++nextLine_;
                     cell += static_cast<char>(c);
+                } else if (in_.peek() == '"') {
+                    in_.get();
+                    cell += '"';
+                } else {
+                    quoted = false;
                 }
-                continue;
-            }
-            if (c == separator_) {
+            } else if (c == separator_) {
                 cells.push_back(std::move(cell));
                 cell.clear();
                 wasQuoted = false;
@@ -62,10 +73,11 @@ bool CsvReader::next(std::vector<std::string>& cells)
             error_ = "the file cannot be read";
             return false;
         }
-        if (!any) return false;  // the end (or a stream that gives nothing)
+        if (bytes == 0) return false;  // the end (or a stream that gives nothing)
         if (cells.empty() && cell.empty() && !wasQuoted) continue;  // a line with only a line end
+        if (overLimit(cells, cell, bytes)) return false;  // the last byte of the file
         cells.push_back(std::move(cell));
-        return true;
+        return !overLimit(cells, std::string(), bytes);
     }
 }
 

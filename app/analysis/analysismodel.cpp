@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "text/fault.h"
+#include "text/csv.h"
 #include "text/numtext.h"
+#include "text/ranges.h"
 #include "core/errors.h"
 
 namespace brenvik::analysis {
@@ -50,8 +52,6 @@ std::optional<double> readNumber(std::string_view text, char mark, const char* w
     }
     return std::nullopt;
 }
-
-bool quoteNeeded(std::string_view s) { return s.find_first_of(",\"\n\r") != std::string_view::npos; }
 
 }  // namespace
 
@@ -109,15 +109,7 @@ std::string seriesCsv(const std::vector<Series>& series)
 {
     std::string out = "series,V,I\n";
     for (const Series& s : series) {
-        std::string name = s.name;
-        if (quoteNeeded(name)) {
-            std::string q = "\"";
-            for (char c : name) {
-                if (c == '"') q += '"';
-                q += c;
-            }
-            name = q + "\"";
-        }
+        const std::string name = csvCell(s.name);
         const std::size_t n = std::min(s.V.size(), s.I.size());
         for (std::size_t i = 0; i < n; ++i) {
             out += name;
@@ -244,9 +236,9 @@ std::string AnalysisModel::setFamily(int parameter, std::string_view fromText, s
     FamilyRange family{parameter, *from, *to, n, logarithmic};
     std::vector<FamilyCurve> curves;
     curves.reserve(static_cast<std::size_t>(n));
+    const ParameterRange range{*from, *to, n, logarithmic};  // the values --vary gives for the same range
     for (int k = 0; k < n; ++k) {
-        const double t = n == 1 ? 0.0 : static_cast<double>(k) / (n - 1);
-        const double v = logarithmic ? *from * std::pow(*to / *from, t) : *from + (*to - *from) * t;
+        const double v = range.at(k);
         CellParameters cell = baseCell_;
         cell.*kParameterFields[parameter].member = v;
         curves.push_back({v, referenceCurveOf(cell)});
