@@ -1,54 +1,90 @@
-// brenvik-fitrate: many seeded synthetic noisy curves through the fit; prints
-// the convergence rate and how often the 95 % intervals hold the true
-// parameters.  Usage: brenvik-fitrate [curves=10000] [seed=1]
+// brenvik-fitrate: seeded synthetic noisy curves of each design through the
+// fit; prints per design the converged share, the median RMSE over the
+// noise, how often the 95 % intervals hold the true parameters, and the
+// time per fit.  Usage: brenvik-fitrate [curves per design=10000] [seed=1] [design name]
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <vector>
 
+#include "core/fields.h"
 #include "core/fit.h"
 #include "support/synthetic_curves.h"
 
 using namespace brenvik;
 
-int main(int argc, char** argv)
+namespace {
+
+double median(std::vector<double> v)
 {
-    const long curves = argc > 1 ? std::atol(argv[1]) : 10000;
-    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
+    if (v.empty()) return NAN;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// RMSE of the fitted cell against the points that are not outliers, over
+// the noise: absolute for lit curves, relative (the fit's own measure) for dark ones.
+double rmseOverNoise(const SyntheticCurve& c, const FitResult& r, CurveDesign d)
+{
+    if (d == CurveDesign::Dark) return r.residualRms / kDarkNoise;
+    double s = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+        if (c.outlier[i]) continue;
+        const double J = c.photocurrentPositive ? -c.points[i].I : c.points[i].I;
+        const double e = *referenceCurrent(r.cell, c.points[i].V) - J;
+        s += e * e;
+        ++n;
+    }
+    return std::sqrt(s / n) / (1e-3 * c.Isc);
+}
+
+void runDesign(CurveDesign d, long curves, unsigned long seed)
+{
     CurveSampler sampler(seed);
-    long converged = 0, covered = 0, intervals = 0, signRight = 0;
-    long coveredBy[5] = {};
-    const char* names[5] = {"Jo", "Jph", "Rs", "Rsh", "n"};
-    double worstMs = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    long converged = 0, covered = 0, intervals = 0;
+    std::vector<double> ratio, ms;
+    std::vector<long> coveredBy(5, 0);
     for (long i = 0; i < curves; ++i) {
         const CellParameters p = sampler.cell();
-        const SyntheticCurve c = sampler.curve(p, sampler.count(20, 200));
+        const SyntheticCurve c = sampler.designed(p, sampler.count(20, 200), d);
         const auto a = std::chrono::steady_clock::now();
-        const FitResult r = fitCurve(c.points, p.S, p.T);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-        if (ms > worstMs) worstMs = ms;
-        if (!r.error.empty()) {
-            if (argc > 3) std::printf("failed %ld: %s\n", i, r.error.c_str());
-            continue;
-        }
+        const auto r = fitCurve(c.points, p.S, p.T);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+        if (!r) continue;
         ++converged;
-        signRight += (r.convention == SignConvention::PhotocurrentPositive) == c.photocurrentPositive;
-        const double truth[5] = {p.Jo, p.Jph, p.Rs, p.Rsh, p.n};
-        for (int k = 0; k < 5; ++k) {
-            const bool in = r.interval[k].lo <= truth[k] && truth[k] <= r.interval[k].hi;
+        ratio.push_back(rmseOverNoise(c, *r, d));
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (d == CurveDesign::Dark && k == 1) continue;  // Jph is held at 0
+            const double truth = c.cell.*kParameterFields[kCellParameterFields[k]].member;
+            const bool in = r->interval[k].lo <= truth && truth <= r->interval[k].hi;
             covered += in;
             coveredBy[k] += in;
             ++intervals;
         }
     }
-    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("curves %ld, seed %lu\n", curves, seed);
-    std::printf("converged: %ld (%.2f %%, target >= 99.5 %%)\n", converged, 100.0 * converged / curves);
-    std::printf("sign convention detected right: %ld of %ld\n", signRight, converged);
-    std::printf("95 %% interval coverage: %.2f %% (target 93-97 %%)\n", 100.0 * covered / std::max(1L, intervals));
-    for (int k = 0; k < 5; ++k)
-        std::printf("  %-4s %.2f %%\n", names[k], 100.0 * coveredBy[k] / std::max(1L, converged));
-    std::printf("time: %.1f s in all, slowest fit %.1f ms\n", total, worstMs);
+    std::printf("%-18s converged %6.2f %%  median RMSE/noise %.3f  coverage %5.2f %% (Jo %.1f Jph %.1f Rs %.1f "
+                "Rsh %.1f n %.1f)  median %.3f ms, slowest %.1f ms\n",
+                curveDesignName(d), 100.0 * converged / curves, median(ratio),
+                100.0 * covered / std::max(1L, intervals), 100.0 * coveredBy[0] / std::max(1L, converged),
+                100.0 * coveredBy[1] / std::max(1L, converged), 100.0 * coveredBy[2] / std::max(1L, converged),
+                100.0 * coveredBy[3] / std::max(1L, converged), 100.0 * coveredBy[4] / std::max(1L, converged),
+                median(ms), *std::max_element(ms.begin(), ms.end()));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const long curves = argc > 1 ? std::atol(argv[1]) : 10000;
+    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
+    std::printf("%ld curves per design (20-200 points), seed %lu; targets: converged >= 99 %%, "
+                "RMSE/noise <= 1.05, coverage 93-97 %%\n", curves, seed);
+    for (CurveDesign d : kCurveDesigns)
+        if (argc <= 3 || std::strcmp(argv[3], curveDesignName(d)) == 0) runDesign(d, curves, seed);
     return 0;
 }

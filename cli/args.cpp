@@ -22,7 +22,7 @@ constexpr OptionSpec kOptions[] = {
     {"plain-scan", Kind::Flag},    {"curve", Kind::Value}, {"plot", Kind::Value},
     {"batch", Kind::Value},        {"vary", Kind::Value},  {"output-csv", Kind::Value},
     {"fit", Kind::Value},          {"help", Kind::Flag},   {"help-all", Kind::Flag},
-    {"version", Kind::Flag},
+    {"version", Kind::Flag},       {"dark", Kind::Flag},   {"columns", Kind::Value},
 };
 
 bool samePath(const std::string& a, const std::string& b)
@@ -119,6 +119,10 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
             o.outputCsv = value;
         } else if (name == "fit") {
             o.fit = value;
+        } else if (name == "dark") {
+            o.dark = true;
+        } else if (name == "columns") {
+            o.columns = value;
         } else if (name == "help" || name == "help-all") {
             o.help = true;
         } else if (name == "version") {
@@ -132,6 +136,7 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
     if (o.fit && (rows || o.curve || o.plot))
         return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
     if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
+    if ((o.dark || o.columns) && !o.fit) return UsageError{"--dark and --columns need --fit"};
     if (o.outputCsv && !rows) return UsageError{"--output-csv needs --batch or --vary"};
     if (o.curve && o.plot && samePath(*o.curve, *o.plot))
         return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
@@ -172,8 +177,13 @@ Options:
                       Generate the rows instead: COUNT values of field NAME, evenly
                       or logarithmically spaced; repeat for all combinations.
   --output-csv FILE   With --batch or --vary: also write a flat CSV table.
-  --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve (V,I or V,J)
-                      at the area --S and temperature --T.
+  --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve at the area --S
+                      and temperature --T.  Separator ',', ';' or tab (then also a
+                      decimal comma); header units such as V [mV], Current (mA),
+                      J [mA/cm2]; a preamble before the header is skipped.
+  --dark              With --fit: a dark curve (Jph = 0; otherwise detected).
+  --columns V,I       With --fit: the voltage and current columns, by header name
+                      or number from 1 (default: the first two).
   -h, --help          Show this help.
   -v, --version       Show the version.
 

@@ -99,7 +99,7 @@ rc=$(run --fit "$TMP/measured.csv" --json)
 check "fit: exit 0" [ "$rc" -eq 0 ]
 check "fit: photocurrent positive detected" jq -e '.fit.convention == "photocurrent positive"' "$TMP/out"
 check "fit: parameters recovered" jq -e '(.fit.Rs - 10 | fabs) < 1e-6 and (.fit.n - 1 | fabs) < 1e-9 and (.fit.Jo / 1e-13 - 1 | fabs) < 1e-6' "$TMP/out"
-check "fit: intervals and texts" jq -e '(.fit.interval95.Rs | length) == 2 and (.fit.texts.n == "1")' "$TMP/out"
+check "fit: intervals and texts" jq -e '(.fit.interval95.Rs | length) == 2 and ((.fit.texts.n | tonumber) == .fit.n)' "$TMP/out"
 check "fit: reference figures" jq -e '.reference.Voc > 0.655 and .error == null' "$TMP/out"
 rc=$(run --fit "$TMP/measured.csv")
 check "fit: readable report" grep -q '^Field texts: --Jo ' "$TMP/out"
