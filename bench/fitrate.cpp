@@ -3,7 +3,7 @@
 // noise, how often the 95 % intervals hold the true parameters, and the
 // time per fit.  Usage: brenvik-fitrate [curves per design=10000] [seed=1] [design name]
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,14 @@
 using namespace brenvik;
 
 namespace {
+
+// CPU time of this thread, ms: the machine may be shared.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
 
 double median(std::vector<double> v)
 {
@@ -51,9 +59,9 @@ void runDesign(CurveDesign d, long curves, unsigned long seed)
     for (long i = 0; i < curves; ++i) {
         const CellParameters p = sampler.cell();
         const SyntheticCurve c = sampler.designed(p, sampler.count(20, 200), d);
-        const auto a = std::chrono::steady_clock::now();
+        const double a = cpuMs();
         const auto r = fitCurve(c.points, p.S, p.T);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+        ms.push_back(cpuMs() - a);
         if (!r) continue;
         ++converged;
         ratio.push_back(rmseOverNoise(c, *r, d));
@@ -67,7 +75,7 @@ void runDesign(CurveDesign d, long curves, unsigned long seed)
         }
     }
     std::printf("%-18s converged %6.2f %%  median RMSE/noise %.3f  coverage %5.2f %% (Jo %.1f Jph %.1f Rs %.1f "
-                "Rsh %.1f n %.1f)  median %.3f ms, slowest %.1f ms\n",
+                "Rsh %.1f n %.1f)  CPU median %.3f ms, slowest %.1f ms\n",
                 curveDesignName(d), 100.0 * converged / curves, median(ratio),
                 100.0 * covered / std::max(1L, intervals), 100.0 * coveredBy[0] / std::max(1L, converged),
                 100.0 * coveredBy[1] / std::max(1L, converged), 100.0 * coveredBy[2] / std::max(1L, converged),

@@ -61,13 +61,17 @@ int slot(bool dark, int k) { return dark && k > kIL ? k - 1 : k; }
 
 // The residuals sqrt(w) (h(J_model) - h(J_data)) with h the identity or
 // asinh(J / floor), and their Jacobian by implicit differentiation of the
-// model.  The diode voltages of the last evaluation are kept for the
+// model.  The first unknown is not ln I0 but u = ln I0 + pivot / (n kT/q),
+// the log of the diode current at the pivot voltage (Voc, or the middle of
+// a dark curve): ln I0 and ln n are nearly collinear along the curve, u and
+// ln n are not, and Levenberg-Marquardt needs a fraction of the iterations.  The diode voltages of the last evaluation are kept for the
 // Jacobian at the same unknowns, which Levenberg-Marquardt asks for next.
 struct Residuals : Eigen::DenseFunctor<double> {
     const Curve& c;
     double S, T;
     bool dark;
     double floor;                 // 0: plain current residuals
+    double pivot = 0;             // V
     std::vector<double> hData;    // h(J) of the data
     std::vector<double> sw;       // sqrt of each residual's weight
     int evaluations = 0;
@@ -87,9 +91,22 @@ struct Residuals : Eigen::DenseFunctor<double> {
     double h(double J) const { return floor > 0 ? std::asinh(J / floor) : J; }
     double dh(double J) const { return floor > 0 ? 1 / std::hypot(floor, J) : 1; }
 
+    double thermal() const { return kBoltzmann * T / kCharge; }  // kT/q, V
+
+    // d ln I0 / d ln n at fixed u.
+    double pivotSlope(const InputType& x) const { return pivot / (std::exp(x[slot(dark, kN)]) * thermal()); }
+
     double logParameter(const InputType& x, int k) const
     {
+        if (k == kI0) return x[0] - pivotSlope(x);
         return dark && k == kIL ? -std::numeric_limits<double>::infinity() : x[slot(dark, k)];
+    }
+
+    // The unknowns of a start given with ln I0 first.
+    Vec fromLogI0(Vec x) const
+    {
+        x[0] += pivotSlope(x);
+        return x;
     }
 
     // The cell of the unknowns, or false when a parameter has run off.
@@ -97,7 +114,7 @@ struct Residuals : Eigen::DenseFunctor<double> {
     {
         for (Eigen::Index k = 0; k < x.size(); ++k)
             if (!(std::fabs(x[k]) < kMaxLogParameter)) return false;
-        p = {S, std::exp(x[slot(dark, kI0)]) / S, std::exp(logParameter(x, kIL)) / S, std::exp(x[slot(dark, kRs)]),
+        p = {S, std::exp(logParameter(x, kI0)) / S, std::exp(logParameter(x, kIL)) / S, std::exp(x[slot(dark, kRs)]),
              std::exp(x[slot(dark, kRsh)]), std::exp(x[slot(dark, kN)]), T};
         return std::isfinite(p.Jo) && p.Jo > 0 && std::isfinite(p.Jph) && (dark || p.Jph > 0);
     }
@@ -128,6 +145,7 @@ struct Residuals : Eigen::DenseFunctor<double> {
         if (!cellOf(x, p)) return -1;
         const detail::Model m(p);
         const bool cached = cachedX.size() == x.size() && cachedX == x;
+        const double c0 = pivotSlope(x);
         for (std::size_t i = 0; i < c.size(); ++i) {
             if (!cached) {
                 const detail::Solved s = detail::solveAt(m, c.V[i]);
@@ -145,6 +163,7 @@ struct Residuals : Eigen::DenseFunctor<double> {
                 if (!std::isfinite(v)) return -1;
                 jac(row, slot(dark, k)) = v;
             }
+            jac(row, slot(dark, kN)) += jac(row, 0) * c0;  // ln I0 = u - pivot / (n kT/q) moves with ln n
         }
         if (!cached) ++evaluations;
         return 0;
@@ -213,7 +232,9 @@ Result<fitdetail::Starts, FitFailure> searchStarts(Residuals& f, const Curve& c,
     };
     auto first = startsOf(0);
     if (!first) return first;
-    std::vector<Vec> order = first->x;
+    f.pivot = first->pivot;
+    std::vector<Vec> order;
+    for (const Vec& x : first->x) order.push_back(f.fromLogI0(x));
     std::vector<double> ssr;
     for (const Vec& x : order) ssr.push_back(initialSsr(f, x));
     std::vector<std::size_t> idx(order.size());
@@ -225,7 +246,7 @@ Result<fitdetail::Starts, FitFailure> searchStarts(Residuals& f, const Curve& c,
     if (!s.best.converged) {
         auto second = startsOf(1);
         if (second)
-            for (const Vec& x : second->x) runFrom(f, x, s);
+            for (const Vec& x : second->x) runFrom(f, f.fromLogI0(x), s);
     }
     return first;
 }
@@ -295,8 +316,9 @@ int huber(Residuals& f, const std::vector<double>& base, Search& s)
     return down;
 }
 
-// 95 % half-widths on the unknowns from s^2 (J^T J)^-1, s^2 from the
-// residuals the Huber loss kept whole; +infinity where undetermined.
+// 95 % half-widths on the logarithms of the parameters (ln I0 first, not u)
+// from s^2 (J^T J)^-1, s^2 from the residuals the Huber loss kept whole;
+// +infinity where undetermined.
 std::vector<double> halfWidths(Residuals& f, const Outcome& best, const std::vector<double>& base)
 {
     const int p = f.inputs(), m = f.values();
@@ -323,7 +345,10 @@ std::vector<double> halfWidths(Residuals& f, const Outcome& best, const std::vec
     if (qr.rank() < p) return half;
     const Mat R = qr.matrixR().topLeftCorner(p, p).triangularView<Eigen::Upper>();
     const Mat Rinv = R.triangularView<Eigen::Upper>().solve(Mat::Identity(p, p));
-    const Mat cov = qr.colsPermutation() * (Rinv * Rinv.transpose()) * qr.colsPermutation().transpose();
+    Mat A = Mat::Identity(p, p);  // d(ln I0, ...)/d(u, ...)
+    A(0, slot(f.dark, kN)) = f.pivotSlope(best.x);
+    const Mat cov = A * qr.colsPermutation() * (Rinv * Rinv.transpose()) * qr.colsPermutation().transpose() *
+                    A.transpose();
     for (int k = 0; k < p; ++k) {
         const double v = cov(k, k) * ssr / dof;
         if (v >= 0 && std::isfinite(v)) half[static_cast<std::size_t>(k)] = t * std::sqrt(v);
@@ -340,10 +365,9 @@ void setIntervals(FitResult& out, const Residuals& f, const Vec& x, const std::v
             iv = {0, 0};
             continue;
         }
-        const int j = slot(f.dark, k);
-        const double hw = half[static_cast<std::size_t>(j)];
-        iv.lo = std::isinf(hw) ? 0 : std::exp(x[j] - hw) / divide[k];
-        iv.hi = std::isinf(hw) ? std::numeric_limits<double>::infinity() : std::exp(x[j] + hw) / divide[k];
+        const double hw = half[static_cast<std::size_t>(slot(f.dark, k))], centre = f.logParameter(x, k);
+        iv.lo = std::isinf(hw) ? 0 : std::exp(centre - hw) / divide[k];
+        iv.hi = std::isinf(hw) ? std::numeric_limits<double>::infinity() : std::exp(centre + hw) / divide[k];
     }
 }
 

@@ -215,6 +215,7 @@ Result<Starts, FitFailure> illuminatedStarts(const Curve& c, double T, int pass)
     if (!(rise >= kKneeRise)) return FitFailure{FitFailure::NoKnee, c.V.back(), rise};
 
     s.Rchar = k.Voc / Isc;
+    s.pivot = k.Voc;
     s.Rsh0 = std::clamp(std::isfinite(low.R) ? low.R : kMaxShunt * s.Rchar, kMinShunt * s.Rchar, kMaxShunt * s.Rchar);
     for (double n0 : kStartIdealities) {
         const double a = thermalVoltage(n0, T);
@@ -250,6 +251,7 @@ Starts darkStarts(const Curve& c, double T, int pass)
     std::size_t m = c.size() - 1;
     for (std::size_t i = 0; i < c.size(); ++i)
         if (c.V[i] > 0 && c.J[i] > 0 && std::fabs(std::log(c.J[i] / mid)) < std::fabs(std::log(c.J[m] / mid))) m = i;
+    s.pivot = c.V[m];
     for (double n0 : kStartIdealities) {
         const double a = thermalVoltage(n0, T);
         const double Id = std::max(c.J[m] - c.V[m] / s.Rsh0, 0.5 * c.J[m]);

@@ -43,6 +43,7 @@ Result<bool, FitFailure> classify(const Curve& c, bool askDark);
 struct Starts {
     std::vector<Eigen::VectorXd> x;
     double Rsh0 = 0, Rchar = 0;
+    double pivot = 0;  // V: where the diode current is best known (Voc, or mid-curve for a dark one)
     bool reachesVoc = true;
 };
 
