@@ -283,24 +283,30 @@ double median(std::vector<double> v)
 }
 
 // Huber re-weighting by rounds of weighted least squares, only when some
-// residual lies beyond kHuberCut robust standard deviations.  Returns the
-// points down-weighted; f.sw then holds the final weights.
+// residual lies beyond kHuberCut robust standard deviations; then a last
+// round without the points still beyond it (a Huber point far out keeps a
+// pull of kHuberCut standard deviations, which would bias the fit and
+// narrow nothing).  Returns the points down-weighted; f.sw then holds the
+// final weights.
 int huber(Residuals& f, const std::vector<double>& base, Search& s)
 {
     int down = 0;
-    for (int round = 0; round < kHuberRounds; ++round) {
+    for (int round = 0; round <= kHuberRounds; ++round) {
         std::vector<double> plain(base.size());  // residuals without the Huber weights
         double largest = 0;
         for (std::size_t i = 0; i < base.size(); ++i) {
             plain[i] = std::fabs(s.best.r[static_cast<Eigen::Index>(i)]) / f.sw[i] * base[i];
+            if (f.sw[i] == 0) plain[i] = std::numeric_limits<double>::infinity();
             largest = std::max(largest, std::fabs(f.hData[i]) * base[i]);
         }
         const double cut = kHuberCut * std::max(kMadToSigma * median(plain), kMinRobustScale * largest);
         const std::vector<double> before = f.sw;
         int beyond = 0;
         for (std::size_t i = 0; i < base.size(); ++i) {
-            f.sw[i] = plain[i] > cut ? base[i] * std::sqrt(cut / plain[i]) : base[i];
-            beyond += plain[i] > cut;
+            const bool out = plain[i] > cut;
+            const double huberWeight = std::sqrt(cut / plain[i]);
+            f.sw[i] = !out ? base[i] : round < kHuberRounds ? base[i] * huberWeight : 0.0;
+            beyond += out;
         }
         if (beyond == 0 && round == 0) return 0;
         const Outcome previous = s.best;
