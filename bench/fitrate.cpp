@@ -2,8 +2,17 @@
 // fit; prints per design the converged share, the median RMSE over the
 // noise, how often the 95 % intervals hold the true parameters, and the
 // time per fit.  Usage: brenvik-fitrate [curves per design=10000] [seed=1] [design name]
+// or: brenvik-fitrate million -- brenvik-cli --fit on a file of 1 000 000
+// noisy points: wall and CPU time, peak memory.
 #include <algorithm>
 #include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +22,8 @@
 #include "core/fields.h"
 #include "core/fit.h"
 #include "support/synthetic_curves.h"
+
+extern char** environ;
 
 using namespace brenvik;
 
@@ -84,10 +95,56 @@ void runDesign(CurveDesign d, long curves, unsigned long seed)
     std::fflush(stdout);
 }
 
+// A file of `count` noisy points of the start-up cell from -0.05 to 1.05 Voc,
+// written with 17 digits as an instrument's export would be.
+std::string writeMillion(int count)
+{
+    const std::string path = "/tmp/brenvik-fitrate-" + std::to_string(count) + ".csv";
+    CurveSampler sampler(5);
+    const CellParameters p{0.5, 1e-13, 10e-3, 10, 50e3, 1, 300};
+    const SyntheticCurve c = sampler.curve(p, count);
+    std::ofstream out(path);
+    out << "V [V],I [A]\n";
+    char buf[64];
+    for (const MeasuredPoint& m : c.points) {
+        std::snprintf(buf, sizeof buf, "%.17g,%.17g\n", m.V, m.I);
+        out << buf;
+    }
+    return path;
+}
+
+int runMillion()
+{
+    const int count = 1000000;
+    const std::string path = writeMillion(count);
+    std::vector<std::string> args = {BRENVIK_CLI_PATH, "--fit", path, "--json"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/tmp/brenvik-fitrate-million.json", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return 1;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage u{};
+    if (wait4(pid, &status, 0, &u) != pid) return 1;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                       1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    std::printf("brenvik-cli --fit, %d points: exit %d, %.2f s wall, %.2f s CPU, peak %.1f MiB "
+                "(targets <= 2 s, <= 200 MiB); JSON in /tmp/brenvik-fitrate-million.json\n",
+                count, WIFEXITED(status) ? WEXITSTATUS(status) : -1, wall, cpu, static_cast<double>(u.ru_maxrss) / 1024);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "million") == 0) return runMillion();
     const long curves = argc > 1 ? std::atol(argv[1]) : 10000;
     const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
     std::printf("%ld curves per design (20-200 points), seed %lu; targets: converged >= 99 %%, "
