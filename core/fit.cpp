@@ -44,7 +44,10 @@ constexpr double kMadToSigma = 1.4826;
 // no instrument resolves finer, and the residuals of a noiseless curve,
 // near the rounding of the model, are not outliers.
 constexpr double kMinRobustScale = 1e-9;
-constexpr int kHuberRounds = 3;
+// Huber rounds until the cut moves by under 5 %, at most 10: a fit pulled
+// far by outliers needs a few rounds to come back, a clean one none.
+constexpr int kHuberRounds = 10;
+constexpr double kHuberSettled = 0.05;
 // More than a fifth of the points far from the curve is not a curve with
 // outliers but data the model does not describe.
 constexpr double kMaxOutlierShare = 0.2;
@@ -282,30 +285,39 @@ double median(std::vector<double> v)
     return *mid;
 }
 
-// Huber re-weighting by rounds of weighted least squares, only when some
-// residual lies beyond kHuberCut robust standard deviations; then a last
-// round without the points still beyond it (a Huber point far out keeps a
-// pull of kHuberCut standard deviations, which would bias the fit and
-// narrow nothing).  Returns the points down-weighted; f.sw then holds the
-// final weights.
-int huber(Residuals& f, const std::vector<double>& base, Search& s)
+// The residuals without the Huber weights (bin weights only), and the
+// Huber cut kHuberCut robust standard deviations out.
+double plainResiduals(const Residuals& f, const std::vector<double>& base, const Vec& r, std::vector<double>& plain)
 {
-    int down = 0;
+    double largest = 0;
+    plain.resize(base.size());
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        plain[i] = f.sw[i] > 0 ? std::fabs(r[static_cast<Eigen::Index>(i)]) / f.sw[i] * base[i]
+                               : std::numeric_limits<double>::infinity();
+        largest = std::max(largest, std::fabs(f.hData[i]) * base[i]);
+    }
+    return kHuberCut * std::max(kMadToSigma * median(plain), kMinRobustScale * largest);
+}
+
+// Huber re-weighting by rounds of weighted least squares, only when some
+// residual lies beyond the cut, until the cut settles; then a last round
+// without the points still beyond it (a Huber point far out keeps a pull of
+// kHuberCut standard deviations, which would bias the fit and narrow
+// nothing), and the plateau restarts, as outliers can drive a resistance
+// off.  Returns the points down-weighted; f.sw then holds the final weights.
+int huber(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s)
+{
+    std::vector<double> plain;
+    double lastCut = 0;
+    int beyond = 0;
     for (int round = 0; round <= kHuberRounds; ++round) {
-        std::vector<double> plain(base.size());  // residuals without the Huber weights
-        double largest = 0;
-        for (std::size_t i = 0; i < base.size(); ++i) {
-            plain[i] = std::fabs(s.best.r[static_cast<Eigen::Index>(i)]) / f.sw[i] * base[i];
-            if (f.sw[i] == 0) plain[i] = std::numeric_limits<double>::infinity();
-            largest = std::max(largest, std::fabs(f.hData[i]) * base[i]);
-        }
-        const double cut = kHuberCut * std::max(kMadToSigma * median(plain), kMinRobustScale * largest);
+        const double cut = plainResiduals(f, base, s.best.r, plain);
+        const bool last = round == kHuberRounds || std::fabs(cut - lastCut) <= kHuberSettled * cut;
         const std::vector<double> before = f.sw;
-        int beyond = 0;
+        beyond = 0;
         for (std::size_t i = 0; i < base.size(); ++i) {
             const bool out = plain[i] > cut;
-            const double huberWeight = std::sqrt(cut / plain[i]);
-            f.sw[i] = !out ? base[i] : round < kHuberRounds ? base[i] * huberWeight : 0.0;
+            f.sw[i] = !out ? base[i] : last ? 0.0 : base[i] * std::sqrt(cut / plain[i]);
             beyond += out;
         }
         if (beyond == 0 && round == 0) return 0;
@@ -315,11 +327,13 @@ int huber(Residuals& f, const std::vector<double>& base, Search& s)
         if (!s.best.converged) {  // keep the last weights that converged
             s.best = previous;
             f.sw = before;
-            return down;
+            return beyond;
         }
-        down = beyond;
+        if (last) break;
+        lastCut = cut;
     }
-    return down;
+    releasePlateaus(f, st, s);
+    return beyond;
 }
 
 // 95 % half-widths on the logarithms of the parameters (ln I0 first, not u)
@@ -448,7 +462,7 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
     releasePlateaus(f, *starts, s);
     if (!s.best.converged) return FitFailure{FitFailure::NoConvergence, static_cast<double>(s.runs)};
     FitResult out;
-    out.downWeighted = huber(f, base, s);
+    out.downWeighted = huber(f, base, *starts, s);
     if (out.downWeighted > kMaxOutlierShare * static_cast<double>(curve.size()))
         return FitFailure{FitFailure::TooManyOutliers, static_cast<double>(out.downWeighted),
                           static_cast<double>(curve.size())};

@@ -27,7 +27,7 @@
 // lowest initial sum of squares runs first; the others run only when its
 // residuals are correlated along the curve (a misfit, not noise).  Bounded
 // work: at most kFitStarts starts plus kPlateauRestarts restarts of at most
-// kFitMaxEvaluations model evaluations each, three Huber rounds.
+// kFitMaxEvaluations model evaluations each, at most ten Huber rounds.
 #pragma once
 
 #include <array>

@@ -2,6 +2,7 @@
 // the published curve, refusals with their reasons, and arbitrary points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -111,24 +112,30 @@ TEST(Fit, NoiselessCurvesRecoverTheParameters)
     }
 }
 
-// A few gross outliers on a clean curve: down-weighted and counted, and the
-// parameters stay where the clean curve puts them; without the Huber loss
-// they would move by many interval widths.
-TEST(Fit, OutliersAreDownWeighted)
+// Gross outliers on a clean curve, all on one side: down-weighted, counted
+// and in the end left out, so the fit is the one of the curve without
+// them; kept with a Huber weight they would still pull each parameter by a
+// good part of its interval.
+TEST(Fit, OutliersAreLeftOut)
 {
     CurveSampler sampler(21);
     SyntheticCurve c = sampler.curve(kStartup, 100, 1e-3, false);
-    const auto clean = fitCurve(c.points, kStartup.S, kStartup.T);
+    std::vector<MeasuredPoint> without;
+    const std::vector<std::size_t> spikes = {10, 25, 40, 55, 70};
+    for (std::size_t i = 0; i < c.points.size(); ++i)
+        if (std::find(spikes.begin(), spikes.end(), i) == spikes.end()) without.push_back(c.points[i]);
+    for (std::size_t i : spikes) c.points[i].I += 0.2 * c.Isc;
+    const auto clean = fitCurve(without, kStartup.S, kStartup.T);
     ASSERT_TRUE(clean.ok());
     EXPECT_EQ(clean->downWeighted, 0);
-    for (std::size_t i : {10u, 40u, 70u}) c.points[i].I += 0.05 * c.Isc;
     const auto r = fitCurve(c.points, kStartup.S, kStartup.T);
     ASSERT_TRUE(r.ok()) << why(r);
-    EXPECT_EQ(r->downWeighted, 3);
+    EXPECT_EQ(r->downWeighted, 5);
     for (std::size_t k = 0; k < 5; ++k) {
         const double a = std::log(truth(r->cell, k)), b = std::log(truth(clean->cell, k));
         const double width = std::log(clean->interval[k].hi / clean->interval[k].lo);
-        EXPECT_LT(std::fabs(a - b), 0.25 * width) << "parameter " << k;
+        EXPECT_LT(std::fabs(a - b), 0.01 * width) << "parameter " << k;
+        EXPECT_NEAR(std::log(r->interval[k].hi / r->interval[k].lo), width, 0.01 * width) << "parameter " << k;
     }
 }
 
