@@ -199,7 +199,8 @@ Outcome runFrom(Residuals& f, const Vec& x0, Search& s)
                   st == RelativeErrorAndReductionTooSmall || st == CosinusTooSmall || st == FtolTooSmall ||
                   st == XtolTooSmall || st == GtolTooSmall;
     ++s.runs;
-    s.iterations += static_cast<int>(lm.iterations());
+    // Eigen leaves the count unset when the first evaluation already fails.
+    if (o.converged) s.iterations += static_cast<int>(lm.iterations());
     o.r.resize(f.values());
     if (o.converged && f(o.x, o.r) == 0)
         o.ssr = o.r.squaredNorm();
