@@ -32,6 +32,17 @@ constexpr double kMinShunt = 3, kMaxShunt = 1e4;
 // A dark shunt may lie far above Vmax / Jmax (a good diode leaks little):
 // start between 1 and 1e9 times it.
 constexpr double kDarkMinShunt = 1, kDarkMaxShunt = 1e9;
+// The slope at Voc from the points around the crossing (one before, up to
+// three from it) or the last three points: few enough to stay where the
+// curve is straight, enough to average the noise of one.
+constexpr std::size_t kSlopePoints = 3;
+// Without a usable end slope, Voc is put 5 % of the voltage span beyond the
+// last point: a curve that stops short of Voc stops within that, typically.
+constexpr double kVocBeyondShare = 0.05;
+// The diode's share of a dark current at least half of it at the points the
+// start is read from (the middle and the top): there the diode dominates,
+// whatever the shunt start says.
+constexpr double kDarkDiodeShare = 0.5;
 // A series resistance start below 1e-4 Voc / Isc (it would change the
 // current by less than the noise) is replaced by 1e-3 Voc / Isc, from where
 // the fit reaches either end.
@@ -124,17 +135,17 @@ Knee kneeOf(const Curve& c)
         k.crossed = true;
         k.Voc = c.V[i] + (c.V[i + 1] - c.V[i]) * (-c.J[i]) / (c.J[i + 1] - c.J[i]);
         k.Vref = k.Voc;
-        k.Roc = slopeVJ(c, i > 0 ? i - 1 : i, std::min(i + 3, n));
+        k.Roc = slopeVJ(c, i > 0 ? i - 1 : i, std::min(i + kSlopePoints, n));
         return k;
     }
     k.Vref = c.V.back();
     k.Jref = c.J.back();
-    k.Roc = slopeVJ(c, n - 3, n);
+    k.Roc = slopeVJ(c, n - kSlopePoints, n);
     // Linear extrapolation to J = 0 overshoots a convex curve a little; the
-    // fit takes it from there.  Without a usable slope: 5 % of the span beyond.
+    // fit takes it from there.
     const double span = c.V.back() - c.V.front();
     k.Voc = k.Vref - k.Jref * k.Roc;
-    if (!(k.Voc > k.Vref) || !(k.Voc < k.Vref + span)) k.Voc = k.Vref + 0.05 * span;
+    if (!(k.Voc > k.Vref) || !(k.Voc < k.Vref + span)) k.Voc = k.Vref + kVocBeyondShare * span;
     return k;
 }
 
@@ -254,10 +265,10 @@ Starts darkStarts(const Curve& c, double T, int pass)
     s.pivot = c.V[m];
     for (double n0 : kStartIdealities) {
         const double a = thermalVoltage(n0, T);
-        const double Id = std::max(c.J[m] - c.V[m] / s.Rsh0, 0.5 * c.J[m]);
+        const double Id = std::max(c.J[m] - c.V[m] / s.Rsh0, kDarkDiodeShare * c.J[m]);
         double I00 = Id / std::expm1(c.V[m] / a);
         if (!(I00 > 0) || !std::isfinite(I00)) I00 = std::numeric_limits<double>::min();
-        const double IdTop = std::max(Jtop - Vtop / s.Rsh0, 0.5 * Jtop);
+        const double IdTop = std::max(Jtop - Vtop / s.Rsh0, kDarkDiodeShare * Jtop);
         double Rs0 = (Vtop - a * std::log1p(IdTop / I00)) / Jtop;
         if (!(Rs0 > kMinSeries * s.Rchar) || !std::isfinite(Rs0)) Rs0 = kFallbackSeries * s.Rchar;
         if (pass == 1) Rs0 *= kSecondPassSeries;
