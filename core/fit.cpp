@@ -287,7 +287,11 @@ double median(std::vector<double> v)
 }
 
 // The residuals without the Huber weights (bin weights only), and the
-// Huber cut kHuberCut robust standard deviations out.
+// Huber cut kHuberCut standard deviations out.  The standard deviation is
+// the root mean square of the residuals within the cut of the median's
+// estimate (1.4826 x median |r|), per degree of freedom: the median alone
+// varies by a fifth over 20 points and would make a clean curve's largest
+// residuals look like outliers.
 double plainResiduals(const Residuals& f, const std::vector<double>& base, const Vec& r, std::vector<double>& plain)
 {
     double largest = 0;
@@ -297,7 +301,17 @@ double plainResiduals(const Residuals& f, const std::vector<double>& base, const
                                : std::numeric_limits<double>::infinity();
         largest = std::max(largest, std::fabs(f.hData[i]) * base[i]);
     }
-    return kHuberCut * std::max(kMadToSigma * median(plain), kMinRobustScale * largest);
+    const double floor = kMinRobustScale * largest, rough = std::max(kMadToSigma * median(plain), floor);
+    double sum = 0;
+    int within = 0;
+    for (double p : plain)
+        if (p <= kHuberCut * rough) {
+            sum += p * p;
+            ++within;
+        }
+    const int dof = within - f.inputs();
+    const double sigma = dof > 0 ? std::sqrt(sum / dof) : rough;
+    return kHuberCut * std::max(sigma, floor);
 }
 
 // Huber re-weighting by rounds of weighted least squares, only when some

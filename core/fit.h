@@ -17,8 +17,9 @@
 // - repeated voltages: kept, each point its own residual (averaging would
 //   change the weights of the least squares and nothing else);
 // - outliers: a Huber loss, only when some residual lies beyond
-//   kHuberCut robust standard deviations (a clean curve is fitted by plain
-//   least squares); the result says how many points it down-weighted;
+//   kHuberCut standard deviations (a clean curve is fitted by plain least
+//   squares), then the points still beyond it left out; the result says how
+//   many points it down-weighted;
 // - large files: above kMaxFitPoints points the sorted points are averaged
 //   in kMaxFitPoints bins of equal count, weighted by their count.
 //
@@ -74,11 +75,11 @@ inline constexpr int kFitMaxEvaluations = 400;  // per start; a converging start
 // shape to 0.1 % of the voltage range, far finer than its knee, and keep a
 // fit of a million points within a fraction of a second.
 inline constexpr int kMaxFitPoints = 1000;
-// Huber threshold in robust standard deviations (1.4826 x median |residual|):
-// Gaussian noise reaches 4.5 sigma once in 150 000 points, so a clean curve
-// is never re-weighted, while a spike of a few percent of Isc over 0.1 %
+// Huber threshold in standard deviations (estimated robustly): Gaussian
+// noise passes 5 sigma once in 1.7 million points, so a clean curve is
+// practically never re-weighted, while a spike of 1 % of Isc over 0.1 %
 // noise is.
-inline constexpr double kHuberCut = 4.5;
+inline constexpr double kHuberCut = 5;
 
 struct FitOptions {
     bool dark = false;  // fit as a dark curve (Jph = 0); otherwise detected
