@@ -450,13 +450,6 @@ double logFloor(const Curve& c)
 
 }  // namespace
 
-const char* signConventionName(SignConvention c)
-{
-    return c == SignConvention::PhotocurrentPositive ? "photocurrent positive" : "program sign (J < 0 at V = 0)";
-}
-
-const char* fitWeightingName(FitWeighting w) { return w == FitWeighting::Current ? "current" : "log of the current"; }
-
 Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, double S, double T,
                                        const FitOptions& options)
 {

@@ -46,17 +46,11 @@ enum class SignConvention {
     ProgramSign,           // J < 0 at V = 0, as the sweep; dark: J > 0 in forward bias
 };
 
-// "photocurrent positive" or "program sign (J < 0 at V = 0)".
-const char* signConventionName(SignConvention c);
-
 // What the least squares minimise.
 enum class FitWeighting {
     Current,     // the current, A: absolute noise (illuminated curves)
     LogCurrent,  // asinh(J / J_floor): the logarithm of the current where |J| >> J_floor, relative noise (dark curves)
 };
-
-// "current" or "log of the current".
-const char* fitWeightingName(FitWeighting w);
 
 // A 95 % confidence interval.  From the linearised model at the optimum
 // (Jacobian, residual variance of the points the robust loss kept whole,

@@ -20,6 +20,13 @@ std::string count(double v) { return std::to_string(static_cast<long long>(v)); 
 
 }  // namespace
 
+const char* signConventionName(SignConvention c)
+{
+    return c == SignConvention::PhotocurrentPositive ? "photocurrent positive" : "program sign (J < 0 at V = 0)";
+}
+
+const char* fitWeightingName(FitWeighting w) { return w == FitWeighting::Current ? "current" : "log of the current"; }
+
 Message fitFailureMessage(const FitFailure& w)
 {
     switch (w.kind) {

@@ -9,6 +9,12 @@
 
 namespace brenvik {
 
+// "photocurrent positive" or "program sign (J < 0 at V = 0)".
+const char* signConventionName(SignConvention c);
+
+// "current" or "log of the current".
+const char* fitWeightingName(FitWeighting w);
+
 Message fitFailureMessage(const FitFailure& why);
 
 // What the fit did that the user should know: dark or illuminated, the

@@ -14,6 +14,7 @@
 #include "app/pressrecord.h"
 #include "core/fit.h"
 #include "core/measured.h"
+#include "text/fittext.h"
 #include "text/message.h"
 #include "core/reference.h"
 
