@@ -27,8 +27,9 @@
 // slopes near them) for ideality factors 1, 1.5 and 2.  The start with the
 // lowest initial sum of squares runs first; the others run only when its
 // residuals are correlated along the curve (a misfit, not noise).  Bounded
-// work: at most kFitStarts starts plus kPlateauRestarts restarts of at most
-// kFitMaxEvaluations model evaluations each, at most ten Huber rounds.
+// work: at most kFitStarts starts, kPlateauRestarts restarts (again after a
+// Huber re-weighting) and 11 weighted runs, each of at most
+// kFitMaxEvaluations model evaluations.
 #pragma once
 
 #include <array>
