@@ -50,7 +50,7 @@ corpus: build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = parse format start csv vary batch
+FUZZ_TARGETS = parse format start csv vary batch measured
 
 check: export ASAN_OPTIONS = detect_leaks=1:check_initialization_order=1:strict_init_order=1
 check: export UBSAN_OPTIONS = print_stacktrace=1

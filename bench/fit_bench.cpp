@@ -18,8 +18,8 @@ void fit100(benchmark::State& state, const CellParameters p)
     const SyntheticCurve c = sampler.curve(p, 100);
     int evaluations = 0;
     for (auto _ : state) {
-        const FitResult r = fitCurve(c.points, p.S, p.T);
-        evaluations = r.evaluations;
+        const auto r = fitCurve(c.points, p.S, p.T);
+        evaluations = r.ok() ? r->evaluations : -1;
         benchmark::DoNotOptimize(r);
     }
     state.counters["evaluations"] = evaluations;

@@ -1,54 +1,155 @@
-// brenvik-fitrate: many seeded synthetic noisy curves through the fit; prints
-// the convergence rate and how often the 95 % intervals hold the true
-// parameters.  Usage: brenvik-fitrate [curves=10000] [seed=1]
+// brenvik-fitrate: seeded synthetic noisy curves of each design through the
+// fit; prints per design the converged share, the median RMSE over the
+// noise, how often the 95 % intervals hold the true parameters, and the
+// time per fit.  Usage: brenvik-fitrate [curves per design=10000] [seed=1] [design name]
+// or: brenvik-fitrate million -- brenvik-cli --fit on a file of 1 000 000
+// noisy points: wall and CPU time, peak memory.
+#include <algorithm>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <vector>
 
+#include "core/fields.h"
 #include "core/fit.h"
 #include "support/synthetic_curves.h"
 
+extern char** environ;
+
 using namespace brenvik;
 
-int main(int argc, char** argv)
+namespace {
+
+// CPU time of this thread, ms: the machine may be shared.
+double cpuMs()
 {
-    const long curves = argc > 1 ? std::atol(argv[1]) : 10000;
-    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return NAN;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// RMSE of the fitted cell against the points that are not outliers, over
+// the noise: absolute for lit curves, relative (the fit's own measure) for dark ones.
+double rmseOverNoise(const SyntheticCurve& c, const FitResult& r, CurveDesign d)
+{
+    if (d == CurveDesign::Dark) return r.residualRms / kDarkNoise;
+    double s = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+        if (c.outlier[i]) continue;
+        const double J = c.photocurrentPositive ? -c.points[i].I : c.points[i].I;
+        const double e = *referenceCurrent(r.cell, c.points[i].V) - J;
+        s += e * e;
+        ++n;
+    }
+    return std::sqrt(s / n) / (1e-3 * c.Isc);
+}
+
+void runDesign(CurveDesign d, long curves, unsigned long seed)
+{
     CurveSampler sampler(seed);
-    long converged = 0, covered = 0, intervals = 0, signRight = 0;
-    long coveredBy[5] = {};
-    const char* names[5] = {"Jo", "Jph", "Rs", "Rsh", "n"};
-    double worstMs = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    long converged = 0, covered = 0, intervals = 0;
+    std::vector<double> ratio, ms;
+    std::vector<long> coveredBy(5, 0);
     for (long i = 0; i < curves; ++i) {
         const CellParameters p = sampler.cell();
-        const SyntheticCurve c = sampler.curve(p, sampler.count(20, 200));
-        const auto a = std::chrono::steady_clock::now();
-        const FitResult r = fitCurve(c.points, p.S, p.T);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-        if (ms > worstMs) worstMs = ms;
-        if (!r.error.empty()) {
-            if (argc > 3) std::printf("failed %ld: %s\n", i, r.error.c_str());
-            continue;
-        }
+        const SyntheticCurve c = sampler.designed(p, sampler.count(20, 200), d);
+        const double a = cpuMs();
+        const auto r = fitCurve(c.points, p.S, p.T);
+        ms.push_back(cpuMs() - a);
+        if (!r) continue;
         ++converged;
-        signRight += (r.convention == SignConvention::PhotocurrentPositive) == c.photocurrentPositive;
-        const double truth[5] = {p.Jo, p.Jph, p.Rs, p.Rsh, p.n};
-        for (int k = 0; k < 5; ++k) {
-            const bool in = r.interval[k].lo <= truth[k] && truth[k] <= r.interval[k].hi;
+        ratio.push_back(rmseOverNoise(c, *r, d));
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (d == CurveDesign::Dark && k == 1) continue;  // Jph is held at 0
+            const double truth = c.cell.*kParameterFields[kCellParameterFields[k]].member;
+            const bool in = r->interval[k].lo <= truth && truth <= r->interval[k].hi;
             covered += in;
             coveredBy[k] += in;
             ++intervals;
         }
     }
-    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("curves %ld, seed %lu\n", curves, seed);
-    std::printf("converged: %ld (%.2f %%, target >= 99.5 %%)\n", converged, 100.0 * converged / curves);
-    std::printf("sign convention detected right: %ld of %ld\n", signRight, converged);
-    std::printf("95 %% interval coverage: %.2f %% (target 93-97 %%)\n", 100.0 * covered / std::max(1L, intervals));
-    for (int k = 0; k < 5; ++k)
-        std::printf("  %-4s %.2f %%\n", names[k], 100.0 * coveredBy[k] / std::max(1L, converged));
-    std::printf("time: %.1f s in all, slowest fit %.1f ms\n", total, worstMs);
+    std::printf("%-18s converged %6.2f %%  median RMSE/noise %.3f  coverage %5.2f %% (Jo %.1f Jph %.1f Rs %.1f "
+                "Rsh %.1f n %.1f)  CPU median %.3f ms, slowest %.1f ms\n",
+                curveDesignName(d), 100.0 * converged / curves, median(ratio),
+                100.0 * covered / std::max(1L, intervals), 100.0 * coveredBy[0] / std::max(1L, converged),
+                100.0 * coveredBy[1] / std::max(1L, converged), 100.0 * coveredBy[2] / std::max(1L, converged),
+                100.0 * coveredBy[3] / std::max(1L, converged), 100.0 * coveredBy[4] / std::max(1L, converged),
+                median(ms), *std::max_element(ms.begin(), ms.end()));
+    std::fflush(stdout);
+}
+
+// A file of `count` noisy points of the start-up cell from -0.05 to 1.05 Voc,
+// written with 17 digits as an instrument's export would be.
+std::string writeMillion(int count)
+{
+    const std::string path = "/tmp/brenvik-fitrate-" + std::to_string(count) + ".csv";
+    CurveSampler sampler(5);
+    const CellParameters p{0.5, 1e-13, 10e-3, 10, 50e3, 1, 300};
+    const SyntheticCurve c = sampler.curve(p, count);
+    std::ofstream out(path);
+    out << "V [V],I [A]\n";
+    char buf[64];
+    for (const MeasuredPoint& m : c.points) {
+        std::snprintf(buf, sizeof buf, "%.17g,%.17g\n", m.V, m.I);
+        out << buf;
+    }
+    return path;
+}
+
+int runMillion()
+{
+    const int count = 1000000;
+    const std::string path = writeMillion(count);
+    std::vector<std::string> args = {BRENVIK_CLI_PATH, "--fit", path, "--json"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/tmp/brenvik-fitrate-million.json", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return 1;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage u{};
+    if (wait4(pid, &status, 0, &u) != pid) return 1;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                       1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    std::printf("brenvik-cli --fit, %d points: exit %d, %.2f s wall, %.2f s CPU, peak %.1f MiB "
+                "(targets <= 2 s, <= 200 MiB); JSON in /tmp/brenvik-fitrate-million.json\n",
+                count, WIFEXITED(status) ? WEXITSTATUS(status) : -1, wall, cpu, static_cast<double>(u.ru_maxrss) / 1024);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "million") == 0) return runMillion();
+    const long curves = argc > 1 ? std::atol(argv[1]) : 10000;
+    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
+    std::printf("%ld curves per design (20-200 points), seed %lu; targets: converged >= 99 %%, "
+                "RMSE/noise <= 1.05, coverage 93-97 %%\n", curves, seed);
+    for (CurveDesign d : kCurveDesigns)
+        if (argc <= 3 || std::strcmp(argv[3], curveDesignName(d)) == 0) runDesign(d, curves, seed);
     return 0;
 }

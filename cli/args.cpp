@@ -24,6 +24,7 @@ constexpr OptionSyntax kOptions[] = {
     {"plain-scan", Arity::Flag},    {"curve", Arity::Value}, {"plot", Arity::Value},
     {"batch", Arity::Value},        {"vary", Arity::Value},  {"output-csv", Arity::Value},
     {"fit", Arity::Value},          {"help", Arity::Flag},   {"version", Arity::Flag},
+    {"dark", Arity::Flag},          {"columns", Arity::Value},
 };
 
 bool samePath(const std::string& a, const std::string& b)
@@ -89,10 +90,10 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
         // The flags and the file names, each to its member.
         static const std::pair<const char*, bool Options::*> flags[] = {
             {"json", &Options::json}, {"reference", &Options::reference}, {"plain-scan", &Options::plainScan},
-            {"help", &Options::help}, {"version", &Options::version}};
+            {"help", &Options::help}, {"version", &Options::version}, {"dark", &Options::dark}};
         static const std::pair<const char*, std::optional<std::string> Options::*> files[] = {
             {"curve", &Options::curve}, {"plot", &Options::plot}, {"batch", &Options::batch},
-            {"output-csv", &Options::outputCsv}, {"fit", &Options::fit}};
+            {"output-csv", &Options::outputCsv}, {"fit", &Options::fit}, {"columns", &Options::columns}};
         for (const auto& [flagName, member] : flags)
             if (name == flagName) o.*member = true;
         for (const auto& [fileName, member] : files)
@@ -109,6 +110,7 @@ std::optional<UsageError> conflict(const Options& o)
     if (o.fit && (rows || o.curve || o.plot))
         return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
     if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
+    if ((o.dark || o.columns) && !o.fit) return UsageError{"--dark and --columns need --fit"};
     if (o.outputCsv && !rows) return UsageError{"--output-csv needs --batch or --vary"};
     if (o.curve && o.plot && samePath(*o.curve, *o.plot))
         return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
@@ -190,8 +192,13 @@ Options:
                       Generate the rows instead: COUNT values of field NAME, evenly
                       or logarithmically spaced; repeat for all combinations.
   --output-csv FILE   With --batch or --vary: also write a flat CSV table.
-  --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve (V,I or V,J)
-                      at the area --S and temperature --T.
+  --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve at the area --S
+                      and temperature --T.  Separator ',', ';' or tab (then also a
+                      decimal comma); header units such as V [mV], Current (mA),
+                      J [mA/cm2]; a preamble before the header is skipped.
+  --dark              With --fit: a dark curve (Jph = 0; otherwise detected).
+  --columns V,I       With --fit: the voltage and current columns, by header name
+                      or number from 1 (default: the first two).
   -h, --help          Show this help.
   -v, --version       Show the version.
 

@@ -29,6 +29,8 @@ struct Options {
     std::vector<std::string> vary;         // NAME=FROM:TO:COUNT[:log], in order given
     std::optional<std::string> outputCsv;  // flat table of a batch
     std::optional<std::string> fit;        // measured curve to fit
+    bool dark = false;                     // --fit: a dark curve (Jph = 0)
+    std::optional<std::string> columns;    // --fit: "V,I", the columns to read
 };
 
 struct UsageError {

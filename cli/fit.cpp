@@ -6,110 +6,140 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "cli/output.h"
 #include "cli/reference.h"
 #include "cli/text.h"
 #include "text/fault.h"
-#include "text/numtext.h"
 #include "core/errors.h"
+#include "core/fields.h"
 #include "core/fit.h"
-#include "core/measured.h"
+#include "text/fittext.h"
+#include "text/measured.h"
+#include "text/numtext.h"
 
 namespace brenvik::cli {
 
 namespace {
 
-// The fitted parameters in the order of FitResult::interval, with their
-// field table rows.
-constexpr int kFitted[5] = {1, 2, 3, 4, 5};  // Jo, Jph, Rs, Rsh, n
-
 constexpr const char* kFitErrorKind = "EFitError";
-constexpr std::size_t kMaxFileBytes = 64u << 20;  // a measured curve is kilobytes; refuse the absurd
+// A measured curve of a million points is about 25 MB of text: 64 MiB holds
+// that with room, and refuses the absurd before it is read whole.
+constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 struct Failure {
     std::string kind, message;
 };
 
-int report(const Options& o, const std::optional<FitResult>& fit, const std::optional<Failure>& failure, char mark,
-           const std::string& S, const std::string& T)
+struct Outcome {
+    std::optional<MeasuredFile> read;
+    std::optional<FitResult> fit;
+    std::optional<Failure> failure;
+};
+
+QJsonArray jsonMessages(const std::vector<Message>& messages)
 {
-    if (o.json) {
-        QJsonObject json;
-        QJsonObject inputs;
-        inputs["file"] = fromBytes(*o.fit);
-        inputs["S"] = fromBytes(S);
-        inputs["T"] = fromBytes(T);
-        json["inputs"] = inputs;
-        if (fit) {
-            QJsonObject f, intervals, texts;
-            for (int k = 0; k < 5; ++k) {
-                const ParameterField& field = kParameterFields[kFitted[k]];
-                const double value = fit->cell.*field.member;
-                f[field.name] = jsonNumber(value);
-                intervals[field.name] = QJsonArray{jsonNumber(fit->interval[k].lo), jsonNumber(fit->interval[k].hi)};
-                texts[field.name] = QString::fromStdString(fieldTextFor(value, mark));
-            }
-            f["rmse"] = jsonNumber(fit->rmse);
-            f["points"] = fit->points;
-            f["iterations"] = fit->iterations;
-            f["interval95"] = intervals;
-            f["texts"] = texts;
-            f["convention"] = signConventionName(fit->convention);
-            json["fit"] = f;
-            QJsonObject notes;
-            json["reference"] = referenceJson(fit->figures, &notes);
-            json["reference_notes"] = notes;
-        } else {
-            json["fit"] = QJsonValue::Null;
-            json["reference"] = QJsonValue::Null;
-        }
-        if (failure) {
-            QJsonObject e;
-            e["kind"] = QString::fromStdString(failure->kind);
-            e["message"] = fromBytes(failure->message);
-            json["error"] = e;
-        } else {
-            json["error"] = QJsonValue::Null;
-        }
-        std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
-    } else if (fit) {
-        std::cout << "Fit of " << fit->points << " points (" << signConventionName(fit->convention) << "), "
-                  << fit->iterations << " iterations, RMSE " << fieldTextFor(fit->rmse, mark) << " A\n";
-        for (int k = 0; k < 5; ++k) {
-            const ParameterField& field = kParameterFields[kFitted[k]];
-            std::cout << field.name << ' ' << fieldTextFor(fit->cell.*field.member, mark);
-            if (*field.unit) std::cout << ' ' << field.unit;
-            std::cout << "  (95 %: " << fieldTextFor(fit->interval[k].lo, mark) << " to "
-                      << (std::isfinite(fit->interval[k].hi) ? fieldTextFor(fit->interval[k].hi, mark)
-                                                             : std::string("not determined"))
-                      << ")\n";
-        }
-        std::cout << "Field texts:";
-        for (int k = 0; k < 5; ++k) {
-            const ParameterField& field = kParameterFields[kFitted[k]];
-            std::cout << " --" << field.name << ' ' << fieldTextFor(fit->cell.*field.member, mark);
-        }
-        std::cout << "\n\n";
-        printReferenceFigures(std::cout, fit->figures, mark);
-    }
-    if (failure) std::cerr << "brenvik-cli: " << escapeForTerminal(failure->message) << std::endl;
-    const bool written = finishStandardOutput();
-    return failure || !written ? 1 : 0;
+    QJsonArray a;
+    for (const Message& m : messages) a.append(fromBytes(messageText(m)));
+    return a;
 }
 
-}  // namespace
-
-int runFit(const Options& o, const FieldTexts& texts, char mark)
+QJsonObject fitJson(const FitResult& fit, char mark)
 {
-    const std::string& path = *o.fit;
+    QJsonObject f, intervals, texts;
+    for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
+        const ParameterField& field = kParameterFields[kCellParameterFields[k]];
+        const double value = fit.cell.*field.member;
+        f[field.name] = jsonNumber(value);
+        intervals[field.name] = QJsonArray{jsonNumber(fit.interval[k].lo), jsonNumber(fit.interval[k].hi)};
+        texts[field.name] = QString::fromStdString(fieldTextFor(value, mark));
+    }
+    f["rmse"] = jsonNumber(fit.rmse);
+    f["residual_rms"] = jsonNumber(fit.residualRms);
+    f["points"] = fit.points;
+    f["iterations"] = fit.iterations;
+    f["interval95"] = intervals;
+    f["texts"] = texts;
+    f["convention"] = signConventionName(fit.convention);
+    f["dark"] = fit.dark;
+    f["weighting"] = fitWeightingName(fit.weighting);
+    f["binned_into"] = fit.binnedInto;
+    f["repeated_voltages"] = fit.repeatedVoltages;
+    f["down_weighted"] = fit.downWeighted;
+    f["reaches_voc"] = fit.reachesVoc;
+    f["notes"] = jsonMessages(fitNotes(fit));
+    return f;
+}
+
+void printJson(const Options& o, const Outcome& r, char mark, const std::string& S, const std::string& T)
+{
+    QJsonObject json, inputs;
+    inputs["file"] = fromBytes(*o.fit);
+    inputs["S"] = fromBytes(S);
+    inputs["T"] = fromBytes(T);
+    json["inputs"] = inputs;
+    json["read"] = r.read ? QJsonValue(jsonMessages(measuredReadNotes(*r.read))) : QJsonValue(QJsonValue::Null);
+    json["fit"] = r.fit ? QJsonValue(fitJson(*r.fit, mark)) : QJsonValue(QJsonValue::Null);
+    if (r.fit) {
+        QJsonObject notes;
+        json["reference"] = referenceJson(r.fit->figures, &notes);
+        json["reference_notes"] = notes;
+    } else {
+        json["reference"] = QJsonValue::Null;
+    }
+    if (r.failure)
+        json["error"] = QJsonObject{{"kind", QString::fromStdString(r.failure->kind)},
+                                    {"message", fromBytes(r.failure->message)}};
+    else
+        json["error"] = QJsonValue::Null;
+    std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
+}
+
+void printText(const FitResult& fit, const MeasuredFile& read, char mark)
+{
+    std::cout << "Read:";
+    const char* between = " ";
+    for (const Message& m : measuredReadNotes(read)) {
+        std::cout << between << escapeForTerminal(messageText(m));
+        between = "; ";
+    }
+    std::cout << "\nFit of " << fit.points << " points (" << signConventionName(fit.convention) << "), "
+              << fit.iterations << " iterations, RMSE " << fieldTextFor(fit.rmse, mark) << " A\n";
+    for (const Message& m : fitNotes(fit)) std::cout << "  " << messageText(m) << '\n';
+    for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
+        const ParameterField& field = kParameterFields[kCellParameterFields[k]];
+        std::cout << field.name << ' ' << fieldTextFor(fit.cell.*field.member, mark);
+        if (*field.unit) std::cout << ' ' << field.unit;
+        std::cout << "  (95 %: " << fieldTextFor(fit.interval[k].lo, mark) << " to "
+                  << (std::isfinite(fit.interval[k].hi) ? fieldTextFor(fit.interval[k].hi, mark)
+                                                        : std::string("not determined"))
+                  << ")\n";
+    }
+    std::cout << "Field texts:";
+    for (int f : kCellParameterFields)
+        std::cout << " --" << kParameterFields[f].name << ' ' << fieldTextFor(fit.cell.*kParameterFields[f].member, mark);
+    std::cout << "\n\n";
+    printReferenceFigures(std::cout, fit.figures, mark);
+}
+
+int report(const Options& o, const Outcome& r, char mark, const std::string& S, const std::string& T)
+{
+    if (o.json)
+        printJson(o, r, mark, S, T);
+    else if (r.fit)
+        printText(*r.fit, *r.read, mark);
+    if (r.failure) std::cerr << "brenvik-cli: " << escapeForTerminal(r.failure->message) << std::endl;
+    const bool written = finishStandardOutput();
+    return r.failure || !written ? 1 : 0;
+}
+
+// The file's bytes, or the exit status of a file that cannot be read.
+std::variant<std::string, int> readFile(const std::string& path)
+{
     std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, ec)) {
+    if (!in || std::filesystem::is_directory(path, ec))
         return usageError("cannot read the curve file '" + escapeForTerminal(path) + "'");
-    }
     std::string data;
     char buf[65536];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
@@ -124,23 +154,46 @@ int runFit(const Options& o, const FieldTexts& texts, char mark)
         std::cerr << "brenvik-cli: cannot read the curve file '" << escapeForTerminal(path) << "'" << std::endl;
         return 2;
     }
+    return data;
+}
 
-    const std::string& S = texts[0];
-    const std::string& T = texts[6];
+}  // namespace
+
+int runFit(const Options& o, const FieldTexts& texts, char mark)
+{
+    std::optional<MeasuredColumns> columns;
+    if (o.columns) {
+        auto c = parseMeasuredColumns(*o.columns);
+        if (!c) return usageError("--columns: " + escapeForTerminal(messageText(c.why())));
+        columns = *c;
+    }
+    auto data = readFile(*o.fit);
+    if (const int* status = std::get_if<int>(&data)) return *status;
+
+    const std::string& S = texts[fieldIndex("S")];
+    const std::string& T = texts[fieldIndex("T")];
+    Outcome r;
     double area = 0, temperature = 0;
     try {
         area = parseFieldNumber(S, mark);
         temperature = parseFieldNumber(T, mark);
     } catch (const std::exception& e) {
-        return report(o, std::nullopt, Failure{errorKindName(e), errorBoxText(faultMessage(e))}, mark, S, T);
+        r.failure = Failure{errorKindName(e), errorBoxText(faultMessage(e))};
+        return report(o, r, mark, S, T);
     }
-
-    const MeasuredRead read = readMeasuredCurve(data, area);
-    if (!read.error.empty())
-        return report(o, std::nullopt, Failure{kFitErrorKind, escapeForTerminal(path) + ": " + read.error}, mark, S, T);
-    const FitResult fit = fitCurve(read.points, area, temperature, mark);
-    if (!fit.error.empty()) return report(o, std::nullopt, Failure{kFitErrorKind, fit.error}, mark, S, T);
-    return report(o, fit, std::nullopt, mark, S, T);
+    auto read = readMeasuredCurve(std::get<std::string>(data), MeasuredReadOptions{area, columns});
+    std::get<std::string>(data).clear();
+    if (!read) {
+        r.failure = Failure{kFitErrorKind, escapeForTerminal(*o.fit) + ": " + messageText(read.why())};
+        return report(o, r, mark, S, T);
+    }
+    r.read = std::move(read.value());
+    auto fit = fitCurve(r.read->points, area, temperature, FitOptions{o.dark});
+    if (!fit)
+        r.failure = Failure{kFitErrorKind, messageText(fitFailureMessage(fit.why()))};
+    else
+        r.fit = std::move(fit.value());
+    return report(o, r, mark, S, T);
 }
 
 }  // namespace brenvik::cli

@@ -1,15 +1,16 @@
 #include "core/fit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <Eigen/Dense>
 #include <boost/math/distributions/students_t.hpp>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
+#include "core/fitstart.h"
 #include "core/singlediode.h"
 
 namespace brenvik {
@@ -17,318 +18,476 @@ namespace brenvik {
 namespace {
 
 using detail::ld;
+using fitdetail::Curve;
 using Vec = Eigen::VectorXd;
 using Mat = Eigen::MatrixXd;
 
-constexpr int kUnknowns = 5;  // ln I0, ln IL, ln Rs, ln Rsh, ln n
+// |ln p| below 700 keeps e^(ln p) inside the double range (e^709.8 is the
+// largest double); a parameter beyond has run off and the step is refused.
+constexpr double kMaxLogParameter = 700;
+// A dark fit's current floor J_floor, as a share of the largest current:
+// below the smallest current measured, and never below nine decades under
+// the largest (one instrument range does not span more).
+constexpr double kLogFloorShare = 1e-9;
+// Lag-1 correlation of the residuals along V above which a run is a misfit
+// and the other starts run: white noise gives +-1/sqrt(points), under 0.23
+// for the 20 points of a short curve, while a curve missed by more than the
+// noise gives nearly 1.
+constexpr double kMisfitCorrelation = 0.5;
+// Plateau detection (as multiples of the data's own estimates): a shunt
+// 1000 times above its start, a series resistance below 1e-6 Voc / Isc, has
+// a vanishing derivative; it restarts at its start or at 1e-2 Voc / Isc.
+constexpr double kShuntPlateau = 1e3, kSeriesPlateau = 1e-6, kSeriesRestart = 1e-2;
+// MAD to standard deviation for Gaussian noise.
+constexpr double kMadToSigma = 1.4826;
+// The robust scale never below 1e-9 of the largest current (or its log):
+// no instrument resolves finer, and the residuals of a noiseless curve,
+// near the rounding of the model, are not outliers.
+constexpr double kMinRobustScale = 1e-9;
+// Huber rounds until the cut moves by under 5 %, at most 10: a fit pulled
+// far by outliers needs a few rounds to come back, a clean one none.
+constexpr int kHuberRounds = 10;
+constexpr double kHuberSettled = 0.05;
+// More than a fifth of the points far from the curve is not a curve with
+// outliers but data the model does not describe.
+constexpr double kMaxOutlierShare = 0.2;
+// Levenberg-Marquardt stops when a step changes the unknowns (logarithms)
+// by under 1e-10 relative or the sum of squares by under 1e-12 relative:
+// far inside every interval, and without the polishing steps that change
+// nothing a user can see.
+constexpr double kXtol = 1e-12, kFtol = 1e-14;
 
-std::string numberText(double v) { return shortestText(v, '.'); }
+// Full unknown index (ln I0, ln IL, ln Rs, ln Rsh, ln n) to the index in
+// the fit's vector: the dark fit has no ln IL.
+enum Unknown { kI0, kIL, kRs, kRsh, kN };
+int slot(bool dark, int k) { return dark && k > kIL ? k - 1 : k; }
 
-// The model's current at each V for the unknowns x, and its Jacobian.
-struct CurveFunctor : Eigen::DenseFunctor<double> {
-    const std::vector<double>& V;
-    const std::vector<double>& J;  // measured, program sign, A
+// The residuals sqrt(w) (h(J_model) - h(J_data)) with h the identity or
+// asinh(J / floor), and their Jacobian by implicit differentiation of the
+// model.  The first unknown is not ln I0 but u = ln I0 + pivot / (n kT/q),
+// the log of the diode current at the pivot voltage (Voc, or the middle of
+// a dark curve): ln I0 and ln n are nearly collinear along the curve, u and
+// ln n are not, and Levenberg-Marquardt needs a fraction of the iterations.  The diode voltages of the last evaluation are kept for the
+// Jacobian at the same unknowns, which Levenberg-Marquardt asks for next.
+struct Residuals : Eigen::DenseFunctor<double> {
+    const Curve& c;
     double S, T;
+    bool dark;
+    double floor;                 // 0: plain current residuals
+    double pivot = 0;             // V
+    std::vector<double> hData;    // h(J) of the data
+    std::vector<double> sw;       // sqrt of each residual's weight
     int evaluations = 0;
+    Vec cachedX;
+    std::vector<ld> Vd, Jm;
 
-    CurveFunctor(const std::vector<double>& V_, const std::vector<double>& J_, double S_, double T_)
-        : DenseFunctor<double>(kUnknowns, static_cast<int>(V_.size())), V(V_), J(J_), S(S_), T(T_)
+    Residuals(const Curve& c_, double S_, double T_, bool dark_, double floor_)
+        : DenseFunctor<double>(dark_ ? 4 : 5, static_cast<int>(c_.size())), c(c_), S(S_), T(T_), dark(dark_),
+          floor(floor_), hData(c_.size()), sw(c_.size()), Vd(c_.size()), Jm(c_.size())
     {
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            hData[i] = h(c.J[i]);
+            sw[i] = std::sqrt(c.count[i]);
+        }
     }
 
-    // The cell of the unknowns, or false when a parameter leaves the range
-    // where the model can be evaluated.
-    bool cell(const InputType& x, CellParameters& p) const
+    double h(double J) const { return floor > 0 ? std::asinh(J / floor) : J; }
+    double dh(double J) const { return floor > 0 ? 1 / std::hypot(floor, J) : 1; }
+
+    double thermal() const { return kBoltzmann * T / kCharge; }  // kT/q, V
+
+    // d ln I0 / d ln n at fixed u.
+    double pivotSlope(const InputType& x) const { return pivot / (std::exp(x[slot(dark, kN)]) * thermal()); }
+
+    double logParameter(const InputType& x, int k) const
     {
-        for (int k = 0; k < kUnknowns; ++k)
-            if (!(std::fabs(x[k]) < 700)) return false;
-        p = {S, std::exp(x[0]) / S, std::exp(x[1]) / S, std::exp(x[2]), std::exp(x[3]), std::exp(x[4]), T};
-        return std::isfinite(p.Jo) && std::isfinite(p.Jph) && p.Jo > 0 && p.Jph > 0;
+        if (k == kI0) return x[0] - pivotSlope(x);
+        return dark && k == kIL ? -std::numeric_limits<double>::infinity() : x[slot(dark, k)];
+    }
+
+    // The unknowns of a start given with ln I0 first.
+    Vec fromLogI0(Vec x) const
+    {
+        x[0] += pivotSlope(x);
+        return x;
+    }
+
+    // The cell of the unknowns, or false when a parameter has run off.
+    bool cellOf(const InputType& x, CellParameters& p) const
+    {
+        for (Eigen::Index k = 0; k < x.size(); ++k)
+            if (!(std::fabs(x[k]) < kMaxLogParameter)) return false;
+        p = {S, std::exp(logParameter(x, kI0)) / S, std::exp(logParameter(x, kIL)) / S, std::exp(x[slot(dark, kRs)]),
+             std::exp(x[slot(dark, kRsh)]), std::exp(x[slot(dark, kN)]), T};
+        return std::isfinite(p.Jo) && p.Jo > 0 && std::isfinite(p.Jph) && (dark || p.Jph > 0);
     }
 
     int operator()(const InputType& x, ValueType& r)
     {
         CellParameters p;
-        if (!cell(x, p)) return -1;
+        cachedX.resize(0);
+        if (!cellOf(x, p)) return -1;
         const detail::Model m(p);
-        for (std::size_t i = 0; i < V.size(); ++i) {
-            const ld Jm = detail::solveAt(m, V[i]).J;
-            r[static_cast<Eigen::Index>(i)] = static_cast<double>(Jm - J[i]);
-            if (!std::isfinite(r[static_cast<Eigen::Index>(i)])) return -1;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const detail::Solved s = detail::solveAt(m, c.V[i]);
+            Vd[i] = s.Vd;
+            Jm[i] = s.J;
+            const auto row = static_cast<Eigen::Index>(i);
+            r[row] = sw[i] * (h(static_cast<double>(s.J)) - hData[i]);
+            if (!std::isfinite(r[row])) return -1;
         }
+        cachedX = x;
         ++evaluations;
         return 0;
     }
 
-    // dJ/dp from implicit differentiation of the model at each point:
-    // dJ/dp = (df/dp) / (1 + Rs G), G = dJ/dVd.
+    // dJ/dp = (df/dp) / (1 + Rs G), G = dJ/dVd, per logarithm of a parameter.
     int df(const InputType& x, JacobianType& jac)
     {
         CellParameters p;
-        if (!cell(x, p)) return -1;
+        if (!cellOf(x, p)) return -1;
         const detail::Model m(p);
-        for (std::size_t i = 0; i < V.size(); ++i) {
-            const detail::Solved s = detail::solveAt(m, V[i]);
-            const ld em1 = std::expm1(s.Vd / m.a);
-            const ld E = em1 + 1;
-            const ld G = m.I0 * E / m.a + m.g;
-            const ld d = 1 + m.Rs * G;
+        const bool cached = cachedX.size() == x.size() && cachedX == x;
+        const double c0 = pivotSlope(x);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            if (!cached) {
+                const detail::Solved s = detail::solveAt(m, c.V[i]);
+                Vd[i] = s.Vd;
+                Jm[i] = s.J;
+            }
+            const ld E = std::exp(Vd[i] / m.a), G = m.I0 * E / m.a + m.g, d = 1 + m.Rs * G;
+            const ld full[5] = {m.I0 * std::expm1(Vd[i] / m.a) / d, -m.IL / d, -m.Rs * Jm[i] * G / d,
+                                -Vd[i] * m.g / d, -m.I0 * E * (Vd[i] / m.a) / d};
+            const double scale = sw[i] * dh(static_cast<double>(Jm[i]));
             const auto row = static_cast<Eigen::Index>(i);
-            jac(row, 0) = static_cast<double>(m.I0 * em1 / d);
-            jac(row, 1) = static_cast<double>(-m.IL / d);
-            jac(row, 2) = static_cast<double>(-m.Rs * s.J * G / d);
-            jac(row, 3) = static_cast<double>(-s.Vd * m.g / d);
-            jac(row, 4) = static_cast<double>(-m.I0 * E * (s.Vd / m.a) / d);
-            for (int k = 0; k < kUnknowns; ++k)
-                if (!std::isfinite(jac(row, k))) return -1;
+            for (int k = 0; k < 5; ++k) {
+                if (dark && k == kIL) continue;
+                const double v = scale * static_cast<double>(full[k]);
+                if (!std::isfinite(v)) return -1;
+                jac(row, slot(dark, k)) = v;
+            }
+            jac(row, slot(dark, kN)) += jac(row, 0) * c0;  // ln I0 = u - pivot / (n kT/q) moves with ln n
         }
-        ++evaluations;
+        if (!cached) ++evaluations;
         return 0;
     }
-};
-
-struct Start {
-    Vec x;
 };
 
 struct Outcome {
     bool converged = false;
     Vec x;
     double ssr = std::numeric_limits<double>::infinity();
-    int iterations = 0;
+    Vec r;  // residuals at x
 };
 
-Outcome runStart(CurveFunctor& f, const Vec& x0)
+struct Search {
+    Outcome best;
+    int runs = 0, iterations = 0;
+};
+
+Outcome runFrom(Residuals& f, const Vec& x0, Search& s)
 {
     Outcome o;
     o.x = x0;
-    Eigen::LevenbergMarquardt<CurveFunctor> lm(f);
+    Eigen::LevenbergMarquardt<Residuals> lm(f);
     lm.setMaxfev(kFitMaxEvaluations);
-    lm.setXtol(1e-12);
-    lm.setFtol(1e-14);
-    const Eigen::LevenbergMarquardtSpace::Status st = lm.minimize(o.x);
+    lm.setXtol(kXtol);
+    lm.setFtol(kFtol);
     using namespace Eigen::LevenbergMarquardtSpace;
+    const Status st = lm.minimize(o.x);
     o.converged = st == RelativeReductionTooSmall || st == RelativeErrorTooSmall ||
                   st == RelativeErrorAndReductionTooSmall || st == CosinusTooSmall || st == FtolTooSmall ||
                   st == XtolTooSmall || st == GtolTooSmall;
-    o.iterations = static_cast<int>(lm.iterations());
-    Vec r(f.values());
-    if (o.converged && f(o.x, r) == 0)
-        o.ssr = r.squaredNorm();
+    ++s.runs;
+    // Eigen leaves the count unset when the first evaluation already fails.
+    if (o.converged) s.iterations += static_cast<int>(lm.iterations());
+    o.r.resize(f.values());
+    if (o.converged && f(o.x, o.r) == 0)
+        o.ssr = o.r.squaredNorm();
     else
         o.converged = false;
+    if (o.converged && o.ssr < s.best.ssr) s.best = o;
     return o;
 }
 
-// Least-squares slope dV/dJ of the points [from, to).
-double slopeVJ(const std::vector<double>& V, const std::vector<double>& J, std::size_t from, std::size_t to)
+double initialSsr(Residuals& f, const Vec& x)
 {
-    const double n = static_cast<double>(to - from);
-    double mv = 0, mj = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        mv += V[i];
-        mj += J[i];
+    Vec r(f.values());
+    return f(x, r) == 0 ? r.squaredNorm() : std::numeric_limits<double>::infinity();
+}
+
+// Lag-1 correlation of the residuals along V.
+double lagCorrelation(const Vec& r)
+{
+    double num = 0;
+    for (Eigen::Index i = 0; i + 1 < r.size(); ++i) num += r[i] * r[i + 1];
+    const double den = r.squaredNorm();
+    return den > 0 ? num / den : 0;
+}
+
+
+// The best start first; the others when it misfits, a second pass with a
+// tenth of Rs when none converged.
+Result<fitdetail::Starts, FitFailure> searchStarts(Residuals& f, const Curve& c, double T, Search& s)
+{
+    auto startsOf = [&](int pass) -> Result<fitdetail::Starts, FitFailure> {
+        if (f.dark) return fitdetail::darkStarts(c, T, pass);
+        return fitdetail::illuminatedStarts(c, T, pass);
+    };
+    auto first = startsOf(0);
+    if (!first) return first;
+    f.pivot = first->pivot;
+    std::vector<Vec> order;
+    for (const Vec& x : first->x) order.push_back(f.fromLogI0(x));
+    std::vector<double> ssr;
+    for (const Vec& x : order) ssr.push_back(initialSsr(f, x));
+    std::vector<std::size_t> idx(order.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::stable_sort(idx.begin(), idx.end(), [&ssr](std::size_t a, std::size_t b) { return ssr[a] < ssr[b]; });
+    const Outcome o = runFrom(f, order[idx[0]], s);
+    if (o.converged && lagCorrelation(o.r) <= kMisfitCorrelation) return first;
+    for (std::size_t i = 1; i < idx.size(); ++i) runFrom(f, order[idx[i]], s);
+    if (!s.best.converged) {
+        auto second = startsOf(1);
+        if (second)
+            for (const Vec& x : second->x) runFrom(f, f.fromLogI0(x), s);
     }
-    mv /= n;
-    mj /= n;
-    double sjv = 0, sjj = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        sjv += (J[i] - mj) * (V[i] - mv);
-        sjj += (J[i] - mj) * (J[i] - mj);
+    return first;
+}
+
+// A resistance that ran off towards 0 or infinity sits on a plateau where
+// its derivative vanishes, not necessarily at the optimum: start again from
+// the best point with it back at its estimate from the data.
+void releasePlateaus(Residuals& f, const fitdetail::Starts& st, Search& s)
+{
+    const int rs = slot(f.dark, kRs), rsh = slot(f.dark, kRsh);
+    for (int again = 0; again < kPlateauRestarts && s.best.converged; ++again) {
+        Vec x0 = s.best.x;
+        bool reset = false;
+        if (x0[rsh] > std::log(kShuntPlateau * st.Rsh0)) {
+            x0[rsh] = std::log(st.Rsh0);
+            reset = true;
+        }
+        if (x0[rs] < std::log(kSeriesPlateau * st.Rchar)) {
+            x0[rs] = std::log(kSeriesRestart * st.Rchar);
+            reset = true;
+        }
+        if (!reset) return;
+        const double before = s.best.ssr;
+        runFrom(f, x0, s);
+        if (!(s.best.ssr < before)) return;
     }
-    return sjj > 0 ? sjv / sjj : std::numeric_limits<double>::infinity();
+}
+
+double median(std::vector<double> v)
+{
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+// The residuals without the Huber weights (bin weights only), and the
+// Huber cut kHuberCut standard deviations out.  The standard deviation is
+// the root mean square of the residuals within the cut of the median's
+// estimate (1.4826 x median |r|), per degree of freedom: the median alone
+// varies by a fifth over 20 points and would make a clean curve's largest
+// residuals look like outliers.
+double plainResiduals(const Residuals& f, const std::vector<double>& base, const Vec& r, std::vector<double>& plain)
+{
+    double largest = 0;
+    plain.resize(base.size());
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        plain[i] = f.sw[i] > 0 ? std::fabs(r[static_cast<Eigen::Index>(i)]) / f.sw[i] * base[i]
+                               : std::numeric_limits<double>::infinity();
+        largest = std::max(largest, std::fabs(f.hData[i]) * base[i]);
+    }
+    const double floor = kMinRobustScale * largest, rough = std::max(kMadToSigma * median(plain), floor);
+    double sum = 0;
+    int within = 0;
+    for (double p : plain)
+        if (p <= kHuberCut * rough) {
+            sum += p * p;
+            ++within;
+        }
+    const int dof = within - f.inputs();
+    const double sigma = dof > 0 ? std::sqrt(sum / dof) : rough;
+    return kHuberCut * std::max(sigma, floor);
+}
+
+// Huber re-weighting by rounds of weighted least squares, only when some
+// residual lies beyond the cut, until the cut settles; then a last round
+// without the points still beyond it (a Huber point far out keeps a pull of
+// kHuberCut standard deviations, which would bias the fit and narrow
+// nothing), and the plateau restarts, as outliers can drive a resistance
+// off.  Returns the points down-weighted; f.sw then holds the final weights.
+int huber(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s)
+{
+    std::vector<double> plain;
+    double lastCut = 0;
+    int beyond = 0;
+    for (int round = 0; round <= kHuberRounds; ++round) {
+        const double cut = plainResiduals(f, base, s.best.r, plain);
+        const bool last = round == kHuberRounds || std::fabs(cut - lastCut) <= kHuberSettled * cut;
+        const std::vector<double> before = f.sw;
+        beyond = 0;
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            const bool out = plain[i] > cut;
+            f.sw[i] = !out ? base[i] : last ? 0.0 : base[i] * std::sqrt(cut / plain[i]);
+            beyond += out;
+        }
+        if (beyond == 0 && round == 0) return 0;
+        const Outcome previous = s.best;
+        s.best = Outcome{};  // the weights changed: compare anew
+        runFrom(f, previous.x, s);
+        if (!s.best.converged) {  // keep the last weights that converged
+            s.best = previous;
+            f.sw = before;
+            return beyond;
+        }
+        if (last) break;
+        lastCut = cut;
+    }
+    releasePlateaus(f, st, s);
+    return beyond;
+}
+
+// 95 % half-widths on the logarithms of the parameters (ln I0 first, not u)
+// from s^2 (J^T J)^-1, s^2 from the residuals the Huber loss kept whole;
+// +infinity where undetermined.
+std::vector<double> halfWidths(Residuals& f, const Outcome& best, const std::vector<double>& base)
+{
+    const int p = f.inputs(), m = f.values();
+    std::vector<double> half(static_cast<std::size_t>(p), std::numeric_limits<double>::infinity());
+    double ssr = 0;
+    int whole = 0;
+    for (int i = 0; i < m; ++i)
+        if (f.sw[static_cast<std::size_t>(i)] == base[static_cast<std::size_t>(i)]) {
+            ssr += best.r[i] * best.r[i];
+            ++whole;
+        }
+    if (whole - p < 1) {
+        ssr = best.ssr;
+        whole = m;
+    }
+    const int dof = whole - p;
+    // Two-sided: 2.5 % in each tail.
+    const double t = boost::math::quantile(boost::math::students_t(dof), 0.975);
+    Mat jac(m, p);
+    if (f.df(best.x, jac) != 0) return half;
+    // (J^T J)^-1 = P R^-1 R^-T P^T from the pivoted QR of J itself, which
+    // does not square the condition number.
+    const Eigen::ColPivHouseholderQR<Mat> qr(jac);
+    if (qr.rank() < p) return half;
+    const Mat R = qr.matrixR().topLeftCorner(p, p).triangularView<Eigen::Upper>();
+    const Mat Rinv = R.triangularView<Eigen::Upper>().solve(Mat::Identity(p, p));
+    Mat A = Mat::Identity(p, p);  // d(ln I0, ...)/d(u, ...)
+    A(0, slot(f.dark, kN)) = f.pivotSlope(best.x);
+    const Mat cov = A * qr.colsPermutation() * (Rinv * Rinv.transpose()) * qr.colsPermutation().transpose() *
+                    A.transpose();
+    for (int k = 0; k < p; ++k) {
+        const double v = cov(k, k) * ssr / dof;
+        if (v >= 0 && std::isfinite(v)) half[static_cast<std::size_t>(k)] = t * std::sqrt(v);
+    }
+    return half;
+}
+
+void setIntervals(FitResult& out, const Residuals& f, const Vec& x, const std::vector<double>& half)
+{
+    const double divide[5] = {out.cell.S, out.cell.S, 1, 1, 1};  // I0, IL in A to Jo, Jph in A/cm^2
+    for (int k = 0; k < 5; ++k) {
+        ParameterInterval& iv = out.interval[static_cast<std::size_t>(k)];
+        if (f.dark && k == kIL) {
+            iv = {0, 0};
+            continue;
+        }
+        const double hw = half[static_cast<std::size_t>(slot(f.dark, k))], centre = f.logParameter(x, k);
+        iv.lo = std::isinf(hw) ? 0 : std::exp(centre - hw) / divide[k];
+        iv.hi = std::isinf(hw) ? std::numeric_limits<double>::infinity() : std::exp(centre + hw) / divide[k];
+    }
+}
+
+// RMSE over every point (not the bins), in A and in the weighting's unit.
+void setResiduals(FitResult& out, const Curve& all, const Residuals& f)
+{
+    const detail::Model m(out.cell);
+    double sa = 0, sh = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const double J = static_cast<double>(detail::solveAt(m, all.V[i]).J);
+        sa += (J - all.J[i]) * (J - all.J[i]);
+        const double dh = f.h(J) - f.h(all.J[i]);
+        sh += dh * dh;
+    }
+    const auto n = static_cast<double>(all.size());
+    out.rmse = std::sqrt(sa / n);
+    out.residualRms = std::sqrt(sh / n);
+}
+
+std::optional<FitFailure> checkInputs(std::span<const MeasuredPoint> points, double S, double T, bool dark)
+{
+    if (!(S > 0) || !std::isfinite(S)) return FitFailure{FitFailure::BadArea, S};
+    if (!(T > 0) || !std::isfinite(T)) return FitFailure{FitFailure::BadTemperature, T};
+    const std::size_t needed = dark ? 5 : 6;  // one more point than unknowns
+    if (points.size() < needed)
+        return FitFailure{FitFailure::TooFewPoints, static_cast<double>(points.size()), static_cast<double>(needed)};
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (!std::isfinite(points[i].V) || !std::isfinite(points[i].I))
+            return FitFailure{FitFailure::NotFinite, static_cast<double>(i + 1)};
+    const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
+                                              [](const auto& a, const auto& b) { return a.V < b.V; });
+    if (lo->V == hi->V) return FitFailure{FitFailure::OneVoltage, lo->V};
+    return std::nullopt;
+}
+
+double logFloor(const Curve& c)
+{
+    double largest = 0, smallest = std::numeric_limits<double>::infinity();
+    for (double j : c.J) {
+        largest = std::max(largest, std::fabs(j));
+        if (j != 0) smallest = std::min(smallest, std::fabs(j));
+    }
+    return std::max(std::isfinite(smallest) ? smallest : largest, kLogFloorShare * largest);
 }
 
 }  // namespace
 
-const char* signConventionName(SignConvention c)
+Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, double S, double T,
+                                       const FitOptions& options)
 {
-    return c == SignConvention::PhotocurrentPositive ? "photocurrent positive" : "program sign (J < 0 at V = 0)";
-}
+    if (auto bad = checkInputs(points, S, T, options.dark)) return *bad;
+    const fitdetail::Prepared prep = fitdetail::prepare(points);
+    const auto dark = fitdetail::classify(prep.curve, options.dark);
+    if (!dark) return dark.why();
+    const bool bin = prep.curve.size() > static_cast<std::size_t>(kMaxFitPoints);
+    const Curve curve = bin ? fitdetail::binned(prep.curve, kMaxFitPoints) : prep.curve;
+    if (!*dark && points.size() < 6)
+        return FitFailure{FitFailure::TooFewPoints, static_cast<double>(points.size()), 6};
 
-std::string shortestText(double v, char decimalMark)
-{
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    std::string s(buf, res.ptr);
-    std::replace(s.begin(), s.end(), '.', decimalMark);
-    return s;
-}
-
-FitResult fitCurve(std::span<const MeasuredPoint> points, double S, double T, char decimalMark)
-{
+    Residuals f(curve, S, T, *dark, *dark ? logFloor(prep.curve) : 0.0);
+    const std::vector<double> base = f.sw;
+    Search s;
+    const auto starts = searchStarts(f, curve, T, s);
+    if (!starts) return starts.why();
+    releasePlateaus(f, *starts, s);
+    if (!s.best.converged) return FitFailure{FitFailure::NoConvergence, static_cast<double>(s.runs)};
     FitResult out;
-    auto fail = [&out](std::string why) {
-        FitResult f;
-        f.error = std::move(why);
-        f.points = out.points;
-        return f;
-    };
-    if (!(S > 0) || !std::isfinite(S)) return fail("the area S must be a finite number above 0 cm^2");
-    if (!(T > 0) || !std::isfinite(T)) return fail("the temperature T must be a finite number above 0 K");
+    out.downWeighted = huber(f, base, *starts, s);
+    if (out.downWeighted > kMaxOutlierShare * static_cast<double>(curve.size()))
+        return FitFailure{FitFailure::TooManyOutliers, static_cast<double>(out.downWeighted),
+                          static_cast<double>(curve.size())};
+
+    f.cellOf(s.best.x, out.cell);
+    setIntervals(out, f, s.best.x, halfWidths(f, s.best, base));
+    setResiduals(out, prep.curve, f);
+    out.dark = *dark;
+    out.weighting = *dark ? FitWeighting::LogCurrent : FitWeighting::Current;
     out.points = static_cast<int>(points.size());
-    if (points.size() < 6)
-        return fail("too few points: " + std::to_string(points.size()) + ", at least 6 are needed for 5 parameters");
-    for (const MeasuredPoint& p : points)
-        if (!std::isfinite(p.V) || !std::isfinite(p.I)) return fail("a point is not a finite number");
-
-    // Sorted by V; the sign convention from the trend of the current with V
-    // (the model's J rises with V).
-    std::vector<MeasuredPoint> pts(points.begin(), points.end());
-    std::stable_sort(pts.begin(), pts.end(), [](const auto& a, const auto& b) { return a.V < b.V; });
-    std::vector<double> V(pts.size()), J(pts.size());
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        V[i] = pts[i].V;
-        J[i] = pts[i].I;
-    }
-    const double trend = slopeVJ(V, J, 0, V.size());  // dV/dI: sign of dI/dV
-    if (V.front() == V.back()) return fail("every point has the same voltage");
-    const bool positive = trend < 0;
-    out.convention = positive ? SignConvention::PhotocurrentPositive : SignConvention::ProgramSign;
-    if (positive)
-        for (double& j : J) j = -j;
-
-    const bool anyNeg = std::any_of(J.begin(), J.end(), [](double j) { return j < 0; });
-    const bool anyPos = std::any_of(J.begin(), J.end(), [](double j) { return j >= 0; });
-    if (!anyNeg || !anyPos)
-        return fail(std::string("all currents have one sign (") + (anyNeg == positive ? "positive" : "negative") +
-                    "): the curve does not cross zero current at open circuit");
-
-    // Beyond noise: a fall of more than 5 % of the current range below an
-    // earlier point.
-    const auto [jmin, jmax] = std::minmax_element(J.begin(), J.end());
-    const double range = *jmax - *jmin;
-    double runMax = J[0];
-    std::size_t runAt = 0;
-    for (std::size_t i = 1; i < J.size(); ++i) {
-        if (runMax - J[i] > 0.05 * range)
-            return fail("the current is not monotonic in the voltage beyond noise: it turns back between " +
-                        numberText(V[runAt]) + " V and " + numberText(V[i]) + " V");
-        if (J[i] > runMax) {
-            runMax = J[i];
-            runAt = i;
-        }
-    }
-
-    // Voc from the first crossing of zero current, Isc from the points nearest V = 0.
-    std::size_t k = 0;
-    while (k + 1 < J.size() && !(J[k] < 0 && J[k + 1] >= 0)) ++k;
-    const double VocEst = V[k] + (V[k + 1] - V[k]) * (-J[k]) / (J[k + 1] - J[k]);
-    if (!(VocEst > 0)) return fail("no point near short circuit: the current crosses zero at " + numberText(VocEst) + " V, not above 0 V");
-    if (V.front() > 0.2 * VocEst)
-        return fail("no point near short circuit: the lowest voltage, " + numberText(V.front()) +
-                    " V, is above a fifth of the open-circuit voltage (about " + numberText(VocEst) + " V)");
-    if (V[k + 1] - V[k] > 0.25 * VocEst)
-        return fail("no point near open circuit: the current crosses zero between " + numberText(V[k]) + " V and " +
-                    numberText(V[k + 1]) + " V");
-    std::size_t lowEnd = 0;  // points with V below 30 % of Voc
-    while (lowEnd < V.size() && V[lowEnd] <= 0.3 * VocEst) ++lowEnd;
-    lowEnd = std::max<std::size_t>(lowEnd, 2);
-    double Rsc = slopeVJ(V, J, 0, lowEnd);
-    double J0 = J[0];
-    {
-        double mv = 0, mj = 0;
-        for (std::size_t i = 0; i < lowEnd; ++i) {
-            mv += V[i];
-            mj += J[i];
-        }
-        mv /= static_cast<double>(lowEnd);
-        mj /= static_cast<double>(lowEnd);
-        J0 = std::isfinite(Rsc) && Rsc != 0 ? mj - mv / Rsc : mj;
-    }
-    const double IscEst = J0 < 0 ? -J0 : -J[0];
-    if (!(IscEst > 0)) return fail("no point near short circuit: the current near 0 V is not negative after the sign is set");
-    const double Rchar = VocEst / IscEst;  // ohm
-    const double Rsh0 = std::clamp(std::isfinite(Rsc) ? Rsc : 1e4 * Rchar, 3 * Rchar, 1e4 * Rchar);
-    const std::size_t lo = k > 0 ? k - 1 : k, hi = std::min(k + 3, V.size());
-    const double Roc = slopeVJ(V, J, lo, hi);
-
-    CurveFunctor f(V, J, S, T);
-    Outcome best;
-    int starts = 0;
-    const double nStarts[] = {1, 1.5, 2};
-    for (int pass = 0; pass < 2 && !(pass == 1 && best.converged); ++pass) {
-        for (double n0 : nStarts) {
-            if (starts >= kFitStarts) break;
-            const double a = n0 * kBoltzmann * T / kCharge;
-            // dV/dJ at Voc = Rs + 1/G with G = (IL - Voc/Rsh)/a + 1/Rsh.
-            const double G = (IscEst - VocEst / Rsh0) / a + 1 / Rsh0;
-            double Rs0 = Roc - 1 / G;
-            if (!(Rs0 > 1e-4 * Rchar) || !std::isfinite(Rs0)) Rs0 = 1e-3 * Rchar;
-            if (pass == 1) Rs0 *= 0.1;  // second pass: a much smaller series resistance
-            const double IL0 = IscEst * (1 + Rs0 / Rsh0);
-            double I00 = (IL0 - VocEst / Rsh0) / std::expm1(VocEst / a);
-            if (!(I00 > 0) || !std::isfinite(I00)) I00 = IL0 * std::exp(-VocEst / a);
-            if (!(I00 > 0)) I00 = 1e-300;
-            Vec x0(kUnknowns);
-            x0 << std::log(I00), std::log(IL0), std::log(Rs0), std::log(Rsh0), std::log(n0);
-            ++starts;
-            const Outcome o = runStart(f, x0);
-            if (o.converged && o.ssr < best.ssr) best = o;
-        }
-    }
-    // A resistance that ran off towards 0 or infinity sits on a plateau where
-    // its derivative vanishes, not necessarily at the optimum: start again
-    // from the best point with it back at its estimate from the data.
-    for (int again = 0; again < 2 && best.converged && starts < kFitStarts + 2; ++again) {
-        Vec x0 = best.x;
-        bool reset = false;
-        if (x0[3] > std::log(1e3 * Rsh0)) {
-            x0[3] = std::log(Rsh0);
-            reset = true;
-        }
-        if (x0[2] < std::log(1e-6 * Rchar)) {
-            x0[2] = std::log(1e-2 * Rchar);
-            reset = true;
-        }
-        if (!reset) break;
-        ++starts;
-        const Outcome o = runStart(f, x0);
-        if (o.converged && o.ssr < best.ssr) best = o;
-        else break;
-    }
+    out.binnedInto = bin ? kMaxFitPoints : 0;
+    out.repeatedVoltages = prep.repeatedVoltages;
+    out.reachesVoc = *dark || starts->reachesVoc;
+    out.starts = s.runs;
+    out.iterations = s.iterations;
     out.evaluations = f.evaluations;
-    if (!best.converged)
-        return fail("no convergence after " + std::to_string(starts) + " starts of the least-squares fit");
-
-    const Vec& x = best.x;
-    out.cell = {S, std::exp(x[0]) / S, std::exp(x[1]) / S, std::exp(x[2]), std::exp(x[3]), std::exp(x[4]), T};
-    out.iterations = best.iterations;
-    const auto m = static_cast<double>(V.size());
-    out.rmse = std::sqrt(best.ssr / m);
-
-    // Intervals on the unknowns from s^2 (J^T J)^-1, then mapped to the parameters.
-    Mat jac(static_cast<Eigen::Index>(V.size()), kUnknowns);
-    const int dof = static_cast<int>(V.size()) - kUnknowns;
-    const double t = boost::math::quantile(boost::math::students_t(dof), 0.975);
-    const double s2 = best.ssr / dof;
-    const double inf = std::numeric_limits<double>::infinity();
-    std::array<double, kUnknowns> halfWidth;
-    halfWidth.fill(inf);
-    if (f.df(x, jac) == 0) {
-        // (J^T J)^-1 = P R^-1 R^-T P^T from the pivoted QR of J itself, which
-        // does not square the condition number.
-        const Eigen::ColPivHouseholderQR<Mat> qr(jac);
-        if (qr.rank() == kUnknowns) {
-            const Mat R = qr.matrixR().topLeftCorner(kUnknowns, kUnknowns).triangularView<Eigen::Upper>();
-            const Mat Rinv = R.triangularView<Eigen::Upper>().solve(Mat::Identity(kUnknowns, kUnknowns));
-            const Mat cov = qr.colsPermutation() * (Rinv * Rinv.transpose()) * qr.colsPermutation().transpose() * s2;
-            for (int i = 0; i < kUnknowns; ++i) {
-                const double v = cov(i, i);
-                if (v >= 0 && std::isfinite(v)) halfWidth[static_cast<std::size_t>(i)] = t * std::sqrt(v);
-            }
-        }
-    }
-    const double divide[kUnknowns] = {S, S, 1, 1, 1};
-    for (int i = 0; i < kUnknowns; ++i) {
-        const double h = halfWidth[static_cast<std::size_t>(i)];
-        ParameterInterval& iv = out.interval[static_cast<std::size_t>(i)];
-        iv.lo = h == inf ? 0 : std::exp(x[i] - h) / divide[i];
-        iv.hi = h == inf ? inf : std::exp(x[i] + h) / divide[i];
-    }
-
-    const double fields[7] = {out.cell.S, out.cell.Jo, out.cell.Jph, out.cell.Rs, out.cell.Rsh, out.cell.n, out.cell.T};
-    for (int i = 0; i < 7; ++i) out.fieldTexts[static_cast<std::size_t>(i)] = shortestText(fields[i], decimalMark);
+    out.convention = prep.convention;
     out.figures = referenceFigures(out.cell);
     return out;
 }

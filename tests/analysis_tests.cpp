@@ -193,7 +193,7 @@ TEST(AnalysisModel, SliderFollowsTheFamilyRange)
 TEST(AnalysisModel, MeasuredCurveAndFit)
 {
     AnalysisModel m;
-    EXPECT_NE(m.fit(0.5, 300, '.'), "") << "no data yet";
+    EXPECT_NE(m.fit(0.5, 300), "") << "no data yet";
     EXPECT_NE(m.loadMeasured("V,I\n0,abc\n", "bad.csv", 0.5).find("bad.csv"), std::string::npos);
     EXPECT_TRUE(m.measuredPoints().empty());
     EXPECT_NE(m.loadMeasured("# nothing\n", "empty.csv", 0.5), "");
@@ -212,10 +212,10 @@ TEST(AnalysisModel, MeasuredCurveAndFit)
     EXPECT_GT(shown.I[static_cast<std::size_t>(nearZero - shown.V.begin())], 0);
 
     // A bad file later keeps the good one.
-    EXPECT_NE(m.loadMeasured("1,2,3\n", "three.csv", 0.5), "");
+    EXPECT_NE(m.loadMeasured("V,P\n1,2\n", "power.csv", 0.5), "");
     EXPECT_EQ(m.measuredName(), "cell.csv");
 
-    ASSERT_EQ(m.fit(cell.S, cell.T, '.'), "");
+    ASSERT_EQ(m.fit(cell.S, cell.T), "");
     ASSERT_TRUE(m.fitResult());
     EXPECT_NEAR(m.fitResult()->cell.Rs, 2, 0.02);
     EXPECT_FALSE(m.fittedSeries().V.empty());
@@ -227,7 +227,7 @@ TEST(AnalysisModel, MeasuredCurveAndFit)
             EXPECT_EQ(parseFieldNumber(texts[i], mark), m.fitResult()->cell.*kParameterFields[i].member) << texts[i];
     }
     // A fit that cannot succeed removes the old one and says why.
-    EXPECT_NE(m.fit(-1, 300, '.'), "");
+    EXPECT_NE(m.fit(-1, 300), "");
     EXPECT_FALSE(m.fitResult());
     EXPECT_TRUE(m.fittedSeries().V.empty());
 }

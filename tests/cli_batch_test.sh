@@ -198,7 +198,7 @@ rc=$(run --fit "$TMP/measured.csv" --json)
 check "fit: exit 0" [ "$rc" -eq 0 ]
 check "fit: photocurrent positive detected" jq -e '.fit.convention == "photocurrent positive"' "$TMP/out"
 check "fit: parameters recovered" jq -e '(.fit.Rs - 10 | fabs) < 1e-6 and (.fit.n - 1 | fabs) < 1e-9 and (.fit.Jo / 1e-13 - 1 | fabs) < 1e-6' "$TMP/out"
-check "fit: intervals and texts" jq -e '(.fit.interval95.Rs | length) == 2 and (.fit.texts.n == "1")' "$TMP/out"
+check "fit: intervals and texts" jq -e '(.fit.interval95.Rs | length) == 2 and ((.fit.texts.n | tonumber) == .fit.n)' "$TMP/out"
 check "fit: reference figures" jq -e '.reference.Voc > 0.655 and .error == null' "$TMP/out"
 rc=$(run --fit "$TMP/measured.csv")
 check "fit: readable report" grep -q '^Field texts: --Jo ' "$TMP/out"
@@ -211,5 +211,19 @@ rc=$(run --fit "$TMP/nan.csv")
 check "fit: a cell that is not a number names its line" grep -q "line 3" "$TMP/err"
 rc=$(run --fit "$TMP/none.csv")
 check "fit: unreadable file, exit 2" [ "$rc" -eq 2 ]
+# The same curve as users have it: a byte-order mark; ';' with a decimal
+# comma, units and a preamble; extra columns named by --columns.
+printf '\357\273\277' >"$TMP/bom.csv" && cat "$TMP/measured.csv" >>"$TMP/bom.csv"
+rc=$(run --fit "$TMP/bom.csv" --json)
+check "fit: a byte-order mark is skipped" sh -c "[ $rc -eq 0 ] && jq -e '(.fit.Rs - 10 | fabs) < 1e-6' '$TMP/out'"
+{ printf 'Instrument X\r\nT;I [mA];V [mV]\r\n'; LC_ALL=C awk -F, 'NR > 1 { printf "1;%.17g;%.17g\r\n", 1000 * $2, 1000 * $1 }' "$TMP/measured.csv" | tr . ,; } >"$TMP/semi.csv"
+rc=$(run --fit "$TMP/semi.csv" --columns 'V,I' --json)
+check "fit: ';', decimal comma, units, preamble, --columns" sh -c "[ $rc -eq 0 ] && jq -e '(.fit.Rs - 10 | fabs) < 1e-5 and (.read | join(\" \") | test(\"decimal comma.*1 rows of preamble\"))' '$TMP/out'"
+rc=$(run --fit "$TMP/measured.csv" --dark --json)
+check "fit: --dark on a lit curve says why, exit 1" sh -c "[ $rc -eq 1 ] && jq -e '.error.message | test(\"not a dark curve\")' '$TMP/out'"
+rc=$(run --fit "$TMP/measured.csv" --columns V)
+check "fit: bad --columns, exit 2" [ "$rc" -eq 2 ]
+rc=$(run --dark)
+check "fit: --dark without --fit, exit 2" [ "$rc" -eq 2 ]
 
 finish batch

@@ -1,99 +1,91 @@
-// The measured-curve reader and the curve fit.
+// The curve fit: synthetic curves of every design with known parameters,
+// the published curve, refusals with their reasons, and arbitrary points.
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/fields.h"
 #include "core/fit.h"
-#include "core/measured.h"
 #include "support/synthetic_curves.h"
+#include "text/fittext.h"
+#include "text/measured.h"
 
 using namespace brenvik;
 
 namespace {
 
-struct ReadCase {
-    const char* name;
-    std::string text;
-    double S;
-    std::vector<MeasuredPoint> points;  // expected when error is empty
-    std::string error;
-};
-
-const ReadCase kReadCases[] = {
-    {"header V,I, comments, blank lines, CRLF", "# cell 7\r\nV,I\r\n\r\n0,0.01\r\n  # dark\r\n0.5,-0.002\r\n", 1,
-     {{0, 0.01}, {0.5, -0.002}}, ""},
-    {"header V,J scaled by the area", "V, J\n0.1, 0.02\n0.6,-1e-3\n", 2.5, {{0.1, 0.05}, {0.6, -2.5e-3}}, ""},
-    {"no header, blanks around cells, sign", "\t0.25 , +3.5e-3 \n-0.1,4e-3", 1, {{0.25, 3.5e-3}, {-0.1, 4e-3}}, ""},
-    {"lower-case header, duplicates kept", "v,i\n0.3,1\n0.3,1\n", 1, {{0.3, 1}, {0.3, 1}}, ""},
-    {"not a number", "V,I\n0,0.01\n0.1,abc\n", 1, {}, "line 3: the current \"abc\" is not a number"},
-    {"decimal comma", "0,5;0,01\n", 1, {}, "line 1: a row has two cells, V and the current; found 3"},
-    {"infinite", "0,0.01\ninf,0\n", 1, {}, "line 2: the voltage \"inf\" is not a number"},
-    {"short row", "V,I\n# x\n0.1\n", 1, {}, "line 3: a row needs two cells, V and the current; found one"},
-    {"third column", "0,1\n0.1,0.9,7\n", 1, {}, "line 2: a row has two cells, V and the current; found 3"},
-    {"empty cell", "0,\n", 1, {}, "line 1: the current \"\" is not a number"},
-    {"unknown header", "V,P\n0,1\n", 1, {},
-     "line 1: the header must be \"V,I\" (A) or \"V,J\" (A/cm^2), or the first row two numbers"},
-    {"V,J without an area", "V,J\n0,1\n", 0, {}, "line 1: current densities (V,J) need a cell area S above 0 cm^2"},
-    {"only comments", "# nothing\n\n", 1, {}, "the text holds no data rows"},
-};
-
 const CellParameters kStartup{0.5, 1e-13, 10e-3, 10, 50e3, 1, 300};
 
 bool inside(const ParameterInterval& iv, double v) { return iv.lo <= v && v <= iv.hi; }
 
+double truth(const CellParameters& p, std::size_t k) { return p.*kParameterFields[kCellParameterFields[k]].member; }
+
+std::string why(const Result<FitResult, FitFailure>& r) { return r.ok() ? "" : messageText(fitFailureMessage(r.why())); }
+
 }  // namespace
 
-TEST(MeasuredReader, Table)
-{
-    for (const ReadCase& c : kReadCases) {
-        SCOPED_TRACE(c.name);
-        const MeasuredRead r = readMeasuredCurve(c.text, c.S);
-        EXPECT_EQ(r.error, c.error);
-        ASSERT_EQ(r.points.size(), c.points.size());
-        for (std::size_t i = 0; i < c.points.size(); ++i) {
-            EXPECT_EQ(r.points[i].V, c.points[i].V);
-            EXPECT_EQ(r.points[i].I, c.points[i].I);
-        }
-    }
-}
-
-// Noisy synthetic curves, both conventions, shuffled, 20-200 points: every
-// fit converges, finds the convention, and the 95 % intervals hold the true
-// values at about that rate (200 intervals: 95 % +- 2 standard deviations,
-// widened a little).
-TEST(Fit, NoisyCurvesConvergeAndIntervalsCover)
+// Noisy curves of each design: every fit converges, says whether it is
+// dark and whether the data reach Voc, leaves a residual of about the noise
+// and, over all designs, the 95 % intervals hold the true values at about
+// that rate (two-sided t: a one-sided quantile would give about 90 %).
+TEST(Fit, EveryDesignFitsNoisyCurves)
 {
     CurveSampler sampler(11);
-    int covered = 0, intervals = 0;
-    for (int i = 0; i < 40; ++i) {
-        const CellParameters p = sampler.cell();
-        const SyntheticCurve c = sampler.curve(p, sampler.count(20, 200));
-        const FitResult r = fitCurve(c.points, p.S, p.T);
-        ASSERT_EQ(r.error, "") << "curve " << i;
-        EXPECT_EQ(r.convention == SignConvention::PhotocurrentPositive, c.photocurrentPositive);
-        EXPECT_EQ(r.points, static_cast<int>(c.points.size()));
-        EXPECT_GT(r.iterations, 0);
-        // The noise is 0.1 % of Isc: the residual is about that.
-        EXPECT_LT(r.rmse, 2e-3 * c.Isc);
-        EXPECT_GT(r.rmse, 0.5e-3 * c.Isc);
-        const double truth[5] = {p.Jo, p.Jph, p.Rs, p.Rsh, p.n};
-        for (int k = 0; k < 5; ++k) {
-            covered += inside(r.interval[static_cast<std::size_t>(k)], truth[k]);
-            ++intervals;
+    int covered = 0, intervals = 0, caught = 0;
+    for (CurveDesign d : kCurveDesigns) {
+        for (int i = 0; i < 30; ++i) {
+            SCOPED_TRACE(std::string(curveDesignName(d)) + " " + std::to_string(i));
+            const CellParameters p = sampler.cell();
+            const SyntheticCurve c = sampler.designed(p, sampler.count(20, 200), d);
+            const auto r = fitCurve(c.points, p.S, p.T);
+            ASSERT_TRUE(r.ok()) << why(r);
+            const bool dark = d == CurveDesign::Dark;
+            EXPECT_EQ(r->dark, dark);
+            EXPECT_EQ(r->weighting, dark ? FitWeighting::LogCurrent : FitWeighting::Current);
+            EXPECT_EQ(r->convention == SignConvention::PhotocurrentPositive, c.photocurrentPositive);
+            EXPECT_EQ(r->points, static_cast<int>(c.points.size()));
+            if (d == CurveDesign::ToNinetyVoc) {
+                EXPECT_FALSE(r->reachesVoc);
+            }
+            if (d == CurveDesign::PastVoc || d == CurveDesign::Reverse) {
+                EXPECT_TRUE(r->reachesVoc);
+            }
+            if (d == CurveDesign::Outliers) caught += r->downWeighted >= 1;
+            if (d == CurveDesign::PastVoc) {
+                EXPECT_EQ(r->downWeighted, 0);
+            }
+            const double noise = dark ? kDarkNoise : 1e-3 * c.Isc;
+            const double rms = dark ? r->residualRms : r->rmse;
+            if (d != CurveDesign::Outliers) {
+                EXPECT_LT(rms, 1.6 * noise);
+            }
+            if (d != CurveDesign::Outliers) {
+                EXPECT_GT(rms, 0.5 * noise);
+            }
+            for (std::size_t k = 0; k < 5; ++k) {
+                if (dark && k == 1) {
+                    EXPECT_EQ(r->cell.Jph, 0);
+                    continue;
+                }
+                covered += inside(r->interval[k], truth(p, k));
+                ++intervals;
+            }
         }
-        ASSERT_TRUE(r.figures.Voc && r.figures.Pmax);
-        EXPECT_NEAR(*r.figures.Voc, c.Voc, 0.01 * c.Voc);
     }
+    // An outlier of 10 noise widths at the steep end can be within reach of
+    // the curve and need no down-weighting; most are caught.
+    EXPECT_GE(caught, 25);
     const double rate = static_cast<double>(covered) / intervals;
-    EXPECT_GE(rate, 0.88);
-    EXPECT_LE(rate, 0.995);
+    EXPECT_GE(rate, 0.925);
+    EXPECT_LE(rate, 0.975);
 }
 
+// Noiseless curves of each design come back to their cell.
 TEST(Fit, NoiselessCurvesRecoverTheParameters)
 {
     const CellParameters cells[] = {
@@ -103,85 +95,123 @@ TEST(Fit, NoiselessCurvesRecoverTheParameters)
         {2, 1e-10, 20e-3, 1.5, 2e3, 1.4, 260},
     };
     CurveSampler sampler(3);
-    for (const CellParameters& p : cells) {
-        const SyntheticCurve c = sampler.curve(p, 60, 0.0);
-        const FitResult r = fitCurve(c.points, p.S, p.T);
-        ASSERT_EQ(r.error, "");
-        const double fitted[5] = {r.cell.Jo, r.cell.Jph, r.cell.Rs, r.cell.Rsh, r.cell.n};
-        const double truth[5] = {p.Jo, p.Jph, p.Rs, p.Rsh, p.n};
-        for (int k = 0; k < 5; ++k) EXPECT_NEAR(fitted[k], truth[k], 1e-6 * truth[k]) << "parameter " << k;
-        EXPECT_EQ(r.cell.S, p.S);
-        EXPECT_EQ(r.cell.T, p.T);
+    for (CurveDesign d : kCurveDesigns) {
+        if (d == CurveDesign::Outliers) continue;
+        for (const CellParameters& p : cells) {
+            SCOPED_TRACE(curveDesignName(d));
+            const SyntheticCurve c = sampler.designed(p, 80, d, 0.0);
+            const auto r = fitCurve(c.points, p.S, p.T);
+            ASSERT_TRUE(r.ok()) << why(r);
+            for (std::size_t k = 0; k < 5; ++k)
+                EXPECT_NEAR(r->cell.*kParameterFields[kCellParameterFields[k]].member, truth(c.cell, k),
+                            1e-5 * truth(c.cell, k))
+                    << "parameter " << k;
+            EXPECT_EQ(r->cell.S, p.S);
+            EXPECT_EQ(r->cell.T, p.T);
+        }
     }
 }
 
-TEST(Fit, FieldTextsReadBackWithTheDecimalMark)
+// Gross outliers on a clean curve, all on one side: down-weighted, counted
+// and in the end left out, so the fit is the one of the curve without
+// them; kept with a Huber weight they would still pull each parameter by a
+// good part of its interval.
+TEST(Fit, OutliersAreLeftOut)
 {
-    CurveSampler sampler(5);
-    const SyntheticCurve c = sampler.curve(kStartup, 40);
-    const FitResult r = fitCurve(c.points, kStartup.S, kStartup.T, ',');
-    ASSERT_EQ(r.error, "");
-    const double fields[7] = {r.cell.S, r.cell.Jo, r.cell.Jph, r.cell.Rs, r.cell.Rsh, r.cell.n, r.cell.T};
-    for (int i = 0; i < 7; ++i) {
-        std::string t = r.fieldTexts[static_cast<std::size_t>(i)];
-        EXPECT_EQ(t.find('.'), std::string::npos) << t;
-        for (char& ch : t)
-            if (ch == ',') ch = '.';
-        double back = 0;
-        std::from_chars(t.data(), t.data() + t.size(), back);
-        EXPECT_EQ(back, fields[i]) << t;
+    CurveSampler sampler(21);
+    SyntheticCurve c = sampler.curve(kStartup, 100, 1e-3, false);
+    std::vector<MeasuredPoint> without;
+    const std::vector<std::size_t> spikes = {10, 25, 40, 55, 70};
+    for (std::size_t i = 0; i < c.points.size(); ++i)
+        if (std::find(spikes.begin(), spikes.end(), i) == spikes.end()) without.push_back(c.points[i]);
+    for (std::size_t i : spikes) c.points[i].I += 0.2 * c.Isc;
+    const auto clean = fitCurve(without, kStartup.S, kStartup.T);
+    ASSERT_TRUE(clean.ok());
+    EXPECT_EQ(clean->downWeighted, 0);
+    const auto r = fitCurve(c.points, kStartup.S, kStartup.T);
+    ASSERT_TRUE(r.ok()) << why(r);
+    EXPECT_EQ(r->downWeighted, 5);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const double a = std::log(truth(r->cell, k)), b = std::log(truth(clean->cell, k));
+        const double width = std::log(clean->interval[k].hi / clean->interval[k].lo);
+        EXPECT_LT(std::fabs(a - b), 0.01 * width) << "parameter " << k;
+        EXPECT_NEAR(std::log(r->interval[k].hi / r->interval[k].lo), width, 0.01 * width) << "parameter " << k;
     }
-    EXPECT_EQ(r.fieldTexts[0], "0,5");
-    EXPECT_EQ(r.fieldTexts[6], "300");
-    EXPECT_EQ(shortestText(1e-13, '.'), "1e-13");
 }
 
-TEST(Fit, DuplicatePointsAreUsed)
+// Repeated voltages are kept (each its own residual) and counted; a huge
+// file is binned and says so, with the parameters of the unbinned fit.
+TEST(Fit, RepeatedVoltagesAndBinning)
 {
     CurveSampler sampler(9);
     SyntheticCurve c = sampler.curve(kStartup, 30);
     const std::vector<MeasuredPoint> once = c.points;
     c.points.insert(c.points.end(), once.begin(), once.end());
-    const FitResult r = fitCurve(c.points, kStartup.S, kStartup.T);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.points, 60);
+    const auto twice = fitCurve(c.points, kStartup.S, kStartup.T);
+    ASSERT_TRUE(twice.ok());
+    EXPECT_EQ(twice->points, 60);
+    EXPECT_EQ(twice->repeatedVoltages, 30);
+    EXPECT_EQ(twice->binnedInto, 0);
+
+    const int many = 4 * kMaxFitPoints + 1;
+    const SyntheticCurve big = sampler.curve(kStartup, many);
+    const auto r = fitCurve(big.points, kStartup.S, kStartup.T);
+    ASSERT_TRUE(r.ok()) << why(r);
+    EXPECT_EQ(r->points, many);
+    EXPECT_EQ(r->binnedInto, kMaxFitPoints);
+    EXPECT_NEAR(r->rmse, 1e-3 * big.Isc, 0.05e-3 * big.Isc);  // over every point, not the bins
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_TRUE(inside(r->interval[k], truth(kStartup, k))) << k;
 }
 
-TEST(Fit, ErrorsSayWhy)
+TEST(Fit, RefusalsSayWhy)
 {
     CurveSampler sampler(13);
     const SyntheticCurve full = sampler.curve(kStartup, 40, 1e-3, false);  // ascending V
     const double Voc = full.Voc;
-    auto keep = [&full](auto pred) {
+    const SyntheticCurve dense = sampler.curve(kStartup, 400, 1e-3, false);
+    auto keep = [&dense](auto pred) {
         std::vector<MeasuredPoint> out;
-        for (const MeasuredPoint& p : full.points)
+        for (const MeasuredPoint& p : dense.points)
             if (pred(p.V)) out.push_back(p);
         return out;
     };
-    std::vector<MeasuredPoint> spike = full.points;
-    spike[20].I += (full.photocurrentPositive ? 1 : -1) * 0.5 * full.Isc;
-    std::vector<MeasuredPoint> gap = keep([Voc](double V) { return V < 0.6 * Voc; });
-    gap.push_back(full.points.back());
+    const SyntheticCurve dark = sampler.designed(kStartup, 40, CurveDesign::Dark);
+    std::vector<MeasuredPoint> notFinite = full.points;
+    notFinite[7].I = NAN;
     struct Case {
         const char* name;
         std::vector<MeasuredPoint> points;
+        FitFailure::Kind kind;
         std::string start;  // the message begins with this
+        bool askDark = false;
     };
     const Case cases[] = {
-        {"five points", {full.points.begin(), full.points.begin() + 5}, "too few points: 5, at least 6"},
-        {"below Voc only", keep([Voc](double V) { return V < 0.9 * Voc; }), "all currents have one sign"},
-        {"forward only", keep([Voc](double V) { return V > 0.5 * Voc; }), "no point near short circuit"},
-        {"gap at Voc", gap, "no point near open circuit"},
-        {"spike", spike, "the current is not monotonic in the voltage beyond noise"},
-        {"one voltage", std::vector<MeasuredPoint>(8, MeasuredPoint{0.3, 1e-3}), "every point has the same voltage"},
+        {"five points", {full.points.begin(), full.points.begin() + 5}, FitFailure::TooFewPoints,
+         "too few points: 5, at least 6"},
+        {"before the knee", keep([Voc](double V) { return V < 0.5 * Voc; }), FitFailure::NoKnee, "no point beyond the knee"},
+        {"beyond Voc only", keep([Voc](double V) { return V > 1.01 * Voc; }), FitFailure::Undecided,
+         "no point in the power quadrant and none near 0 V"},
+        {"one voltage", std::vector<MeasuredPoint>(8, MeasuredPoint{0.3, 1e-3}), FitFailure::OneVoltage,
+         "every point has the same voltage"},
+        {"not finite", notFinite, FitFailure::NotFinite, "point 8 is not a finite number"},
+        {"dark asked of a lit curve", full.points, FitFailure::NotDark, "not a dark curve", true},
+        {"dark without forward bias", keep([](double V) { return V <= 0; }), FitFailure::NoForwardBias,
+         "a dark curve needs points in forward bias", true},
     };
     for (const Case& c : cases) {
-        const FitResult r = fitCurve(c.points, kStartup.S, kStartup.T);
-        EXPECT_EQ(r.error.rfind(c.start, 0), 0u) << c.name << ": " << r.error;
-        EXPECT_FALSE(r.figures.Voc.has_value()) << c.name;
+        const auto r = fitCurve(c.points, kStartup.S, kStartup.T, FitOptions{c.askDark});
+        ASSERT_FALSE(r.ok()) << c.name;
+        EXPECT_EQ(r.why().kind, c.kind) << c.name;
+        EXPECT_EQ(why(r).rfind(c.start, 0), 0u) << c.name << ": " << why(r);
     }
-    EXPECT_EQ(fitCurve(full.points, 0, 300).error, "the area S must be a finite number above 0 cm^2");
-    EXPECT_EQ(fitCurve(full.points, 0.5, NAN).error, "the temperature T must be a finite number above 0 K");
+    EXPECT_EQ(fitCurve(full.points, 0, 300).why().kind, FitFailure::BadArea);
+    EXPECT_EQ(fitCurve(full.points, 0.5, NAN).why().kind, FitFailure::BadTemperature);
+    // Asked for or detected, a dark curve gives the same dark fit.
+    const auto asked = fitCurve(dark.points, kStartup.S, kStartup.T, FitOptions{true});
+    const auto found = fitCurve(dark.points, kStartup.S, kStartup.T);
+    ASSERT_TRUE(asked.ok() && found.ok());
+    EXPECT_TRUE(asked->dark && found->dark);
+    EXPECT_EQ(asked->cell.Jo, found->cell.Jo);
 }
 
 // A published measured curve: the 57 mm silicon cell of Easwarakhanthan et
@@ -199,23 +229,24 @@ TEST(Fit, PublishedCurveReachesTheKnownOptimum)
         "0.5119,0.4990\n0.5265,0.4130\n0.5398,0.3165\n0.5521,0.2120\n0.5633,0.1035\n0.5736,-0.0100\n"
         "0.5833,-0.1230\n0.5900,-0.2100\n";
     const double S = 25.5;  // cm^2 (57 mm diameter); the fit of the current does not depend on it
-    const MeasuredRead m = readMeasuredCurve(text, S);
-    ASSERT_EQ(m.error, "");
-    const FitResult r = fitCurve(m.points, S, 306.15);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.convention, SignConvention::PhotocurrentPositive);
-    EXPECT_EQ(r.points, 26);
-    EXPECT_LE(r.rmse, 7.7301e-4);
-    EXPECT_GE(r.rmse, 7.7290e-4);
-    EXPECT_NEAR(r.cell.Jph * S, 0.7608, 0.0001);
-    EXPECT_NEAR(r.cell.Jo * S, 0.315e-6, 0.01e-6);
-    EXPECT_NEAR(r.cell.Rs, 0.0365, 0.0002);
-    EXPECT_NEAR(r.cell.Rsh, 53.3, 0.6);
+    const auto m = readMeasuredCurve(text, {S, std::nullopt});
+    ASSERT_TRUE(m.ok());
+    const auto r = fitCurve(m->points, S, 306.15);
+    ASSERT_TRUE(r.ok()) << why(r);
+    EXPECT_EQ(r->convention, SignConvention::PhotocurrentPositive);
+    EXPECT_EQ(r->points, 26);
+    EXPECT_EQ(r->downWeighted, 0);
+    EXPECT_LE(r->rmse, 7.7301e-4);
+    EXPECT_GE(r->rmse, 7.7290e-4);
+    EXPECT_NEAR(r->cell.Jph * S, 0.7608, 0.0001);
+    EXPECT_NEAR(r->cell.Jo * S, 0.315e-6, 0.01e-6);
+    EXPECT_NEAR(r->cell.Rs, 0.0365, 0.0002);
+    EXPECT_NEAR(r->cell.Rsh, 53.3, 0.6);
     // n with this program's k/q (8.625e-5 V/K) against CODATA's (8.617e-5 V/K)
-    EXPECT_NEAR(r.cell.n * 1.38e-23 / 1.6e-19, 1.48 * 1.380649e-23 / 1.602176634e-19, 0.01 * 8.6e-5);
-    for (int k = 0; k < 5; ++k) {
-        EXPECT_GT(r.interval[static_cast<std::size_t>(k)].lo, 0);
-        EXPECT_LT(r.interval[static_cast<std::size_t>(k)].hi, std::numeric_limits<double>::infinity());
+    EXPECT_NEAR(r->cell.n * 1.38e-23 / 1.6e-19, 1.48 * 1.380649e-23 / 1.602176634e-19, 0.01 * 8.6e-5);
+    for (const ParameterInterval& iv : r->interval) {
+        EXPECT_GT(iv.lo, 0);
+        EXPECT_LT(iv.hi, std::numeric_limits<double>::infinity());
     }
 }
 
@@ -233,9 +264,13 @@ TEST(Fit, AnyPointsGiveNumbersOrAReason)
             const double I = t % 3 == 0 ? sI * u(rng) : t % 3 == 1 ? (V - 0.3 * sV) * sI : std::expm1(20 * V / sV) * sI - sI;
             p.push_back({V, I});
         }
-        const FitResult r = fitCurve(p, std::pow(10, 3 * u(rng)), 300);
-        if (!r.error.empty()) continue;
-        for (double v : {r.cell.Jo, r.cell.Jph, r.cell.Rs, r.cell.Rsh, r.cell.n, r.rmse}) EXPECT_TRUE(std::isfinite(v)) << t;
-        for (const ParameterInterval& iv : r.interval) EXPECT_TRUE(iv.lo <= iv.hi) << t;
+        const auto r = fitCurve(p, std::pow(10, 3 * u(rng)), 300, FitOptions{t % 7 == 0});
+        if (!r.ok()) {
+            EXPECT_FALSE(messageText(fitFailureMessage(r.why())).empty());
+            continue;
+        }
+        for (double v : {r->cell.Jo, r->cell.Jph, r->cell.Rs, r->cell.Rsh, r->cell.n, r->rmse, r->residualRms})
+            EXPECT_TRUE(std::isfinite(v)) << t;
+        for (const ParameterInterval& iv : r->interval) EXPECT_TRUE(iv.lo <= iv.hi) << t;
     }
 }

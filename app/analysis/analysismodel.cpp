@@ -6,6 +6,8 @@
 
 #include "text/fault.h"
 #include "text/csv.h"
+#include "text/fittext.h"
+#include "text/measured.h"
 #include "text/numtext.h"
 #include "text/ranges.h"
 #include "core/errors.h"
@@ -278,10 +280,12 @@ std::string AnalysisModel::sliderCurve(double value, std::vector<double>& I) con
 
 std::string AnalysisModel::loadMeasured(std::string_view csvText, std::string_view fileName, double S)
 {
-    MeasuredRead read = readMeasuredCurve(csvText, S);
-    if (!read.error.empty()) return std::string(fileName) + ": " + read.error;
-    if (read.points.empty()) return std::string(fileName) + ": 測定点がありません";
-    measured_ = std::move(read.points);
+    auto read = readMeasuredCurve(csvText, MeasuredReadOptions{S, std::nullopt});
+    if (!read) {
+        reason_ = read.why();
+        return std::string(fileName) + ": " + messageText(reason_);
+    }
+    measured_ = std::move(read.value().points);
     measuredName_ = std::string(fileName);
     fit_.reset();
     return {};
@@ -309,13 +313,16 @@ Series AnalysisModel::measuredSeries() const
     return s;
 }
 
-std::string AnalysisModel::fit(double S, double T, char decimalMark)
+std::string AnalysisModel::fit(double S, double T)
 {
     fit_.reset();
     if (measured_.empty()) return "先に測定データ (CSV) を開いてください";
-    FitResult r = fitCurve(measured_, S, T, decimalMark);
-    if (!r.error.empty()) return "フィットできません: " + r.error;
-    fit_ = std::move(r);
+    auto r = fitCurve(measured_, S, T);
+    if (!r) {
+        reason_ = fitFailureMessage(r.why());
+        return "フィットできません: " + messageText(reason_);
+    }
+    fit_ = std::move(r.value());
     return {};
 }
 

@@ -14,6 +14,8 @@
 #include "command/pressrecord.h"
 #include "core/fit.h"
 #include "core/measured.h"
+#include "text/fittext.h"
+#include "text/message.h"
 #include "core/reference.h"
 
 namespace brenvik::analysis {
@@ -126,8 +128,10 @@ public:
     const std::string& measuredName() const { return measuredName_; }
     Series measuredSeries() const;  // photocurrent positive
     // "" on success, else why; a failed fit removes the previous one.
-    std::string fit(double S, double T, char decimalMark);
+    std::string fit(double S, double T);
     const std::optional<FitResult>& fitResult() const { return fit_; }
+    // Why the last load or fit failed, for the window to translate.
+    const Message& reason() const { return reason_; }
     Series fittedSeries() const;
 
 private:
@@ -142,6 +146,7 @@ private:
     std::vector<MeasuredPoint> measured_;
     std::string measuredName_;
     std::optional<FitResult> fit_;
+    Message reason_;
 
     void relabelPins();
 };

@@ -751,7 +751,7 @@ void AnalysisWindow::runFit()
         showMessage(QStringLiteral("温度 T: ") + qs(faultMessage(e)), true);
         return;
     }
-    const std::string error = model_.fit(S, T, mark);
+    const std::string error = model_.fit(S, T);
     send_->setEnabled(!error.empty() ? false : true);
     if (!error.empty()) {
         fitText_->clear();

@@ -25,7 +25,40 @@ struct SyntheticCurve {
     std::vector<MeasuredPoint> points;
     bool photocurrentPositive = true;
     double Isc = 0, Voc = 0;
+    std::vector<bool> outlier;  // per point (designed curves only)
 };
+
+// How a tracer or a user measured the curve (noise 0.1 % of Isc unless said):
+enum class CurveDesign {
+    PastVoc,      // -0.05 Voc to 1.05 Voc
+    ToVoc,        // 0 to exactly Voc
+    ToNinetyVoc,  // 0 to 0.9 Voc
+    PastIsc,      // from 0.05-0.2 Voc to Voc
+    Reverse,      // -Voc to 1.05 Voc
+    Dark,         // Jph = 0, -0.1 V to Voc + 0.1 V of the lit cell; relative noise 1 %
+    Outliers,     // PastVoc with 3 % of the points (at least one) 10-50 noise widths off
+};
+
+inline constexpr CurveDesign kCurveDesigns[] = {CurveDesign::PastVoc,  CurveDesign::ToVoc,   CurveDesign::ToNinetyVoc,
+                                               CurveDesign::PastIsc,  CurveDesign::Reverse, CurveDesign::Dark,
+                                               CurveDesign::Outliers};
+
+inline const char* curveDesignName(CurveDesign d)
+{
+    switch (d) {
+    case CurveDesign::PastVoc: return "past Voc";
+    case CurveDesign::ToVoc: return "to Voc";
+    case CurveDesign::ToNinetyVoc: return "to 0.9 Voc";
+    case CurveDesign::PastIsc: return "from past Isc";
+    case CurveDesign::Reverse: return "with reverse bias";
+    case CurveDesign::Dark: return "dark";
+    case CurveDesign::Outliers: return "with outliers";
+    }
+    return "";
+}
+
+// The relative noise of the dark design (at the default noise).
+inline constexpr double kDarkNoise = 0.01;
 
 class CurveSampler {
 public:
@@ -62,6 +95,56 @@ public:
         }
         if (shuffle) std::shuffle(c.points.begin(), c.points.end(), rng_);
         return c;
+    }
+
+    // A curve of the design, evenly spaced in V, shuffled; the cell's Jph is
+    // set to 0 for the dark design.
+    SyntheticCurve designed(CellParameters p, int count, CurveDesign d, double noise = 1e-3)
+    {
+        const ReferenceFigures lit = referenceFigures(p);
+        const double Voc = *lit.Voc;
+        double from = 0, to = Voc;
+        switch (d) {
+        case CurveDesign::PastVoc: case CurveDesign::Outliers: from = -0.05 * Voc; to = 1.05 * Voc; break;
+        case CurveDesign::ToVoc: break;
+        case CurveDesign::ToNinetyVoc: to = 0.9 * Voc; break;
+        case CurveDesign::PastIsc: from = uniform(0.05, 0.2) * Voc; break;
+        case CurveDesign::Reverse: from = -Voc; to = 1.05 * Voc; break;
+        case CurveDesign::Dark: from = -0.1; to = Voc + 0.1; p.Jph = 0; break;
+        }
+        SyntheticCurve c;
+        c.cell = p;
+        c.Voc = Voc;
+        c.Isc = *lit.Isc;
+        c.photocurrentPositive = std::bernoulli_distribution(0.5)(rng_);
+        std::normal_distribution<double> gauss(0, 1);
+        for (int i = 0; i < count; ++i) {
+            const double V = i == count - 1 ? to : from + (to - from) * i / (count - 1);
+            const double J0 = *referenceCurrent(p, V);
+            // The dark noise is relative: kDarkNoise at the default noise of 0.1 % of Isc.
+            const double sd = d == CurveDesign::Dark ? noise / 1e-3 * kDarkNoise * std::fabs(J0) : noise * c.Isc;
+            const double J = J0 + gauss(rng_) * sd;
+            c.points.push_back({V, c.photocurrentPositive ? -J : J});
+        }
+        c.outlier.assign(c.points.size(), false);
+        if (d == CurveDesign::Outliers) {
+            const int k = std::max(1, count * 3 / 100);
+            for (int j = 0; j < k; ++j) {
+                const auto at = static_cast<std::size_t>(std::uniform_int_distribution<int>(0, count - 1)(rng_));
+                const double off = uniform(10, 50) * noise * c.Isc * (std::bernoulli_distribution(0.5)(rng_) ? 1 : -1);
+                c.points[at].I += off;
+                c.outlier[at] = true;
+            }
+        }
+        std::vector<std::size_t> order(c.points.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), rng_);
+        SyntheticCurve shuffled = c;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            shuffled.points[i] = c.points[order[i]];
+            shuffled.outlier[i] = c.outlier[order[i]];
+        }
+        return shuffled;
     }
 
     int count(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }

@@ -1,0 +1,115 @@
+// The measured-curve reader: one small file per format trait, and the
+// errors that name the line and the reason.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/measured.h"
+
+using namespace brenvik;
+
+namespace {
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    std::vector<MeasuredPoint> points;  // expected when error is empty
+    std::string error;
+    const char* columns = nullptr;      // as given to --columns
+    double S = 2;                       // cm^2
+};
+
+const ReadCase kCases[] = {
+    // Separators and decimal marks
+    {"comma, no header", "0,0.01\n0.5,-2e-3\n", {{0, 0.01}, {0.5, -2e-3}}, ""},
+    {"semicolon, decimal comma", "V;I\n0;0,01\n0,5;-0,002\n", {{0, 0.01}, {0.5, -0.002}}, ""},
+    {"tab, decimal comma", "0\t0,01\n0,5\t-2e-3\n", {{0, 0.01}, {0.5, -2e-3}}, ""},
+    {"tab, decimal point", "V\tI\n0.25\t+3.5e-3\n", {{0.25, 3.5e-3}}, ""},
+    {"semicolon wins a tie with a decimal comma", "0,1;0,2\n0,3;0,4\n", {{0.1, 0.2}, {0.3, 0.4}}, ""},
+    {"comma with blanks, CRLF, comments", "# cell 7\r\nV , I\r\n\r\n0 , 0.01\r\n  # dark\r\n0.5,-0.002\r\n",
+     {{0, 0.01}, {0.5, -0.002}}, ""},
+    {"byte-order mark", "\xEF\xBB\xBFV,I\n0.1,0.2\n", {{0.1, 0.2}}, ""},
+    // Header units
+    {"V [V], I(A)", "V [V],I(A)\n0.1,0.2\n", {{0.1, 0.2}}, ""},
+    {"Voltage (mV), Current [mA]", "Voltage (mV),Current [mA]\n100,20\n", {{0.1, 0.02}}, ""},
+    {"uV and nA", "U [uV];I [nA]\n5;7\n", {{5e-6, 7e-9}}, ""},
+    {"J [mA/cm2] times the area", "V,J [mA/cm2]\n0.1,5\n", {{0.1, 0.01}}, ""},
+    {"J [A/m^2] times the area", "V,J [A/m^2]\n0.1,50\n", {{0.1, 0.01}}, ""},
+    {"J without unit: A/cm^2", "v,j\n0.1,0.5\n", {{0.1, 1}}, ""},
+    // Columns and preamble
+    {"extra columns: the first two", "V,I,T\n0.1,0.2,300\n", {{0.1, 0.2}}, ""},
+    {"columns by name", "Time [s];Current [mA];Voltage [V]\n1;20;0,5\n", {{0.5, 0.02}}, "", "voltage,current"},
+    {"columns by number, no header", "1,0.5,0.02\n2,0.6,0.01\n", {{0.5, 0.02}, {0.6, 0.01}}, "", "2,3"},
+    {"preamble skipped", "Keithley 2400\nDate: 2026-12-16, 10:00\nArea;1\nV;I\n0;1\n", {{0, 1}}, ""},
+    // Errors name the line and the reason
+    {"not a number", "V,I\n0,0.01\n0.1,abc\n", {}, "line 3: the current \"abc\" is not a number"},
+    {"plus-minus is no number", "V,I\n0,0.01\n0.1,+-0.5\n", {}, "line 3: the current \"+-0.5\" is not a number"},
+    {"double plus is no number", "V,I\n0,0.01\n++0.1,0.5\n", {}, "line 3: the voltage \"++0.1\" is not a number"},
+    {"infinite", "0,0.01\ninf,0\n", {}, "line 2: the voltage \"inf\" is not a number"},
+    {"a decimal comma in a comma file", "0,5,0,01\n0,6,0,02\n0.7;1\n", {}, "line 3: the row has 1 cells; the columns read need 2"},
+    {"a bad first row reads as a row", "0.1,x\n0.2,1\n", {}, "line 1: the current \"x\" is not a number"},
+    {"short row", "V;I\n0;1\n0,1\n", {}, "line 3: the row has 1 cells; the columns read need 2"},
+    {"empty cell", "0,1\n0.1,\n", {}, "line 2: the current \"\" is not a number"},
+    {"footer", "V,I\n0,1\n0.1,2\nend of data\n", {}, "line 4: the row has 1 cells; the columns read need 2"},
+    {"unknown unit named", "V [V],I [mW]\n0,1\n", {},
+     "line 1: unknown current unit \"mW\" (known: A, mA, uA, nA, pA, or one of them per cm2 or m2)"},
+    {"unknown voltage unit", "V [Volt],I\n0,1\n", {}, "line 1: unknown voltage unit \"Volt\" (known: V, mV, uV, kV)"},
+    {"not a current", "V,P\n0,1\n", {}, "line 1: the second column, \"P\", is not a current (I, J, Current): name the columns to read"},
+    {"not a voltage", "t,I\n0,1\n", {}, "line 1: the first column, \"t\", is not a voltage (V, U, Voltage): name the columns to read"},
+    {"named column missing", "V,I\n0,1\n", {}, "line 1: the header has no column \"Vbias\"", "Vbias,I"},
+    {"named columns without a header", "0,1\n", {}, "line 1: there is no header row to find the named columns in", "V,I"},
+    {"density without an area", "V,J\n0,1\n", {}, "line 1: current densities need a cell area S above 0 cm^2", nullptr, 0},
+    {"only comments", "# nothing\n\n", {}, "no rows of numbers separated by ',', ';' or a tab at the end of the file"},
+    {"unclosed quote", "V,I\n0,1\n\"0.1,2\n", {}, "line 3: a quoted cell is not closed before the end of the file"},
+    {"long cell cut in the message", "V,I\n0,1\n0.1," + std::string(100, 'x') + "\n", {},
+     "line 3: the current \"" + std::string(40, 'x') + "... (100 bytes)\" is not a number"},
+};
+
+}  // namespace
+
+TEST(MeasuredReader, FormatsAndErrors)
+{
+    for (const ReadCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        MeasuredReadOptions o{c.S, std::nullopt};
+        if (c.columns) {
+            const auto cols = parseMeasuredColumns(c.columns);
+            ASSERT_TRUE(cols.ok());
+            o.columns = *cols;
+        }
+        const auto r = readMeasuredCurve(c.text, o);
+        EXPECT_EQ(r.ok() ? "" : messageText(r.why()), c.error);
+        if (!r.ok()) continue;
+        ASSERT_EQ(r->points.size(), c.points.size());
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            EXPECT_DOUBLE_EQ(r->points[i].V, c.points[i].V) << i;
+            EXPECT_DOUBLE_EQ(r->points[i].I, c.points[i].I) << i;
+        }
+    }
+}
+
+// What the reader says it did: separator, mark, preamble, units.
+TEST(MeasuredReader, NotesSayWhatWasRead)
+{
+    const auto r = readMeasuredCurve("Keithley\nrun 3\nV [mV];I [mA]\n100;0,5\n200;0,25\n", {1, std::nullopt});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->separator, ';');
+    EXPECT_TRUE(r->decimalComma);
+    EXPECT_EQ(r->preambleRows, 2);
+    EXPECT_EQ(r->headerLine, 3);
+    std::string all;
+    for (const Message& m : measuredReadNotes(*r)) all += messageText(m) + "|";
+    EXPECT_EQ(all, "2 points, separator ';', decimal comma|skipped 2 rows of preamble|read in mV and mA|");
+}
+
+TEST(MeasuredReader, ColumnsOption)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {{"V,I", true}, {" 2 , 3 ", true}, {"Voltage [V],I", true}, {"V", false}, {",I", false},
+                          {"V,", false}, {"V,I,T", false}, {"0,1", false}, {"99999999999,1", false}};
+    for (const Case& c : cases) EXPECT_EQ(parseMeasuredColumns(c.text).ok(), c.ok) << c.text;
+}

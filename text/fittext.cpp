@@ -1,0 +1,88 @@
+#include "text/fittext.h"
+
+#include <charconv>
+#include <string>
+
+namespace brenvik {
+
+namespace {
+
+// Four significant digits: enough to recognise a voltage or a share in a
+// message; the exact values are in the results.
+std::string brief(double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 4);
+    return std::string(buf, r.ptr);
+}
+
+std::string count(double v) { return std::to_string(static_cast<long long>(v)); }
+
+}  // namespace
+
+const char* signConventionName(SignConvention c)
+{
+    return c == SignConvention::PhotocurrentPositive ? "photocurrent positive" : "program sign (J < 0 at V = 0)";
+}
+
+const char* fitWeightingName(FitWeighting w) { return w == FitWeighting::Current ? "current" : "log of the current"; }
+
+Message fitFailureMessage(const FitFailure& w)
+{
+    switch (w.kind) {
+    case FitFailure::BadArea:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "the area S must be a finite number above 0 cm^2; it is %1"), {brief(w.a)}};
+    case FitFailure::BadTemperature:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "the temperature T must be a finite number above 0 K; it is %1"),
+                {brief(w.a)}};
+    case FitFailure::TooFewPoints:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "too few points: %1, at least %2 are needed"), {count(w.a), count(w.b)}};
+    case FitFailure::NotFinite:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "point %1 is not a finite number"), {count(w.a)}};
+    case FitFailure::OneVoltage:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "every point has the same voltage, %1 V"), {brief(w.a)}};
+    case FitFailure::Undecided:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "no point in the power quadrant and none near 0 V (the points run from "
+                                                   "%1 V to %2 V): neither an illuminated nor a dark curve can be fitted"),
+                {brief(w.a), brief(w.b)}};
+    case FitFailure::NoKnee:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "no point beyond the knee: up to %1 V the current falls only %2 % of "
+                                                   "Isc below the shunt line, so Rs and n cannot be told apart"),
+                {brief(w.a), brief(100 * w.b)}};
+    case FitFailure::NoForwardBias:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "a dark curve needs points in forward bias (V > 0 with a forward "
+                                                   "current); the highest voltage is %1 V"),
+                {brief(w.a)}};
+    case FitFailure::NotDark:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "not a dark curve: it carries a photocurrent of about %1 A"),
+                {brief(w.a)}};
+    case FitFailure::TooManyOutliers:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "%1 of %2 points lie far from every single-diode curve"),
+                {count(w.a), count(w.b)}};
+    case FitFailure::NoConvergence:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "no convergence after %1 runs of the least-squares fit"), {count(w.a)}};
+    }
+    return {"%1", {"?"}};
+}
+
+std::vector<Message> fitNotes(const FitResult& f)
+{
+    std::vector<Message> notes;
+    notes.push_back(f.dark ? Message{BRENVIK_TRANSLATE_NOOP("Messages", "dark fit (Jph = 0), least squares on the log "
+                                                                        "of the current"), {}}
+                           : Message{BRENVIK_TRANSLATE_NOOP("Messages", "illuminated fit, least squares on the current"), {}});
+    if (!f.reachesVoc)
+        notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "the points stop before open circuit: Voc is the model's"), {}});
+    if (f.repeatedVoltages > 0)
+        notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "%1 points repeat a voltage: kept, each its own residual"),
+                         {std::to_string(f.repeatedVoltages)}});
+    if (f.binnedInto > 0)
+        notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "%1 points averaged in %2 bins of equal count for the fit"),
+                         {std::to_string(f.points), std::to_string(f.binnedInto)}});
+    if (f.downWeighted > 0)
+        notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "%1 outlying points down-weighted (Huber loss)"),
+                         {std::to_string(f.downWeighted)}});
+    return notes;
+}
+
+}  // namespace brenvik

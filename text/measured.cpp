@@ -1,0 +1,426 @@
+#include "text/measured.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "text/csv.h"
+
+namespace brenvik {
+
+namespace {
+
+// Rows at the end of the file the separator is detected from: enough to
+// outvote one bad row, few enough to stay within the data.
+constexpr int kProbeRows = 5;
+// Longest piece of a cell quoted in a message; longer cells are cut there
+// and their length is said.
+constexpr std::size_t kExcerptBytes = 40;
+// Separators in order of preference: a decimal comma splits a ';' or tab
+// row at ',' as well, never the other way round.
+constexpr char kSeparators[] = {'\t', ';', ','};
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string excerpt(std::string_view cell)
+{
+    if (cell.size() <= kExcerptBytes) return std::string(cell);
+    return std::string(cell.substr(0, kExcerptBytes)) + "... (" + std::to_string(cell.size()) + " bytes)";
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// A number cell: optional blanks and '+', digits with '.' (or ',' when
+// commaMark), an exponent; finite.  Sets *comma when ',' was the mark.
+bool number(std::string_view s, bool commaMark, double& v, bool* comma = nullptr)
+{
+    s = trim(s);
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);  // from_chars takes no '+'
+    if (s.empty()) return false;
+    std::string t(s);
+    const std::size_t at = t.find(',');
+    if (at != std::string::npos) {
+        if (!commaMark) return false;
+        t[at] = '.';
+        if (comma) *comma = true;
+    }
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() && end == t.data() + t.size() && std::isfinite(v);
+}
+
+std::vector<std::string_view> split(std::string_view line, char sep)
+{
+    std::vector<std::string_view> out;
+    for (;;) {
+        const std::size_t at = line.find(sep);
+        out.push_back(line.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        line.remove_prefix(at + 1);
+    }
+}
+
+bool skipped(std::string_view line)
+{
+    line = trim(line);
+    return line.empty() || line.front() == '#';
+}
+
+// The separator that splits most of the last rows into at least two numbers.
+Result<char, Message> detectSeparator(std::string_view text)
+{
+    std::vector<std::string_view> rows;
+    while (!text.empty() && static_cast<int>(rows.size()) < kProbeRows) {
+        const std::size_t nl = text.rfind('\n', text.size() - 1);
+        const std::string_view line = nl == std::string_view::npos ? text : text.substr(nl + 1);
+        if (!skipped(line)) rows.push_back(line);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(0, nl);
+    }
+    char best = 0;
+    int bestScore = 0;
+    for (char sep : kSeparators) {
+        int score = 0;
+        for (std::string_view row : rows) {
+            int numbers = 0;
+            double v;
+            for (std::string_view cell : split(row, sep)) numbers += number(cell, sep != ',', v);
+            score += numbers >= 2;
+        }
+        if (score > bestScore) {
+            best = sep;
+            bestScore = score;
+        }
+    }
+    if (best == 0)
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages",
+                                              "no rows of numbers separated by ',', ';' or a tab at the end of the file"),
+                       {}};
+    return best;
+}
+
+struct Unit {
+    const char* text;
+    double scale;  // to V, or to A
+};
+constexpr Unit kVoltageUnits[] = {{"V", 1}, {"mV", 1e-3}, {"uV", 1e-6}, {"\xC2\xB5V", 1e-6}, {"kV", 1e3}};
+constexpr Unit kCurrentUnits[] = {{"A", 1},       {"mA", 1e-3},           {"uA", 1e-6},
+                                  {"\xC2\xB5" "A", 1e-6}, {"nA", 1e-9}, {"pA", 1e-12}};
+// Area units of a density, in cm^2.
+constexpr Unit kAreaUnits[] = {{"cm2", 1}, {"cm^2", 1}, {"cm\xC2\xB2", 1}, {"m2", 1e4}, {"m^2", 1e4}, {"m\xC2\xB2", 1e4}};
+
+// A header cell: its name (lower case) and unit, "Voltage (mV)" -> voltage, mV.
+struct HeaderCell {
+    std::string name, unit;
+};
+
+HeaderCell headerCell(std::string_view cell)
+{
+    cell = trim(cell);
+    const std::size_t open = cell.find_first_of("[(");
+    HeaderCell h{lower(trim(cell.substr(0, open))), ""};
+    if (open != std::string_view::npos) {
+        const std::size_t close = cell.find(cell[open] == '[' ? ']' : ')', open);
+        h.unit = std::string(trim(cell.substr(open + 1, close == std::string_view::npos ? close : close - open - 1)));
+    }
+    return h;
+}
+
+bool isVoltageName(const std::string& n) { return n == "v" || n == "u" || n == "voltage" || n == "bias"; }
+bool isDensityName(const std::string& n) { return n == "j" || n == "current density" || n == "density"; }
+bool isCurrentName(const std::string& n) { return n == "i" || n == "current" || isDensityName(n); }
+
+const Unit* findUnit(std::string_view u, const Unit* begin, const Unit* end)
+{
+    const Unit* f = std::find_if(begin, end, [u](const Unit& x) { return u == x.text; });
+    return f == end ? nullptr : f;
+}
+
+}  // namespace
+
+namespace {
+
+Message lineMessage(const char* text, long line, std::vector<std::string> more = {})
+{
+    Message m{text, {std::to_string(line)}};
+    for (std::string& s : more) m.args.push_back(std::move(s));
+    return m;
+}
+
+bool digitsOnly(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Column numbers run from 1 to this (no instrument writes more columns);
+// larger numbers are refused rather than read into an int.
+constexpr int kMaxColumn = 10000;
+
+// The 0-based index of a column number text ("1" -> 0), or -1.
+int columnIndex(std::string_view s)
+{
+    if (!digitsOnly(s) || s.size() > 5) return -1;
+    int v = 0;
+    for (char c : s) v = v * 10 + (c - '0');
+    return v >= 1 && v <= kMaxColumn ? v - 1 : -1;
+}
+
+using Row = std::vector<std::string>;
+
+class Reader {
+public:
+    Reader(const MeasuredReadOptions& o, char sep) : o_(o), commaMark_(sep != ',')
+    {
+        f_.separator = sep;
+        if (o.columns) {
+            vCol_ = columnIndex(o.columns->voltage);
+            iCol_ = columnIndex(o.columns->current);
+            named_ = vCol_ < 0 || iCol_ < 0;
+        }
+    }
+
+    std::optional<Message> take(const Row& cells, long line);
+    Result<MeasuredFile, Message> finish();
+
+private:
+    bool isNumber(std::string_view s) const
+    {
+        double v;
+        return number(s, commaMark_, v);
+    }
+    bool isDataRow(const Row& cells) const;
+    std::optional<Message> start(long line);
+    std::optional<Message> columnsFromHeader(const Row& h, long line);
+    std::optional<Message> unitsFromHeader(const Row& h, long line);
+    std::optional<Message> point(const Row& cells, long line);
+
+    const MeasuredReadOptions& o_;
+    bool commaMark_;
+    MeasuredFile f_;
+    double vScale_ = 1, iScale_ = 1;
+    int vCol_ = 0, iCol_ = 1;  // 0-based
+    bool named_ = false;       // a column is given by its header name
+    bool started_ = false;
+    Row candidate_;            // the last row before the data: the header, if any
+    long candidateLine_ = 0;
+};
+
+bool Reader::isDataRow(const Row& cells) const
+{
+    if (!named_) {
+        const auto n = static_cast<int>(cells.size());
+        return vCol_ < n && iCol_ < n && isNumber(cells[static_cast<std::size_t>(vCol_)]) &&
+               isNumber(cells[static_cast<std::size_t>(iCol_)]);
+    }
+    int numbers = 0, texts = 0;
+    for (const std::string& c : cells) {
+        if (isNumber(c)) ++numbers;
+        else if (!trim(c).empty()) ++texts;
+    }
+    return numbers >= 2 && numbers >= texts;
+}
+
+std::optional<Message> Reader::take(const Row& cells, long line)
+{
+    if (cells.empty() || skipped(cells[0])) return std::nullopt;
+    if (!started_) {
+        if (!isDataRow(cells)) {
+            if (candidateLine_ != 0) ++f_.preambleRows;
+            candidate_ = cells;
+            candidateLine_ = line;
+            return std::nullopt;
+        }
+        if (auto bad = start(line)) return bad;
+    }
+    return point(cells, line);
+}
+
+// The first data row at `line`: the row before it is the header when it has
+// the columns, else one more preamble row.
+std::optional<Message> Reader::start(long line)
+{
+    started_ = true;
+    const bool header = candidateLine_ != 0 && candidate_.size() >= 2;
+    if (candidateLine_ != 0 && !header) ++f_.preambleRows;
+    if (!header && named_)
+        return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages",
+                                                  "line %1: there is no header row to find the named columns in"),
+                           line);
+    if (header) {
+        f_.headerLine = candidateLine_;
+        if (auto bad = columnsFromHeader(candidate_, candidateLine_)) return bad;
+        if (auto bad = unitsFromHeader(candidate_, candidateLine_)) return bad;
+    }
+    f_.voltageColumn = vCol_ + 1;
+    f_.currentColumn = iCol_ + 1;
+    return std::nullopt;
+}
+
+std::optional<Message> Reader::columnsFromHeader(const Row& h, long line)
+{
+    auto find = [&h](const std::string& spec) -> int {
+        if (digitsOnly(spec)) return columnIndex(spec);
+        for (std::size_t k = 0; k < h.size(); ++k)
+            if (headerCell(h[k]).name == lower(spec) || lower(trim(h[k])) == lower(spec)) return static_cast<int>(k);
+        return -1;
+    };
+    if (o_.columns) {
+        vCol_ = find(o_.columns->voltage);
+        iCol_ = find(o_.columns->current);
+        for (const auto& [col, spec] : {std::pair{vCol_, o_.columns->voltage}, std::pair{iCol_, o_.columns->current}})
+            if (col < 0 || col >= static_cast<int>(h.size()))
+                return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the header has no column \"%2\""), line,
+                                   {excerpt(spec)});
+        return std::nullopt;
+    }
+    // One cell a number, the other not: a data row with a bad cell, not a header.
+    for (int k : {0, 1})
+        if (isNumber(h[static_cast<std::size_t>(k)]))
+            return lineMessage(k == 0 ? BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the current \"%2\" is not a number")
+                                      : BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the voltage \"%2\" is not a number"),
+                               line, {excerpt(h[static_cast<std::size_t>(1 - k)])});
+    if (!isVoltageName(headerCell(h[0]).name))
+        return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the first column, \"%2\", is not a voltage "
+                                                              "(V, U, Voltage): name the columns to read"),
+                           line, {excerpt(h[0])});
+    if (!isCurrentName(headerCell(h[1]).name))
+        return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the second column, \"%2\", is not a current "
+                                                              "(I, J, Current): name the columns to read"),
+                           line, {excerpt(h[1])});
+    return std::nullopt;
+}
+
+std::optional<Message> Reader::unitsFromHeader(const Row& h, long line)
+{
+    const HeaderCell v = headerCell(h[static_cast<std::size_t>(vCol_)]);
+    const HeaderCell i = headerCell(h[static_cast<std::size_t>(iCol_)]);
+    if (!v.unit.empty()) {
+        const Unit* u = findUnit(v.unit, std::begin(kVoltageUnits), std::end(kVoltageUnits));
+        if (!u)
+            return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages",
+                                                      "line %1: unknown voltage unit \"%2\" (known: V, mV, uV, kV)"),
+                               line, {excerpt(v.unit)});
+        vScale_ = u->scale;
+        f_.voltageUnit = u->text;
+    }
+    const std::size_t slash = i.unit.find('/');
+    const std::string current = i.unit.substr(0, slash);
+    const std::string area = slash == std::string::npos ? "" : i.unit.substr(slash + 1);
+    const Unit* cu = current.empty() ? &kCurrentUnits[0]
+                                     : findUnit(current, std::begin(kCurrentUnits), std::end(kCurrentUnits));
+    const Unit* au = area.empty() ? &kAreaUnits[0] : findUnit(area, std::begin(kAreaUnits), std::end(kAreaUnits));
+    if (!cu || !au || (slash != std::string::npos && area.empty()))
+        return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: unknown current unit \"%2\" (known: A, mA, uA, "
+                                                              "nA, pA, or one of them per cm2 or m2)"),
+                           line, {excerpt(i.unit)});
+    iScale_ = cu->scale;
+    f_.currentUnit = i.unit.empty() ? (isDensityName(i.name) ? "A/cm2" : "A") : i.unit;
+    f_.density = slash != std::string::npos || (i.unit.empty() && isDensityName(i.name));
+    if (f_.density) {
+        if (!(o_.S > 0) || !std::isfinite(o_.S))
+            return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages",
+                                                      "line %1: current densities need a cell area S above 0 cm^2"),
+                               line);
+        iScale_ = iScale_ / au->scale * o_.S;  // per cm^2, times the area
+    }
+    return std::nullopt;
+}
+
+std::optional<Message> Reader::point(const Row& cells, long line)
+{
+    const auto need = static_cast<std::size_t>(std::max(vCol_, iCol_) + 1);
+    if (cells.size() < need)
+        return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the row has %2 cells; the columns read need %3"),
+                           line, {std::to_string(cells.size()), std::to_string(need)});
+    double V, I;
+    bool comma = false;
+    const std::string& vc = cells[static_cast<std::size_t>(vCol_)];
+    const std::string& ic = cells[static_cast<std::size_t>(iCol_)];
+    if (!number(vc, commaMark_, V, &comma))
+        return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the voltage \"%2\" is not a number"), line,
+                           {excerpt(vc)});
+    if (!number(ic, commaMark_, I, &comma))
+        return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the current \"%2\" is not a number"), line,
+                           {excerpt(ic)});
+    f_.decimalComma = f_.decimalComma || comma;
+    const MeasuredPoint p{V * vScale_, I * iScale_};
+    if (!std::isfinite(p.V) || !std::isfinite(p.I))
+        return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages",
+                                                  "line %1: the point in volts and amperes lies beyond the range of a double"),
+                           line);
+    f_.points.push_back(p);
+    return std::nullopt;
+}
+
+Result<MeasuredFile, Message> Reader::finish()
+{
+    if (f_.points.empty())
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the file holds no rows of numbers"), {}};
+    return std::move(f_);
+}
+
+}  // namespace
+
+Result<MeasuredColumns, Message> parseMeasuredColumns(std::string_view text)
+{
+    const std::size_t comma = text.find(',');
+    MeasuredColumns c;
+    if (comma != std::string_view::npos) {
+        c.voltage = std::string(trim(text.substr(0, comma)));
+        c.current = std::string(trim(text.substr(comma + 1)));
+    }
+    auto badNumber = [](const std::string& s) { return digitsOnly(s) && columnIndex(s) < 0; };
+    if (comma == std::string_view::npos || c.voltage.empty() || c.current.empty() ||
+        c.current.find(',') != std::string::npos || badNumber(c.voltage) || badNumber(c.current))
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the columns must be two names or numbers (from 1) "
+                                                          "separated by a comma, as \"V,I\"; got \"%1\""),
+                       {excerpt(text)}};
+    return c;
+}
+
+Result<MeasuredFile, Message> readMeasuredCurve(std::string_view text, const MeasuredReadOptions& options)
+{
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const auto sep = detectSeparator(text);
+    if (!sep) return sep.why();
+    std::istringstream in{std::string(text)};
+    CsvReader csv(in, *sep);
+    Reader reader(options, *sep);
+    Row cells;
+    while (csv.next(cells))
+        if (auto bad = reader.take(cells, csv.line())) return *bad;
+    if (!csv.error().empty()) return Message{"%1", {csv.error()}};
+    return reader.finish();
+}
+
+std::vector<Message> measuredReadNotes(const MeasuredFile& f)
+{
+    std::vector<Message> notes;
+    const char* sep = f.separator == ',' ? "','" : f.separator == ';' ? "';'" : "tab";
+    notes.push_back({f.decimalComma ? BRENVIK_TRANSLATE_NOOP("Messages", "%1 points, separator %2, decimal comma")
+                                    : BRENVIK_TRANSLATE_NOOP("Messages", "%1 points, separator %2"),
+                     {std::to_string(f.points.size()), sep}});
+    if (f.preambleRows > 0)
+        notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "skipped %1 rows of preamble"),
+                         {std::to_string(f.preambleRows)}});
+    if (f.voltageColumn != 1 || f.currentColumn != 2)
+        notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "voltage from column %1, current from column %2"),
+                         {std::to_string(f.voltageColumn), std::to_string(f.currentColumn)}});
+    if (f.voltageUnit != "V" || f.currentUnit != "A")
+        notes.push_back({f.density ? BRENVIK_TRANSLATE_NOOP("Messages", "read in %1 and %2, current density times the area")
+                                   : BRENVIK_TRANSLATE_NOOP("Messages", "read in %1 and %2"),
+                         {f.voltageUnit, f.currentUnit}});
+    return notes;
+}
+
+}  // namespace brenvik
