@@ -64,6 +64,7 @@ public:
     const PressRecord& lastPress() const override { return record_; }
     char decimalMark() const override;
     void putFieldTexts(const FieldTexts& texts) override;
+    QWidget* mainWindow() const override;
 
     // Where the analysis module is looked for, in order.
     static QStringList moduleCandidates();

@@ -180,7 +180,7 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
     QWidget* w = menu().analysisWindow();
     ASSERT_NE(w, nullptr) << presenter.boxes.join('\n').toStdString();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->windowTitle(), "I-V解析");
+    EXPECT_EQ(w->windowTitle(), "I-V analysis");  // the English face under the tests' locale
     EXPECT_NE(w->findChild<QChartView*>(), nullptr);
     // The main window is as it was.
     QStringList after;
@@ -189,15 +189,13 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
     EXPECT_EQ(form->geometry().size(), QSize(688, 445));
 
     // Pin the press, close, reopen: the same window with its pin.
-    QPushButton* pin = nullptr;
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == "ピン留め") pin = b;
+    auto* pin = w->findChild<QPushButton*>("pinButton");
     ASSERT_NE(pin, nullptr);
     pin->click();
     auto* table = w->findChild<QTableWidget*>();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rowCount(), 2);  // the current press and the pin
-    EXPECT_EQ(table->item(0, 1)->text(), form->Edit8->text());
+    EXPECT_EQ(table->item(0, analysis::AnalysisWindow::kLegacyFigureColumn)->text(), form->Edit8->text());
     w->close();
     EXPECT_FALSE(w->isVisible());
     menu().openAnalysisAction()->trigger();
@@ -207,7 +205,7 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
 
     // A new press reaches the open window.
     press(3, QStringLiteral("30"));
-    EXPECT_EQ(table->item(0, 1)->text(), form->Edit8->text());
+    EXPECT_EQ(table->item(0, analysis::AnalysisWindow::kLegacyFigureColumn)->text(), form->Edit8->text());
     EXPECT_TRUE(presenter.boxes.isEmpty());
 }
 
@@ -274,20 +272,20 @@ protected:
 TEST_F(AnalysisWindowTest, ShowsLegacyReferenceAndMaximumPowerPoint)
 {
     const QStringList names = seriesNames();
-    EXPECT_TRUE(names.contains("旧来の曲線"));
-    EXPECT_TRUE(names.contains("参照曲線 (厳密解)"));
-    EXPECT_TRUE(names.contains("最大電力点 (参照)"));
+    EXPECT_TRUE(names.contains("legacy points"));
+    EXPECT_TRUE(names.contains("reference curve (exact)"));
+    EXPECT_TRUE(names.contains("maximum power point (reference)"));
     EXPECT_STREQ(window->currentUnit().name, "mA");
     EXPECT_TRUE(window->chartView()->renderHints() & QPainter::Antialiasing);
 
     window->setPowerShown(true);
-    EXPECT_TRUE(seriesNames().contains("P 参照"));
+    EXPECT_TRUE(seriesNames().contains("P reference"));
     int visibleAxes = 0;
     for (QAbstractAxis* a : window->chart()->axes())
         if (a->isVisible()) ++visibleAxes;
     EXPECT_EQ(visibleAxes, 3);
     window->setPowerShown(false);
-    EXPECT_FALSE(seriesNames().contains("P 参照"));
+    EXPECT_FALSE(seriesNames().contains("P reference"));
 }
 
 TEST_F(AnalysisWindowTest, FamilyErrorsAreShownAndTheTextsStay)
@@ -342,7 +340,8 @@ TEST_F(AnalysisWindowTest, PinsFillTheTable)
 {
     for (int k = 0; k < 10; ++k) window->pin();
     EXPECT_EQ(window->table()->rowCount(), 11);
-    EXPECT_EQ(window->table()->item(1, 1)->text(), QString::fromStdString(host.record.resultTexts[0]));
+    EXPECT_EQ(window->table()->item(1, analysis::AnalysisWindow::kLegacyFigureColumn)->text(),
+              QString::fromStdString(host.record.resultTexts[0]));
     window->removePin(0);
     EXPECT_EQ(window->table()->rowCount(), 10);
 
@@ -352,8 +351,8 @@ TEST_F(AnalysisWindowTest, PinsFillTheTable)
     window->pressRecorded();
     window->pin();
     const int last = window->table()->rowCount() - 1;
-    EXPECT_EQ(window->table()->item(last, 1)->text(), "");
-    EXPECT_EQ(window->table()->item(last, 8)->text(), "EZeroDivide");
+    EXPECT_EQ(window->table()->item(last, analysis::AnalysisWindow::kLegacyFigureColumn)->text(), "");
+    EXPECT_EQ(window->table()->item(last, analysis::AnalysisWindow::kErrorColumn)->text(), "EZeroDivide");
 }
 
 TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
@@ -392,11 +391,17 @@ TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
     window->runFit();
     ASSERT_TRUE(window->model().fitResult()) << window->statusLabel()->text().toStdString();
     EXPECT_TRUE(window->fitLabel()->text().contains("RMSE"));
-    EXPECT_TRUE(seriesNames().contains("フィット"));
+    EXPECT_TRUE(seriesNames().contains("fit"));
     ASSERT_TRUE(window->sendButton()->isEnabled());
     window->sendButton()->click();
     EXPECT_EQ(host.puts, 1);
-    EXPECT_EQ(host.put, analysis::fittedFieldTexts(*window->model().fitResult(), '.'));
+    // Rounded to what the fit can tell by default, the exact texts one check away.
+    EXPECT_EQ(host.put, analysis::fittedFieldTexts(*window->model().fitResult(), '.', analysis::FitDigits::Supported));
+    EXPECT_TRUE(window->statusLabel()->text().contains("rounded"));
+    window->exactFitDigits()->setChecked(true);
+    window->sendButton()->click();
+    EXPECT_EQ(host.put, analysis::fittedFieldTexts(*window->model().fitResult(), '.', analysis::FitDigits::Exact));
+    EXPECT_TRUE(window->statusLabel()->text().contains("exact"));
 }
 
 TEST_F(AnalysisWindowTest, Exports)
