@@ -74,6 +74,7 @@ AnalysisWindow::AnalysisWindow(AnalysisHost* host, QWidget* parent)
     connect(sliderTimer_, &QTimer::timeout, this, [this] { applySlider(); });
 
     pressRecorded();
+    updateReadout({}, false);
 }
 
 AnalysisWindow::~AnalysisWindow() = default;
@@ -324,7 +325,7 @@ std::vector<Series> AnalysisWindow::shownSeries() const
         if (!p.reference.V.empty()) all.push_back({pinLabel(p).toStdString(), p.reference.V, p.reference.I});
     for (const FamilyCurve& f : model_.familyCurves())
         if (f.curve.error.empty())
-            all.push_back({parameterValueText(model_.familySpec().parameter, f.value), f.curve.V, f.curve.I});
+            all.push_back({parameterValueText(model_.familySpec().parameter, f.value, kFamilyNameDigits), f.curve.V, f.curve.I});
     if (sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
         std::vector<double> I;
         const double value = model_.sliderValue(pendingSlider_);

@@ -38,6 +38,10 @@ class QValueAxis;
 
 namespace brenvik::analysis {
 
+// Significant digits of a family member's value in its name: enough to
+// tell up to kMaxFamilyCount members apart, short enough for the legend.
+inline constexpr int kFamilyNameDigits = 4;
+
 class AnalysisWindow : public QWidget, public AnalysisWindowHandle {
     Q_OBJECT
 public:

@@ -133,7 +133,7 @@ void AnalysisWindow::addFamilySeries(QStringList& skipped)
     const auto& family = model_.familyCurves();
     for (std::size_t k = 0; k < family.size(); ++k) {
         const FamilyCurve& f = family[k];
-        const std::string name = parameterValueText(model_.familySpec().parameter, f.value);
+        const std::string name = parameterValueText(model_.familySpec().parameter, f.value, kFamilyNameDigits);
         if (!f.curve.error.empty()) {
             skipped << QString::fromStdString(name);
             continue;

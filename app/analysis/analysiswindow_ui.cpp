@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "app/analysis/analysiswindow.h"
 #include "app/analysis/placement.h"
@@ -145,7 +146,11 @@ QTableWidget* AnalysisWindow::buildTable()
     auto* table = new QTableWidget(0, kColumnCount);
     QStringList headers;
     headers << QString() << tr("Curve");
-    for (const FigureField& f : kFigureFields) headers << tr("legacy %1").arg(QLatin1String(f.name));
+    // The legacy figures in kFigureFields order, then the reference ones.
+    const QString legacy[] = {tr("Voc [V]"), tr("Isc [A]"), tr("Pmax [W]"), tr("FF"),
+                              tr("efficiency [%]"), tr("Roc [Ω]"), tr("Rsc [Ω]")};
+    static_assert(std::size(legacy) == kFigureFields.size());
+    for (const QString& f : legacy) headers << tr("legacy %1").arg(f);
     headers << tr("Error");
     for (const QString& f : {tr("Voc [V]"), tr("Isc [A]"), tr("Vmp [V]"), tr("Pmax [W]"), tr("FF"), tr("efficiency [%]")})
         headers << tr("reference %1").arg(f);

@@ -155,6 +155,10 @@ void paintSeriesClipped(QPainter& painter, QChartView* view)
 LegendList::LegendList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::NoSelection);
+    // Every name whole: long ones wrap instead of ending in "…".
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setIconSize(QSize(kSwatchWidth, 12));
     connect(this, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { emit shownChanged(row(item), item->checkState() == Qt::Checked); });

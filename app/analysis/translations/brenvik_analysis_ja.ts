@@ -584,6 +584,14 @@
         <source>The fitted values with their 95 % intervals</source>
         <translation>フィットした値と 95 % 区間</translation>
     </message>
+    <message>
+        <source>Roc [Ω]</source>
+        <translation>Roc [Ω]</translation>
+    </message>
+    <message>
+        <source>Rsc [Ω]</source>
+        <translation>Rsc [Ω]</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::ColourScale</name>
