@@ -424,6 +424,9 @@ TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
     ASSERT_TRUE(window->model().fitResult()) << window->statusLabel()->text().toStdString();
     EXPECT_TRUE(window->fitLabel()->text().contains("RMSE"));
     EXPECT_TRUE(seriesNames().contains("fit"));
+    ASSERT_EQ(window->legendList()->count(), static_cast<int>(window->legendEntries().size()));
+    EXPECT_TRUE(window->legendList()->visualItemRect(window->legendList()->item(0)).isValid());
+    EXPECT_EQ(window->legendList()->item(0)->text(), window->legendEntries()[0].name);
     ASSERT_TRUE(window->sendButton()->isEnabled());
     window->sendButton()->click();
     EXPECT_EQ(host.puts, 1);

@@ -286,7 +286,8 @@ void AnalysisWindow::placeOnScreen()
     const Placement placed = placeBeside(mainFrame, wanted, available);
     if (placed.moveMainTo && main) main->move(*placed.moveMainTo);
     resize(placed.frame.size().shrunkBy(frame));
-    move(placed.frame.topLeft());
+    // Not yet framed, the window is moved by its client area's corner.
+    move(placed.frame.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 void AnalysisWindow::rememberPlace() { AnalysisSettings().setGeometry(saveGeometry()); }
