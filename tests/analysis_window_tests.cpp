@@ -241,6 +241,26 @@ TEST_F(PlotMenuTest, PutTextsAreShownFromTheirFirstCharacter)
     EXPECT_EQ(menu().mainWindow(), form);
 }
 
+TEST_F(PlotMenuTest, EveryControlOfTheMainWindowHasANameAndADescription)
+{
+    const auto inputs = form->inputFields();
+    const auto results = form->resultFields();
+    std::vector<QWidget*> controls(inputs.begin(), inputs.end());
+    controls.insert(controls.end(), results.begin(), results.end());
+    controls.push_back(form->Button1);
+    controls.push_back(form->PaintBox1);
+    QSet<QString> names;
+    for (QWidget* c : controls) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->objectName().toStdString();
+        EXPECT_FALSE(a->text(QAccessible::Description).isEmpty()) << c->objectName().toStdString();
+        names.insert(a->text(QAccessible::Name));
+    }
+    EXPECT_EQ(names.size(), static_cast<int>(controls.size())) << "each its own name";
+    EXPECT_EQ(form->Edit4->accessibleName(), "Rs [ohm]");
+}
+
 TEST_F(PlotMenuTest, AMissingModuleIsReported)
 {
     const QByteArray saved = qgetenv("BRENVIK_ANALYSIS_MODULE");

@@ -63,6 +63,17 @@ answer_dialog() {
     done
     sleep 0.5
 }
+# Clicks the button at $1 $2 of the analysis window and answers its file
+# dialog titled $3 with the path $4; again while no file comes of it.
+save_through() {
+    for attempt in 1 2 3; do
+        xdotool mousemove --window "$AW" "$1" "$2" click 1
+        answer_dialog "$3" "$4"
+        [ -e "$4" ] && return 0
+        D=$(window_named "$3") && xdotool key --window "$D" Escape
+    done
+    return 1
+}
 # The outer frame of window $1 as "X Y W H" (client position less the
 # manager's extents).
 frame_of() {
@@ -134,10 +145,8 @@ check "0 shows all again ($reset pixels differ)" [ "${reset%.*}" -lt 200 ]
 # SVG and PNG of the same zoomed view: alike.
 xdotool key --window "$AW" plus plus
 sleep 0.5
-xdotool mousemove --window "$AW" 503 21 click 1
-answer_dialog 'グラフをSVGで保存' "$TMP/a.svg"
-xdotool mousemove --window "$AW" 417 21 click 1
-answer_dialog 'グラフをPNGで保存' "$TMP/b.png"
+save_through 503 21 'グラフをSVGで保存' "$TMP/a.svg"
+save_through 417 21 'グラフをPNGで保存' "$TMP/b.png"
 check "SVG saved" [ -s "$TMP/a.svg" ]
 check "PNG saved" [ -s "$TMP/b.png" ]
 if [ -s "$TMP/a.svg" ] && [ -s "$TMP/b.png" ]; then
@@ -188,8 +197,7 @@ if [ -x "$CLI" ] && "$CLI" --curve "$TMP/curve.csv" >/dev/null; then
     xdotool mousemove --window "$AW" 225 480 click 1
     sleep 0.5
     picture "$WID" "$TMP/start.png"
-    xdotool mousemove --window "$AW" 60 512 click 1
-    answer_dialog '測定データを開く' "$TMP/m.csv"
+    save_through 60 512 '測定データを開く' "$TMP/m.csv"
     xdotool mousemove --window "$AW" 62 595 click 1   # fit
     sleep 3
     xdotool mousemove --window "$AW" 115 621 click 1  # the exact digits: long texts
