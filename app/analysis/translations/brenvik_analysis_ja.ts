@@ -4,20 +4,20 @@
 <context>
     <name>Messages</name>
     <message>
-        <source>From: '%1' is not a number</source>
-        <translation>開始値: '%1' は数値ではありません</translation>
+        <source>From: &apos;%1&apos; is not a number</source>
+        <translation>開始値: &apos;%1&apos; は数値ではありません</translation>
     </message>
     <message>
-        <source>From: '%1' is too large</source>
-        <translation>開始値: '%1' は大きすぎます</translation>
+        <source>From: &apos;%1&apos; is too large</source>
+        <translation>開始値: &apos;%1&apos; は大きすぎます</translation>
     </message>
     <message>
-        <source>To: '%1' is not a number</source>
-        <translation>終了値: '%1' は数値ではありません</translation>
+        <source>To: &apos;%1&apos; is not a number</source>
+        <translation>終了値: &apos;%1&apos; は数値ではありません</translation>
     </message>
     <message>
-        <source>To: '%1' is too large</source>
-        <translation>終了値: '%1' は大きすぎます</translation>
+        <source>To: &apos;%1&apos; is too large</source>
+        <translation>終了値: &apos;%1&apos; は大きすぎます</translation>
     </message>
     <message>
         <source>Start has not been pressed yet: there is no curve to pin</source>
@@ -32,8 +32,8 @@
         <translation>パラメータを選んでください</translation>
     </message>
     <message>
-        <source>Count: '%1' is not a whole number from 1 to %2</source>
-        <translation>本数: '%1' は 1 から %2 までの整数ではありません</translation>
+        <source>Count: &apos;%1&apos; is not a whole number from 1 to %2</source>
+        <translation>本数: &apos;%1&apos; は 1 から %2 までの整数ではありません</translation>
     </message>
     <message>
         <source>A logarithmic range holds positive values only (it cannot reach 0 or below): make From and To greater than 0</source>
@@ -92,7 +92,9 @@
     </message>
     <message numerus="yes">
         <source>Family: %n curve(s)</source>
-        <translation><numerusform>ファミリー: %n 本</numerusform></translation>
+        <translation>
+            <numerusform>ファミリー: %n 本</numerusform>
+        </translation>
     </message>
     <message>
         <source> (logarithmic)</source>
@@ -107,16 +109,16 @@
         <translation>CSV (*.csv *.txt);;すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>Cannot open '%1': %2</source>
-        <translation>'%1' を開けません: %2</translation>
+        <source>Cannot open &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; を開けません: %2</translation>
     </message>
     <message>
-        <source>'%1' is too large (at most %2 MiB)</source>
-        <translation>'%1' は大きすぎます (%2 MiB まで)</translation>
+        <source>&apos;%1&apos; is too large (at most %2 MiB)</source>
+        <translation>&apos;%1&apos; は大きすぎます (%2 MiB まで)</translation>
     </message>
     <message>
-        <source>Cannot read '%1': %2</source>
-        <translation>'%1' を読めません: %2</translation>
+        <source>Cannot read &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; を読めません: %2</translation>
     </message>
     <message>
         <source>Cannot read the measured data: %1</source>
@@ -124,14 +126,18 @@
     </message>
     <message numerus="yes">
         <source>%1 (%n point(s))</source>
-        <translation><numerusform>%1 (%n 点)</numerusform></translation>
+        <translation>
+            <numerusform>%1 (%n 点)</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Read the measured data: %n point(s)</source>
-        <translation><numerusform>測定データを読み込みました: %n 点</numerusform></translation>
+        <translation>
+            <numerusform>測定データを読み込みました: %n 点</numerusform>
+        </translation>
     </message>
     <message>
-        <source>current in the program's sign</source>
+        <source>current in the program&apos;s sign</source>
         <translation>電流はプログラムの符号</translation>
     </message>
     <message>
@@ -141,27 +147,29 @@
     <message numerus="yes">
         <source>Fit (95 % intervals), %n point(s), %1:
 </source>
-        <translation><numerusform>フィット結果 (95 % 区間), %n 点, %1:
-</numerusform></translation>
+        <translation>
+            <numerusform>フィット結果 (95 % 区間), %n 点, %1:
+</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Area S: '%1' is not a number</source>
-        <translation>面積 S: '%1' は数値ではありません</translation>
+        <source>Area S: &apos;%1&apos; is not a number</source>
+        <translation>面積 S: &apos;%1&apos; は数値ではありません</translation>
     </message>
     <message>
-        <source>Temperature T: '%1' is not a number</source>
-        <translation>温度 T: '%1' は数値ではありません</translation>
+        <source>Temperature T: &apos;%1&apos; is not a number</source>
+        <translation>温度 T: &apos;%1&apos; は数値ではありません</translation>
     </message>
     <message>
         <source>Fitted</source>
         <translation>フィットしました</translation>
     </message>
     <message>
-        <source>Put the fit's exact values into the main window's fields: press Start</source>
+        <source>Put the fit&apos;s exact values into the main window&apos;s fields: press Start</source>
         <translation>フィットの厳密な値を主ウィンドウの入力欄に入れました: Start を押してください</translation>
     </message>
     <message>
-        <source>Put the fitted values, rounded to the digits their 95 % intervals support, into the main window's fields ("exact digits" puts all): press Start</source>
+        <source>Put the fitted values, rounded to the digits their 95 % intervals support, into the main window&apos;s fields (&quot;exact digits&quot; puts all): press Start</source>
         <translation>フィットした値を 95 % 区間が裏付ける桁に丸めて主ウィンドウの入力欄に入れました (「全桁」で全桁を入れます): Start を押してください</translation>
     </message>
     <message>
@@ -229,7 +237,7 @@
         <translation>このピンを外す (Ctrl+Z で戻せます)</translation>
     </message>
     <message>
-        <source>The slider's value cannot be solved: %1</source>
+        <source>The slider&apos;s value cannot be solved: %1</source>
         <translation>スライダーの値では解けません: %1</translation>
     </message>
     <message>
@@ -249,8 +257,8 @@
         <translation>   P = %1 %2</translation>
     </message>
     <message>
-        <source>Cannot save '%1': %2</source>
-        <translation>'%1' に保存できません: %2</translation>
+        <source>Cannot save &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; に保存できません: %2</translation>
     </message>
     <message>
         <source>Saved: %1</source>
@@ -266,7 +274,7 @@
     </message>
     <message>
         <source>Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   double click or 0: show all</source>
-        <translation>ホイール / +−: 拡大縮小　ドラッグ: 範囲を拡大　中ドラッグ / Ctrl+ドラッグ / 矢印: 移動　ダブルクリック / 0: 全体表示</translation>
+        <translation>ホイール / +−: 拡大縮小&#x3000;ドラッグ: 範囲を拡大&#x3000;中ドラッグ / Ctrl+ドラッグ / 矢印: 移動&#x3000;ダブルクリック / 0: 全体表示</translation>
     </message>
     <message>
         <source>Status</source>
@@ -309,7 +317,7 @@
         <translation>ピン留め</translation>
     </message>
     <message>
-        <source>Keep the current cell's curve and figures</source>
+        <source>Keep the current cell&apos;s curve and figures</source>
         <translation>現在のセルの曲線と数値を残す</translation>
     </message>
     <message>
@@ -437,7 +445,7 @@
         <translation>開始値</translation>
     </message>
     <message>
-        <source>The family's first value</source>
+        <source>The family&apos;s first value</source>
         <translation>ファミリーの最初の値</translation>
     </message>
     <message>
@@ -445,7 +453,7 @@
         <translation>終了値</translation>
     </message>
     <message>
-        <source>The family's last value</source>
+        <source>The family&apos;s last value</source>
         <translation>ファミリーの最後の値</translation>
     </message>
     <message>
@@ -485,7 +493,7 @@
         <translation>ファミリーを消去</translation>
     </message>
     <message>
-        <source>Remove the family and the slider's curve</source>
+        <source>Remove the family and the slider&apos;s curve</source>
         <translation>ファミリーとスライダーの曲線を消す</translation>
     </message>
     <message>
@@ -505,7 +513,7 @@
         <translation>スライダー</translation>
     </message>
     <message>
-        <source>Moves the parameter over the family's range; the cyan curve follows</source>
+        <source>Moves the parameter over the family&apos;s range; the cyan curve follows</source>
         <translation>パラメータをファミリーの範囲で動かします。水色の曲線が追従します</translation>
     </message>
     <message>
@@ -533,7 +541,7 @@
         <translation>面積 S [cm²]</translation>
     </message>
     <message>
-        <source>The measured cell's area, for a V,J file and the fit</source>
+        <source>The measured cell&apos;s area, for a V,J file and the fit</source>
         <translation>測定したセルの面積 (V,J ファイルとフィット用)</translation>
     </message>
     <message>
@@ -541,7 +549,7 @@
         <translation>温度 T [K]</translation>
     </message>
     <message>
-        <source>The measured cell's temperature; the last press's T until edited</source>
+        <source>The measured cell&apos;s temperature; the last press&apos;s T until edited</source>
         <translation>測定したセルの温度。書き換えるまでは最後の Start の T</translation>
     </message>
     <message>
@@ -557,11 +565,11 @@
         <translation>主ウィンドウの入力欄へ</translation>
     </message>
     <message>
-        <source>Put into the main window's fields</source>
+        <source>Put into the main window&apos;s fields</source>
         <translation>主ウィンドウの入力欄へ入れる</translation>
     </message>
     <message>
-        <source>Put the fitted values into the main window's fields, rounded to what the fit can tell; then press Start</source>
+        <source>Put the fitted values into the main window&apos;s fields, rounded to what the fit can tell; then press Start</source>
         <translation>フィットした値をフィットが裏付ける桁に丸めて主ウィンドウの入力欄へ入れます。そのあと Start を押してください</translation>
     </message>
     <message>
@@ -573,7 +581,7 @@
         <translation>全桁</translation>
     </message>
     <message>
-        <source>Put the fit's exact values (17 digits) instead of rounded ones</source>
+        <source>Put the fit&apos;s exact values (17 digits) instead of rounded ones</source>
         <translation>丸めずにフィットの厳密な値 (17 桁) を入れる</translation>
     </message>
     <message>
