@@ -643,6 +643,9 @@ TEST_F(AnalysisWindowTest, SvgCurvesStayInsideThePlotArea)
     const QByteArray text = fileBytes(dir.filePath("z.svg"));
     EXPECT_TRUE(text.contains("#1 start-up values"));
     EXPECT_FALSE(text.contains("reference curve"));
+    // Text as text, in a family every SVG viewer knows as a last resort.
+    EXPECT_TRUE(text.contains("<text"));
+    EXPECT_TRUE(text.contains(", sans-serif\""));
 }
 
 TEST_F(AnalysisWindowTest, JapaneseUnderAJapaneseLocale)

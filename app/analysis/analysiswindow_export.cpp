@@ -1,10 +1,12 @@
 // The analysis window's exports: PNG and SVG of the chart as the screen
 // shows it (curves cut at the plot area, hidden series left out) with the
 // legend beside it, and the shown series as CSV.
+#include <QBuffer>
 #include <QChart>
 #include <QImageWriter>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <vector>
 
@@ -70,22 +72,30 @@ bool AnalysisWindow::exportPng(const QString& path)
 bool AnalysisWindow::exportSvg(const QString& path)
 {
     view_->hideCrosshair();
-    const bool saved = writeExport(path, [&](QIODevice& out) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&out);
-        svg.setSize(exportSize());
-        svg.setViewBox(QRect(QPoint(0, 0), exportSize()));
-        // Text sizes in the same unit as the screen's, so that a viewer sets
-        // the words at the widths the chart measured.
-        svg.setResolution(logicalDpiX());
-        svg.setTitle(windowTitle());
-        QPainter painter;
-        if (!painter.begin(&svg)) return false;
+    QBuffer drawing;
+    drawing.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&drawing);
+    svg.setSize(exportSize());
+    svg.setViewBox(QRect(QPoint(0, 0), exportSize()));
+    // Text sizes in the same unit as the screen's, so that a viewer sets the
+    // words at the widths the chart measured.
+    svg.setResolution(logicalDpiX());
+    svg.setTitle(windowTitle());
+    QPainter painter;
+    const bool drawn = painter.begin(&svg);
+    if (drawn) {
         paintExport(painter, true);
-        return painter.end();
-    });
+        painter.end();
+    }
     view_->refreshCrosshair();
-    return saved;
+    // Qt names its own family aliases ("Sans Serif"), which a browser does
+    // not know: each family falls back to the generic sans-serif there.
+    QString svgText = QString::fromUtf8(drawing.data());
+    svgText.replace(QRegularExpression(QStringLiteral("font-family=\"([^\",]*)\"")),
+                    QStringLiteral("font-family=\"\\1, sans-serif\""));
+    const QByteArray text = svgText.toUtf8();
+    return writeExport(path, [&](QIODevice& out) { return drawn && out.write(text) == text.size(); });
 }
 
 bool AnalysisWindow::exportCsv(const QString& path)
