@@ -131,6 +131,7 @@ QWidget* AnalysisWindow::buildChartPane()
     view_->setFrameShape(QFrame::NoFrame);
     describe(view_, tr("I–V chart"),
              tr("Current against voltage; + and − zoom, the arrows pan, 0 shows all, the pointer shows a crosshair"));
+    view_->setToolTip(QString());  // a tooltip would cover the curves; the hint below says it
     connect(view_, &ChartView::pointerMoved, this, [this](const QPointF& p, bool in) { updateReadout(p, in); });
     legendList_ = new LegendList;
     legendList_->setFixedWidth(kLegendListWidth);
