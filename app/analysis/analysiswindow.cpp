@@ -77,7 +77,11 @@ AnalysisWindow::AnalysisWindow(AnalysisHost* host, QWidget* parent)
     updateReadout({}, false);
 }
 
-AnalysisWindow::~AnalysisWindow() = default;
+AnalysisWindow::~AnalysisWindow()
+{
+    // Also when the program ends with the window open.
+    if (placed_ && isVisible()) rememberPlace();
+}
 
 void AnalysisWindow::showEvent(QShowEvent* event)
 {

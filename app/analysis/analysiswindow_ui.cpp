@@ -277,9 +277,12 @@ void AnalysisWindow::placeOnScreen()
                                 : QMargins();
     const QByteArray saved = AnalysisSettings().geometry();
     if (!saved.isEmpty() && restoreGeometry(saved)) {
-        const QRect kept = keptOnScreen(frameGeometry(), available);
-        move(kept.topLeft());
-        resize(kept.size().shrunkBy(frame).expandedTo(minimumSizeHint()));
+        // Remembered on another screen, or on a larger one: back onto this one.
+        const QRect remembered = geometry().marginsAdded(frame);
+        if (available.contains(remembered)) return;
+        const QRect kept = keptOnScreen(remembered, available);
+        resize(kept.size().shrunkBy(frame));
+        move(kept.topLeft() + QPoint(frame.left(), frame.top()));
         return;
     }
     const QSize wanted = kDefaultSize.grownBy(frame);
