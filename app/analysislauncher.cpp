@@ -56,10 +56,15 @@ char AnalysisLauncher::decimalMark() const { return form_->decimalMark(); }
 void AnalysisLauncher::putFieldTexts(const FieldTexts& texts)
 {
     const auto fields = form_->inputFields();
-    for (int i = 0; i < kFieldCount; ++i) fields[i]->setText(QString::fromStdString(texts[i]));
+    for (int i = 0; i < kFieldCount; ++i) {
+        fields[i]->setText(QString::fromStdString(texts[i]));
+        fields[i]->setCursorPosition(0);  // shown from its first character
+    }
     form_->raise();
     form_->activateWindow();
 }
+
+QWidget* AnalysisLauncher::mainWindow() const { return form_; }
 
 QStringList AnalysisLauncher::moduleCandidates()
 {

@@ -35,6 +35,7 @@ public:
     const PressRecord& lastPress() const override;
     char decimalMark() const override;
     void putFieldTexts(const FieldTexts& texts) override;
+    QWidget* mainWindow() const override;
 
     // Where the analysis module is looked for, in order.
     static QStringList moduleCandidates();

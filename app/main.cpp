@@ -2,6 +2,9 @@
 // window, the event loop.  The exit status is 0, also after an error
 // during start-up, which is shown in its box first.  Without a display it
 // says so in one line and exits with 1 (the toolkit would abort).
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 
 #include "app/appshell.h"
@@ -16,6 +19,12 @@ int main(int argc, char** argv)
     }
     brenvik::TApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/brenvik.xpm")));
+    // Qt's own dialogs (file choosers, a field's menu) in Japanese under a
+    // Japanese locale, as the windows are; the windows' own texts stay.
+    QTranslator qtTexts;
+    if (QLocale().language() == QLocale::Japanese &&
+        qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
 
     try {
         // The windows live until the event loop ends.

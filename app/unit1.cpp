@@ -14,6 +14,7 @@
 #include "app/pressobserver.h"
 #include "app/unit2.h"
 #include "command/startcommand.h"
+#include "core/fields.h"
 
 TForm1* Form1 = nullptr;
 
@@ -49,8 +50,35 @@ TForm1::TForm1(QWidget* owner)
     connect(Button1, &QPushButton::clicked, this,
             [this] { brenvik::messageGuard(this, [this] { Button1Click(Button1); }); });
 
+    describeControls();
     FormCreate(this);
     Edit1->setFocus();
+}
+
+void TForm1::describeControls()
+{
+    // For assistive technology only: names and descriptions change no pixel.
+    static const char* const inputs[brenvik::kFieldCount] = {
+        "セルの面積", "逆方向飽和電流密度", "光電流密度", "直列抵抗", "並列抵抗", "ダイオード理想係数", "温度"};
+    static const char* const results[brenvik::kFieldCount] = {
+        "開放電圧", "短絡電流", "最大電力", "曲線因子", "変換効率", "開放点の微分抵抗", "短絡点の微分抵抗"};
+    auto label = [](const char* name, const char* unit) {
+        return *unit ? QStringLiteral("%1 [%2]").arg(QLatin1String(name), QLatin1String(unit)) : QLatin1String(name);
+    };
+    for (int i = 0; i < brenvik::kFieldCount; ++i) {
+        const auto& in = brenvik::kParameterFields[static_cast<std::size_t>(i)];
+        inputFields()[static_cast<std::size_t>(i)]->setAccessibleName(label(in.name, in.unit));
+        inputFields()[static_cast<std::size_t>(i)]->setAccessibleDescription(
+            QStringLiteral("入力: %1").arg(QString::fromUtf8(inputs[i])));
+        const auto& out = brenvik::kFigureFields[static_cast<std::size_t>(i)];
+        resultFields()[static_cast<std::size_t>(i)]->setAccessibleName(label(out.name, out.unit));
+        resultFields()[static_cast<std::size_t>(i)]->setAccessibleDescription(
+            QStringLiteral("シミュレーション結果: %1").arg(QString::fromUtf8(results[i])));
+    }
+    Button1->setAccessibleName(QStringLiteral("Start"));
+    Button1->setAccessibleDescription(QStringLiteral("入力値で I-V 特性を計算して描きます"));
+    PaintBox1->setAccessibleName(QStringLiteral("太陽電池のI-V特性"));
+    PaintBox1->setAccessibleDescription(QStringLiteral("最後の Start で描いた I-V 曲線 (右クリックでメニュー、Ctrl+E で解析ウィンドウ)"));
 }
 
 std::array<QLineEdit*, 7> TForm1::inputFields() const

@@ -46,6 +46,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Accessible names and descriptions of the fields, Start and the plot.
+    void describeControls();
     QWidget* client_;
     TAboutBox* aboutBox_ = nullptr;
     brenvik::PressObserver* pressObserver_ = nullptr;

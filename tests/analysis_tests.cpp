@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "plot/nullcanvas.h"
 #include "app/analysis/analysismodel.h"
@@ -24,6 +25,9 @@ PressRecord pressOf(const FieldTexts& texts, int serial = 1)
     NullCanvas canvas;
     return recordPress(texts, '.', canvas, {}, serial);
 }
+
+// A message as the command-line tool words it; "" for none.
+std::string says(const Message& m) { return messageText(m); }
 
 FieldTexts textsWith(int field, const char* text)
 {
@@ -74,25 +78,25 @@ TEST(AnalysisModel, FailedPressKeepsItsPointsAndErrorKind)
     EXPECT_FALSE(m.reference().error.empty());
     EXPECT_EQ(m.baseCell().Rsh, kStartupCell.Rsh);
     EXPECT_TRUE(m.legacySeries().V.empty());
-    ASSERT_TRUE(m.pinCurrent().empty());
+    ASSERT_TRUE(says(m.pinCurrent()).empty());
     EXPECT_EQ(m.pins().back().label, "#1 (EConvertError)");
 }
 
 TEST(AnalysisModel, PinsAreLabelledByWhatDiffers)
 {
     AnalysisModel m;
-    EXPECT_FALSE(m.pinCurrent().empty()) << "nothing to pin before a press";
+    EXPECT_FALSE(says(m.pinCurrent()).empty()) << "nothing to pin before a press";
     EXPECT_TRUE(m.pins().empty());
 
     m.setPress(pressOf(kStartupFieldTexts));
-    ASSERT_TRUE(m.pinCurrent().empty());
-    EXPECT_EQ(m.pins()[0].label, "#1 起動時の値");
+    ASSERT_TRUE(says(m.pinCurrent()).empty());
+    EXPECT_EQ(m.pins()[0].label, "#1 start-up values");
 
     FieldTexts t = kStartupFieldTexts;
     t[3] = "20";
     t[5] = "1.5";
     m.setPress(pressOf(t, 2));
-    ASSERT_TRUE(m.pinCurrent().empty());
+    ASSERT_TRUE(says(m.pinCurrent()).empty());
     // Rs and n now differ between the pins, the others never.
     EXPECT_EQ(m.pins()[0].label, "#1 Rs = 10 Ω, n = 1");
     EXPECT_EQ(m.pins()[1].label, "#2 Rs = 20 Ω, n = 1.5");
@@ -104,31 +108,91 @@ TEST(AnalysisModel, PinsAreLabelledByWhatDiffers)
     m.removePin(5);                                         // no such pin: nothing happens
     EXPECT_EQ(m.pins().size(), 1u);
 
-    while (static_cast<int>(m.pins().size()) < kMaxPins) ASSERT_TRUE(m.pinCurrent().empty());
+    while (static_cast<int>(m.pins().size()) < kMaxPins) ASSERT_TRUE(says(m.pinCurrent()).empty());
     EXPECT_GE(kMaxPins, 10);
-    EXPECT_FALSE(m.pinCurrent().empty()) << "beyond the limit";
+    EXPECT_FALSE(says(m.pinCurrent()).empty()) << "beyond the limit";
     EXPECT_EQ(static_cast<int>(m.pins().size()), kMaxPins);
+}
+
+TEST(AnalysisModel, UndoPutsTheLastRemovedPinBackInItsPlace)
+{
+    AnalysisModel m;
+    EXPECT_FALSE(m.undoRemovePin()) << "nothing removed yet";
+    for (int k = 0; k < 3; ++k) {
+        FieldTexts t = kStartupFieldTexts;
+        t[3] = k == 0 ? "10" : k == 1 ? "20" : "30";
+        m.setPress(pressOf(t, k + 1));
+        ASSERT_TRUE(says(m.pinCurrent()).empty());
+    }
+    m.removePin(1);
+    ASSERT_TRUE(m.canUndoRemovePin());
+    ASSERT_TRUE(m.undoRemovePin());
+    ASSERT_EQ(m.pins().size(), 3u);
+    EXPECT_EQ(m.pins()[1].number, 2) << "back where it stood";
+    EXPECT_EQ(m.pins()[1].label, "#2 Rs = 20 Ω");
+    EXPECT_EQ(m.pins()[1].differences, "Rs = 20 Ω");
+    EXPECT_FALSE(m.undoRemovePin()) << "one removal, one undo";
+
+    // Only the last removal comes back; a new pin ends the undo.
+    m.removePin(0);
+    m.removePin(0);
+    ASSERT_TRUE(m.undoRemovePin());
+    ASSERT_EQ(m.pins().size(), 2u);
+    EXPECT_EQ(m.pins()[0].number, 2);
+    m.removePin(1);
+    ASSERT_TRUE(says(m.pinCurrent()).empty());
+    EXPECT_FALSE(m.undoRemovePin());
+    m.removePin(7);  // no such pin: nothing to undo either
+    EXPECT_FALSE(m.canUndoRemovePin());
+
+    // The last pin removed from the end comes back at the end.
+    const std::size_t n = m.pins().size();
+    m.removePin(static_cast<int>(n) - 1);
+    ASSERT_TRUE(m.undoRemovePin());
+    EXPECT_EQ(m.pins().size(), n);
+}
+
+TEST(AnalysisModel, SupportedDigitsFollowTheInterval)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value, lo, hi;
+        int digits;
+    } cases[] = {
+        {2.0134, 1.99, 2.03, 4},        // half-width 0.02: 2.01 and a guard digit
+        {2.0134, 2.0, 2.0268, 4},       // half-width 0.0134
+        {2.0134, 1.9, 2.1, 3},          // half-width 0.1
+        {1.2345e-7, 1.0e-7, 1.5e-7, 3}, // half-width 2.5e-8
+        {98.7, 98.69999, 98.70001, 8},
+        {5e4, 1e4, kInf, kUnsupportedDigits},           // unbounded above
+        {5e4, 5e4, 5e4, kMaxSignificantDigits},         // no width: the data pin it exactly
+        {3.0, 2.0, std::nan(""), kUnsupportedDigits},   // not finite
+        {1.0, 1.0 - 1e-15, 1.0 + 1e-15, kMaxSignificantDigits},
+        {1.0, -1e6, 1e6, 1},                            // wider than the value
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(supportedDigits(c.value, {c.lo, c.hi}), c.digits) << c.value << " [" << c.lo << ", " << c.hi << "]";
 }
 
 TEST(AnalysisModel, FamilyInputErrorsKeepThePreviousFamily)
 {
     AnalysisModel m;
-    ASSERT_EQ(m.setFamily(3, "1", "100", "3", true, '.'), "");
+    ASSERT_EQ(says(m.setFamily(3, "1", "100", "3", true, '.')), "");
     const std::vector<double> before = {1, 10, 100};
     struct Case {
         const char *from, *to, *count;
         bool log;
         const char* says;
     } cases[] = {
-        {"1", "100", "0", false, "本数"},       {"1", "100", "", false, "本数"},
-        {"1", "100", "2.5", false, "本数"},     {"1", "100", "201", false, "本数"},
-        {"1", "100", "-3", false, "本数"},      {"abc", "100", "3", false, "開始値"},
-        {"1", "1,5", "3", false, "終了値"},     {"1", "1e999", "3", false, "終了値"},
-        {"-1", "100", "3", true, "対数"},       {"0", "100", "3", true, "対数"},
-        {"1", "-100", "3", true, "対数"},
+        {"1", "100", "0", false, "Count: '0'"},       {"1", "100", "", false, "Count: ''"},
+        {"1", "100", "2.5", false, "Count: '2.5'"},   {"1", "100", "201", false, "from 1 to 200"},
+        {"1", "100", "-3", false, "Count: '-3'"},     {"abc", "100", "3", false, "From: 'abc' is not a number"},
+        {"1", "1,5", "3", false, "To: '1,5' is not"}, {"1", "1e999", "3", false, "To: '1e999' is too large"},
+        {"-1", "100", "3", true, "logarithmic"},      {"0", "100", "3", true, "logarithmic"},
+        {"1", "-100", "3", true, "logarithmic"},
     };
     for (const Case& c : cases) {
-        const std::string error = m.setFamily(3, c.from, c.to, c.count, c.log, '.');
+        const std::string error = says(m.setFamily(3, c.from, c.to, c.count, c.log, '.'));
         EXPECT_NE(error.find(c.says), std::string::npos) << c.from << ' ' << c.to << ' ' << c.count << ": " << error;
         ASSERT_EQ(m.familyCurves().size(), 3u);
         for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(m.familyCurves()[k].value, before[k]);
@@ -149,7 +213,7 @@ TEST(AnalysisModel, FamilyValuesAndCurves)
         {"100", "1", "2", true, {100, 1}},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(m.setFamily(3, c.from, c.to, c.count, c.log, '.'), "");
+        ASSERT_EQ(says(m.setFamily(3, c.from, c.to, c.count, c.log, '.')), "");
         ASSERT_EQ(m.familyCurves().size(), c.values.size());
         for (std::size_t k = 0; k < c.values.size(); ++k) {
             EXPECT_NEAR(m.familyCurves()[k].value, c.values[k], 1e-12 * c.values[k]);
@@ -159,10 +223,10 @@ TEST(AnalysisModel, FamilyValuesAndCurves)
         }
     }
     // The decimal mark of the fields.
-    EXPECT_EQ(m.setFamily(6, "250,5", "350", "2", false, ','), "");
+    EXPECT_EQ(says(m.setFamily(6, "250,5", "350", "2", false, ',')), "");
     EXPECT_EQ(m.familyCurves()[0].value, 250.5);
     // A value outside the model's domain gives that curve a reason, not a NaN.
-    ASSERT_EQ(m.setFamily(4, "0", "100", "2", false, '.'), "");
+    ASSERT_EQ(says(m.setFamily(4, "0", "100", "2", false, '.')), "");
     EXPECT_FALSE(m.familyCurves()[0].curve.error.empty());
     EXPECT_TRUE(m.familyCurves()[0].curve.I.empty());
     EXPECT_TRUE(m.familyCurves()[1].curve.error.empty());
@@ -171,12 +235,12 @@ TEST(AnalysisModel, FamilyValuesAndCurves)
 TEST(AnalysisModel, SliderFollowsTheFamilyRange)
 {
     AnalysisModel m;
-    ASSERT_EQ(m.setFamily(5, "1", "2", "5", false, '.'), "");
+    ASSERT_EQ(says(m.setFamily(5, "1", "2", "5", false, '.')), "");
     EXPECT_EQ(m.sliderValue(0), 1);
     EXPECT_EQ(m.sliderValue(kSliderSteps), 2);
     EXPECT_EQ(m.sliderValue(kSliderSteps / 2), 1.5);
     EXPECT_EQ(m.sliderValue(-5), 1);  // clamped
-    ASSERT_EQ(m.setFamily(3, "1", "100", "5", true, '.'), "");
+    ASSERT_EQ(says(m.setFamily(3, "1", "100", "5", true, '.')), "");
     EXPECT_NEAR(m.sliderValue(kSliderSteps / 2), 10, 1e-12);
 
     std::vector<double> I;
@@ -185,7 +249,7 @@ TEST(AnalysisModel, SliderFollowsTheFamilyRange)
     cell.Rs = m.sliderValue(kSliderSteps / 2);
     EXPECT_EQ(I, referenceCurveOf(cell).I);
     // Outside the domain: a reason and no points.
-    ASSERT_EQ(m.setFamily(4, "0", "1", "2", false, '.'), "");
+    ASSERT_EQ(says(m.setFamily(4, "0", "1", "2", false, '.')), "");
     EXPECT_NE(m.sliderCurve(0, I), "");
     EXPECT_TRUE(I.empty());
 }
@@ -193,10 +257,11 @@ TEST(AnalysisModel, SliderFollowsTheFamilyRange)
 TEST(AnalysisModel, MeasuredCurveAndFit)
 {
     AnalysisModel m;
-    EXPECT_NE(m.fit(0.5, 300), "") << "no data yet";
-    EXPECT_NE(m.loadMeasured("V,I\n0,abc\n", "bad.csv", 0.5).find("bad.csv"), std::string::npos);
+    EXPECT_NE(says(m.fit(0.5, 300)), "") << "no data yet";
+    EXPECT_NE(says(m.loadMeasured("V,I\n0,abc\n", "bad.csv", 0.5)), "");
+    EXPECT_NE(says(m.reason()).find("line 2"), std::string::npos) << says(m.reason());
     EXPECT_TRUE(m.measuredPoints().empty());
-    EXPECT_NE(m.loadMeasured("# nothing\n", "empty.csv", 0.5), "");
+    EXPECT_NE(says(m.loadMeasured("# nothing\n", "empty.csv", 0.5)), "");
 
     // A noiseless curve in the program's sign: shown photocurrent-positive.
     CurveSampler sampler(7);
@@ -204,7 +269,7 @@ TEST(AnalysisModel, MeasuredCurveAndFit)
     const SyntheticCurve curve = sampler.curve(cell, 60, 0.0, false);
     std::string csv = "V,I\n";
     for (const MeasuredPoint& p : curve.points) csv += numberText(p.V) + "," + numberText(p.I) + "\n";
-    ASSERT_EQ(m.loadMeasured(csv, "cell.csv", cell.S), "");
+    ASSERT_EQ(says(m.loadMeasured(csv, "cell.csv", cell.S)), "");
     ASSERT_EQ(m.measuredPoints().size(), 60u);
     const Series shown = m.measuredSeries();
     const auto nearZero = std::min_element(shown.V.begin(), shown.V.end(),
@@ -212,10 +277,10 @@ TEST(AnalysisModel, MeasuredCurveAndFit)
     EXPECT_GT(shown.I[static_cast<std::size_t>(nearZero - shown.V.begin())], 0);
 
     // A bad file later keeps the good one.
-    EXPECT_NE(m.loadMeasured("V,P\n1,2\n", "power.csv", 0.5), "");
+    EXPECT_NE(says(m.loadMeasured("V,P\n1,2\n", "power.csv", 0.5)), "");
     EXPECT_EQ(m.measuredName(), "cell.csv");
 
-    ASSERT_EQ(m.fit(cell.S, cell.T), "");
+    ASSERT_EQ(says(m.fit(cell.S, cell.T)), "");
     ASSERT_TRUE(m.fitResult());
     EXPECT_NEAR(m.fitResult()->cell.Rs, 2, 0.02);
     EXPECT_FALSE(m.fittedSeries().V.empty());
@@ -226,8 +291,30 @@ TEST(AnalysisModel, MeasuredCurveAndFit)
         for (int i = 0; i < kFieldCount; ++i)
             EXPECT_EQ(parseFieldNumber(texts[i], mark), m.fitResult()->cell.*kParameterFields[i].member) << texts[i];
     }
+    // Rounded to what the interval supports: each text reads back within the
+    // interval and carries no more digits than supported; S and T exact.
+    for (char mark : {'.', ','}) {
+        const FitResult& fit = *m.fitResult();
+        const FieldTexts rounded = fittedFieldTexts(fit, mark, FitDigits::Supported);
+        EXPECT_EQ(rounded[0], fieldTextFor(fit.cell.S, mark));
+        EXPECT_EQ(rounded[6], fieldTextFor(fit.cell.T, mark));
+        for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
+            const int f = kCellParameterFields[k];
+            const double exact = fit.cell.*kParameterFields[f].member;
+            const double read = parseFieldNumber(rounded[f], mark);
+            const ParameterInterval& iv = fit.interval[k];
+            if (std::isfinite(iv.hi)) {
+                EXPECT_LE(std::fabs(read - exact), (iv.hi - iv.lo) / 2) << rounded[f];
+            }
+            EXPECT_NEAR(read, exact, std::fabs(exact) * 0.05) << rounded[f];
+            std::string digits;
+            for (char ch : rounded[f].substr(0, rounded[f].find('e')))
+                if (ch >= '0' && ch <= '9' && !(digits.empty() && ch == '0')) digits += ch;
+            EXPECT_LE(static_cast<int>(digits.size()), supportedDigits(exact, iv)) << rounded[f];
+        }
+    }
     // A fit that cannot succeed removes the old one and says why.
-    EXPECT_NE(m.fit(-1, 300), "");
+    EXPECT_NE(says(m.fit(-1, 300)), "");
     EXPECT_FALSE(m.fitResult());
     EXPECT_TRUE(m.fittedSeries().V.empty());
 }

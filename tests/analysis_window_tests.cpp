@@ -22,8 +22,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
+#include <QAccessible>
+#include <QListWidget>
+#include <QSvgRenderer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cmath>
 
 #include "app/analysis/analysiswindow.h"
+#include "app/analysis/placement.h"
+#include "app/analysis/settings.h"
+#include "app/analysis/translations.h"
 #include "app/plotarea.h"
 #include "app/analysislauncher.h"
 #include "app/plotmenu.h"
@@ -36,6 +46,14 @@
 using namespace brenvik;
 
 namespace {
+
+// The window's remembered place and folder go to a scratch configuration
+// folder, set before anything reads it.
+const bool kScratchConfig = [] {
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    return true;
+}();
 
 struct RecordingPresenter : MessagePresenter {
     QStringList boxes;
@@ -237,7 +255,7 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
     QWidget* w = launcher().analysisWindow();
     ASSERT_NE(w, nullptr) << presenter.boxes.join('\n').toStdString();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->windowTitle(), "I-V解析");
+    EXPECT_EQ(w->windowTitle(), "I-V analysis");  // the English face under the tests' locale
     EXPECT_NE(w->findChild<QChartView*>(), nullptr);
     // The main window is as it was.
     QStringList after;
@@ -246,15 +264,13 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
     EXPECT_EQ(form->geometry().size(), QSize(688, 445));
 
     // Pin the press, close, reopen: the same window with its pin.
-    QPushButton* pin = nullptr;
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == "ピン留め") pin = b;
+    auto* pin = w->findChild<QPushButton*>("pinButton");
     ASSERT_NE(pin, nullptr);
     pin->click();
     auto* table = w->findChild<QTableWidget*>();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rowCount(), 2);  // the current press and the pin
-    EXPECT_EQ(table->item(0, 1)->text(), form->Edit8->text());
+    EXPECT_EQ(table->item(0, analysis::AnalysisWindow::kLegacyFigureColumn)->text(), form->Edit8->text());
     w->close();
     EXPECT_FALSE(w->isVisible());
     menu().openAnalysisAction()->trigger();
@@ -264,8 +280,42 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
 
     // A new press reaches the open window.
     press(3, QStringLiteral("30"));
-    EXPECT_EQ(table->item(0, 1)->text(), form->Edit8->text());
+    EXPECT_EQ(table->item(0, analysis::AnalysisWindow::kLegacyFigureColumn)->text(), form->Edit8->text());
     EXPECT_TRUE(presenter.boxes.isEmpty());
+}
+
+TEST_F(PlotMenuTest, PutTextsAreShownFromTheirFirstCharacter)
+{
+    FieldTexts texts = kStartupFieldTexts;
+    texts[1] = "9.9999999999999998e-14";
+    texts[4] = "50009.969268534123456";
+    launcher().putFieldTexts(texts);
+    const auto fields = form->inputFields();
+    for (int i = 0; i < kFieldCount; ++i) {
+        EXPECT_EQ(fields[i]->text().toStdString(), texts[i]);
+        EXPECT_EQ(fields[i]->cursorPosition(), 0) << i;
+    }
+    EXPECT_EQ(launcher().mainWindow(), form);
+}
+
+TEST_F(PlotMenuTest, EveryControlOfTheMainWindowHasANameAndADescription)
+{
+    const auto inputs = form->inputFields();
+    const auto results = form->resultFields();
+    std::vector<QWidget*> controls(inputs.begin(), inputs.end());
+    controls.insert(controls.end(), results.begin(), results.end());
+    controls.push_back(form->Button1);
+    controls.push_back(form->PaintBox1);
+    QSet<QString> names;
+    for (QWidget* c : controls) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->objectName().toStdString();
+        EXPECT_FALSE(a->text(QAccessible::Description).isEmpty()) << c->objectName().toStdString();
+        names.insert(a->text(QAccessible::Name));
+    }
+    EXPECT_EQ(names.size(), static_cast<int>(controls.size())) << "each its own name";
+    EXPECT_EQ(form->Edit4->accessibleName(), "Rs [ohm]");
 }
 
 TEST_F(PlotMenuTest, AMissingModuleIsReported)
@@ -331,20 +381,20 @@ protected:
 TEST_F(AnalysisWindowTest, ShowsLegacyReferenceAndMaximumPowerPoint)
 {
     const QStringList names = seriesNames();
-    EXPECT_TRUE(names.contains("旧来の曲線"));
-    EXPECT_TRUE(names.contains("参照曲線 (厳密解)"));
-    EXPECT_TRUE(names.contains("最大電力点 (参照)"));
+    EXPECT_TRUE(names.contains("legacy points"));
+    EXPECT_TRUE(names.contains("reference curve (exact)"));
+    EXPECT_TRUE(names.contains("maximum power point (reference)"));
     EXPECT_STREQ(window->currentUnit().name, "mA");
     EXPECT_TRUE(window->chartView()->renderHints() & QPainter::Antialiasing);
 
     window->setPowerShown(true);
-    EXPECT_TRUE(seriesNames().contains("P 参照"));
+    EXPECT_TRUE(seriesNames().contains("P reference"));
     int visibleAxes = 0;
     for (QAbstractAxis* a : window->chart()->axes())
         if (a->isVisible()) ++visibleAxes;
     EXPECT_EQ(visibleAxes, 3);
     window->setPowerShown(false);
-    EXPECT_FALSE(seriesNames().contains("P 参照"));
+    EXPECT_FALSE(seriesNames().contains("P reference"));
 }
 
 TEST_F(AnalysisWindowTest, FamilyErrorsAreShownAndTheTextsStay)
@@ -399,7 +449,8 @@ TEST_F(AnalysisWindowTest, PinsFillTheTable)
 {
     for (int k = 0; k < 10; ++k) window->pin();
     EXPECT_EQ(window->table()->rowCount(), 11);
-    EXPECT_EQ(window->table()->item(1, 1)->text(), QString::fromStdString(host.record.resultTexts[0]));
+    EXPECT_EQ(window->table()->item(1, analysis::AnalysisWindow::kLegacyFigureColumn)->text(),
+              QString::fromStdString(host.record.resultTexts[0]));
     window->removePin(0);
     EXPECT_EQ(window->table()->rowCount(), 10);
 
@@ -409,8 +460,8 @@ TEST_F(AnalysisWindowTest, PinsFillTheTable)
     window->pressRecorded();
     window->pin();
     const int last = window->table()->rowCount() - 1;
-    EXPECT_EQ(window->table()->item(last, 1)->text(), "");
-    EXPECT_EQ(window->table()->item(last, 8)->text(), "EZeroDivide");
+    EXPECT_EQ(window->table()->item(last, analysis::AnalysisWindow::kLegacyFigureColumn)->text(), "");
+    EXPECT_EQ(window->table()->item(last, analysis::AnalysisWindow::kErrorColumn)->text(), "EZeroDivide");
 }
 
 TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
@@ -454,11 +505,20 @@ TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
     window->runFit();
     ASSERT_TRUE(window->model().fitResult()) << window->statusLabel()->text().toStdString();
     EXPECT_TRUE(window->fitLabel()->text().contains("RMSE"));
-    EXPECT_TRUE(seriesNames().contains("フィット"));
+    EXPECT_TRUE(seriesNames().contains("fit"));
+    ASSERT_EQ(window->legendList()->count(), static_cast<int>(window->legendEntries().size()));
+    EXPECT_TRUE(window->legendList()->visualItemRect(window->legendList()->item(0)).isValid());
+    EXPECT_EQ(window->legendList()->item(0)->text(), window->legendEntries()[0].name);
     ASSERT_TRUE(window->sendButton()->isEnabled());
     window->sendButton()->click();
     EXPECT_EQ(host.puts, 1);
-    EXPECT_EQ(host.put, analysis::fittedFieldTexts(*window->model().fitResult(), '.'));
+    // Rounded to what the fit can tell by default, the exact texts one check away.
+    EXPECT_EQ(host.put, analysis::fittedFieldTexts(*window->model().fitResult(), '.', analysis::FitDigits::Supported));
+    EXPECT_TRUE(window->statusLabel()->text().contains("rounded"));
+    window->exactFitDigits()->setChecked(true);
+    window->sendButton()->click();
+    EXPECT_EQ(host.put, analysis::fittedFieldTexts(*window->model().fitResult(), '.', analysis::FitDigits::Exact));
+    EXPECT_TRUE(window->statusLabel()->text().contains("exact"));
 }
 
 TEST_F(AnalysisWindowTest, Exports)
@@ -474,4 +534,306 @@ TEST_F(AnalysisWindowTest, Exports)
     EXPECT_FALSE(window->exportCsv(dir.filePath("missing/a.csv")));
     EXPECT_TRUE(window->statusLabel()->text().contains("missing"));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/a.csv")));
+}
+
+TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
+{
+    QValueAxis* V = window->voltageAxis();
+    QValueAxis* I = window->currentAxis();
+    const double v0 = V->min(), v1 = V->max(), i0 = I->min(), i1 = I->max();
+    window->chartView()->setFocus();
+    // The pointer over the plot: the readout reads the axes under the lines.
+    const QRectF area = window->chart()->plotArea();
+    QTest::mouseMove(window->chartView()->viewport(), area.center().toPoint());
+    const QString before = window->readoutLabel()->text();
+    ASSERT_TRUE(before.startsWith("V = ")) << before.toStdString();
+
+    QTest::keyClick(window->chartView(), Qt::Key_Plus);
+    EXPECT_NEAR(V->max() - V->min(), (v1 - v0) * analysis::kZoomStep, 1e-9);
+    EXPECT_NE(window->readoutLabel()->text(), before) << "updated by the zoom, without a mouse move";
+    const double zoomedMin = V->min();
+    QTest::keyClick(window->chartView(), Qt::Key_Right);
+    EXPECT_GT(V->min(), zoomedMin);
+    QTest::keyClick(window->chartView(), Qt::Key_Up);
+    EXPECT_GT(I->min(), i0);
+    QTest::keyClick(window->chartView(), Qt::Key_Minus);
+    // Ticks at 1, 2 or 5 times a power of ten, from zero.
+    for (QValueAxis* axis : {V, I}) {
+        EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_EQ(axis->tickAnchor(), 0);
+        const double step = axis->tickInterval();
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9)
+            << step;
+    }
+    QTest::keyClick(window->chartView(), Qt::Key_0);
+    EXPECT_DOUBLE_EQ(V->min(), v0);
+    EXPECT_DOUBLE_EQ(V->max(), v1);
+    EXPECT_DOUBLE_EQ(I->min(), i0);
+    EXPECT_DOUBLE_EQ(I->max(), i1);
+
+    // With the P-V curve the horizontal line also reads the power axis.
+    window->setPowerShown(true);
+    QTest::mouseMove(window->chartView()->viewport(), window->chart()->plotArea().center().toPoint());
+    EXPECT_TRUE(window->readoutLabel()->text().contains("P = ")) << window->readoutLabel()->text().toStdString();
+    // Left: dashes again.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window->chartView(), &leave);
+    EXPECT_TRUE(window->readoutLabel()->text().contains("—"));
+}
+
+TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)
+{
+    window->pin();  // a remove button in the table
+    QSet<QWidget*> reached;
+    QWidget* first = window->chartView();
+    first->setFocus();
+    QWidget* w = first;
+    for (int k = 0; k < 200; ++k) {
+        reached.insert(w);
+        w = w->nextInFocusChain();
+        while (w != first && (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window.get()) || !w->isEnabled()))
+            w = w->nextInFocusChain();
+        if (w == first) break;
+    }
+    auto* tabs = window->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(reached.contains(tabs->tabBar()));
+    EXPECT_TRUE(reached.contains(window->chartView()));
+    EXPECT_TRUE(reached.contains(window->legendList()));
+    EXPECT_TRUE(reached.contains(window->table()));
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (QWidget* c : window->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) ||
+                                 qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSlider*>(c) ||
+                                 qobject_cast<QTabBar*>(c) || qobject_cast<QAbstractItemView*>(c) ||
+                                 qobject_cast<QChartView*>(c);
+            if (!control || !c->isVisibleTo(window.get()) || c->parent()->inherits("QAbstractScrollArea") ||
+                c->inherits("QComboBoxListView") || c->inherits("QScrollBar") || c->objectName().startsWith("qt_"))
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+            ASSERT_NE(a, nullptr);
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->metaObject()->className() << " on page " << page;
+            EXPECT_FALSE(a->text(QAccessible::Description).isEmpty())
+                << c->metaObject()->className() << " " << a->text(QAccessible::Name).toStdString();
+        }
+    }
+}
+
+TEST_F(AnalysisWindowTest, TheLegendNamesEverySeriesAndHidesOneOnUncheck)
+{
+    for (int k = 0; k < 12; ++k) window->pin();
+    const auto& entries = window->legendEntries();
+    ASSERT_EQ(static_cast<int>(entries.size()), window->chart()->series().size());
+    ASSERT_EQ(window->legendList()->count(), static_cast<int>(entries.size()));
+    for (int row = 0; row < window->legendList()->count(); ++row) {
+        EXPECT_EQ(window->legendList()->item(row)->text(), entries[static_cast<std::size_t>(row)].name);
+        EXPECT_FALSE(entries[static_cast<std::size_t>(row)].name.contains(QChar(0x2026)));
+    }
+    // Pins 1 and 7 share a colour but not a dash pattern.
+    EXPECT_EQ(analysis::pinStyle(1).colour, analysis::pinStyle(7).colour);
+    EXPECT_NE(analysis::pinStyle(1).style, analysis::pinStyle(7).style);
+
+    // Unchecking hides the series, leaves it out of the CSV, and survives a redraw.
+    int ref = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name == "reference curve (exact)") ref = static_cast<int>(i);
+    ASSERT_GE(ref, 0);
+    window->legendList()->item(ref)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(entries[static_cast<std::size_t>(ref)].series->isVisible());
+    for (const analysis::Series& s : window->shownSeries()) EXPECT_NE(s.name, "reference curve (exact)");
+    window->setPowerShown(true);
+    for (const analysis::LegendEntry& e : window->legendEntries())
+        EXPECT_EQ(e.series->isVisible(), e.name != "reference curve (exact)") << e.name.toStdString();
+    window->setSeriesShown(ref, true);
+    EXPECT_TRUE(window->legendEntries()[static_cast<std::size_t>(ref)].series->isVisible());
+}
+
+TEST_F(AnalysisWindowTest, RemovingAPinSaysSoAndCtrlZBringsItBack)
+{
+    window->pin();
+    window->pin();
+    ASSERT_EQ(window->table()->rowCount(), 3);
+    auto* remove = qobject_cast<QToolButton*>(window->table()->cellWidget(1, analysis::AnalysisWindow::kRemoveColumn));
+    ASSERT_NE(remove, nullptr) << "the remove button comes first";
+    EXPECT_EQ(window->table()->item(1, analysis::AnalysisWindow::kNameColumn)->text(), "#1 start-up values");
+    remove->click();
+    EXPECT_EQ(window->table()->rowCount(), 2);
+    EXPECT_TRUE(window->statusLabel()->text().startsWith("Removed: #1")) << window->statusLabel()->text().toStdString();
+    EXPECT_FALSE(window->statusLabel()->text().contains("Pinned"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(window->table()->rowCount(), 3);
+    EXPECT_EQ(window->table()->item(1, analysis::AnalysisWindow::kNameColumn)->text(), "#1 start-up values");
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->table()->rowCount(), 3) << "one removal, one undo";
+}
+
+TEST_F(AnalysisWindowTest, SvgCurvesStayInsideThePlotArea)
+{
+    for (int k = 0; k < 3; ++k) window->pin();
+    // Zoomed in, every curve runs past the plot area on screen.
+    // The knee of the curves at the zoom's centre.
+    const QPointF knee = window->chart()->mapToPosition(QPointF(0.6, 3.0), window->chart()->series().first());
+    window->chart()->zoomIn(QRectF(knee - QPointF(40, 30), QSizeF(80, 60)));
+    // The reference is hidden (and must stay out); pin 3 lies on top of the
+    // pins, which share one curve.
+    for (std::size_t i = 0; i < window->legendEntries().size(); ++i)
+        if (window->legendEntries()[i].name == "reference curve (exact)") window->setSeriesShown(static_cast<int>(i), false);
+    ASSERT_TRUE(window->exportSvg(dir.filePath("z.svg")));
+    QSvgRenderer svg(dir.filePath("z.svg"));
+    ASSERT_TRUE(svg.isValid());
+    QImage picture(svg.viewBox().size(), QImage::Format_RGB32);  // one unit a pixel, as on screen
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture.size())));
+    painter.end();
+    const QRect plot = window->chart()->plotArea().toAlignedRect().adjusted(-2, -2, 2, 2);
+    const QColor pin = analysis::pinStyle(3).colour;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < window->chartView()->viewport()->width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - pin.red()) + std::abs(c.green() - pin.green()) + std::abs(c.blue() - pin.blue()) > 30)
+                continue;
+            (plot.contains(x, y) ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    // The legend beside the plot names the pins, and not the hidden series.
+    const QByteArray text = fileBytes(dir.filePath("z.svg"));
+    EXPECT_TRUE(text.contains("#1 start-up values"));
+    EXPECT_FALSE(text.contains("reference curve"));
+    // Text as text, in a family every SVG viewer knows as a last resort.
+    EXPECT_TRUE(text.contains("<text"));
+    EXPECT_TRUE(text.contains(", sans-serif\""));
+}
+
+TEST_F(AnalysisWindowTest, JapaneseUnderAJapaneseLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto japanese = std::make_unique<analysis::AnalysisWindow>(&host);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(japanese->windowTitle(), "I-V解析");
+    QStringList names;
+    for (QAbstractSeries* s : japanese->chart()->series()) names << s->name();
+    EXPECT_TRUE(names.contains("旧来の点")) << names.join(", ").toStdString();
+    // A message of the toolkit-free model, in Japanese with its arguments.
+    japanese->familyCount()->setText("0");
+    japanese->drawFamily();
+    EXPECT_EQ(japanese->statusLabel()->text(), "本数: '0' は 1 から 200 までの整数ではありません");
+    japanese.reset();
+    analysis::installTranslations(QLocale::c());
+    EXPECT_EQ(analysis::messageString({"Choose a parameter", {}}), "Choose a parameter");
+}
+
+TEST_F(AnalysisWindowTest, FitTemperatureFollowsThePressUntilEditedAndFoldersAreRemembered)
+{
+    host.record.fieldTexts[6] = "320";
+    host.record.fields[6] = 320;
+    window->pressRecorded();
+    EXPECT_EQ(window->measuredT()->text(), "320");
+    QTest::keyClicks(window->measuredT(), "5");
+    host.record.fields[6] = 330;
+    window->pressRecorded();
+    EXPECT_EQ(window->measuredT()->text(), "3205") << "edited here: kept";
+
+    window->chooseSaveFile = [this](const QString&, const QString& suggested, const QString&) {
+        return dir.filePath(suggested);
+    };
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->accessibleName().contains("CSV") && b->accessibleName().startsWith("Save")) b->click();
+    EXPECT_TRUE(QFile::exists(dir.filePath("iv-series.csv")));
+    EXPECT_EQ(analysis::AnalysisSettings().folder(), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+TEST(AnalysisPlacement, BesideTheMainWindowAndNeverOffTheScreen)
+{
+    using analysis::placeBeside;
+    const QSize wanted(650, 730);
+    struct Case {
+        const char* what;
+        QRect screen, main;
+        QRect frame;
+        std::optional<QPoint> moveMain;
+    } cases[] = {
+        {"1920x1080: room at the right", {0, 0, 1920, 1080}, {400, 305, 690, 470}, {1090, 305, 650, 730}, {}},
+        {"main window at the right: room at the left", {0, 0, 1920, 1080}, {1200, 100, 690, 470}, {550, 100, 650, 730}, {}},
+        {"1366x768: the main window moves left", {0, 0, 1366, 768}, {314, 222, 690, 470}, {690, 38, 650, 730},
+         QPoint(0, 222)},
+        {"1280x720 (2560x1440 at scale 2): over the main window, on the screen", {0, 0, 1280, 720},
+         {296, 125, 690, 470}, {630, 0, 650, 720}, {}},
+        {"a screen not at the origin", {1920, 0, 1366, 768}, {2234, 222, 690, 470}, {2610, 38, 650, 730},
+         QPoint(1920, 222)},
+    };
+    for (const Case& c : cases) {
+        const analysis::Placement p = placeBeside(c.main, wanted, c.screen);
+        EXPECT_TRUE(c.screen.contains(p.frame)) << c.what;
+        EXPECT_EQ(p.moveMainTo, c.moveMain) << c.what;
+        if (p.moveMainTo) {
+            const QRect moved(*p.moveMainTo, c.main.size());
+            EXPECT_TRUE(c.screen.contains(moved)) << c.what;
+            EXPECT_FALSE(moved.intersects(p.frame)) << c.what;
+        }
+        EXPECT_EQ(p.frame.size(), wanted.boundedTo(c.screen.size())) << c.what;
+        EXPECT_EQ(p.frame, c.frame) << c.what;
+        if (!p.moveMainTo && c.screen.width() >= c.main.width() + wanted.width()) {
+            EXPECT_FALSE(c.main.intersects(p.frame)) << c.what;
+        }
+    }
+    // A remembered frame partly off the screen comes back onto it.
+    EXPECT_EQ(analysis::keptOnScreen({1800, 700, 650, 730}, {0, 0, 1920, 1080}), QRect(1270, 350, 650, 730));
+    EXPECT_EQ(analysis::keptOnScreen({-50, -20, 2000, 500}, {0, 0, 1920, 1080}), QRect(0, 0, 1920, 500));
+}
+
+TEST(AnalysisChart, ClipSegmentKeepsThePartInside)
+{
+    const QRectF r(0, 0, 10, 10);
+    struct Case {
+        QPointF a, b;
+        std::optional<QLineF> kept;
+    } cases[] = {
+        {{1, 1}, {9, 9}, QLineF(1, 1, 9, 9)},        // inside
+        {{-5, 5}, {15, 5}, QLineF(0, 5, 10, 5)},     // across both sides
+        {{5, -5}, {5, 5}, QLineF(5, 0, 5, 5)},       // in from the top
+        {{-5, -5}, {-1, 20}, std::nullopt},          // left of it
+        {{11, 0}, {11, 10}, std::nullopt},           // parallel, outside
+        {{-2, 8}, {8, 18}, QLineF(0, 10, 0, 10)},    // touches a corner
+        {{13, 9}, {9, 13}, std::nullopt},            // misses the corner
+        {{12, 5}, {5, 12}, QLineF(10, 7, 7, 10)},    // cuts the corner
+        {{-10, -10}, {20, 20}, QLineF(0, 0, 10, 10)},
+    };
+    for (const Case& c : cases) {
+        const auto kept = analysis::clipSegment(c.a, c.b, r);
+        ASSERT_EQ(kept.has_value(), c.kept.has_value()) << c.a.x() << "," << c.a.y() << " " << c.b.x() << "," << c.b.y();
+        if (kept) {
+            EXPECT_NEAR(kept->x1(), c.kept->x1(), 1e-12);
+            EXPECT_NEAR(kept->y1(), c.kept->y1(), 1e-12);
+            EXPECT_NEAR(kept->x2(), c.kept->x2(), 1e-12);
+            EXPECT_NEAR(kept->y2(), c.kept->y2(), 1e-12);
+        }
+    }
+}
+
+TEST(AnalysisChart, NiceStepsAndTheirDecimals)
+{
+    struct Case {
+        double span;
+        double step;
+        int decimals;
+    } cases[] = {
+        {1.0, 0.2, 1}, {0.058, 0.02, 2}, {0.115, 0.05, 2}, {6.6, 2, 0}, {1000, 200, 0},
+        {5, 1, 0},     {4.9, 1, 0},      {5.1, 2, 0},      {0, 1, 0},   {-3, 1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(analysis::niceStep(c.span, 5), c.step, c.step * 1e-12) << c.span;
+        EXPECT_EQ(analysis::stepDecimals(analysis::niceStep(c.span, 5)), c.decimals) << c.span;
+    }
+    EXPECT_EQ(analysis::niceStep(std::nan(""), 5), 1);
+    EXPECT_EQ(analysis::stepDecimals(1e-20), analysis::kMaxTickDecimals);
+    // The family's scale runs light to dark.
+    EXPECT_GT(analysis::familyColour(0).lightness(), analysis::familyColour(0.5).lightness());
+    EXPECT_GT(analysis::familyColour(0.5).lightness(), analysis::familyColour(1).lightness());
+    EXPECT_EQ(analysis::familyColour(-1), analysis::familyColour(0));
 }

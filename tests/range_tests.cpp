@@ -163,7 +163,7 @@ TEST(ParameterRange, CommandLineAndWindowFamilyGiveTheSameTexts)
     };
     for (const Case& c : cases) {
         analysis::AnalysisModel model;
-        ASSERT_EQ(model.setFamily(c.field, c.from, c.to, c.count, c.log, '.'), "");
+        ASSERT_TRUE(model.setFamily(c.field, c.from, c.to, c.count, c.log, '.').empty());
         std::vector<std::string> window;
         for (const analysis::FamilyCurve& curve : model.familyCurves()) window.push_back(fieldTextFor(curve.value, '.'));
         const std::string name = kParameterFields[static_cast<std::size_t>(c.field)].name;

@@ -20,6 +20,8 @@ public:
     // Puts seven texts into the main window's input fields (the user then
     // presses Start).
     virtual void putFieldTexts(const FieldTexts& texts) = 0;
+    // The main window, beside which the analysis window opens (nullptr: none).
+    virtual QWidget* mainWindow() const { return nullptr; }
 };
 
 // The analysis window as the program sees it.
@@ -32,7 +34,7 @@ public:
 };
 
 // Bumped whenever the classes above change.
-inline constexpr int kAnalysisApiVersion = 1;
+inline constexpr int kAnalysisApiVersion = 2;
 
 }  // namespace brenvik
 

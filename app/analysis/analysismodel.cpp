@@ -11,6 +11,7 @@
 #include "text/numtext.h"
 #include "text/ranges.h"
 #include "core/errors.h"
+#include "core/fields.h"
 
 namespace brenvik::analysis {
 
@@ -40,17 +41,25 @@ std::string trimmed(std::string_view s)
     return std::string(s.substr(first, last - first + 1));
 }
 
-// A field-syntax number, or the message why it is not one.
-std::optional<double> readNumber(std::string_view text, char mark, const char* what, std::string& error)
+// The words for one range text that is not a number.
+struct NumberWords {
+    const char* notANumber;  // %1 = the text
+    const char* tooLarge;    // %1 = the text
+};
+constexpr NumberWords kFromWords = {BRENVIK_TRANSLATE_NOOP("Messages", "From: '%1' is not a number"),
+                                    BRENVIK_TRANSLATE_NOOP("Messages", "From: '%1' is too large")};
+constexpr NumberWords kToWords = {BRENVIK_TRANSLATE_NOOP("Messages", "To: '%1' is not a number"),
+                                  BRENVIK_TRANSLATE_NOOP("Messages", "To: '%1' is too large")};
+
+// A field-syntax number, or why it is not one.
+std::optional<double> readNumber(std::string_view text, char mark, const NumberWords& words, Message& why)
 {
     try {
         return parseFieldNumber(text, mark);
-    } catch (const EConvertError&) {
-        error = std::string(what) + ": '" + std::string(text) + "' は数値ではありません";
     } catch (const EOverflow&) {
-        error = std::string(what) + ": '" + std::string(text) + "' は大きすぎます";
-    } catch (const std::exception& e) {
-        error = std::string(what) + ": " + faultMessage(e);
+        why = {words.tooLarge, {std::string(text)}};
+    } catch (const std::exception&) {
+        why = {words.notANumber, {std::string(text)}};
     }
     return std::nullopt;
 }
@@ -125,10 +134,42 @@ std::string seriesCsv(const std::vector<Series>& series)
     return out;
 }
 
-FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark)
+int supportedDigits(double value, const ParameterInterval& interval)
+{
+    const double halfWidth = (interval.hi - interval.lo) / 2;
+    if (!std::isfinite(value) || value == 0 || !std::isfinite(halfWidth) || halfWidth < 0) return kUnsupportedDigits;
+    if (halfWidth == 0) return kMaxSignificantDigits;  // the data pin the value exactly
+    // Decades from the value's leading digit down to the half-width's, and
+    // one guard digit.
+    const int digits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) -
+                       static_cast<int>(std::floor(std::log10(halfWidth))) + 2;
+    return std::clamp(digits, 1, kMaxSignificantDigits);
+}
+
+namespace {
+
+// `value` rounded to `significant` digits, written for the field parser.
+std::string roundedFieldText(double value, int significant, char decimalMark)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
+    std::string text(buf, r.ptr);
+    std::replace(text.begin(), text.end(), '.', decimalMark);
+    return text;
+}
+
+}  // namespace
+
+FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits digits)
 {
     FieldTexts texts;
     for (int i = 0; i < kFieldCount; ++i) texts[i] = fieldTextFor(fit.cell.*kParameterFields[i].member, decimalMark);
+    if (digits == FitDigits::Exact) return texts;
+    for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
+        const int field = kCellParameterFields[k];
+        const double value = fit.cell.*kParameterFields[field].member;
+        texts[field] = roundedFieldText(value, supportedDigits(value, fit.interval[k]), decimalMark);
+    }
     return texts;
 }
 
@@ -142,12 +183,12 @@ void AnalysisModel::setPress(const PressRecord& press)
     press_ = press;
     baseCell_ = press.parameters().value_or(startupCell());
     reference_ = press.parameters() ? referenceCurveOf(baseCell_) : ReferenceCurve{};
-    if (!press.parameters()) reference_.error = "入力欄を読めなかったため参照曲線はありません";
+    if (!press.parameters()) reference_.error = "the fields could not be read, so there is no reference curve";
 }
 
 Series AnalysisModel::legacySeries() const
 {
-    Series s{"旧来の曲線", {}, {}};
+    Series s{"legacy curve", {}, {}};
     s.V.reserve(press_.points.size());
     s.I.reserve(press_.points.size());
     for (const CurvePoint& p : press_.points) {
@@ -157,17 +198,20 @@ Series AnalysisModel::legacySeries() const
     return s;
 }
 
-std::string AnalysisModel::pinCurrent()
+Message AnalysisModel::pinCurrent()
 {
-    if (!press_.pressed()) return "まだ Start が押されていません: ピン留めする曲線がありません";
+    if (!press_.pressed())
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "Start has not been pressed yet: there is no curve to pin"), {}};
     if (static_cast<int>(pins_.size()) >= kMaxPins)
-        return "ピン留めは " + std::to_string(kMaxPins) + " 本までです: 不要なピンを外してください";
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "At most %1 pins: remove a pin you no longer need"),
+                {std::to_string(kMaxPins)}};
     Pin pin;
     pin.number = nextPin_++;
     pin.press = press_;
     pin.cell = press_.parameters();
     pin.reference = reference_;
     pins_.push_back(std::move(pin));
+    removed_.reset();  // undo brings back a removal, never past a new pin
     relabelPins();
     return {};
 }
@@ -175,8 +219,20 @@ std::string AnalysisModel::pinCurrent()
 void AnalysisModel::removePin(int index)
 {
     if (index < 0 || index >= static_cast<int>(pins_.size())) return;
+    const auto at = static_cast<std::size_t>(index);
+    removed_.emplace(at, std::move(pins_[at]));
     pins_.erase(pins_.begin() + index);
     relabelPins();
+}
+
+bool AnalysisModel::undoRemovePin()
+{
+    if (!removed_ || static_cast<int>(pins_.size()) >= kMaxPins) return false;
+    const std::size_t at = std::min(removed_->first, pins_.size());
+    pins_.insert(pins_.begin() + static_cast<std::ptrdiff_t>(at), std::move(removed_->second));
+    removed_.reset();
+    relabelPins();
+    return true;
 }
 
 void AnalysisModel::relabelPins()
@@ -199,41 +255,43 @@ void AnalysisModel::relabelPins()
         // "literal" + std::string here.
         std::string label = "#";
         label += std::to_string(p.number);
+        p.differences.clear();
         if (!p.cell) {
             label += " (";
             label += p.press.errorKind;
             label += ')';
         } else {
-            std::string parts;
             for (int f = 0; f < kFieldCount; ++f) {
                 if (!shown[f]) continue;
-                if (!parts.empty()) parts += ", ";
-                parts += parameterValueText(f, (*p.cell).*kParameterFields[f].member);
+                if (!p.differences.empty()) p.differences += ", ";
+                p.differences += parameterValueText(f, (*p.cell).*kParameterFields[f].member);
             }
             label += ' ';
-            label += parts.empty() ? std::string("起動時の値") : parts;
+            label += p.differences.empty() ? std::string("start-up values") : p.differences;
         }
         p.label = std::move(label);
     }
 }
 
-std::string AnalysisModel::setFamily(int parameter, std::string_view fromText, std::string_view toText,
-                                     std::string_view countText, bool logarithmic, char decimalMark)
+Message AnalysisModel::setFamily(int parameter, std::string_view fromText, std::string_view toText,
+                                 std::string_view countText, bool logarithmic, char decimalMark)
 {
-    if (parameter < 0 || parameter >= kFieldCount) return "パラメータを選んでください";
-    std::string error;
-    const auto from = readNumber(fromText, decimalMark, "開始値", error);
-    if (!from) return error;
-    const auto to = readNumber(toText, decimalMark, "終了値", error);
-    if (!to) return error;
+    if (parameter < 0 || parameter >= kFieldCount) return {BRENVIK_TRANSLATE_NOOP("Messages", "Choose a parameter"), {}};
+    Message why;
+    const auto from = readNumber(fromText, decimalMark, kFromWords, why);
+    if (!from) return why;
+    const auto to = readNumber(toText, decimalMark, kToWords, why);
+    if (!to) return why;
     const std::string count = trimmed(countText);
     int n = 0;
     const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
     if (count.empty() || ec != std::errc() || end != count.data() + count.size() || n < 1 || n > kMaxFamilyCount)
-        return "本数: '" + std::string(countText) + "' は 1 から " + std::to_string(kMaxFamilyCount) +
-               " までの整数ではありません";
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "Count: '%1' is not a whole number from 1 to %2"),
+                {std::string(countText), std::to_string(kMaxFamilyCount)}};
     if (logarithmic && (*from <= 0 || *to <= 0))
-        return "対数刻みの範囲は正の値だけです (0 や負の値をまたげません): 開始値と終了値を 0 より大きくしてください";
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "A logarithmic range holds positive values only (it cannot reach 0 or "
+                                                   "below): make From and To greater than 0"),
+                {}};
 
     FamilyRange family{parameter, *from, *to, n, logarithmic};
     std::vector<FamilyCurve> curves;
@@ -278,12 +336,12 @@ std::string AnalysisModel::sliderCurve(double value, std::vector<double>& I) con
     return {};
 }
 
-std::string AnalysisModel::loadMeasured(std::string_view csvText, std::string_view fileName, double S)
+Message AnalysisModel::loadMeasured(std::string_view csvText, std::string_view fileName, double S)
 {
     auto read = readMeasuredCurve(csvText, MeasuredReadOptions{S, std::nullopt});
     if (!read) {
         reason_ = read.why();
-        return std::string(fileName) + ": " + messageText(reason_);
+        return reason_;
     }
     measured_ = std::move(read.value().points);
     measuredName_ = std::string(fileName);
@@ -293,7 +351,7 @@ std::string AnalysisModel::loadMeasured(std::string_view csvText, std::string_vi
 
 Series AnalysisModel::measuredSeries() const
 {
-    Series s{"測定 " + measuredName_, {}, {}};
+    Series s{"measured " + measuredName_, {}, {}};
     if (measured_.empty()) return s;
     // Shown photocurrent-positive: the fit's finding, else the sign of the
     // point nearest 0 V.
@@ -313,14 +371,14 @@ Series AnalysisModel::measuredSeries() const
     return s;
 }
 
-std::string AnalysisModel::fit(double S, double T)
+Message AnalysisModel::fit(double S, double T)
 {
     fit_.reset();
-    if (measured_.empty()) return "先に測定データ (CSV) を開いてください";
+    if (measured_.empty()) return {BRENVIK_TRANSLATE_NOOP("Messages", "Open a measured curve (CSV) first"), {}};
     auto r = fitCurve(measured_, S, T);
     if (!r) {
         reason_ = fitFailureMessage(r.why());
-        return "フィットできません: " + messageText(reason_);
+        return reason_;
     }
     fit_ = std::move(r.value());
     return {};
@@ -328,7 +386,7 @@ std::string AnalysisModel::fit(double S, double T)
 
 Series AnalysisModel::fittedSeries() const
 {
-    Series s{"フィット", {}, {}};
+    Series s{"fit", {}, {}};
     if (!fit_ || measured_.empty()) return s;
     auto [lo, hi] = std::minmax_element(measured_.begin(), measured_.end(),
                                         [](const auto& a, const auto& b) { return a.V < b.V; });

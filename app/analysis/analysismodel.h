@@ -2,13 +2,15 @@
 // the pinned curves, the family of one parameter, the slider's cell and the
 // measured curve with its fit.  Currents are shown photocurrent-positive,
 // I = -J in amperes, so the cell's working quadrant is V > 0, I > 0.
-// Every entry point reports bad input in words and keeps the state it had.
+// Every entry point reports bad input as a Message (English template, empty
+// on success) and keeps the state it had.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command/pressrecord.h"
@@ -38,7 +40,12 @@ ReferenceCurve referenceCurveOf(const CellParameters& cell);
 // A kept curve: the press it came from and its reference.
 struct Pin {
     int number = 0;  // 1, 2, ... in pinning order, never reused
+    // "#2 Rs = 20 Ω, n = 1.5", "#1 start-up values" or "#3 (EConvertError)":
+    // the number and `differences`, in English (the window words its own).
     std::string label;
+    // The parameters that differ from the start-up cell or between the pins,
+    // "Rs = 20 Ω, n = 1.5"; "" when none differs or the press read no cell.
+    std::string differences;
     PressRecord press;
     std::optional<CellParameters> cell;  // when the press read all fields
     ReferenceCurve reference;
@@ -81,9 +88,23 @@ std::string parameterValueText(int parameter, double value, int significant = 0)
 // a comma or quote are quoted.
 std::string seriesCsv(const std::vector<Series>& series);
 
-// The fitted cell's seven field texts, in field order: the field parser's
-// shortest texts, so that Start reads back the very doubles of the fit.
-FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark);
+// Significant digits of `value` that its 95 % interval supports: down to the
+// first digit of the interval's half-width, and one guard digit below it.
+// kUnsupportedDigits when the interval is unbounded or not finite (nothing
+// narrows the value); all 17 (that name every double) for a zero width.
+inline constexpr int kUnsupportedDigits = 2;
+inline constexpr int kMaxSignificantDigits = 17;
+int supportedDigits(double value, const ParameterInterval& interval);
+
+// How fitted values go into the main window's fields.
+enum class FitDigits {
+    Supported,  // rounded to supportedDigits(): what the fit can tell
+    Exact,      // the field parser's shortest texts: the very doubles of the fit
+};
+
+// The fitted cell's seven field texts, in field order; S and T (given, not
+// fitted) always exact.
+FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits digits = FitDigits::Exact);
 
 class AnalysisModel {
 public:
@@ -99,16 +120,21 @@ public:
     const ReferenceCurve& reference() const { return reference_; }
 
     // --- pins ---
-    // Keeps the current press; "" or why not (no press yet, too many pins).
-    std::string pinCurrent();
+    // Keeps the current press; empty or why not (no press yet, too many pins).
+    Message pinCurrent();
+    // Removes pins()[index] (nothing for a bad index) and keeps it for undo.
     void removePin(int index);
+    // Puts the last removed pin back where it was; false when there is none
+    // (nothing removed since, or the pins are full).
+    bool undoRemovePin();
+    bool canUndoRemovePin() const { return removed_.has_value(); }
     const std::vector<Pin>& pins() const { return pins_; }
 
     // --- family and slider ---
     // Reads the range texts (field number syntax with `decimalMark`) and
-    // computes the family around baseCell().  "" on success, else the
-    // message; on error the previous family stays.
-    std::string setFamily(int parameter, std::string_view fromText, std::string_view toText,
+    // computes the family around baseCell().  Empty on success, else why;
+    // on error the previous family stays.
+    Message setFamily(int parameter, std::string_view fromText, std::string_view toText,
                           std::string_view countText, bool logarithmic, char decimalMark);
     const FamilyRange& familyRange() const { return family_; }
     const std::vector<FamilyCurve>& familyCurves() const { return familyCurves_; }
@@ -122,13 +148,13 @@ public:
     const std::vector<double>& sweepV() const { return sweepV_; }
 
     // --- measured curve and fit ---
-    // "" on success; on error the previous measured curve stays.
-    std::string loadMeasured(std::string_view csvText, std::string_view fileName, double S);
+    // Empty on success; on error the previous measured curve stays.
+    Message loadMeasured(std::string_view csvText, std::string_view fileName, double S);
     const std::vector<MeasuredPoint>& measuredPoints() const { return measured_; }
     const std::string& measuredName() const { return measuredName_; }
     Series measuredSeries() const;  // photocurrent positive
-    // "" on success, else why; a failed fit removes the previous one.
-    std::string fit(double S, double T);
+    // Empty on success, else why; a failed fit removes the previous one.
+    Message fit(double S, double T);
     const std::optional<FitResult>& fitResult() const { return fit_; }
     // Why the last load or fit failed, for the window to translate.
     const Message& reason() const { return reason_; }
@@ -140,6 +166,8 @@ private:
     ReferenceCurve reference_;
     std::vector<Pin> pins_;
     int nextPin_ = 1;
+    // The last removed pin and where it stood, for undoRemovePin().
+    std::optional<std::pair<std::size_t, Pin>> removed_;
     FamilyRange family_;
     std::vector<FamilyCurve> familyCurves_;
     std::vector<double> sweepV_;

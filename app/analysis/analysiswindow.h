@@ -1,78 +1,46 @@
-// The analysis window "I-V解析": a Qt Charts view of the last press's
-// legacy and reference curves, pinned curves with their figures, a family of
+// The analysis window: a Qt Charts view of the last press's legacy points
+// and reference curve, pinned curves with their figures, a family of
 // reference curves over one parameter with a live slider, and a measured
-// curve with its fit; exports as PNG, SVG and CSV.
+// curve with its fit; a legend list beside the chart that shows or hides
+// each series; exports as PNG, SVG (both as the screen shows the chart,
+// with the legend beside it) and CSV.
 //
-// The mouse on the chart: wheel zooms about the pointer, a left drag zooms
-// to the dragged rectangle, a middle drag (or Ctrl + left drag) pans, a
-// double click shows everything again; the crosshair's V, I and P are read
-// out below the chart.
+// The window's texts are English in the sources and Japanese under a
+// Japanese locale (translations.h).  It opens beside the main window and
+// remembers its place and size (QSettings).  Its files: this one (the
+// commands), analysiswindow_ui.cpp (the controls), analysiswindow_chart.cpp
+// (the series and axes), analysiswindow_export.cpp (the exports).
 #pragma once
 
-#include <QChartView>
 #include <QWidget>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "app/analysis/analysisapi.h"
 #include "app/analysis/analysismodel.h"
+#include "app/analysis/chartexport.h"
+#include "app/analysis/chartstyle.h"
+#include "app/analysis/chartview.h"
 
+class QChart;
 class QCheckBox;
 class QComboBox;
-class QGraphicsLineItem;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
 class QPushButton;
-class QScatterSeries;
 class QSlider;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
 class QValueAxis;
-class QXYSeries;
 
 namespace brenvik::analysis {
 
-// The chart view with zoom, pan and the crosshair.
-class ChartView : public QChartView {
-    Q_OBJECT
-public:
-    explicit ChartView(QChart* chart, QWidget* parent = nullptr);
-
-signals:
-    // Chart position under the pointer, in scene pixels; inside = within the plot area.
-    void pointerMoved(const QPointF& position, bool inside);
-
-protected:
-    void wheelEvent(QWheelEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    void placeCrosshair(const QPointF& pos);
-    QGraphicsLineItem* vLine_;
-    QGraphicsLineItem* hLine_;
-    bool panning_ = false;
-    QPointF lastPan_;
-};
-
-// The colour bar of a family: low values blue, high values red.
-class ColourScale : public QWidget {
-public:
-    explicit ColourScale(QWidget* parent = nullptr);
-    void setRange(const QString& low, const QString& high, const QString& title);
-    static QColor colourAt(double t);  // t in [0, 1]
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString low_, high_, title_;
-};
+// Significant digits of a family member's value in its name: enough to
+// tell up to kMaxFamilyCount members apart, short enough for the legend.
+inline constexpr int kFamilyNameDigits = 4;
 
 class AnalysisWindow : public QWidget, public AnalysisWindowHandle {
     Q_OBJECT
@@ -83,30 +51,37 @@ public:
     QWidget* window() override { return this; }
     void pressRecorded() override;
 
-    // File choosers: dialogs unless replaced (tests).  "" = cancelled.
+    // File choosers: dialogs unless replaced (tests).  "" = cancelled.  The
+    // dialogs open in the folder last used (remembered between runs).
     std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> chooseSaveFile;
     std::function<QString(const QString& caption, const QString& filter)> chooseOpenFile;
 
-    // Commands behind the buttons (also for tests).
+    // Commands behind the buttons and keys (also for tests).
     void pin();
     void removePin(int index);
+    void undoRemovePin();  // Ctrl+Z
     void drawFamily();
+    void clearFamily();
     void setSliderPosition(int position);  // as a drag would, coalesced
     void openMeasured();
     void openMeasuredFile(const QString& path);
     void runFit();
-    void sendFitToMainWindow();
+    void sendFitToMainWindow();  // rounded unless exactFitDigits() is checked
     void setPowerShown(bool shown);
+    void setSeriesShown(int legendRow, bool shown);
     bool exportPng(const QString& path);
     bool exportSvg(const QString& path);
     bool exportCsv(const QString& path);
 
     // Every series the chart shows, currents in A (for the CSV).
     std::vector<Series> shownSeries() const;
+    // The legend beside the chart, one entry per series in chart order.
+    const std::vector<LegendEntry>& legendEntries() const { return legend_; }
 
     const AnalysisModel& model() const { return model_; }
     QChart* chart() const { return chart_; }
     ChartView* chartView() const { return view_; }
+    LegendList* legendList() const { return legendList_; }
     QTableWidget* table() const { return table_; }
     QLabel* statusLabel() const { return status_; }
     QLabel* readoutLabel() const { return readout_; }
@@ -120,28 +95,80 @@ public:
     QLineEdit* measuredT() const { return measuredT_; }
     QLabel* fitLabel() const { return fitText_; }
     QPushButton* sendButton() const { return send_; }
+    QCheckBox* exactFitDigits() const { return exactDigits_; }
     QLineSeries* sliderSeries() const { return sliderSeries_; }
+    QValueAxis* voltageAxis() const { return axisV_; }
+    QValueAxis* currentAxis() const { return axisI_; }
+    QValueAxis* powerAxis() const { return axisP_; }
     const CurrentUnit& currentUnit() const { return unit_; }
 
+    // Columns of the table: the remove button and the name first, then the
+    // figures.
+    static constexpr int kRemoveColumn = 0;
+    static constexpr int kNameColumn = 1;
+    static constexpr int kLegacyFigureColumn = 2;  // first of the seven legacy figures
+    static constexpr int kErrorColumn = kLegacyFigureColumn + kFieldCount;
+    static constexpr int kReferenceColumn = kErrorColumn + 1;  // Voc, Isc, Vmp, Pmax, FF, efficiency
+    static constexpr int kReferenceFigureCount = 6;
+    static constexpr int kColumnCount = kReferenceColumn + kReferenceFigureCount;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    // analysiswindow_ui.cpp
     void buildUi();
+    QLayout* buildToolBar();
+    QWidget* buildChartPane();
     QWidget* buildFamilyTab();
     QWidget* buildMeasuredTab();
+    QTableWidget* buildTable();
+    void describe(QWidget* control, const QString& name, const QString& description);
+    void placeOnScreen();
+    void rememberPlace();
+    // analysiswindow_chart.cpp
     void rebuildChart();
+    void scaleCurrents();
+    void addFamilySeries(QStringList& skipped);
+    void addPinSeries();
+    void addMeasuredSeries();
+    void addPressSeries();
+    void addPowerSeries();
+    void setAxisRanges();
+    void applyTicks();
+    void refreshLegend();
     void refreshTable();
+    void fillTableRow(int row, const QString& label, const PressRecord& press, const ReferenceCurve& ref);
     void applySlider();
-    void showMessage(const QString& text, bool error);
     void updateReadout(const QPointF& position, bool inside);
-    QLineSeries* addLine(const Series& s, const QColor& colour, qreal width, Qt::PenStyle style, bool power = false);
+    QLineSeries* addLine(const Series& s, const LineStyle& style, bool power = false);
+    void addDots(const Series& s, const QColor& colour, qreal size, bool hollow);
+    // analysiswindow_export.cpp
+    QSize exportSize() const;
+    void paintExport(QPainter& painter, bool vector);
+    bool writeExport(const QString& path, const std::function<bool(QIODevice&)>& write);
+    // analysiswindow.cpp
+    void showMessage(const QString& text, bool error);
     QString saveTarget(const QString& caption, const QString& suggested, const QString& filter);
+    QString pinLabel(const Pin& pin) const;
+    QString seriesName(const Series& s) const;
+    void removePinNumbered(int number);
+    QString fitReport(const FitResult& r) const;
+    char decimalMark() const;
 
     AnalysisHost* host_;
     AnalysisModel model_;
     CurrentUnit unit_{1000.0, "mA"};
     double powerScale_ = 1000.0;
+    double currentTop_ = 0;  // A, the largest photocurrent shown
     bool powerShown_ = false;
     bool sliderActive_ = false;
+    bool placed_ = false;
+    bool measuredTEdited_ = false;
     int pendingSlider_ = 0;
+    std::vector<LegendEntry> legend_;
+    std::set<QString> hidden_;  // names of the series the legend hides
 
     QChart* chart_;
     ChartView* view_;
@@ -151,6 +178,7 @@ private:
     QLineSeries* sliderSeries_ = nullptr;
     QTimer* sliderTimer_;
 
+    LegendList* legendList_;
     QCheckBox* powerBox_;
     QLabel* readout_;
     QLabel* status_;
@@ -169,6 +197,7 @@ private:
     QLineEdit* measuredT_;
     QLabel* fitText_;
     QPushButton* send_;
+    QCheckBox* exactDigits_;
 };
 
 }  // namespace brenvik::analysis

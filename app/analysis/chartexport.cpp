@@ -1,0 +1,184 @@
+#include "app/analysis/chartexport.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFontMetrics>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPixmap>
+#include <QScatterSeries>
+#include <algorithm>
+#include <cmath>
+
+namespace brenvik::analysis {
+
+namespace {
+
+constexpr int kSwatchWidth = 28;  // px
+constexpr int kLegendGap = 6;     // px between swatch, name and column
+constexpr int kLegendPad = 4;     // px around the legend
+
+int rowHeight(const QFontMetrics& fm) { return fm.height() + 4; }
+
+int rowsPerColumn(const QFontMetrics& fm, int height)
+{
+    return std::max(1, (height - 2 * kLegendPad) / rowHeight(fm));
+}
+
+int columnWidth(const QFontMetrics& fm, const std::vector<LegendEntry>& entries)
+{
+    int w = 0;
+    for (const LegendEntry& e : entries) w = std::max(w, fm.horizontalAdvance(e.name));
+    return kSwatchWidth + kLegendGap + w + kLegendGap;
+}
+
+}  // namespace
+
+std::optional<QLineF> clipSegment(const QPointF& a, const QPointF& b, const QRectF& r)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    // p * t <= q for each of the four edges.
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return std::nullopt;  // parallel to the edge and outside it
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return std::nullopt;
+    }
+    return QLineF(a.x() + t0 * dx, a.y() + t0 * dy, a.x() + t1 * dx, a.y() + t1 * dy);
+}
+
+void paintSwatch(QPainter& painter, const QRectF& r, const LegendEntry& entry)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (entry.marker) {
+        const double d = std::min(r.height(), 8.0);
+        painter.setPen(QPen(entry.colour, 1.2));
+        painter.setBrush(entry.hollow ? QBrush(Qt::NoBrush) : QBrush(entry.colour));
+        painter.drawEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
+    } else {
+        painter.setPen(QPen(entry.colour, entry.width, entry.style, Qt::FlatCap));
+        painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+    }
+    painter.restore();
+}
+
+int legendWidth(const QFont& font, const std::vector<LegendEntry>& entries, int height)
+{
+    if (entries.empty()) return 0;
+    const QFontMetrics fm(font);
+    const int perColumn = rowsPerColumn(fm, height);
+    const int columns = (static_cast<int>(entries.size()) + perColumn - 1) / perColumn;
+    return 2 * kLegendPad + columns * columnWidth(fm, entries);
+}
+
+void paintLegend(QPainter& painter, const QRect& area, const QFont& font, const std::vector<LegendEntry>& entries)
+{
+    const QFontMetrics fm(font);
+    const int perColumn = rowsPerColumn(fm, area.height());
+    const int colW = columnWidth(fm, entries);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int col = static_cast<int>(i) / perColumn, row = static_cast<int>(i) % perColumn;
+        const QRect line(area.left() + kLegendPad + col * colW, area.top() + kLegendPad + row * rowHeight(fm), colW,
+                         rowHeight(fm));
+        paintSwatch(painter, QRectF(line.left(), line.top(), kSwatchWidth, line.height()), entries[i]);
+        painter.setPen(Qt::black);
+        painter.drawText(line.adjusted(kSwatchWidth + kLegendGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         entries[i].name);
+    }
+    painter.restore();
+}
+
+namespace {
+
+void paintLineClipped(QPainter& painter, const QList<QPointF>& points, const QRectF& clip)
+{
+    QPolygonF run;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const auto piece = clipSegment(points[i - 1], points[i], clip);
+        if (!piece) continue;
+        if (run.isEmpty() || run.last() != piece->p1()) {
+            if (run.size() > 1) painter.drawPolyline(run);
+            run = {piece->p1()};
+        }
+        run << piece->p2();
+    }
+    if (run.size() > 1) painter.drawPolyline(run);
+}
+
+}  // namespace
+
+void paintSeriesClipped(QPainter& painter, QChartView* view)
+{
+    QChart* chart = view->chart();
+    const QRectF clip = view->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (QAbstractSeries* s : chart->series()) {
+        auto* xy = qobject_cast<QXYSeries*>(s);
+        if (!xy || !xy->isVisible()) continue;
+        QList<QPointF> points;
+        points.reserve(xy->count());
+        for (const QPointF& v : xy->points()) points << QPointF(view->mapFromScene(chart->mapToScene(chart->mapToPosition(v, xy))));
+        if (auto* dots = qobject_cast<QScatterSeries*>(xy)) {
+            painter.setPen(QPen(dots->borderColor(), dots->pen().widthF()));
+            painter.setBrush(dots->brush());
+            const double d = dots->markerSize();
+            for (const QPointF& p : points) {
+                if (!clip.contains(p)) continue;
+                if (dots->markerShape() == QScatterSeries::MarkerShapeRectangle)
+                    painter.drawRect(QRectF(p.x() - d / 2, p.y() - d / 2, d, d));
+                else
+                    painter.drawEllipse(p, d / 2, d / 2);
+            }
+        } else {
+            painter.setPen(xy->pen());
+            painter.setBrush(Qt::NoBrush);
+            paintLineClipped(painter, points, clip);
+        }
+    }
+    painter.restore();
+}
+
+LegendList::LegendList(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::NoSelection);
+    // Every name whole: long ones wrap instead of ending in "…".
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setIconSize(QSize(kSwatchWidth, 12));
+    connect(this, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { emit shownChanged(row(item), item->checkState() == Qt::Checked); });
+}
+
+void LegendList::setEntries(const std::vector<LegendEntry>& entries, const std::vector<bool>& shown)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QPixmap swatch(iconSize());
+        swatch.fill(Qt::transparent);
+        QPainter p(&swatch);
+        paintSwatch(p, QRectF(QPointF(0, 0), QSizeF(iconSize())), entries[i]);
+        p.end();
+        auto* item = new QListWidgetItem(QIcon(swatch), entries[i].name, this);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(i < shown.size() && !shown[i] ? Qt::Unchecked : Qt::Checked);
+        item->setToolTip(entries[i].name);
+    }
+}
+
+}  // namespace brenvik::analysis

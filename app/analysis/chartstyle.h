@@ -1,0 +1,69 @@
+// How the analysis chart draws each kind of series, and its axis ticks.
+//
+// One palette in which every kind is told apart by colour and by form, and
+// that stays apart for the common colour-vision deficiencies: the exact
+// reference a black dashed line; the legacy points grey dots (points, as
+// the press computed them); measured points hollow markers; the fit a
+// magenta line; the slider a cyan line; pins from a qualitative set
+// (Okabe & Ito 2008; Tol 2021, "bright"/"muted") that holds no orange,
+// brown or yellow, because those belong to the family, whose sequential
+// scale runs from light orange to dark brown (light to dark, so it also
+// reads in grey).
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <Qt>
+
+namespace brenvik::analysis {
+
+struct LineStyle {
+    QColor colour;
+    qreal width;  // px
+    Qt::PenStyle style;
+};
+
+namespace palette {
+inline const QColor kReference{0x00, 0x00, 0x00};
+inline const QColor kLegacy{0x80, 0x80, 0x80};
+inline const QColor kMeasured{0x33, 0x33, 0x33};
+inline const QColor kFit{0xEE, 0x33, 0x77};
+inline const QColor kSlider{0x33, 0xBB, 0xEE};
+inline const QColor kMaximumPower{0x00, 0x00, 0x00};
+// Power curves: the curve's own colour, lighter, dotted.
+inline constexpr int kPowerLighter = 170;  // QColor::lighter percent
+}  // namespace palette
+
+inline constexpr int kPinColours = 6;
+// Pin `number` (1, 2, ...): colours cycle every kPinColours pins, and each
+// cycle draws with another dash pattern, so that pins 1 and 7 still differ.
+LineStyle pinStyle(int number);
+
+// The family's sequential scale at t in [0, 1] (clamped): light orange at
+// the range's start, dark brown at its end.
+QColor familyColour(double t);
+
+// The smallest 1, 2 or 5 times a power of ten that is at least `span` /
+// `intervals` (span > 0, finite; else 1).  Ticks at multiples of it put zero
+// on a grid line whenever zero is in view.
+double niceStep(double span, int intervals);
+// Decimals that show every multiple of `step` exactly: 0 for 1, 2, 50; 2
+// for 0.05; never below 0 nor above kMaxTickDecimals.
+inline constexpr int kMaxTickDecimals = 12;
+int stepDecimals(double step);
+
+// The colour bar of a family, with its first and last value.
+class ColourScale : public QWidget {
+    Q_OBJECT
+public:
+    explicit ColourScale(QWidget* parent = nullptr);
+    void setRange(const QString& low, const QString& high, const QString& title);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString low_, high_, title_;
+};
+
+}  // namespace brenvik::analysis

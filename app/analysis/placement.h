@@ -1,0 +1,28 @@
+// Where the analysis window goes: beside the main window where the screen
+// allows, never off the screen.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <optional>
+
+namespace brenvik::analysis {
+
+struct Placement {
+    QRect frame;                        // the analysis window's outer frame
+    std::optional<QPoint> moveMainTo;   // the main window's new frame corner, if it must move
+};
+
+// The analysis window's frame of (at most) `wanted` size beside the main
+// window's frame `main` within the screen's `available` area: to its right,
+// else to its left; when neither side has room but the screen holds both,
+// the main window moves to the screen's left edge and the analysis window
+// goes to its right; else at the screen's right edge, over the main
+// window.  The frame is always inside `available`.
+Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& available);
+
+// A frame moved (and if need be shrunk) into `available`.
+QRect keptOnScreen(const QRect& frame, const QRect& available);
+
+}  // namespace brenvik::analysis
