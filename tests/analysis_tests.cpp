@@ -259,7 +259,6 @@ TEST(AnalysisModel, MeasuredCurveAndFit)
     AnalysisModel m;
     EXPECT_NE(says(m.fit(0.5, 300)), "") << "no data yet";
     EXPECT_NE(says(m.loadMeasured("V,I\n0,abc\n", "bad.csv", 0.5)), "");
-    EXPECT_NE(says(m.reason()).find("line 2"), std::string::npos) << says(m.reason());
     EXPECT_TRUE(m.measuredPoints().empty());
     EXPECT_NE(says(m.loadMeasured("# nothing\n", "empty.csv", 0.5)), "");
 

@@ -242,7 +242,7 @@ void AnalysisWindow::openMeasuredFile(const QString& path)
     const Message why =
         model_.loadMeasured(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, S);
     if (!why.empty()) {
-        showMessage(tr("Cannot read the measured data: %1").arg(messageString(why)), true);
+        showMessage(tr("Cannot read '%1': %2").arg(qs(name), messageString(why)), true);
         return;
     }
     measuredName_->setText(tr("%1 (%n point(s))", nullptr, static_cast<int>(model_.measuredPoints().size())).arg(qs(name)));
