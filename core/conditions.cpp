@@ -12,6 +12,9 @@ namespace {
 using ld = long double;
 using Why = ConditionsWhy;
 
+// A reason's number: a NaN is said by the reason's kind, never shown.
+double shown(double v) { return std::isnan(v) ? 0 : v; }
+
 // A positive translated value is kept only as a normal double: a
 // subnormal one would carry fewer digits than the 1e-14 the translation
 // promises, an infinite one no figure at all.  0 stays 0.
@@ -26,14 +29,14 @@ std::optional<Why> outsideDouble(ld v, int field)
 std::optional<Why> checkConditions(const CellParameters& ref, const Conditions& c, double Tc)
 {
     if (!referenceInvalid(ref).empty()) return Why{Why::Kind::ReferenceCellInvalid};
-    if (!std::isfinite(c.G)) return Why{Why::Kind::IrradianceNotFinite, c.G};
+    if (!std::isfinite(c.G)) return Why{Why::Kind::IrradianceNotFinite, shown(c.G)};
     if (c.G < 0) return Why{Why::Kind::IrradianceNegative, c.G};
-    if (!std::isfinite(Tc)) return Why{Why::Kind::TemperatureNotFinite, Tc};
+    if (!std::isfinite(Tc)) return Why{Why::Kind::TemperatureNotFinite, shown(Tc)};
     if (Tc <= 0) return Why{Why::Kind::TemperatureNotPositive, Tc};
     if (c.cells < 1 || c.cells > kMaxSeriesCells) return Why{Why::Kind::CellsOutOfRange, static_cast<double>(c.cells)};
     const Material& m = c.material;
     for (const double v : {m.EgRef, m.dEgdT, m.alphaJsc, m.k, m.q})
-        if (!std::isfinite(v)) return Why{Why::Kind::MaterialNotFinite, v};
+        if (!std::isfinite(v)) return Why{Why::Kind::MaterialNotFinite, shown(v)};
     if (m.EgRef <= 0) return Why{Why::Kind::BandGapNotPositive, m.EgRef};
     return std::nullopt;
 }

@@ -51,7 +51,8 @@ struct Conditions {
     Material material;
 };
 
-// The reasons a translation has no answer.
+// The reasons a translation has no answer.  `value` is never a NaN (a NaN
+// input is given as 0: the kind says "not a finite number").
 struct ConditionsWhy {
     enum class Kind {
         IrradianceNegative,     // value = G

@@ -107,7 +107,7 @@ std::optional<Why> checkDatasheet(const Datasheet& d)
 {
     const double entries[] = {d.Voc, d.Isc, d.Vmp, d.Imp, d.alphaIsc, d.betaVoc, d.S, d.Tref};
     for (int i = 0; i < 8; ++i)
-        if (!std::isfinite(entries[i])) return Why{Why::Kind::NotFinite, entries[i], i};
+        if (!std::isfinite(entries[i])) return Why{Why::Kind::NotFinite, std::isnan(entries[i]) ? 0 : entries[i], i};
     for (const int i : {0, 1, 2, 3, 6, 7})
         if (entries[i] <= 0) return Why{Why::Kind::NotPositive, entries[i], i};
     if (d.Vmp >= d.Voc) return Why{Why::Kind::MaxPowerPastOpenCircuit, d.Vmp};
@@ -115,7 +115,7 @@ std::optional<Why> checkDatasheet(const Datasheet& d)
     if (d.cells < 1 || d.cells > kMaxSeriesCells) return Why{Why::Kind::CellsOutOfRange, static_cast<double>(d.cells)};
     const Material& m = d.material;
     for (const double v : {m.EgRef, m.dEgdT, m.k, m.q})
-        if (!std::isfinite(v)) return Why{Why::Kind::MaterialInvalid, v};
+        if (!std::isfinite(v)) return Why{Why::Kind::MaterialInvalid, std::isnan(v) ? 0 : v};
     if (!(detail::bandGapAt(m, d.Tref, static_cast<ld>(d.Tref) + kDatasheetStep) > 0 && m.EgRef > 0))
         return Why{Why::Kind::MaterialInvalid, m.EgRef};
     const double hot = d.Voc + kDatasheetStep * d.betaVoc;

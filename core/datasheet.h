@@ -73,6 +73,8 @@ struct DatasheetFit {
     int evaluations = 0;                // of conditions 4 and 5
 };
 
+// Why a datasheet has no parameters.  `value` is never a NaN (a NaN entry
+// is given as 0: the kind says "not a finite number").
 struct DatasheetWhy {
     enum class Kind {
         NotFinite,              // entry
