@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "cli/conditions.h"
 #include "cli/text.h"
 
 namespace brenvik::cli {
@@ -22,7 +23,7 @@ constexpr OptionSpec kOptions[] = {
     {"plain-scan", Kind::Flag},    {"curve", Kind::Value}, {"plot", Kind::Value},
     {"batch", Kind::Value},        {"vary", Kind::Value},  {"output-csv", Kind::Value},
     {"fit", Kind::Value},          {"help", Kind::Flag},   {"help-all", Kind::Flag},
-    {"version", Kind::Flag},
+    {"version", Kind::Flag},       {"from-datasheet", Kind::Flag},
 };
 
 bool samePath(const std::string& a, const std::string& b)
@@ -77,6 +78,8 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
         const OptionSpec* option = nullptr;
         for (const OptionSpec& s : kOptions)
             if (name == s.name) option = &s;
+        static constexpr OptionSpec kNumber{"", Kind::Value};
+        if (isConditionOption(name)) option = &kNumber;
         if (field < 0 && !option) return UsageError{"unknown option '" + escapeForTerminal(arg) + "'"};
 
         const bool takesValue = field >= 0 || option->kind == Kind::Value;
@@ -119,6 +122,10 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
             o.outputCsv = value;
         } else if (name == "fit") {
             o.fit = value;
+        } else if (isConditionOption(name)) {
+            o.numbers[name] = value;
+        } else if (name == "from-datasheet") {
+            o.fromDatasheet = true;
         } else if (name == "help" || name == "help-all") {
             o.help = true;
         } else if (name == "version") {
@@ -129,6 +136,7 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
 
     const bool rows = o.batch || !o.vary.empty();
     if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
+    if (auto error = checkConditionOptions(o)) return UsageError{*error};
     if (o.fit && (rows || o.curve || o.plot))
         return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
     if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
@@ -174,6 +182,23 @@ Options:
   --output-csv FILE   With --batch or --vary: also write a flat CSV table.
   --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve (V,I or V,J)
                       at the area --S and temperature --T.
+
+Operating conditions (the fields hold at 1000 W/m^2 and the temperature T; the
+legacy results stay those of the fields as typed, "reference" and "conditions"
+are those of the cell or module at these conditions):
+  --irradiance G      Irradiance [W/m^2] (default 1000; 0 is a dark cell).
+  --cell-temperature TC
+                      Cell temperature [K] (default T).
+  --eg-ref EV         Band gap at T [eV] (default 1.121, silicon).
+  --degdt K           Relative change of the band gap [1/K] (default -0.0002677).
+  --alpha-jsc A       Change of Jph with temperature [A/cm^2/K] (default 0).
+  --cells NS          Identical cells in series: the figures of the module (default 1).
+  --vary irradiance=... and --vary cell-temperature=..., --batch columns G and Tc:
+                      the same per row.
+
+Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
+  --from-datasheet --Voc V --Isc A --Vmp V --Imp A --alpha-isc A/K --beta-voc V/K
+                   --cells NS [--S CM2] [--T K] [--eg-ref EV] [--degdt K]
   -h, --help          Show this help.
   -v, --version       Show the version.
 
