@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "cli/conditions.h"
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
@@ -56,23 +57,33 @@ private:
     std::string path_;
 };
 
+// A row's texts: the seven fields, then its own G and Tc (cli/conditions.h).
+using RowTexts = std::array<std::string, kRowColumns>;
+
+RowTexts rowDefaults(const FieldTexts& fields)
+{
+    RowTexts row;
+    std::copy(fields.begin(), fields.end(), row.begin());
+    return row;
+}
+
 // Where the rows come from.
 class RowSource {
 public:
     virtual ~RowSource() = default;
-    virtual bool next(FieldTexts& texts) = 0;
+    virtual bool next(RowTexts& texts) = 0;
     virtual long total() const = 0;
 };
 
 class CsvRows : public RowSource {
 public:
     CsvRows(std::istream& in, std::vector<int> columns, const FieldTexts& defaults, long total)
-        : reader_(in), columns_(std::move(columns)), defaults_(defaults), total_(total)
+        : reader_(in), columns_(std::move(columns)), defaults_(rowDefaults(defaults)), total_(total)
     {
         std::vector<std::string> header;
         reader_.next(header);
     }
-    bool next(FieldTexts& texts) override
+    bool next(RowTexts& texts) override
     {
         if (!reader_.next(cells_)) return false;
         texts = defaults_;
@@ -84,7 +95,7 @@ public:
 private:
     CsvReader reader_;
     std::vector<int> columns_;
-    FieldTexts defaults_;
+    RowTexts defaults_;
     long total_;
     std::vector<std::string> cells_;
 };
@@ -92,12 +103,12 @@ private:
 class VaryRows : public RowSource {
 public:
     VaryRows(std::vector<VaryRange> ranges, const FieldTexts& defaults, char mark)
-        : ranges_(std::move(ranges)), defaults_(defaults), mark_(mark), index_(ranges_.size(), 0)
+        : ranges_(std::move(ranges)), defaults_(rowDefaults(defaults)), mark_(mark), index_(ranges_.size(), 0)
     {
         total_ = 1;
         for (const VaryRange& r : ranges_) total_ *= static_cast<long>(r.values.size());
     }
-    bool next(FieldTexts& texts) override
+    bool next(RowTexts& texts) override
     {
         if (done_ >= total_) return false;
         texts = defaults_;
@@ -115,7 +126,7 @@ public:
 
 private:
     std::vector<VaryRange> ranges_;
-    FieldTexts defaults_;
+    RowTexts defaults_;
     char mark_;
     std::vector<std::size_t> index_;
     long total_ = 0;
@@ -133,18 +144,19 @@ std::string csvCell(std::string_view text)
     return out + '"';
 }
 
-std::string csvHeader(bool reference)
+std::string csvHeader(bool reference, bool conditions)
 {
     std::string h = "row";
     for (const ParameterField& f : kParameterFields) h += std::string(",") + f.name;
     for (const FigureField& f : kFigureFields) h += std::string(",") + f.name + "_text";
     for (const FigureField& f : kFigureFields) h += std::string(",") + f.name;
     h += ",error_kind,error_message";
-    if (reference) h += referenceCsvHeader();
+    if (reference && !conditions) h += referenceCsvHeader();
+    if (conditions) h += conditionsCsvHeader();
     return h + '\n';
 }
 
-std::string csvLine(long row, const PressOutcome& o, bool reference)
+std::string csvLine(long row, const PressOutcome& o, bool reference, const ConditionsOutcome* conditions)
 {
     std::string line = std::to_string(row);
     for (const std::string& t : o.texts) line += ',' + csvCell(fromBytes(t).toStdString());
@@ -156,7 +168,8 @@ std::string csvLine(long row, const PressOutcome& o, bool reference)
         line += std::string(kFieldCount, ',');
     }
     line += ',' + o.errorKind + ',' + csvCell(fromBytes(o.errorMessage).toStdString());
-    if (reference) line += referenceCsvCells(o);
+    if (reference && !conditions) line += referenceCsvCells(o);
+    if (conditions) line += conditionsCsvCells(*conditions);
     return line + '\n';
 }
 
@@ -172,6 +185,30 @@ struct RowResult {
     bool failed = false;
     bool overflowed = false;
 };
+
+// One row: the press and, when asked, the cell at the row's conditions.
+RowResult pressRow(const RowTexts& row, long number, const Options& o, const ConditionsRequest& conditions, char mark,
+                   bool table)
+{
+    FieldTexts fields;
+    std::copy_n(row.begin(), kFieldCount, fields.begin());
+    NullCanvas canvas;
+    OverflowSeen reporter;
+    const PressOutcome outcome =
+        runPress(fields, mark, o.plainScan ? SolverKind::Plain : SolverKind::Fast, canvas, &reporter);
+    std::optional<ConditionsOutcome> translated;
+    if (conditions.active)
+        translated = translatePress(conditions, outcome, mark, row[kRowIrradiance], row[kRowTemperature]);
+    QJsonObject json = pressJson(outcome, o.reference && !translated);
+    if (translated) addConditionsJson(json, *translated);
+    json["row"] = static_cast<double>(number);
+    RowResult r;
+    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    if (table) r.csv = csvLine(number, outcome, o.reference, translated ? &*translated : nullptr);
+    r.failed = outcome.failed() || (translated && translated->failed());
+    r.overflowed = reporter.seen;
+    return r;
+}
 
 class Progress {
 public:
@@ -196,7 +233,7 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
-int runRows(RowSource& rows, const Options& o, char mark)
+int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark)
 {
     std::optional<std::ofstream> table;
     if (o.outputCsv) {
@@ -206,13 +243,12 @@ int runRows(RowSource& rows, const Options& o, char mark)
                       << std::endl;
             return 1;
         }
-        *table << csvHeader(o.reference);
+        *table << csvHeader(o.reference, conditions.active);
     }
 
-    const SolverKind solver = o.plainScan ? SolverKind::Plain : SolverKind::Fast;
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     constexpr std::size_t kChunk = 64;  // rows in memory at once
-    std::vector<FieldTexts> chunk;
+    std::vector<RowTexts> chunk;
     std::vector<RowResult> results(kChunk);
     Progress progress(rows.total());
     long row = 0;
@@ -221,24 +257,14 @@ int runRows(RowSource& rows, const Options& o, char mark)
 
     for (;;) {
         chunk.clear();
-        FieldTexts texts;
+        RowTexts texts;
         while (chunk.size() < kChunk && rows.next(texts)) chunk.push_back(texts);
         if (chunk.empty()) break;
 
         std::atomic<std::size_t> nextRow{0};
         const auto work = [&] {
-            for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();) {
-                NullCanvas canvas;
-                OverflowSeen reporter;
-                const PressOutcome outcome = runPress(chunk[i], mark, solver, canvas, &reporter);
-                QJsonObject json = pressJson(outcome, o.reference);
-                json["row"] = static_cast<double>(row + 1 + static_cast<long>(i));
-                RowResult& r = results[i];
-                r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-                if (table) r.csv = csvLine(row + 1 + static_cast<long>(i), outcome, o.reference);
-                r.failed = outcome.failed();
-                r.overflowed = reporter.seen;
-            }
+            for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
+                results[i] = pressRow(chunk[i], row + 1 + static_cast<long>(i), o, conditions, mark, table.has_value());
         };
         std::vector<std::thread> pool;
         for (unsigned t = 1; t < workers && t < chunk.size(); ++t) pool.emplace_back(work);
@@ -276,9 +302,10 @@ std::optional<VaryRange> parseVary(const std::string& range, char mark, std::str
 {
     const auto eq = range.find('=');
     VaryRange r;
-    r.field = eq == std::string::npos ? -1 : fieldIndex(std::string_view(range).substr(0, eq));
+    r.field = eq == std::string::npos ? -1 : varyNameIndex(std::string_view(range).substr(0, eq));
     if (r.field < 0) {
-        error = "--vary '" + escapeForTerminal(range) + "': NAME must be one of S, Jo, Jph, Rs, Rsh, n, T";
+        error = "--vary '" + escapeForTerminal(range) +
+                "': NAME must be one of S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature";
         return std::nullopt;
     }
     std::vector<std::string> parts;
@@ -335,6 +362,9 @@ std::optional<VaryRange> parseVary(const std::string& range, char mark, std::str
 int runBatch(const Options& o, const FieldTexts& defaults, char mark)
 {
     const auto usage = usageError;
+    const auto read = readConditions(o, mark);
+    if (const auto* error = std::get_if<UsageError>(&read)) return usage(error->message);
+    ConditionsRequest request = std::get<ConditionsRequest>(read);
 
     if (!o.vary.empty()) {
         std::vector<VaryRange> ranges;
@@ -344,13 +374,14 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
             auto r = parseVary(range, mark, error);
             if (!r) return usage(error);
             for (const VaryRange& earlier : ranges)
-                if (earlier.field == r->field) return usage("--vary names " + std::string(kParameterFields[r->field].name) + " twice");
+                if (earlier.field == r->field) return usage("--vary names " + std::string(rowColumnName(r->field)) + " twice");
             total *= static_cast<long>(r->values.size());
             if (total > 100000000) return usage("--vary makes more than 100000000 rows");
             ranges.push_back(std::move(*r));
         }
+        for (const VaryRange& range : ranges) request.active = request.active || range.field >= kFieldCount;
         VaryRows rows(std::move(ranges), defaults, mark);
-        return runRows(rows, o, mark);
+        return runRows(rows, o, request, mark);
     }
 
     // A first pass checks the whole file, so that nothing is printed for a
@@ -380,10 +411,11 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
     }
     std::vector<int> columns;
     for (const std::string& name : cells) {
-        const int f = fieldIndex(name);
+        const int f = batchColumnIndex(name);
         if (f < 0)
             return usage(escapeForTerminal(path) + ": line " + std::to_string(reader.line()) + ": unknown column '" +
-                         escapeForTerminal(name) + "' (the columns are S, Jo, Jph, Rs, Rsh, n, T)");
+                         escapeForTerminal(name) + "' (the columns are S, Jo, Jph, Rs, Rsh, n, T, G, Tc)");
+        request.active = request.active || f >= kFieldCount;
         if (std::find(columns.begin(), columns.end(), f) != columns.end())
             return usage(escapeForTerminal(path) + ": line " + std::to_string(reader.line()) + ": column '" + name +
                          "' appears twice");
@@ -401,7 +433,7 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
     std::ifstream in(path, std::ios::binary);
     if (!in) return usage("cannot read the batch file '" + escapeForTerminal(path) + "'");
     CsvRows rows(in, columns, defaults, total);
-    return runRows(rows, o, mark);
+    return runRows(rows, o, request, mark);
 }
 
 }  // namespace brenvik::cli

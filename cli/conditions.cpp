@@ -9,6 +9,7 @@
 #include "cli/reference.h"
 #include "cli/text.h"
 #include "text/conditionstext.h"
+#include "text/csv.h"
 #include "text/numtext.h"
 
 namespace brenvik::cli {
@@ -222,6 +223,25 @@ void printConditionsPlain(std::ostream& out, const ConditionsOutcome& o, char ma
     printReferenceFigures(out, o.figures, mark,
                           c.cells == 1 ? "Reference (exact solution of the cell at these conditions):"
                                        : "Reference (exact solution of the module at these conditions):");
+}
+
+std::string conditionsCsvHeader()
+{
+    std::string h = ",G,Tc,cells";
+    for (const int i : kCellParameterFields) h += std::string(",cond_") + kParameterFields[i].name;
+    for (const ReferenceFigureInfo& info : kReferenceFigureInfo) h += std::string(",ref_") + info.name;
+    return h + ",cond_error";
+}
+
+std::string conditionsCsvCells(const ConditionsOutcome& o)
+{
+    auto number = [](std::optional<double> v) { return v && std::isfinite(*v) ? exactText(*v) : std::string(); };
+    const Conditions& c = o.conditions;
+    std::string line = ',' + number(c.G) + ',' + number(c.Tc) + ',' + std::to_string(c.cells);
+    for (const int i : kCellParameterFields)
+        line += ',' + (o.cell ? number(o.cell->cell.*kParameterFields[i].member) : std::string());
+    for (const ReferenceFigureInfo& info : kReferenceFigureInfo) line += ',' + number(*o.figures.byName(info.name));
+    return line + ',' + csvCell(fromBytes(o.error).toStdString());
 }
 
 }  // namespace brenvik::cli

@@ -70,4 +70,9 @@ ConditionsOutcome translatePress(const ConditionsRequest& request, const PressOu
 void addConditionsJson(QJsonObject& json, const ConditionsOutcome& outcome);
 void printConditionsPlain(std::ostream& out, const ConditionsOutcome& outcome, char decimalMark);
 
+// A batch table's columns of the conditions: ",G,Tc,cells,cond_Jo,...,
+// cond_n,ref_Voc,...,ref_Rsc,cond_error", and one row's cells.
+std::string conditionsCsvHeader();
+std::string conditionsCsvCells(const ConditionsOutcome& outcome);
+
 }  // namespace brenvik::cli
