@@ -37,6 +37,85 @@ bool samePath(const std::string& a, const std::string& b)
     return std::filesystem::equivalent(a, b, e3);
 }
 
+// The option's name (and a value given with '='), or the error.
+std::optional<UsageError> splitOption(const std::string& arg, std::string& name, std::optional<std::string>& inlineValue)
+{
+    if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
+        name = arg.substr(2);
+        const auto eq = name.find('=');
+        if (eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+    } else if (arg == "-h" || arg == "-?") {
+        name = "help";
+    } else if (arg == "-v") {
+        name = "version";
+    } else if (arg.size() == 2 && arg[0] == '-' && fieldIndex(arg.substr(1)) >= 0) {
+        name = arg.substr(1);  // -S, -n, -T: the one-letter fields
+    } else if (arg.size() > 1 && arg[0] == '-') {
+        return UsageError{"unknown option '" + escapeForTerminal(arg) + "'"};
+    } else {
+        return UsageError{"unexpected argument '" + escapeForTerminal(arg) + "'"};
+    }
+    return std::nullopt;
+}
+
+// Puts one option's value (or flag) into `o`.
+std::optional<UsageError> applyOption(Options& o, const std::string& name, int field, const std::string& value)
+{
+    if (field >= 0) {
+        o.fields[static_cast<std::size_t>(field)] = value;
+    } else if (name == "decimal-mark") {
+        if (!validDecimalMark(value))
+            return UsageError{"--decimal-mark takes one character that is not otherwise part of a "
+                              "number (not a digit, sign, e, E, quote, space or control character); got '" +
+                              escapeForTerminal(value) + "'"};
+        o.decimalMark = value[0];
+    } else if (name == "json") {
+        o.json = true;
+    } else if (name == "reference") {
+        o.reference = true;
+    } else if (name == "plain-scan") {
+        o.plainScan = true;
+    } else if (name == "curve") {
+        o.curve = value;
+    } else if (name == "plot") {
+        o.plot = value;
+    } else if (name == "batch") {
+        o.batch = value;
+    } else if (name == "vary") {
+        o.vary.push_back(value);
+    } else if (name == "output-csv") {
+        o.outputCsv = value;
+    } else if (name == "fit") {
+        o.fit = value;
+    } else if (isConditionOption(name)) {
+        o.numbers[name] = value;
+    } else if (name == "from-datasheet") {
+        o.fromDatasheet = true;
+    } else if (name == "help" || name == "help-all") {
+        o.help = true;
+    } else if (name == "version") {
+        o.version = true;
+    }
+    return std::nullopt;
+}
+
+// Options that cannot go together: the usage error's text.
+std::optional<std::string> combinationError(const Options& o)
+{
+    const bool rows = o.batch || !o.vary.empty();
+    if (o.batch && !o.vary.empty()) return "--batch and --vary cannot be combined";
+    if (auto error = checkConditionOptions(o)) return error;
+    if (o.fit && (rows || o.curve || o.plot)) return "--fit cannot be combined with --batch, --vary, --curve or --plot";
+    if (rows && (o.curve || o.plot)) return "--curve and --plot are for single presses, not batches";
+    if (o.outputCsv && !rows) return "--output-csv needs --batch or --vary";
+    if (o.curve && o.plot && samePath(*o.curve, *o.plot))
+        return "--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'";
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool validDecimalMark(const std::string& c)
@@ -55,24 +134,7 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
         const std::string& arg = args[i];
         std::string name;
         std::optional<std::string> inlineValue;
-        if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
-            name = arg.substr(2);
-            const auto eq = name.find('=');
-            if (eq != std::string::npos) {
-                inlineValue = name.substr(eq + 1);
-                name.resize(eq);
-            }
-        } else if (arg == "-h" || arg == "-?") {
-            name = "help";
-        } else if (arg == "-v") {
-            name = "version";
-        } else if (arg.size() == 2 && arg[0] == '-' && fieldIndex(arg.substr(1)) >= 0) {
-            name = arg.substr(1);  // -S, -n, -T: the one-letter fields
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError{"unknown option '" + escapeForTerminal(arg) + "'"};
-        } else {
-            return UsageError{"unexpected argument '" + escapeForTerminal(arg) + "'"};
-        }
+        if (auto error = splitOption(arg, name, inlineValue)) return *error;
 
         const int field = fieldIndex(name);
         const OptionSpec* option = nullptr;
@@ -96,53 +158,11 @@ std::variant<Options, UsageError> parseArguments(const std::vector<std::string>&
             return UsageError{"'--" + name + "' takes no value"};
         }
 
-        if (field >= 0) {
-            o.fields[static_cast<std::size_t>(field)] = value;
-        } else if (name == "decimal-mark") {
-            if (!validDecimalMark(value))
-                return UsageError{"--decimal-mark takes one character that is not otherwise part of a "
-                                  "number (not a digit, sign, e, E, quote, space or control character); got '" +
-                                  escapeForTerminal(value) + "'"};
-            o.decimalMark = value[0];
-        } else if (name == "json") {
-            o.json = true;
-        } else if (name == "reference") {
-            o.reference = true;
-        } else if (name == "plain-scan") {
-            o.plainScan = true;
-        } else if (name == "curve") {
-            o.curve = value;
-        } else if (name == "plot") {
-            o.plot = value;
-        } else if (name == "batch") {
-            o.batch = value;
-        } else if (name == "vary") {
-            o.vary.push_back(value);
-        } else if (name == "output-csv") {
-            o.outputCsv = value;
-        } else if (name == "fit") {
-            o.fit = value;
-        } else if (isConditionOption(name)) {
-            o.numbers[name] = value;
-        } else if (name == "from-datasheet") {
-            o.fromDatasheet = true;
-        } else if (name == "help" || name == "help-all") {
-            o.help = true;
-        } else if (name == "version") {
-            o.version = true;
-        }
+        if (auto error = applyOption(o, name, field, value)) return *error;
     }
     if (o.help || o.version) return o;
 
-    const bool rows = o.batch || !o.vary.empty();
-    if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
-    if (auto error = checkConditionOptions(o)) return UsageError{*error};
-    if (o.fit && (rows || o.curve || o.plot))
-        return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
-    if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
-    if (o.outputCsv && !rows) return UsageError{"--output-csv needs --batch or --vary"};
-    if (o.curve && o.plot && samePath(*o.curve, *o.plot))
-        return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
+    if (auto error = combinationError(o)) return UsageError{*error};
     return o;
 }
 

@@ -233,6 +233,22 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
+// The rows of a chunk on all cores; row numbers from `first`.
+void pressChunk(const std::vector<RowTexts>& chunk, std::vector<RowResult>& results, long first, const Options& o,
+                const ConditionsRequest& conditions, char mark, bool table)
+{
+    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<std::size_t> nextRow{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
+            results[i] = pressRow(chunk[i], first + static_cast<long>(i), o, conditions, mark, table);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < workers && t < chunk.size(); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+}
+
 int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark)
 {
     std::optional<std::ofstream> table;
@@ -246,7 +262,6 @@ int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditio
         *table << csvHeader(o.reference, conditions.active);
     }
 
-    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     constexpr std::size_t kChunk = 64;  // rows in memory at once
     std::vector<RowTexts> chunk;
     std::vector<RowResult> results(kChunk);
@@ -261,15 +276,7 @@ int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditio
         while (chunk.size() < kChunk && rows.next(texts)) chunk.push_back(texts);
         if (chunk.empty()) break;
 
-        std::atomic<std::size_t> nextRow{0};
-        const auto work = [&] {
-            for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
-                results[i] = pressRow(chunk[i], row + 1 + static_cast<long>(i), o, conditions, mark, table.has_value());
-        };
-        std::vector<std::thread> pool;
-        for (unsigned t = 1; t < workers && t < chunk.size(); ++t) pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool) t.join();
+        pressChunk(chunk, results, row + 1, o, conditions, mark, table.has_value());
 
         for (std::size_t i = 0; i < chunk.size(); ++i) {
             const RowResult& r = results[i];
@@ -294,6 +301,26 @@ int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditio
     }
     if (!finishStandardOutput()) writeFailed = true;
     return anyFailed || writeFailed ? 1 : 0;
+}
+
+// --vary: the ranges' combinations as rows.
+int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest request, char mark)
+{
+    std::vector<VaryRange> ranges;
+    long total = 1;
+    for (const std::string& range : o.vary) {
+        std::string error;
+        auto r = parseVary(range, mark, error);
+        if (!r) return usageError(error);
+        for (const VaryRange& earlier : ranges)
+            if (earlier.field == r->field) return usageError("--vary names " + std::string(rowColumnName(r->field)) + " twice");
+        total *= static_cast<long>(r->values.size());
+        if (total > 100000000) return usageError("--vary makes more than 100000000 rows");
+        ranges.push_back(std::move(*r));
+    }
+    for (const VaryRange& range : ranges) request.active = request.active || range.field >= kFieldCount;
+    VaryRows rows(std::move(ranges), defaults, mark);
+    return runRows(rows, o, request, mark);
 }
 
 }  // namespace
@@ -366,23 +393,7 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
     if (const auto* error = std::get_if<UsageError>(&read)) return usage(error->message);
     ConditionsRequest request = std::get<ConditionsRequest>(read);
 
-    if (!o.vary.empty()) {
-        std::vector<VaryRange> ranges;
-        long total = 1;
-        for (const std::string& range : o.vary) {
-            std::string error;
-            auto r = parseVary(range, mark, error);
-            if (!r) return usage(error);
-            for (const VaryRange& earlier : ranges)
-                if (earlier.field == r->field) return usage("--vary names " + std::string(rowColumnName(r->field)) + " twice");
-            total *= static_cast<long>(r->values.size());
-            if (total > 100000000) return usage("--vary makes more than 100000000 rows");
-            ranges.push_back(std::move(*r));
-        }
-        for (const VaryRange& range : ranges) request.active = request.active || range.field >= kFieldCount;
-        VaryRows rows(std::move(ranges), defaults, mark);
-        return runRows(rows, o, request, mark);
-    }
+    if (!o.vary.empty()) return runVary(o, defaults, request, mark);
 
     // A first pass checks the whole file, so that nothing is printed for a
     // file that is not a table of field texts; the second streams the rows.
