@@ -15,6 +15,16 @@ using ld = long double;
 using Why = DatasheetWhy;
 using Vector = Eigen::Matrix<ld, Eigen::Dynamic, 1>;
 
+// The hybrid solver stops when a step changes (ln a, Rs) by less than this,
+// relative.  The residuals are about the Jacobian times the step: a hundred
+// units of the long double's rounding (1.1e-19) puts them at their rounding
+// floor of about 1e-16, well inside kDatasheetTolerance.
+constexpr ld kStepTolerance = 1e-17L;
+
+// The ideality factor of the start when beta gives no positive a: the
+// middle of the usual 1 to 2.
+constexpr ld kFallbackIdeality = 1.5L;
+
 // The module in long double; Gsh = 1 / Rsh_m (0 for no shunt).
 struct Module {
     ld IL, I0, Rs, Gsh, a;
@@ -94,8 +104,7 @@ Vector startValues(const Datasheet& d)
     const ld kq = boltzmannPerCharge(d.material);
     const ld dlnI0 = 3 / Tref + d.material.EgRef * (1 / Tref - d.material.dEgdT) / (kq * Tref);
     ld a = (d.Voc / Tref - d.betaVoc) / (dlnI0 - d.alphaIsc / static_cast<ld>(d.Isc));
-    // Else n = 1.5, the middle of the usual 1 to 2.
-    if (!(a > 0 && std::isfinite(a))) a = d.cells * 1.5L * kq * Tref;
+    if (!(a > 0 && std::isfinite(a))) a = d.cells * kFallbackIdeality * kq * Tref;
     ld Rs = (d.Voc - d.Vmp + a * std::log1p(-static_cast<ld>(d.Imp) / d.Isc)) / d.Imp;
     if (!(Rs > 0)) Rs = 0;
     Vector x(2);
@@ -191,9 +200,7 @@ Result<DatasheetFit, DatasheetWhy> parametersFromDatasheet(const Datasheet& d)
     Reduced reduced{d};
     Eigen::HybridNonLinearSolver<Reduced, ld> solver(reduced);
     Vector x = startValues(d);
-    // Steps down to a few units of the long double's rounding: the residuals
-    // then sit at their floor and the tolerance check below decides.
-    solver.hybrd1(x, 1e-17L);
+    solver.hybrd1(x, kStepTolerance);
     const auto m = withLinearPart(d, std::exp(x(0)), x(1));
     if (!m) return Why{Why::Kind::NoConvergence, std::numeric_limits<double>::infinity()};
     if (const double worst = largest(conditionsAt(d, *m)); !(worst <= kDatasheetTolerance))

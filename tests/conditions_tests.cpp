@@ -422,6 +422,8 @@ TEST(Datasheet, ImpossibleDatasheetsGiveReasons)
         {"square curve", 38.3, 9.43, 36, 9.3, 0.005658, -0.13788, 60, K::NegativeSeries, nullptr},
         // Imp 0.3 % below Isc at Vmp far below Voc: the curve must bend back.
         {"flat to the knee", 38.3, 9.43, 31, 9.4, 0.005658, -0.13788, 60, K::NegativeShunt, nullptr},
+        // The same at half of Voc: the search finds no root at all, and says so.
+        {"flat to a knee at half of Voc", 30, 8.2, 15.9, 8.11, 0.0044, -0.142, 46, K::NoConvergence, nullptr},
     };
     for (const DatasheetError& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,6 +441,9 @@ TEST(Datasheet, ImpossibleDatasheetsGiveReasons)
         ASSERT_FALSE(fit.ok());
         EXPECT_EQ(fit.why().kind, c.kind);
         EXPECT_FALSE(std::isnan(fit.why().value));
+        if (c.kind == K::NoConvergence) {
+            EXPECT_GT(fit.why().value, kDatasheetTolerance);
+        }
         if (c.entry) {
             EXPECT_STREQ(kDatasheetEntries.at(static_cast<std::size_t>(fit.why().entry)), c.entry);
         }
