@@ -55,16 +55,16 @@ struct Conditions {
 // input is given as 0: the kind says "not a finite number").
 struct ConditionsWhy {
     enum class Kind {
-        IrradianceNegative,     // value = G
-        IrradianceNotFinite,    // value = G
-        TemperatureNotPositive, // value = Tc
-        TemperatureNotFinite,   // value = Tc
-        CellsOutOfRange,        // value = Ns (1 .. kMaxSeriesCells)
-        MaterialNotFinite,      // value = the first non-finite of EgRef, dEgdT, alphaJsc
-        BandGapNotPositive,     // value = Eg_ref, or Eg(Tc) when only that is <= 0, eV
-        ReferenceCellInvalid,   // the fields lie outside the model (referenceInvalid says why)
-        PhotocurrentNegative,   // value = Jph(G, Tc), A/cm^2
-        BeyondRange,            // field = the translated field, value = its direction (+1 above, -1 below)
+        IrradianceNegative,      // value = G
+        IrradianceNotFinite,     // value = G
+        TemperatureNotPositive,  // value = Tc
+        TemperatureNotFinite,    // value = Tc
+        CellsOutOfRange,         // value = Ns (1 .. kMaxSeriesCells)
+        MaterialNotFinite,       // value = the first non-finite of EgRef, dEgdT, alphaJsc, k, q
+        BandGapNotPositive,      // value = Eg_ref, or Eg(Tc) when only that is <= 0, eV
+        ReferenceCellInvalid,    // the fields lie outside the model (referenceInvalid says why)
+        PhotocurrentNegative,    // value = Jph(G, Tc), A/cm^2
+        BeyondRange,             // field = the translated field, value = +1 above, -1 below
     };
     Kind kind;
     double value = 0;

@@ -44,8 +44,8 @@ struct Datasheet {
 };
 
 // The datasheet's entries by index, as the reasons name them.
-inline constexpr std::array<const char*, 8> kDatasheetEntries = {"Voc", "Isc",      "Vmp", "Imp",
-                                                                 "alpha_isc", "beta_voc", "S", "T"};
+inline constexpr std::array<const char*, 8> kDatasheetEntries = {"Voc",       "Isc",      "Vmp", "Imp",
+                                                                 "alpha_isc", "beta_voc", "S",   "T"};
 
 // The module's five parameters.
 struct ModuleParameters {
@@ -77,19 +77,19 @@ struct DatasheetFit {
 // is given as 0: the kind says "not a finite number").
 struct DatasheetWhy {
     enum class Kind {
-        NotFinite,              // entry
-        NotPositive,            // entry, value
-        MaxPowerPastOpenCircuit,  // value = Vmp (>= Voc)
-        MaxPowerPastShortCircuit, // value = Imp (>= Isc)
-        CellsOutOfRange,        // value = Ns
+        NotFinite,                  // entry
+        NotPositive,                // entry, value
+        MaxPowerPastOpenCircuit,    // value = Vmp (>= Voc)
+        MaxPowerPastShortCircuit,   // value = Imp (>= Isc)
+        CellsOutOfRange,            // value = Ns
         HotOpenCircuitNotPositive,  // value = Voc + 2 K beta
-        MaterialInvalid,        // value = the offending band gap or coefficient
-        NoConvergence,          // value = the largest residual reached
-        NegativeSeries,         // value = Rs of the module, ohm
-        NegativeShunt,          // value = Rsh of the module (+inf: no shunt at all), ohm
-        NegativeSaturation,     // value = I0, A
-        NegativePhotocurrent,   // value = IL, A
-        BeyondRange,            // a parameter per cell leaves the double range
+        MaterialInvalid,            // value = the offending band gap or coefficient
+        NoConvergence,              // value = the largest residual reached
+        NegativeSeries,             // value = Rs of the module, ohm
+        NegativeShunt,              // value = Rsh of the module (+inf: no shunt at all), ohm
+        NegativeSaturation,         // value = I0, A
+        NegativePhotocurrent,       // value = IL, A
+        BeyondRange,                // a parameter per cell leaves the double range
     };
     Kind kind;
     double value = 0;
