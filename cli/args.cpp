@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "cli/conditions.h"
 #include "cli/text.h"
 
 namespace brenvik::cli {
@@ -24,6 +25,7 @@ constexpr OptionSyntax kOptions[] = {
     {"plain-scan", Arity::Flag},    {"curve", Arity::Value}, {"plot", Arity::Value},
     {"batch", Arity::Value},        {"vary", Arity::Value},  {"output-csv", Arity::Value},
     {"fit", Arity::Value},          {"help", Arity::Flag},   {"version", Arity::Flag},
+    {"from-datasheet", Arity::Flag},
 };
 
 bool samePath(const std::string& a, const std::string& b)
@@ -68,6 +70,9 @@ const OptionSyntax* optionSyntax(const std::string& name)
 {
     for (const OptionSyntax& s : kOptions)
         if (name == s.name) return &s;
+    // The numbers of operating conditions, modules and datasheets (cli/conditions.h).
+    static constexpr OptionSyntax kNumber{"", Arity::Value};
+    if (isConditionOption(name)) return &kNumber;
     return nullptr;
 }
 
@@ -85,11 +90,13 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
         o.decimalMark = value[0];
     } else if (name == "vary") {
         o.vary.push_back(value);
+    } else if (isConditionOption(name)) {
+        o.numbers[name] = value;
     } else {
         // The flags and the file names, each to its member.
         static const std::pair<const char*, bool Options::*> flags[] = {
             {"json", &Options::json}, {"reference", &Options::reference}, {"plain-scan", &Options::plainScan},
-            {"help", &Options::help}, {"version", &Options::version}};
+            {"help", &Options::help}, {"version", &Options::version}, {"from-datasheet", &Options::fromDatasheet}};
         static const std::pair<const char*, std::optional<std::string> Options::*> files[] = {
             {"curve", &Options::curve}, {"plot", &Options::plot}, {"batch", &Options::batch},
             {"output-csv", &Options::outputCsv}, {"fit", &Options::fit}};
@@ -106,6 +113,7 @@ std::optional<UsageError> conflict(const Options& o)
 {
     const bool rows = o.batch || !o.vary.empty();
     if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
+    if (auto error = checkConditionOptions(o)) return UsageError{*error};
     if (o.fit && (rows || o.curve || o.plot))
         return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
     if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
@@ -192,6 +200,23 @@ Options:
   --output-csv FILE   With --batch or --vary: also write a flat CSV table.
   --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve (V,I or V,J)
                       at the area --S and temperature --T.
+
+Operating conditions (the fields hold at 1000 W/m^2 and the temperature T; the
+legacy results stay those of the fields as typed, "reference" and "conditions"
+are those of the cell or module at these conditions):
+  --irradiance G      Irradiance [W/m^2] (default 1000; 0 is a dark cell).
+  --cell-temperature TC
+                      Cell temperature [K] (default T).
+  --eg-ref EV         Band gap at T [eV] (default 1.121, silicon).
+  --degdt K           Relative change of the band gap [1/K] (default -0.0002677).
+  --alpha-jsc A       Change of Jph with temperature [A/cm^2/K] (default 0).
+  --cells NS          Identical cells in series: the figures of the module (default 1).
+  --vary irradiance=... and --vary cell-temperature=..., --batch columns G and Tc:
+                      the same per row.
+
+Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
+  --from-datasheet --Voc V --Isc A --Vmp V --Imp A --alpha-isc A/K --beta-voc V/K
+                   --cells NS [--S CM2] [--T K] [--eg-ref EV] [--degdt K]
   -h, --help          Show this help.
   -v, --version       Show the version.
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,10 @@ struct Options {
     std::vector<std::string> vary;         // NAME=FROM:TO:COUNT[:log], in order given
     std::optional<std::string> outputCsv;  // flat table of a batch
     std::optional<std::string> fit;        // measured curve to fit
+    // Operating conditions, module and datasheet entries as typed, by option
+    // name ("irradiance", "cells", "Voc", ...); read in cli/conditions.cpp.
+    std::map<std::string, std::string, std::less<>> numbers;
+    bool fromDatasheet = false;  // find the five parameters from a datasheet
 };
 
 struct UsageError {

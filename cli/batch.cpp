@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "cli/conditions.h"
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
@@ -21,15 +22,17 @@
 #include "text/csv.h"
 #include "text/numtext.h"
 #include "text/ranges.h"
+#include "text/rowcolumns.h"
 
 namespace brenvik::cli {
 
 namespace {
 
-// One row to press: its place in the whole batch (0-based) and its texts.
+// One row to press: its place in the whole batch (0-based) and its texts
+// (the seven fields, then its own G and Tc).
 struct Row {
     long index = 0;
-    FieldTexts texts;
+    RowTexts texts;
 };
 
 // Where the rows come from, in order.  Every row has its index in the
@@ -46,7 +49,7 @@ public:
 class TableRows : public RowSource {
 public:
     TableRows(const BatchTable& table, const FieldTexts& defaults)
-        : rows_(table), defaults_(defaults), total_(table.rows)
+        : rows_(table), defaults_(rowWithFields(defaults)), total_(table.rows)
     {
     }
     long total() const override { return total_; }
@@ -59,7 +62,7 @@ public:
 
 private:
     BatchRows rows_;
-    FieldTexts defaults_;
+    RowTexts defaults_;
     long total_;
     long next_ = 0;
 };
@@ -69,7 +72,7 @@ private:
 class VaryRows : public RowSource {
 public:
     VaryRows(std::vector<VarySpec> ranges, const FieldTexts& defaults, char mark, long total)
-        : ranges_(std::move(ranges)), defaults_(defaults), mark_(mark), total_(total)
+        : ranges_(std::move(ranges)), defaults_(rowWithFields(defaults)), mark_(mark), total_(total)
     {
     }
     long total() const override { return total_; }
@@ -89,24 +92,27 @@ public:
 
 private:
     std::vector<VarySpec> ranges_;
-    FieldTexts defaults_;
+    RowTexts defaults_;
     char mark_;
     long total_;
     long next_ = 0;
 };
 
-std::string csvHeader(bool reference)
+// The table's columns; with conditions the reference columns are those of
+// the cell at the row's conditions.
+std::string csvHeader(bool reference, bool conditions)
 {
     std::string h = "row";
     for (const ParameterField& f : kParameterFields) h += std::string(",") + f.name;
     for (const FigureField& f : kFigureFields) h += std::string(",") + f.name + "_text";
     for (const FigureField& f : kFigureFields) h += std::string(",") + f.name;
     h += ",error_kind,error_message";
-    if (reference) h += referenceCsvHeader();
+    if (reference && !conditions) h += referenceCsvHeader();
+    if (conditions) h += conditionsCsvHeader();
     return h + '\n';
 }
 
-std::string csvLine(long row, const PressOutcome& o, bool reference)
+std::string csvLine(long row, const PressOutcome& o, bool reference, const ConditionsOutcome* conditions)
 {
     std::string line = std::to_string(row);
     for (const std::string& t : o.press.fieldTexts) line += ',' + csvCell(fromBytes(t).toStdString());
@@ -118,7 +124,8 @@ std::string csvLine(long row, const PressOutcome& o, bool reference)
         line += std::string(kFieldCount, ',');
     }
     line += ',' + o.errorKind() + ',' + csvCell(fromBytes(o.errorText()).toStdString());
-    if (reference) line += referenceCsvCells(o);
+    if (reference && !conditions) line += referenceCsvCells(o);
+    if (conditions) line += conditionsCsvCells(*conditions);
     return line + '\n';
 }
 
@@ -159,30 +166,40 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
+// One row: the press and, when asked, the cell at the row's conditions.
+RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, bool table)
+{
+    NullCanvas canvas;
+    OverflowSeen reporter;
+    const PressOutcome outcome =
+        runPress(rowFields(row.texts), mark, o.plainScan ? SolverKind::Plain : SolverKind::Fast, canvas, &reporter);
+    std::optional<ConditionsOutcome> translated;
+    if (conditions.active)
+        translated = translatePress(conditions, outcome, mark, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
+    RowResult r;
+    r.number = row.index + 1;
+    QJsonObject json = pressJson(outcome, o.reference && !translated);
+    if (translated) addConditionsJson(json, *translated);
+    json["row"] = static_cast<double>(r.number);
+    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    if (table) r.csv = csvLine(r.number, outcome, o.reference, translated ? &*translated : nullptr);
+    r.failed = outcome.failed() || (translated && translated->failed());
+    r.overflowed = reporter.seen;
+    return r;
+}
+
 // Rows pressed at once, on all cores: enough to keep them busy, few enough
 // that memory stays flat and a closed reader stops the run soon.
 constexpr std::size_t kChunkRows = 64;
 
 // Presses `chunk` on all cores into `results` (same order).
-void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o, char mark,
-                bool table)
+void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o,
+                const ConditionsRequest& conditions, char mark, bool table)
 {
-    const SolverKind solver = o.plainScan ? SolverKind::Plain : SolverKind::Fast;
     std::atomic<std::size_t> nextRow{0};
     const auto work = [&] {
-        for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();) {
-            NullCanvas canvas;
-            OverflowSeen reporter;
-            const PressOutcome outcome = runPress(chunk[i].texts, mark, solver, canvas, &reporter);
-            RowResult& r = results[i];
-            r.number = chunk[i].index + 1;
-            QJsonObject json = pressJson(outcome, o.reference);
-            json["row"] = static_cast<double>(r.number);
-            r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-            if (table) r.csv = csvLine(r.number, outcome, o.reference);
-            r.failed = outcome.failed();
-            r.overflowed = reporter.seen;
-        }
+        for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
+            results[i] = pressRow(chunk[i], o, conditions, mark, table);
     };
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
@@ -202,7 +219,8 @@ enum class RunEnd { Done, OutputFailed };
 
 // Presses every row and writes each chunk's lines as soon as it is done;
 // stops at the first write that fails (a closed reader, a full device).
-RunEnd pressAll(RowSource& rows, const Options& o, char mark, Table* table, bool& anyFailed)
+RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark, Table* table,
+               bool& anyFailed)
 {
     std::vector<Row> chunk;
     std::vector<RowResult> results(kChunkRows);
@@ -212,7 +230,7 @@ RunEnd pressAll(RowSource& rows, const Options& o, char mark, Table* table, bool
         chunk.clear();
         for (Row row; chunk.size() < kChunkRows && rows.next(row);) chunk.push_back(std::move(row));
         if (chunk.empty()) break;
-        pressChunk(chunk, results, o, mark, table != nullptr);
+        pressChunk(chunk, results, o, conditions, mark, table != nullptr);
         for (std::size_t i = 0; i < chunk.size(); ++i) {
             const RowResult& r = results[i];
             if (r.overflowed) std::cerr << "row " << r.number << ": exp: OVERFLOW error\n";
@@ -235,7 +253,7 @@ RunEnd pressAll(RowSource& rows, const Options& o, char mark, Table* table, bool
     return RunEnd::Done;
 }
 
-int runRows(RowSource& rows, const Options& o, char mark)
+int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark)
 {
     std::unique_ptr<Table> table;
     if (o.outputCsv) {
@@ -245,10 +263,10 @@ int runRows(RowSource& rows, const Options& o, char mark)
             std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
             return 1;
         }
-        table->out << csvHeader(o.reference);
+        table->out << csvHeader(o.reference, conditions.active);
     }
     bool anyFailed = false;
-    if (pressAll(rows, o, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
+    if (pressAll(rows, o, conditions, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
     if (table && !finishFile(table->out)) {
         std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
         return 1;
@@ -270,7 +288,7 @@ std::string say(Message m)
     return messageText(m);
 }
 
-int runVary(const Options& o, const FieldTexts& defaults, char mark)
+int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, char mark)
 {
     std::vector<VarySpec> ranges;
     long total = 1;
@@ -279,15 +297,17 @@ int runVary(const Options& o, const FieldTexts& defaults, char mark)
         if (!spec) return usageError("--vary " + say(spec.why()));
         for (const VarySpec& earlier : ranges)
             if (earlier.field == spec->field)
-                return usageError("--vary names " + std::string(kParameterFields[spec->field].name) + " twice");
+                return usageError("--vary names " + std::string(rowColumnName(spec->field)) + " twice");
         // Both at most kMaxRangeCount: the product cannot overflow a long.
         total *= spec->range.count;
         if (total > kMaxRangeCount)
             return usageError("--vary makes more than " + std::to_string(kMaxRangeCount) + " rows");
+        // A range of G or Tc turns the translation on.
+        conditions.active = conditions.active || spec->field >= kFieldCount;
         ranges.push_back(std::move(spec.value()));
     }
     VaryRows rows(std::move(ranges), defaults, mark, total);
-    return runRows(rows, o, mark);
+    return runRows(rows, o, conditions, mark);
 }
 
 // Whether the batch file (or standard input for "-") is `output` itself,
@@ -327,7 +347,7 @@ Result<std::string, LoadFailure> loadBatch(const std::string& path)
     return std::move(bytes.value());
 }
 
-int runTable(const Options& o, const FieldTexts& defaults, char mark)
+int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, char mark)
 {
     const std::string& path = *o.batch;
     if (o.outputCsv && outputIsInput(path, *o.outputCsv))
@@ -338,15 +358,20 @@ int runTable(const Options& o, const FieldTexts& defaults, char mark)
     // file that is not a table of field texts.
     auto table = checkBatchTable(std::move(bytes.value()));
     if (!table) return usageError(echoText(path) + ": " + say(table.why()));
+    // A column G or Tc turns the translation on.
+    for (const int column : table->columns) conditions.active = conditions.active || column >= kFieldCount;
     TableRows rows(*table, defaults);
-    return runRows(rows, o, mark);
+    return runRows(rows, o, conditions, mark);
 }
 
 }  // namespace
 
 int runBatch(const Options& o, const FieldTexts& defaults, char mark)
 {
-    return o.vary.empty() ? runTable(o, defaults, mark) : runVary(o, defaults, mark);
+    const auto read = readConditions(o, mark);
+    if (const auto* error = std::get_if<UsageError>(&read)) return usageError(error->message);
+    const ConditionsRequest& conditions = std::get<ConditionsRequest>(read);
+    return o.vary.empty() ? runTable(o, defaults, conditions, mark) : runVary(o, defaults, conditions, mark);
 }
 
 }  // namespace brenvik::cli

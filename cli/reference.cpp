@@ -47,9 +47,9 @@ void printReferencePlain(std::ostream& out, const PressOutcome& o, char mark)
     printReferenceFigures(out, referenceFigures(*cell), mark);
 }
 
-void printReferenceFigures(std::ostream& out, const ReferenceFigures& rf, char mark)
+void printReferenceFigures(std::ostream& out, const ReferenceFigures& rf, char mark, const char* title)
 {
-    out << "Reference (exact solution of the same cell):\n";
+    out << title << '\n';
     for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
         out << info.name << ' ';
         const std::optional<double>* v = rf.byName(info.name);

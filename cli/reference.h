@@ -19,7 +19,8 @@ void printReferencePlain(std::ostream& out, const PressOutcome& outcome, char de
 // The nine figures as JSON numbers (null where missing, with the reason in
 // *notes when given), and as the plain block of "Name value unit" lines.
 QJsonObject referenceJson(const ReferenceFigures& figures, QJsonObject* notes);
-void printReferenceFigures(std::ostream& out, const ReferenceFigures& figures, char decimalMark);
+void printReferenceFigures(std::ostream& out, const ReferenceFigures& figures, char decimalMark,
+                           const char* title = "Reference (exact solution of the same cell):");
 
 // The batch table's reference columns: ",ref_Voc,..." and one row's cells.
 std::string referenceCsvHeader();
