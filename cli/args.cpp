@@ -1,5 +1,6 @@
 #include "cli/args.h"
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -25,7 +26,7 @@ constexpr OptionSyntax kOptions[] = {
     {"plain-scan", Arity::Flag},    {"curve", Arity::Value}, {"plot", Arity::Value},
     {"batch", Arity::Value},        {"vary", Arity::Value},  {"output-csv", Arity::Value},
     {"fit", Arity::Value},          {"help", Arity::Flag},   {"version", Arity::Flag},
-    {"from-datasheet", Arity::Flag},
+    {"from-datasheet", Arity::Flag}, {"exact-only", Arity::Flag}, {"shard", Arity::Value},
 };
 
 bool samePath(const std::string& a, const std::string& b)
@@ -76,6 +77,27 @@ const OptionSyntax* optionSyntax(const std::string& name)
     return nullptr;
 }
 
+// A whole number in decimal digits, the whole text.
+std::optional<long> wholeNumber(std::string_view text)
+{
+    long n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-') return std::nullopt;
+    return n;
+}
+
+// "K/N": shard K (1 to N) of N (at least 1).
+Result<Shard, UsageError> parseShard(std::string_view text)
+{
+    const auto slash = text.find('/');
+    const auto k = slash == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(0, slash));
+    const auto n = slash == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(slash + 1));
+    if (!k || !n || *n < 1 || *k < 1 || *k > *n)
+        return UsageError{"--shard takes K/N, whole numbers with N at least 1 and K from 1 to N; got '" +
+                          escapeForTerminal(text) + "'"};
+    return Shard{*k, *n};
+}
+
 // Stores one option's value (or sets its flag) in `o`; a bad value gives
 // the reason.
 std::optional<UsageError> apply(Options& o, const std::string& name, const std::string& value)
@@ -92,11 +114,16 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
         o.vary.push_back(value);
     } else if (isConditionOption(name)) {
         o.numbers[name] = value;
+    } else if (name == "shard") {
+        auto shard = parseShard(value);
+        if (!shard) return shard.why();
+        o.shard = *shard;
     } else {
         // The flags and the file names, each to its member.
         static const std::pair<const char*, bool Options::*> flags[] = {
             {"json", &Options::json}, {"reference", &Options::reference}, {"plain-scan", &Options::plainScan},
-            {"help", &Options::help}, {"version", &Options::version}, {"from-datasheet", &Options::fromDatasheet}};
+            {"help", &Options::help}, {"version", &Options::version}, {"from-datasheet", &Options::fromDatasheet},
+            {"exact-only", &Options::exactOnly}};
         static const std::pair<const char*, std::optional<std::string> Options::*> files[] = {
             {"curve", &Options::curve}, {"plot", &Options::plot}, {"batch", &Options::batch},
             {"output-csv", &Options::outputCsv}, {"fit", &Options::fit}};
@@ -118,6 +145,10 @@ std::optional<UsageError> conflict(const Options& o)
         return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
     if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
     if (o.outputCsv && !rows) return UsageError{"--output-csv needs --batch or --vary"};
+    if (o.shard && !rows) return UsageError{"--shard needs --batch or --vary"};
+    if (o.exactOnly && (o.curve || o.plot || o.plainScan || o.fit || o.fromDatasheet))
+        return UsageError{"--exact-only skips the legacy press: --curve, --plot, --plain-scan, --fit and "
+                          "--from-datasheet do not apply"};
     if (o.curve && o.plot && samePath(*o.curve, *o.plot))
         return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
     return std::nullopt;
@@ -198,6 +229,12 @@ Options:
                       Generate the rows instead: COUNT values of field NAME, evenly
                       or logarithmically spaced; repeat for all combinations.
   --output-csv FILE   With --batch or --vary: also write a flat CSV table.
+  --exact-only        Skip the legacy press: only the exact figures of each cell
+                      ("reference"; with conditions those at the conditions).
+                      The exit status is 1 when a cell has none.
+  --shard K/N         With --batch or --vary: only rows K, K+N, K+2N, ... (K from 1
+                      to N; rows numbered from 1), each with its own row number, so
+                      that N runs together give the whole batch.
   --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve (V,I or V,J)
                       at the area --S and temperature --T.
 

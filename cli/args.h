@@ -17,6 +17,13 @@
 
 namespace brenvik::cli {
 
+// A part of a batch: shard `index` (1-based) of `count` takes the rows
+// index, index + count, index + 2 count, ... (rows numbered from 1).
+struct Shard {
+    long index = 1;
+    long count = 1;
+};
+
 struct Options {
     std::array<std::optional<std::string>, kFieldCount> fields;  // texts given, in field order
     std::optional<char> decimalMark;
@@ -35,6 +42,8 @@ struct Options {
     // name ("irradiance", "cells", "Voc", ...); read in cli/conditions.cpp.
     std::map<std::string, std::string, std::less<>> numbers;
     bool fromDatasheet = false;  // find the five parameters from a datasheet
+    bool exactOnly = false;      // the exact figures only, no legacy press
+    std::optional<Shard> shard;  // this part of a batch only
 };
 
 struct UsageError {

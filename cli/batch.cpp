@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "cli/conditions.h"
+#include "cli/exact.h"
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
@@ -35,29 +36,52 @@ struct Row {
     RowTexts texts;
 };
 
-// Where the rows come from, in order.  Every row has its index in the
-// whole batch, so a part of it (every N-th row from the K-th) can be taken
-// without making the others' rows.
+// Where the rows come from, in order: those of one shard (--shard K/N:
+// the rows whose 0-based index is K - 1 modulo N; all rows for 1/1).  Every
+// row has its index in the whole batch, so a shard's rows are made without
+// pressing (or, for --vary, making) the others'.
 class RowSource {
 public:
+    explicit RowSource(Shard shard) : first_(shard.index - 1), step_(shard.count) {}
     virtual ~RowSource() = default;
+    // Rows in the whole batch.
     virtual long total() const = 0;
+    // The shard's next row.
     virtual bool next(Row& row) = 0;
+    // Rows in the shard.
+    long count() const
+    {
+        const long all = total();
+        return all > first_ ? (all - 1 - first_) / step_ + 1 : 0;
+    }
+
+protected:
+    bool inShard(long index) const { return index % step_ == first_; }
+    // The shard's index after `index` (at most `end`, without overflowing).
+    long after(long index, long end) const { return step_ >= end - index ? end : index + step_; }
+    long first() const { return first_; }
+
+private:
+    long first_;  // 0-based
+    long step_;   // at least 1
 };
 
 // The rows of a checked batch file.
 class TableRows : public RowSource {
 public:
-    TableRows(const BatchTable& table, const FieldTexts& defaults)
-        : rows_(table), defaults_(rowWithFields(defaults)), total_(table.rows)
+    TableRows(const BatchTable& table, const FieldTexts& defaults, Shard shard)
+        : RowSource(shard), rows_(table), defaults_(rowWithFields(defaults)), total_(table.rows)
     {
     }
     long total() const override { return total_; }
     bool next(Row& row) override
     {
-        if (next_ >= total_ || !rows_.next(defaults_, row.texts)) return false;
-        row.index = next_++;
-        return true;
+        // A file's rows are read in order; the other shards' are read and dropped.
+        for (;;) {
+            if (next_ >= total_ || !rows_.next(defaults_, row.texts)) return false;
+            row.index = next_++;
+            if (inShard(row.index)) return true;
+        }
     }
 
 private:
@@ -71,15 +95,17 @@ private:
 // values are computed from k alone, so memory stays flat at any count.
 class VaryRows : public RowSource {
 public:
-    VaryRows(std::vector<VarySpec> ranges, const FieldTexts& defaults, char mark, long total)
-        : ranges_(std::move(ranges)), defaults_(rowWithFields(defaults)), mark_(mark), total_(total)
+    VaryRows(std::vector<VarySpec> ranges, const FieldTexts& defaults, char mark, long total, Shard shard)
+        : RowSource(shard), ranges_(std::move(ranges)), defaults_(rowWithFields(defaults)), mark_(mark), total_(total),
+          next_(first())
     {
     }
     long total() const override { return total_; }
     bool next(Row& row) override
     {
         if (next_ >= total_) return false;
-        row.index = next_++;
+        row.index = next_;
+        next_ = after(next_, total_);
         row.texts = defaults_;
         long rest = row.index;
         for (std::size_t k = ranges_.size(); k-- > 0;) {
@@ -95,7 +121,7 @@ private:
     RowTexts defaults_;
     char mark_;
     long total_;
-    long next_ = 0;
+    long next_;
 };
 
 // The table's columns; with conditions the reference columns are those of
@@ -188,18 +214,40 @@ RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& co
     return r;
 }
 
-// Rows pressed at once, on all cores: enough to keep them busy, few enough
-// that memory stays flat and a closed reader stops the run soon.
-constexpr std::size_t kChunkRows = 64;
+// --exact-only: the row's exact figures without its press.
+RowResult exactRow(const Row& row, const ConditionsRequest& conditions, char mark, bool table)
+{
+    const ExactOutcome outcome =
+        runExact(rowFields(row.texts), mark, conditions, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
+    RowResult r;
+    r.number = row.index + 1;
+    QJsonObject json = exactJson(outcome);
+    json["row"] = static_cast<double>(r.number);
+    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    if (table) r.csv = exactCsvLine(r.number, outcome);
+    r.failed = outcome.failed();
+    return r;
+}
 
-// Presses `chunk` on all cores into `results` (same order).
+// Rows pressed at once, on all cores: enough to keep them busy, few enough
+// that memory stays flat and a closed reader stops the run soon.  A press
+// takes a millisecond or more: 64 rows.  An exact-only row takes some
+// 10-20 us, so a chunk of 64 would be a few hundred microseconds, near the
+// cost of starting the threads; 2048 rows (about 2 MB of lines) are some
+// 20 ms of work.
+constexpr std::size_t kChunkRows = 64;
+constexpr std::size_t kExactChunkRows = 2048;
+
+// Presses `chunk` on all cores into `results` (same order); each worker
+// takes the next row not yet taken, each result goes to its row's place.
 void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o,
                 const ConditionsRequest& conditions, char mark, bool table)
 {
     std::atomic<std::size_t> nextRow{0};
     const auto work = [&] {
         for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
-            results[i] = pressRow(chunk[i], o, conditions, mark, table);
+            results[i] = o.exactOnly ? exactRow(chunk[i], conditions, mark, table)
+                                     : pressRow(chunk[i], o, conditions, mark, table);
     };
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
@@ -222,13 +270,14 @@ enum class RunEnd { Done, OutputFailed };
 RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark, Table* table,
                bool& anyFailed)
 {
+    const std::size_t chunkRows = o.exactOnly ? kExactChunkRows : kChunkRows;
     std::vector<Row> chunk;
-    std::vector<RowResult> results(kChunkRows);
-    Progress progress(rows.total());
+    std::vector<RowResult> results(chunkRows);
+    Progress progress(rows.count());
     long done = 0;
     for (;;) {
         chunk.clear();
-        for (Row row; chunk.size() < kChunkRows && rows.next(row);) chunk.push_back(std::move(row));
+        for (Row row; chunk.size() < chunkRows && rows.next(row);) chunk.push_back(std::move(row));
         if (chunk.empty()) break;
         pressChunk(chunk, results, o, conditions, mark, table != nullptr);
         for (std::size_t i = 0; i < chunk.size(); ++i) {
@@ -263,7 +312,7 @@ int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditio
             std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
             return 1;
         }
-        table->out << csvHeader(o.reference, conditions.active);
+        table->out << (o.exactOnly ? exactCsvHeader(conditions.active) : csvHeader(o.reference, conditions.active));
     }
     bool anyFailed = false;
     if (pressAll(rows, o, conditions, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
@@ -306,7 +355,7 @@ int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest cond
         conditions.active = conditions.active || spec->field >= kFieldCount;
         ranges.push_back(std::move(spec.value()));
     }
-    VaryRows rows(std::move(ranges), defaults, mark, total);
+    VaryRows rows(std::move(ranges), defaults, mark, total, o.shard.value_or(Shard{}));
     return runRows(rows, o, conditions, mark);
 }
 
@@ -360,7 +409,7 @@ int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest con
     if (!table) return usageError(echoText(path) + ": " + say(table.why()));
     // A column G or Tc turns the translation on.
     for (const int column : table->columns) conditions.active = conditions.active || column >= kFieldCount;
-    TableRows rows(*table, defaults);
+    TableRows rows(*table, defaults, o.shard.value_or(Shard{}));
     return runRows(rows, o, conditions, mark);
 }
 

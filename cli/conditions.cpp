@@ -114,9 +114,14 @@ std::variant<ConditionsRequest, UsageError> readConditions(const Options& o, cha
 ConditionsOutcome translatePress(const ConditionsRequest& request, const PressOutcome& press, char mark,
                                  const std::string& rowG, const std::string& rowTc)
 {
+    return translateCell(request, press.press.parameters(), mark, rowG, rowTc);
+}
+
+ConditionsOutcome translateCell(const ConditionsRequest& request, const std::optional<CellParameters>& cell, char mark,
+                                const std::string& rowG, const std::string& rowTc)
+{
     ConditionsOutcome out;
     out.conditions = request.conditions;
-    const auto cell = press.press.parameters();
     if (!cell) {
         out.error = "the seven fields could not all be read";
         return out;

@@ -56,6 +56,9 @@ struct ConditionsOutcome {
 // the options').  A row text that is not a number is the row's error.
 ConditionsOutcome translatePress(const ConditionsRequest& request, const PressOutcome& press, char decimalMark,
                                  const std::string& rowG = {}, const std::string& rowTc = {});
+// The same for a cell read without a press (nullopt: its fields could not all be read).
+ConditionsOutcome translateCell(const ConditionsRequest& request, const std::optional<CellParameters>& cell,
+                                char decimalMark, const std::string& rowG = {}, const std::string& rowTc = {});
 
 // Sets "conditions", "reference" and "reference_notes".
 void addConditionsJson(QJsonObject& json, const ConditionsOutcome& outcome);

@@ -17,6 +17,7 @@
 #include "cli/batch.h"
 #include "cli/conditions.h"
 #include "cli/datasheet.h"
+#include "cli/exact.h"
 #include "cli/fit.h"
 #include "cli/output.h"
 #include "cli/press.h"
@@ -129,6 +130,25 @@ int printOutcome(const Options& o, const PressOutcome& outcome, const Conditions
     return outcome.failed() || (translated && translated->failed()) || !written ? 1 : 0;
 }
 
+// --exact-only: the exact figures without the legacy press; the exit
+// status by them.
+int exactPress(const Options& o, const FieldTexts& texts, const ConditionsRequest& conditions, char mark)
+{
+    const ExactOutcome outcome = runExact(texts, mark, conditions);
+    if (!outcome.errorKind.empty())
+        std::cerr << escapeForTerminal(outcome.errorText) << std::endl;
+    else if (outcome.conditions && outcome.conditions->failed())
+        std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.conditions->error) << std::endl;
+    else if (outcome.figures && !outcome.figures->invalid.empty())
+        std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.figures->invalid) << std::endl;
+    if (o.json)
+        std::cout << QJsonDocument(exactJson(outcome)).toJson(QJsonDocument::Indented).toStdString();
+    else
+        printExactPlain(std::cout, outcome, mark);
+    const bool written = finishStandardOutput();
+    return outcome.failed() || !written ? 1 : 0;
+}
+
 int singlePress(const Options& o, const FieldTexts& texts, const ConditionsRequest& conditions, char mark)
 {
     std::optional<CurveFile> curve;
@@ -190,5 +210,6 @@ int main(int argc, char** argv)
     if (o.batch || !o.vary.empty()) return runBatch(o, texts, mark);
     const auto conditions = readConditions(o, mark);
     if (const auto* error = std::get_if<UsageError>(&conditions)) return usageError(error->message);
+    if (o.exactOnly) return exactPress(o, texts, std::get<ConditionsRequest>(conditions), mark);
     return singlePress(o, texts, std::get<ConditionsRequest>(conditions), mark);
 }

@@ -74,12 +74,19 @@ std::string referenceCsvHeader()
 std::string referenceCsvCells(const PressOutcome& o)
 {
     const auto cell = o.press.parameters();
+    if (!cell) return referenceCsvCells(nullptr);
+    const ReferenceFigures rf = referenceFigures(*cell);
+    return referenceCsvCells(&rf);
+}
+
+std::string referenceCsvCells(const ReferenceFigures* figures)
+{
     std::string cells, notes;
-    if (!cell) {
+    if (!figures) {
         cells.append(kReferenceFigureInfo.size(), ',');
         notes = "the seven fields could not all be read";
     } else {
-        const ReferenceFigures rf = referenceFigures(*cell);
+        const ReferenceFigures& rf = *figures;
         for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
             cells += ',';
             const std::optional<double>* v = rf.byName(info.name);

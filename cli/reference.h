@@ -25,6 +25,8 @@ void printReferenceFigures(std::ostream& out, const ReferenceFigures& figures, c
 // The batch table's reference columns: ",ref_Voc,..." and one row's cells.
 std::string referenceCsvHeader();
 std::string referenceCsvCells(const PressOutcome& outcome);
+// The same for figures computed already (nullptr: the cell's fields could not all be read).
+std::string referenceCsvCells(const ReferenceFigures* figures);
 
 // The curve file's third column, "Jref": the exact current of the press's
 // cell at each voltage of the sweep, or an empty cell where the cell's
