@@ -105,6 +105,8 @@ check "exact: the study has all its rows" [ "$(wc -l <"$TMP/exact-single.jsonl")
 check "shards: a single run's lines are in row order" sh -c "jq -s -e '[.[].row] == [range(1; 121)]' '$TMP/exact-single.jsonl'"
 check "shards: 3/7 holds rows 3, 10, 17, ..., 115" \
     [ "$(tail -n +2 "$TMP/exact-7-3.csv" | cut -d, -f1 | tr '\n' ' ')" = '3 10 17 24 31 38 45 52 59 66 73 80 87 94 101 108 115 ' ]
+rc=$(run --exact-only --vary Rs=0:50:4 --shard 2/9223372036854775807)
+check "the largest N: shard 2 is row 2 alone" sh -c "[ $rc -eq 0 ] && jq -s -e '[.[].row] == [2]' '$TMP/out'"
 rc=$(run --exact-only --vary Rs=0:50:4 --shard 5/7)
 check "a shard past the last row: no lines, exit 0" sh -c "[ $rc -eq 0 ] && [ ! -s '$TMP/out' ]"
 rc=$(run --exact-only --vary Rsh=-10:1e4:2 --shard 2/2)
