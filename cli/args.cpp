@@ -232,9 +232,9 @@ Options:
   --exact-only        Skip the legacy press: only the exact figures of each cell
                       ("reference"; with conditions those at the conditions).
                       The exit status is 1 when a cell has none.
-  --shard K/N         With --batch or --vary: only rows K, K+N, K+2N, ... (K from 1
-                      to N; rows numbered from 1), each with its own row number, so
-                      that N runs together give the whole batch.
+  --shard K/N         With --batch or --vary: only rows K, K+N, K+2N, ...
+                      (K from 1 to N; rows numbered from 1), each with its
+                      own row number, so that N runs give the whole batch.
   --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve (V,I or V,J)
                       at the area --S and temperature --T.
 
