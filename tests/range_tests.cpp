@@ -99,6 +99,10 @@ TEST(VarySpec, ReadsOrSaysWhy)
         {"Jo=1e-13:1e-9:5:log", '.', "", 1, 1e-13, 1e-9, 5, true},
         {"S=0,25:0,75:3", ',', "", 0, 0.25, 0.75, 3, false},
         {"T=300:300:1", '.', "", 6, 300, 300, 1, false},
+        // The row's own conditions (text/rowcolumns.h): index 7 is G, 8 is Tc.
+        {"irradiance=0:1000:3", '.', "", 7, 0, 1000, 3, false},
+        {"cell-temperature=250:350:3", '.', "", 8, 250, 350, 3, false},
+        {"G=0:1000:3", '.', "NAME", 0, 0, 0, 0, false},
         {"Rs=0:50:100000001", '.', "COUNT", 0, 0, 0, 0, false},
         {"S=1:2:0", '.', "COUNT", 0, 0, 0, 0, false},
         {"S=1:2:x", '.', "COUNT", 0, 0, 0, 0, false},
@@ -226,6 +230,9 @@ TEST(BatchTable, ChecksEveryRowBeforeAnyRuns)
         long rows;
     } cases[] = {
         {"Jph,S\n1,2\n3,4\n", "", {2, 0}, 2},
+        {"Tc,S,G\n1,2,3\n", "", {8, 0, 7}, 1},
+        {"S,irradiance\n1,2\n", "unknown column 'irradiance'", {}, 0},
+        {"G,n,G\n", "line 1: column 'G' appears twice", {}, 0},
         {"\xEF\xBB\xBFS\n0.5\n", "", {0}, 1},
         {"S\n\n\n0.5\r\n", "", {0}, 1},
         {"S,n\n", "", {0, 5}, 0},
