@@ -2,6 +2,7 @@
 // and a bare loop of as many exponentials as the start-up sweep evaluates
 // model points, so that one run shows what the exponential costs of a sweep.
 // After the usual table it prints the plain/fast time ratios.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -101,6 +102,9 @@ public:
 
 int main(int argc, char** argv)
 {
+    // BRENVIK_BENCH_EXACT_ONLY=1: the exact-only runs alone (they take a minute or two).
+    if (const char* only = std::getenv("BRENVIK_BENCH_EXACT_ONLY"); only && std::string(only) == "1")
+        return measureExactOnly() ? 0 : 1;
     for (const SweepCase& c : kCases) {
         for (const auto& [solver, tag] : {std::pair{SolverKind::Plain, "plain"}, std::pair{SolverKind::Fast, "fast"}}) {
             benchmark::RegisterBenchmark((std::string("sweep/") + c.name + "/" + tag).c_str(), sweep, c.p, solver)
@@ -134,5 +138,5 @@ int main(int argc, char** argv)
     if (e > 0 && startup > 0)
         std::printf("1 050 925 exponentials: %.3f ms; plain start-up sweep / exponentials: %.2f\n", e,
                     startup / e);
-    return compareProcesses(21) && measureBatch() && measureHostileInputs() ? 0 : 1;
+    return compareProcesses(21) && measureBatch() && measureHostileInputs() && measureExactOnly() ? 0 : 1;
 }

@@ -215,3 +215,40 @@ bool measureHostileInputs()
                 few.peakKiB / 1024, many.peakKiB / 1024, many.peakKiB / few.peakKiB);
     return true;
 }
+
+bool measureExactOnly()
+{
+    std::printf("\nexact-only runs (brenvik-cli --exact-only, both cores):\n");
+    // 1000 realistic cells, CSV in, CSV table out; interleaved, medians.
+    const std::string cells = writeBatch(1000, false);
+    std::vector<double> exact, legacy;
+    for (int round = 0; round < 5; ++round) {
+        Cost e{}, l{};
+        if (!runOnce({BRENVIK_CLI_PATH, "--batch", cells, "--exact-only", "--output-csv", "/tmp/brenvik-bench-exact.csv"},
+                     e) ||
+            !runOnce({BRENVIK_CLI_PATH, "--batch", cells, "--output-csv", "/tmp/brenvik-bench-legacy.csv"}, l))
+            return false;
+        exact.push_back(e.cpuMs);
+        legacy.push_back(l.cpuMs);
+    }
+    std::printf("1000 cells CSV -> CSV: exact-only %.1f ms cpu, legacy %.1f ms cpu, ratio %.3f  (target <= 0.15)\n",
+                median(exact), median(legacy), median(exact) / median(legacy));
+
+    // A study over four fields of realistic cells (the last range varies fastest).
+    auto study = [](const char* count) {
+        return std::vector<std::string>{BRENVIK_CLI_PATH,          "--exact-only",         "--vary",
+                                        "Jo=1e-15:1e-8:100:log",    "--vary",               "Rs=0:50:100",
+                                        "--vary",                   "Rsh=50:1e6:10:log",    "--vary",
+                                        std::string("n=1:2:") + count};
+    };
+    Cost small{}, large{};
+    double smallWall = 0, largeWall = 0;
+    if (!runOnce(study("1"), small, &smallWall) || !runOnce(study("10"), large, &largeWall)) return false;
+    std::printf("100000 cells: %.2f s wall, %.0f rows/s, cpu %.2f s, peak %.1f MiB\n", smallWall,
+                100000 / smallWall, small.cpuMs / 1000, small.peakKiB / 1024);
+    std::printf("1000000 cells: %.2f s wall, %.0f rows/s, cpu %.2f s (%.1f us a row), peak %.1f MiB"
+                "  (target <= 30 s)\n",
+                largeWall, 1000000 / largeWall, large.cpuMs / 1000, large.cpuMs / 1000, large.peakKiB / 1024);
+    std::printf("peak memory, 1000000 vs 100000 cells: ratio %.3f\n", large.peakKiB / small.peakKiB);
+    return true;
+}

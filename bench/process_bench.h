@@ -10,3 +10,8 @@ bool measureBatch();
 // Peak memory of the inputs that once took unbounded memory: an endless
 // batch file, a huge sparse one, a huge cell, a --vary of 10^8 rows.
 bool measureHostileInputs();
+
+// Exact-only runs (--exact-only): a 1000-cell batch to a table against the
+// legacy batch of the same file (CPU), and rows per second and peak memory
+// of a --vary study of 1 000 000 cells over four fields against 100 000.
+bool measureExactOnly();

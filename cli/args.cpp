@@ -1,9 +1,11 @@
 #include "cli/args.h"
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
+#include "cli/conditions.h"
 #include "cli/text.h"
 
 namespace brenvik::cli {
@@ -25,6 +27,7 @@ constexpr OptionSyntax kOptions[] = {
     {"batch", Arity::Value},        {"vary", Arity::Value},  {"output-csv", Arity::Value},
     {"fit", Arity::Value},          {"help", Arity::Flag},   {"version", Arity::Flag},
     {"dark", Arity::Flag},          {"columns", Arity::Value},
+    {"from-datasheet", Arity::Flag}, {"exact-only", Arity::Flag}, {"shard", Arity::Value},
 };
 
 bool samePath(const std::string& a, const std::string& b)
@@ -69,7 +72,31 @@ const OptionSyntax* optionSyntax(const std::string& name)
 {
     for (const OptionSyntax& s : kOptions)
         if (name == s.name) return &s;
+    // The numbers of operating conditions, modules and datasheets (cli/conditions.h).
+    static constexpr OptionSyntax kNumber{"", Arity::Value};
+    if (isConditionOption(name)) return &kNumber;
     return nullptr;
+}
+
+// A whole number in decimal digits, the whole text.
+std::optional<long> wholeNumber(std::string_view text)
+{
+    long n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-') return std::nullopt;
+    return n;
+}
+
+// "K/N": shard K (1 to N) of N (at least 1).
+Result<Shard, UsageError> parseShard(std::string_view text)
+{
+    const auto slash = text.find('/');
+    const auto k = slash == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(0, slash));
+    const auto n = slash == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(slash + 1));
+    if (!k || !n || *n < 1 || *k < 1 || *k > *n)
+        return UsageError{"--shard takes K/N, whole numbers with N at least 1 and K from 1 to N; got '" +
+                          escapeForTerminal(text) + "'"};
+    return Shard{*k, *n};
 }
 
 // Stores one option's value (or sets its flag) in `o`; a bad value gives
@@ -86,11 +113,18 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
         o.decimalMark = value[0];
     } else if (name == "vary") {
         o.vary.push_back(value);
+    } else if (isConditionOption(name)) {
+        o.numbers[name] = value;
+    } else if (name == "shard") {
+        auto shard = parseShard(value);
+        if (!shard) return shard.why();
+        o.shard = *shard;
     } else {
         // The flags and the file names, each to its member.
         static const std::pair<const char*, bool Options::*> flags[] = {
             {"json", &Options::json}, {"reference", &Options::reference}, {"plain-scan", &Options::plainScan},
-            {"help", &Options::help}, {"version", &Options::version}, {"dark", &Options::dark}};
+            {"help", &Options::help}, {"version", &Options::version}, {"dark", &Options::dark},
+            {"from-datasheet", &Options::fromDatasheet}, {"exact-only", &Options::exactOnly}};
         static const std::pair<const char*, std::optional<std::string> Options::*> files[] = {
             {"curve", &Options::curve}, {"plot", &Options::plot}, {"batch", &Options::batch},
             {"output-csv", &Options::outputCsv}, {"fit", &Options::fit}, {"columns", &Options::columns}};
@@ -107,11 +141,16 @@ std::optional<UsageError> conflict(const Options& o)
 {
     const bool rows = o.batch || !o.vary.empty();
     if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
+    if (auto error = checkConditionOptions(o)) return UsageError{*error};
     if (o.fit && (rows || o.curve || o.plot))
         return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
     if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
     if ((o.dark || o.columns) && !o.fit) return UsageError{"--dark and --columns need --fit"};
     if (o.outputCsv && !rows) return UsageError{"--output-csv needs --batch or --vary"};
+    if (o.shard && !rows) return UsageError{"--shard needs --batch or --vary"};
+    if (o.exactOnly && (o.curve || o.plot || o.plainScan || o.fit || o.fromDatasheet))
+        return UsageError{"--exact-only skips the legacy press: --curve, --plot, --plain-scan, --fit and "
+                          "--from-datasheet do not apply"};
     if (o.curve && o.plot && samePath(*o.curve, *o.plot))
         return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
     return std::nullopt;
@@ -192,6 +231,12 @@ Options:
                       Generate the rows instead: COUNT values of field NAME, evenly
                       or logarithmically spaced; repeat for all combinations.
   --output-csv FILE   With --batch or --vary: also write a flat CSV table.
+  --exact-only        Skip the legacy press: only the exact figures of each cell
+                      ("reference"; with conditions those at the conditions).
+                      The exit status is 1 when a cell has none.
+  --shard K/N         With --batch or --vary: only rows K, K+N, K+2N, ...
+                      (K from 1 to N; rows numbered from 1), each with its
+                      own row number, so that N runs give the whole batch.
   --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve at the area --S
                       and temperature --T.  Separator ',', ';' or tab (then also a
                       decimal comma); header units such as V [mV], Current (mA),
@@ -199,6 +244,23 @@ Options:
   --dark              With --fit: a dark curve (Jph = 0; otherwise detected).
   --columns V,I       With --fit: the voltage and current columns, by header name
                       or number from 1 (default: the first two).
+
+Operating conditions (the fields hold at 1000 W/m^2 and the temperature T; the
+legacy results stay those of the fields as typed, "reference" and "conditions"
+are those of the cell or module at these conditions):
+  --irradiance G      Irradiance [W/m^2] (default 1000; 0 is a dark cell).
+  --cell-temperature TC
+                      Cell temperature [K] (default T).
+  --eg-ref EV         Band gap at T [eV] (default 1.121, silicon).
+  --degdt K           Relative change of the band gap [1/K] (default -0.0002677).
+  --alpha-jsc A       Change of Jph with temperature [A/cm^2/K] (default 0).
+  --cells NS          Identical cells in series: the figures of the module (default 1).
+  --vary irradiance=... and --vary cell-temperature=..., --batch columns G and Tc:
+                      the same per row.
+
+Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
+  --from-datasheet --Voc V --Isc A --Vmp V --Imp A --alpha-isc A/K --beta-voc V/K
+                   --cells NS [--S CM2] [--T K] [--eg-ref EV] [--degdt K]
   -h, --help          Show this help.
   -v, --version       Show the version.
 

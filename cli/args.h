@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,13 @@
 #include "core/result.h"
 
 namespace brenvik::cli {
+
+// A part of a batch: shard `index` (1-based) of `count` takes the rows
+// index, index + count, index + 2 count, ... (rows numbered from 1).
+struct Shard {
+    long index = 1;
+    long count = 1;
+};
 
 struct Options {
     std::array<std::optional<std::string>, kFieldCount> fields;  // texts given, in field order
@@ -31,6 +40,12 @@ struct Options {
     std::optional<std::string> fit;        // measured curve to fit
     bool dark = false;                     // --fit: a dark curve (Jph = 0)
     std::optional<std::string> columns;    // --fit: "V,I", the columns to read
+    // Operating conditions, module and datasheet entries as typed, by option
+    // name ("irradiance", "cells", "Voc", ...); read in cli/conditions.cpp.
+    std::map<std::string, std::string, std::less<>> numbers;
+    bool fromDatasheet = false;  // find the five parameters from a datasheet
+    bool exactOnly = false;      // the exact figures only, no legacy press
+    std::optional<Shard> shard;  // this part of a batch only
 };
 
 struct UsageError {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "cli/conditions.h"
+#include "cli/exact.h"
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
@@ -21,45 +23,70 @@
 #include "text/csv.h"
 #include "text/numtext.h"
 #include "text/ranges.h"
+#include "text/rowcolumns.h"
 
 namespace brenvik::cli {
 
 namespace {
 
-// One row to press: its place in the whole batch (0-based) and its texts.
+// One row to press: its place in the whole batch (0-based) and its texts
+// (the seven fields, then its own G and Tc).
 struct Row {
     long index = 0;
-    FieldTexts texts;
+    RowTexts texts;
 };
 
-// Where the rows come from, in order.  Every row has its index in the
-// whole batch, so a part of it (every N-th row from the K-th) can be taken
-// without making the others' rows.
+// Where the rows come from, in order: those of one shard (--shard K/N:
+// the rows whose 0-based index is K - 1 modulo N; all rows for 1/1).  Every
+// row has its index in the whole batch, so a shard's rows are made without
+// pressing (or, for --vary, making) the others'.
 class RowSource {
 public:
+    explicit RowSource(Shard shard) : first_(shard.index - 1), step_(shard.count) {}
     virtual ~RowSource() = default;
+    // Rows in the whole batch.
     virtual long total() const = 0;
+    // The shard's next row.
     virtual bool next(Row& row) = 0;
+    // Rows in the shard.
+    long count() const
+    {
+        const long all = total();
+        return all > first_ ? (all - 1 - first_) / step_ + 1 : 0;
+    }
+
+protected:
+    bool inShard(long index) const { return index % step_ == first_; }
+    // The shard's index after `index` (at most `end`, without overflowing).
+    long after(long index, long end) const { return step_ >= end - index ? end : index + step_; }
+    long first() const { return first_; }
+
+private:
+    long first_;  // 0-based
+    long step_;   // at least 1
 };
 
 // The rows of a checked batch file.
 class TableRows : public RowSource {
 public:
-    TableRows(const BatchTable& table, const FieldTexts& defaults)
-        : rows_(table), defaults_(defaults), total_(table.rows)
+    TableRows(const BatchTable& table, const FieldTexts& defaults, Shard shard)
+        : RowSource(shard), rows_(table), defaults_(rowWithFields(defaults)), total_(table.rows)
     {
     }
     long total() const override { return total_; }
     bool next(Row& row) override
     {
-        if (next_ >= total_ || !rows_.next(defaults_, row.texts)) return false;
-        row.index = next_++;
-        return true;
+        // A file's rows are read in order; the other shards' are read and dropped.
+        for (;;) {
+            if (next_ >= total_ || !rows_.next(defaults_, row.texts)) return false;
+            row.index = next_++;
+            if (inShard(row.index)) return true;
+        }
     }
 
 private:
     BatchRows rows_;
-    FieldTexts defaults_;
+    RowTexts defaults_;
     long total_;
     long next_ = 0;
 };
@@ -68,15 +95,17 @@ private:
 // values are computed from k alone, so memory stays flat at any count.
 class VaryRows : public RowSource {
 public:
-    VaryRows(std::vector<VarySpec> ranges, const FieldTexts& defaults, char mark, long total)
-        : ranges_(std::move(ranges)), defaults_(defaults), mark_(mark), total_(total)
+    VaryRows(std::vector<VarySpec> ranges, const FieldTexts& defaults, char mark, long total, Shard shard)
+        : RowSource(shard), ranges_(std::move(ranges)), defaults_(rowWithFields(defaults)), mark_(mark), total_(total),
+          next_(first())
     {
     }
     long total() const override { return total_; }
     bool next(Row& row) override
     {
         if (next_ >= total_) return false;
-        row.index = next_++;
+        row.index = next_;
+        next_ = after(next_, total_);
         row.texts = defaults_;
         long rest = row.index;
         for (std::size_t k = ranges_.size(); k-- > 0;) {
@@ -89,24 +118,27 @@ public:
 
 private:
     std::vector<VarySpec> ranges_;
-    FieldTexts defaults_;
+    RowTexts defaults_;
     char mark_;
     long total_;
-    long next_ = 0;
+    long next_;
 };
 
-std::string csvHeader(bool reference)
+// The table's columns; with conditions the reference columns are those of
+// the cell at the row's conditions.
+std::string csvHeader(bool reference, bool conditions)
 {
     std::string h = "row";
     for (const ParameterField& f : kParameterFields) h += std::string(",") + f.name;
     for (const FigureField& f : kFigureFields) h += std::string(",") + f.name + "_text";
     for (const FigureField& f : kFigureFields) h += std::string(",") + f.name;
     h += ",error_kind,error_message";
-    if (reference) h += referenceCsvHeader();
+    if (reference && !conditions) h += referenceCsvHeader();
+    if (conditions) h += conditionsCsvHeader();
     return h + '\n';
 }
 
-std::string csvLine(long row, const PressOutcome& o, bool reference)
+std::string csvLine(long row, const PressOutcome& o, bool reference, const ConditionsOutcome* conditions)
 {
     std::string line = std::to_string(row);
     for (const std::string& t : o.press.fieldTexts) line += ',' + csvCell(fromBytes(t).toStdString());
@@ -118,7 +150,8 @@ std::string csvLine(long row, const PressOutcome& o, bool reference)
         line += std::string(kFieldCount, ',');
     }
     line += ',' + o.errorKind() + ',' + csvCell(fromBytes(o.errorText()).toStdString());
-    if (reference) line += referenceCsvCells(o);
+    if (reference && !conditions) line += referenceCsvCells(o);
+    if (conditions) line += conditionsCsvCells(*conditions);
     return line + '\n';
 }
 
@@ -159,30 +192,62 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
-// Rows pressed at once, on all cores: enough to keep them busy, few enough
-// that memory stays flat and a closed reader stops the run soon.
-constexpr std::size_t kChunkRows = 64;
-
-// Presses `chunk` on all cores into `results` (same order).
-void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o, char mark,
-                bool table)
+// One row: the press and, when asked, the cell at the row's conditions.
+RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, bool table)
 {
-    const SolverKind solver = o.plainScan ? SolverKind::Plain : SolverKind::Fast;
+    NullCanvas canvas;
+    OverflowSeen reporter;
+    const PressOutcome outcome =
+        runPress(rowFields(row.texts), mark, o.plainScan ? SolverKind::Plain : SolverKind::Fast, canvas, &reporter);
+    std::optional<ConditionsOutcome> translated;
+    if (conditions.active)
+        translated = translatePress(conditions, outcome, mark, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
+    RowResult r;
+    r.number = row.index + 1;
+    QJsonObject json = pressJson(outcome, o.reference && !translated);
+    if (translated) addConditionsJson(json, *translated);
+    json["row"] = static_cast<double>(r.number);
+    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    if (table) r.csv = csvLine(r.number, outcome, o.reference, translated ? &*translated : nullptr);
+    r.failed = outcome.failed() || (translated && translated->failed());
+    r.overflowed = reporter.seen;
+    return r;
+}
+
+// --exact-only: the row's exact figures without its press.
+RowResult exactRow(const Row& row, const ConditionsRequest& conditions, char mark, bool table)
+{
+    const ExactOutcome outcome =
+        runExact(rowFields(row.texts), mark, conditions, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
+    RowResult r;
+    r.number = row.index + 1;
+    QJsonObject json = exactJson(outcome);
+    json["row"] = static_cast<double>(r.number);
+    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    if (table) r.csv = exactCsvLine(r.number, outcome);
+    r.failed = outcome.failed();
+    return r;
+}
+
+// Rows pressed at once, on all cores: enough to keep them busy, few enough
+// that memory stays flat and a closed reader stops the run soon.  A press
+// takes a millisecond or more: 64 rows.  An exact-only row takes some
+// 10-20 us, so a chunk of 64 would be a few hundred microseconds, near the
+// cost of starting the threads; 2048 rows (about 2 MB of lines) are some
+// 20 ms of work.
+constexpr std::size_t kChunkRows = 64;
+constexpr std::size_t kExactChunkRows = 2048;
+
+// Presses `chunk` on all cores into `results` (same order); each worker
+// takes the next row not yet taken, each result goes to its row's place.
+void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o,
+                const ConditionsRequest& conditions, char mark, bool table)
+{
     std::atomic<std::size_t> nextRow{0};
     const auto work = [&] {
-        for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();) {
-            NullCanvas canvas;
-            OverflowSeen reporter;
-            const PressOutcome outcome = runPress(chunk[i].texts, mark, solver, canvas, &reporter);
-            RowResult& r = results[i];
-            r.number = chunk[i].index + 1;
-            QJsonObject json = pressJson(outcome, o.reference);
-            json["row"] = static_cast<double>(r.number);
-            r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-            if (table) r.csv = csvLine(r.number, outcome, o.reference);
-            r.failed = outcome.failed();
-            r.overflowed = reporter.seen;
-        }
+        for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
+            results[i] = o.exactOnly ? exactRow(chunk[i], conditions, mark, table)
+                                     : pressRow(chunk[i], o, conditions, mark, table);
     };
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
@@ -202,17 +267,19 @@ enum class RunEnd { Done, OutputFailed };
 
 // Presses every row and writes each chunk's lines as soon as it is done;
 // stops at the first write that fails (a closed reader, a full device).
-RunEnd pressAll(RowSource& rows, const Options& o, char mark, Table* table, bool& anyFailed)
+RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark, Table* table,
+               bool& anyFailed)
 {
+    const std::size_t chunkRows = o.exactOnly ? kExactChunkRows : kChunkRows;
     std::vector<Row> chunk;
-    std::vector<RowResult> results(kChunkRows);
-    Progress progress(rows.total());
+    std::vector<RowResult> results(chunkRows);
+    Progress progress(rows.count());
     long done = 0;
     for (;;) {
         chunk.clear();
-        for (Row row; chunk.size() < kChunkRows && rows.next(row);) chunk.push_back(std::move(row));
+        for (Row row; chunk.size() < chunkRows && rows.next(row);) chunk.push_back(std::move(row));
         if (chunk.empty()) break;
-        pressChunk(chunk, results, o, mark, table != nullptr);
+        pressChunk(chunk, results, o, conditions, mark, table != nullptr);
         for (std::size_t i = 0; i < chunk.size(); ++i) {
             const RowResult& r = results[i];
             if (r.overflowed) std::cerr << "row " << r.number << ": exp: OVERFLOW error\n";
@@ -235,7 +302,7 @@ RunEnd pressAll(RowSource& rows, const Options& o, char mark, Table* table, bool
     return RunEnd::Done;
 }
 
-int runRows(RowSource& rows, const Options& o, char mark)
+int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark)
 {
     std::unique_ptr<Table> table;
     if (o.outputCsv) {
@@ -245,10 +312,10 @@ int runRows(RowSource& rows, const Options& o, char mark)
             std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
             return 1;
         }
-        table->out << csvHeader(o.reference);
+        table->out << (o.exactOnly ? exactCsvHeader(conditions.active) : csvHeader(o.reference, conditions.active));
     }
     bool anyFailed = false;
-    if (pressAll(rows, o, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
+    if (pressAll(rows, o, conditions, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
     if (table && !finishFile(table->out)) {
         std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
         return 1;
@@ -270,7 +337,7 @@ std::string say(Message m)
     return messageText(m);
 }
 
-int runVary(const Options& o, const FieldTexts& defaults, char mark)
+int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, char mark)
 {
     std::vector<VarySpec> ranges;
     long total = 1;
@@ -279,15 +346,17 @@ int runVary(const Options& o, const FieldTexts& defaults, char mark)
         if (!spec) return usageError("--vary " + say(spec.why()));
         for (const VarySpec& earlier : ranges)
             if (earlier.field == spec->field)
-                return usageError("--vary names " + std::string(kParameterFields[spec->field].name) + " twice");
+                return usageError("--vary names " + std::string(rowColumnName(spec->field)) + " twice");
         // Both at most kMaxRangeCount: the product cannot overflow a long.
         total *= spec->range.count;
         if (total > kMaxRangeCount)
             return usageError("--vary makes more than " + std::to_string(kMaxRangeCount) + " rows");
+        // A range of G or Tc turns the translation on.
+        conditions.active = conditions.active || spec->field >= kFieldCount;
         ranges.push_back(std::move(spec.value()));
     }
-    VaryRows rows(std::move(ranges), defaults, mark, total);
-    return runRows(rows, o, mark);
+    VaryRows rows(std::move(ranges), defaults, mark, total, o.shard.value_or(Shard{}));
+    return runRows(rows, o, conditions, mark);
 }
 
 // Whether the batch file (or standard input for "-") is `output` itself,
@@ -327,7 +396,7 @@ Result<std::string, LoadFailure> loadBatch(const std::string& path)
     return std::move(bytes.value());
 }
 
-int runTable(const Options& o, const FieldTexts& defaults, char mark)
+int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, char mark)
 {
     const std::string& path = *o.batch;
     if (o.outputCsv && outputIsInput(path, *o.outputCsv))
@@ -338,15 +407,20 @@ int runTable(const Options& o, const FieldTexts& defaults, char mark)
     // file that is not a table of field texts.
     auto table = checkBatchTable(std::move(bytes.value()));
     if (!table) return usageError(echoText(path) + ": " + say(table.why()));
-    TableRows rows(*table, defaults);
-    return runRows(rows, o, mark);
+    // A column G or Tc turns the translation on.
+    for (const int column : table->columns) conditions.active = conditions.active || column >= kFieldCount;
+    TableRows rows(*table, defaults, o.shard.value_or(Shard{}));
+    return runRows(rows, o, conditions, mark);
 }
 
 }  // namespace
 
 int runBatch(const Options& o, const FieldTexts& defaults, char mark)
 {
-    return o.vary.empty() ? runTable(o, defaults, mark) : runVary(o, defaults, mark);
+    const auto read = readConditions(o, mark);
+    if (const auto* error = std::get_if<UsageError>(&read)) return usageError(error->message);
+    const ConditionsRequest& conditions = std::get<ConditionsRequest>(read);
+    return o.vary.empty() ? runTable(o, defaults, conditions, mark) : runVary(o, defaults, conditions, mark);
 }
 
 }  // namespace brenvik::cli

@@ -15,6 +15,9 @@
 #include "app/imagecanvas.h"
 #include "cli/args.h"
 #include "cli/batch.h"
+#include "cli/conditions.h"
+#include "cli/datasheet.h"
+#include "cli/exact.h"
 #include "cli/fit.h"
 #include "cli/output.h"
 #include "cli/press.h"
@@ -100,7 +103,53 @@ bool reportPut(Put put, const char* what, const std::string& path, PressOutcome&
     return put == Put::NotInPlace;
 }
 
-int singlePress(const Options& o, const FieldTexts& texts, char mark)
+// Prints the press (and the cell at its conditions); returns the exit status.
+int printOutcome(const Options& o, const PressOutcome& outcome, const ConditionsRequest& conditions, char mark)
+{
+    std::optional<ConditionsOutcome> translated;
+    if (conditions.active) {
+        translated = translatePress(conditions, outcome, mark);
+        // Fields that could not be read are the press's own error, said above.
+        if (translated->failed() && outcome.press.parameters())
+            std::cerr << "brenvik-cli: " << escapeForTerminal(translated->error) << std::endl;
+    }
+    // The exact figures are those of the cell at its conditions when it has any.
+    const bool typedReference = o.reference && !translated;
+    if (o.json) {
+        QJsonObject json = pressJson(outcome, typedReference);
+        if (translated) addConditionsJson(json, *translated);
+        std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
+    } else {
+        printPlain(std::cout, outcome, typedReference, mark);
+        if (translated) {
+            if (outcome.press.completed) std::cout << '\n';
+            printConditionsPlain(std::cout, *translated, mark);
+        }
+    }
+    const bool written = finishStandardOutput();
+    return outcome.failed() || (translated && translated->failed()) || !written ? 1 : 0;
+}
+
+// --exact-only: the exact figures without the legacy press; the exit
+// status by them.
+int exactPress(const Options& o, const FieldTexts& texts, const ConditionsRequest& conditions, char mark)
+{
+    const ExactOutcome outcome = runExact(texts, mark, conditions);
+    if (!outcome.errorKind.empty())
+        std::cerr << escapeForTerminal(outcome.errorText) << std::endl;
+    else if (outcome.conditions && outcome.conditions->failed())
+        std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.conditions->error) << std::endl;
+    else if (outcome.figures && !outcome.figures->invalid.empty())
+        std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.figures->invalid) << std::endl;
+    if (o.json)
+        std::cout << QJsonDocument(exactJson(outcome)).toJson(QJsonDocument::Indented).toStdString();
+    else
+        printExactPlain(std::cout, outcome, mark);
+    const bool written = finishStandardOutput();
+    return outcome.failed() || !written ? 1 : 0;
+}
+
+int singlePress(const Options& o, const FieldTexts& texts, const ConditionsRequest& conditions, char mark)
 {
     std::optional<CurveFile> curve;
     if (o.curve) curve.emplace(*o.curve);
@@ -126,13 +175,8 @@ int singlePress(const Options& o, const FieldTexts& texts, char mark)
         notInPlace = reportPut(putPlot(static_cast<ImageCanvas&>(*canvas).image(), *o.plot), "plot", *o.plot, outcome) ||
                      notInPlace;
 
-    if (o.json)
-        std::cout << QJsonDocument(pressJson(outcome, o.reference)).toJson(QJsonDocument::Indented).toStdString();
-    else
-        printPlain(std::cout, outcome, o.reference, mark);
-    const bool written = finishStandardOutput();
-    if (notInPlace) return 2;
-    return outcome.failed() || !written ? 1 : 0;
+    const int status = printOutcome(o, outcome, conditions, mark);
+    return notInPlace ? 2 : status;
 }
 
 }  // namespace
@@ -162,6 +206,10 @@ int main(int argc, char** argv)
         if (o.fields[i]) texts[i] = *o.fields[i];
 
     if (o.fit) return runFit(o, texts, mark);
+    if (o.fromDatasheet) return runDatasheet(o, texts, mark);
     if (o.batch || !o.vary.empty()) return runBatch(o, texts, mark);
-    return singlePress(o, texts, mark);
+    const auto conditions = readConditions(o, mark);
+    if (const auto* error = std::get_if<UsageError>(&conditions)) return usageError(error->message);
+    if (o.exactOnly) return exactPress(o, texts, std::get<ConditionsRequest>(conditions), mark);
+    return singlePress(o, texts, std::get<ConditionsRequest>(conditions), mark);
 }

@@ -47,9 +47,9 @@ void printReferencePlain(std::ostream& out, const PressOutcome& o, char mark)
     printReferenceFigures(out, referenceFigures(*cell), mark);
 }
 
-void printReferenceFigures(std::ostream& out, const ReferenceFigures& rf, char mark)
+void printReferenceFigures(std::ostream& out, const ReferenceFigures& rf, char mark, const char* title)
 {
-    out << "Reference (exact solution of the same cell):\n";
+    out << title << '\n';
     for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
         out << info.name << ' ';
         const std::optional<double>* v = rf.byName(info.name);
@@ -74,12 +74,19 @@ std::string referenceCsvHeader()
 std::string referenceCsvCells(const PressOutcome& o)
 {
     const auto cell = o.press.parameters();
+    if (!cell) return referenceCsvCells(nullptr);
+    const ReferenceFigures rf = referenceFigures(*cell);
+    return referenceCsvCells(&rf);
+}
+
+std::string referenceCsvCells(const ReferenceFigures* figures)
+{
     std::string cells, notes;
-    if (!cell) {
+    if (!figures) {
         cells.append(kReferenceFigureInfo.size(), ',');
         notes = "the seven fields could not all be read";
     } else {
-        const ReferenceFigures rf = referenceFigures(*cell);
+        const ReferenceFigures& rf = *figures;
         for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
             cells += ',';
             const std::optional<double>* v = rf.byName(info.name);

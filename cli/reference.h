@@ -19,11 +19,14 @@ void printReferencePlain(std::ostream& out, const PressOutcome& outcome, char de
 // The nine figures as JSON numbers (null where missing, with the reason in
 // *notes when given), and as the plain block of "Name value unit" lines.
 QJsonObject referenceJson(const ReferenceFigures& figures, QJsonObject* notes);
-void printReferenceFigures(std::ostream& out, const ReferenceFigures& figures, char decimalMark);
+void printReferenceFigures(std::ostream& out, const ReferenceFigures& figures, char decimalMark,
+                           const char* title = "Reference (exact solution of the same cell):");
 
 // The batch table's reference columns: ",ref_Voc,..." and one row's cells.
 std::string referenceCsvHeader();
 std::string referenceCsvCells(const PressOutcome& outcome);
+// The same for figures computed already (nullptr: the cell's fields could not all be read).
+std::string referenceCsvCells(const ReferenceFigures* figures);
 
 // The curve file's third column, "Jref": the exact current of the press's
 // cell at each voltage of the sweep, or an empty cell where the cell's

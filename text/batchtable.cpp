@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/ranges.h"
 
 namespace brenvik {
 
@@ -37,10 +36,10 @@ Result<std::vector<int>, Message> headerColumns(const std::vector<std::string>& 
 {
     std::vector<int> columns;
     for (const std::string& name : names) {
-        const int f = fieldIndex(name);
+        const int f = batchColumnIndex(name);
         if (f < 0)
             return Message{BRENVIK_TRANSLATE_NOOP("Messages", "line %1: unknown column '%2' (the columns are %3)"),
-                           {std::to_string(line), name, fieldNameList()}};
+                           {std::to_string(line), name, batchColumnList()}};
         if (std::find(columns.begin(), columns.end(), f) != columns.end())
             return Message{BRENVIK_TRANSLATE_NOOP("Messages", "line %1: column '%2' appears twice"),
                            {std::to_string(line), name}};

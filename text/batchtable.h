@@ -1,5 +1,6 @@
 // A batch file: a CSV table whose header names fields (any of S, Jo, Jph,
-// Rs, Rsh, n, T, in any order) and whose rows give their texts.
+// Rs, Rsh, n, T, and the conditions G, Tc, in any order) and whose rows
+// give their texts.
 //
 // The file is read once into memory, whole, and checked before any row
 // runs; the rows are then read from those same bytes.  So a file that
@@ -18,6 +19,7 @@
 #include "core/result.h"
 #include "text/csv.h"
 #include "text/message.h"
+#include "text/rowcolumns.h"
 
 namespace brenvik {
 
@@ -35,11 +37,9 @@ inline constexpr std::size_t kMaxBatchBytes = std::size_t{64} << 20;
 // per record is far above any real row.
 inline constexpr CsvLimits kBatchLimits{64, std::size_t{64} << 10, std::size_t{1} << 20};
 
-using RowTexts = std::array<std::string, kFieldCount>;
-
 struct BatchTable {
     std::shared_ptr<const std::string> bytes;  // the file as read
-    std::vector<int> columns;                  // field index of each column
+    std::vector<int> columns;                  // row index of each column (text/rowcolumns.h)
     long rows = 0;                             // data rows (after the header)
 };
 

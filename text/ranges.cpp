@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "text/rowcolumns.h"
 #include "text/numtext.h"
 
 namespace brenvik {
@@ -65,13 +66,6 @@ Message why(const char* text, std::string_view spec, std::string extra = {})
 
 }  // namespace
 
-std::string fieldNameList()
-{
-    std::string names;
-    for (const ParameterField& f : kParameterFields) names += (names.empty() ? "" : ", ") + std::string(f.name);
-    return names;
-}
-
 double ParameterRange::at(long k) const
 {
     if (k <= 0 || count <= 1) return from;
@@ -97,8 +91,8 @@ Result<VarySpec, Message> parseVarySpec(std::string_view spec, char decimalMark)
 {
     VarySpec v;
     const auto eq = spec.find('=');
-    v.field = eq == std::string_view::npos ? -1 : fieldIndex(spec.substr(0, eq));
-    if (v.field < 0) return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': NAME must be one of %2"), spec, fieldNameList());
+    v.field = eq == std::string_view::npos ? -1 : varyNameIndex(spec.substr(0, eq));
+    if (v.field < 0) return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': NAME must be one of %2"), spec, varyNameList());
     const auto parts = splitAtColons(spec.substr(eq + 1));
     v.range.logarithmic = parts.size() == 4 && parts[3] == "log";
     if (parts.size() != 3 && !v.range.logarithmic)

@@ -35,11 +35,8 @@ struct ParameterRange {
 // a count up to it fits a long and a double exactly.
 inline constexpr long kMaxRangeCount = 100000000;
 
-// The field names as messages list them: "S, Jo, Jph, Rs, Rsh, n, T".
-std::string fieldNameList();
-
 struct VarySpec {
-    int field = -1;  // index in kParameterFields
+    int field = -1;  // a field's index, or kRowIrradiance / kRowTemperature (text/rowcolumns.h)
     ParameterRange range;
 };
 

@@ -40,13 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     BatchRows rows(*table);
+    const RowTexts defaults = rowWithFields(kStartupFieldTexts);
     RowTexts texts;
     long count = 0;
-    for (; rows.next(kStartupFieldTexts, texts); ++count) {
+    for (; rows.next(defaults, texts); ++count) {
         checkRow(*table, texts, bytes);
         if (count >= kPressedRows) continue;
         NullCanvas canvas;
-        faultKindOf([&] { runStartCommand(texts, canvas, StartOptions{}); });
+        faultKindOf([&] { runStartCommand(rowFields(texts), canvas, StartOptions{}); });
     }
     if (count != table->rows) fuzz::fail("rows differ from those checked", std::to_string(count));
     return 0;

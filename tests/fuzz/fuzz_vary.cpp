@@ -14,6 +14,7 @@
 #include "tests/fuzz/figure_text.h"
 #include "core/fields.h"
 #include "text/ranges.h"
+#include "text/rowcolumns.h"
 
 using namespace brenvik;
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const ParameterRange& r = v->range;
-    if (v->field < 0 || v->field >= kFieldCount || r.count < 1 || r.count > kMaxRangeCount)
+    if (v->field < 0 || v->field >= kRowColumns || r.count < 1 || r.count > kMaxRangeCount)
         fuzz::fail("field or count out of range", spec);
     // One value is FROM; more begin at FROM and end at TO exactly.
     if (r.at(0) != r.from || (r.count > 1 && r.at(r.count - 1) != r.to)) fuzz::fail("ends not exact", spec);

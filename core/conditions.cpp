@@ -1,0 +1,169 @@
+#include "core/conditions.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/fields.h"
+
+namespace brenvik {
+
+namespace {
+
+using ld = long double;
+using Why = ConditionsWhy;
+
+// A reason's number: a NaN is said by the reason's kind, never shown.
+double shown(double v) { return std::isnan(v) ? 0 : v; }
+
+// A positive translated value is kept only as a normal double: a
+// subnormal one would carry fewer digits than the 1e-14 the translation
+// promises, an infinite one no figure at all.  0 stays 0.
+std::optional<Why> outsideDouble(ld v, int field)
+{
+    const ld a = std::fabs(v);
+    if (!(a <= std::numeric_limits<double>::max())) return Why{Why::Kind::BeyondRange, 1, field};
+    if (a != 0 && a < std::numeric_limits<double>::min()) return Why{Why::Kind::BeyondRange, -1, field};
+    return std::nullopt;
+}
+
+std::optional<Why> checkConditions(const CellParameters& ref, const Conditions& c, double Tc)
+{
+    if (!referenceInvalid(ref).empty()) return Why{Why::Kind::ReferenceCellInvalid};
+    if (!std::isfinite(c.G)) return Why{Why::Kind::IrradianceNotFinite, shown(c.G)};
+    if (c.G < 0) return Why{Why::Kind::IrradianceNegative, c.G};
+    if (!std::isfinite(Tc)) return Why{Why::Kind::TemperatureNotFinite, shown(Tc)};
+    if (Tc <= 0) return Why{Why::Kind::TemperatureNotPositive, Tc};
+    if (c.cells < 1 || c.cells > kMaxSeriesCells) return Why{Why::Kind::CellsOutOfRange, static_cast<double>(c.cells)};
+    const Material& m = c.material;
+    for (const double v : {m.EgRef, m.dEgdT, m.alphaJsc, m.k, m.q})
+        if (!std::isfinite(v)) return Why{Why::Kind::MaterialNotFinite, shown(v)};
+    if (m.EgRef <= 0) return Why{Why::Kind::BandGapNotPositive, m.EgRef};
+    return std::nullopt;
+}
+
+// Jo(Tc), A/cm^2.
+Result<double, Why> saturationAt(const CellParameters& ref, const Material& m, ld Tc)
+{
+    const ld Eg = detail::bandGapAt(m, ref.T, Tc);
+    if (!(Eg > 0)) return Why{Why::Kind::BandGapNotPositive, static_cast<double>(Eg)};
+    if (ref.Jo == 0) return 0.0;  // no diode at any temperature (and no 0 times infinity)
+    const ld Jo = ref.Jo * detail::saturationFactor(m, ref.T, Tc);
+    if (auto why = outsideDouble(Jo, fieldIndex("Jo"))) return *why;
+    return static_cast<double>(Jo);
+}
+
+}  // namespace
+
+namespace detail {
+
+long double bandGapAt(const Material& m, long double Tref, long double Tc)
+{
+    return m.EgRef * (1 + m.dEgdT * (Tc - Tref));
+}
+
+// The exponent Eg_ref / (k' Tref) - Eg(Tc) / (k' Tc) is taken as
+// Eg_ref (Tc - Tref) (1 / Tref - dEgdT) / (k' Tc): the same value without
+// the cancellation of two terms near 43, and exactly 0 at Tref.
+long double saturationFactor(const Material& m, long double Tref, long double Tc)
+{
+    if (!(bandGapAt(m, Tref, Tc) > 0)) return 0;
+    const ld dT = Tc - Tref;  // exact: both are doubles of nearby binades
+    const ld kq = static_cast<ld>(m.k) / m.q;  // k', eV/K
+    const ld exponent = m.EgRef * dT * (1 / Tref - m.dEgdT) / (kq * Tc);
+    const ld r = Tc / Tref;
+    return r * r * r * std::exp(exponent);
+}
+
+}  // namespace detail
+
+Result<OperatingCell, ConditionsWhy> operatingCell(const CellParameters& ref, const Conditions& c)
+{
+    const double Tc = c.Tc ? *c.Tc : ref.T;
+    if (auto why = checkConditions(ref, c, Tc)) return *why;
+
+    OperatingCell out;
+    out.G = c.G;
+    out.cells = c.cells;
+    out.cell = ref;
+    out.cell.T = Tc;
+
+    const auto Jo = saturationAt(ref, c.material, Tc);
+    if (!Jo) return Jo.why();
+    out.cell.Jo = *Jo;
+
+    if (c.G == 0) {  // dark: no photocurrent, no shunt conductance
+        out.cell.Jph = 0;
+        out.cell.Rsh = std::numeric_limits<double>::infinity();
+        return out;
+    }
+    const ld dT = static_cast<ld>(Tc) - ref.T;
+    const ld Jph25 = ref.Jph + c.material.alphaJsc * dT;  // at Gref, A/cm^2
+    const ld Jph = static_cast<ld>(c.G) / kReferenceIrradiance * Jph25;
+    if (Jph < 0) return Why{Why::Kind::PhotocurrentNegative, static_cast<double>(Jph)};
+    if (auto why = outsideDouble(Jph, fieldIndex("Jph"))) return *why;
+    const ld Rsh = static_cast<ld>(ref.Rsh) * kReferenceIrradiance / c.G;
+    if (auto why = outsideDouble(Rsh, fieldIndex("Rsh"))) return *why;
+    out.cell.Jph = static_cast<double>(Jph);
+    out.cell.Rsh = static_cast<double>(Rsh);
+    return out;
+}
+
+namespace {
+
+void dropWithNote(ReferenceFigures& f, std::optional<double>& v, const char* name, const char* why)
+{
+    v.reset();
+    f.notes.emplace_back(name, why);
+}
+
+// Without light the cell is a diode in series with Rs: J(0) = 0, and the
+// slope at 0 V is I0 / (n k Tc / q).
+ReferenceFigures darkFigures(const CellParameters& p)
+{
+    ReferenceFigures f;
+    CellParameters finite = p;
+    finite.Rsh = 1;  // Rsh is infinite by design; check the rest
+    f.invalid = referenceInvalid(finite);
+    if (!f.invalid.empty()) return f;
+    f.Voc = 0.0;
+    f.Isc = 0.0;
+    const ld a = static_cast<ld>(p.n) * kBoltzmann * p.T / kCharge;  // V
+    const ld I0 = static_cast<ld>(p.Jo) * p.S;                     // A
+    const ld R = p.Rs + a / I0;
+    if (I0 > 0 && R <= std::numeric_limits<double>::max()) {
+        f.Roc = static_cast<double>(R);
+        f.Rsc = f.Roc;
+    } else {
+        const char* why = I0 > 0 ? "the resistance lies beyond the range of a double"
+                                 : "infinite: without light, diode current or shunt no current flows";
+        for (const char* name : {"Roc", "Rsc"}) f.notes.emplace_back(name, why);
+    }
+    for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"})
+        f.notes.emplace_back(name, "no maximum power point: without light the cell delivers no power");
+    return f;
+}
+
+}  // namespace
+
+ReferenceFigures operatingFigures(const OperatingCell& oc)
+{
+    ReferenceFigures f = oc.dark() ? darkFigures(oc.cell) : referenceFigures(oc.cell);
+    if (!f.invalid.empty()) return f;
+    // Ns cells in series: the voltages (and so power and resistances) add.
+    const double Ns = oc.cells;
+    for (auto [v, name] : {std::pair{&f.Voc, "Voc"}, {&f.Vmp, "Vmp"}, {&f.Pmax, "Pmax"}, {&f.Roc, "Roc"},
+                           {&f.Rsc, "Rsc"}}) {
+        if (!*v) continue;
+        **v *= Ns;
+        if (!std::isfinite(**v)) dropWithNote(f, *v, name, "the module's value lies beyond the range of a double");
+    }
+    // Incident power G S per cell instead of Gref S: exact at G = Gref.
+    if (f.efficiency) {
+        f.efficiency = static_cast<double>(*f.efficiency * (kReferenceIrradiance / static_cast<ld>(oc.G)));
+        if (!std::isfinite(*f.efficiency))
+            dropWithNote(f, f.efficiency, "efficiency", "the efficiency lies beyond the range of a double");
+    }
+    return f;
+}
+
+}  // namespace brenvik

@@ -1,0 +1,57 @@
+#include "text/rowcolumns.h"
+
+#include <algorithm>
+
+namespace brenvik {
+
+namespace {
+
+std::string fieldList()
+{
+    std::string names;
+    for (const ParameterField& f : kParameterFields) names += (names.empty() ? "" : ", ") + std::string(f.name);
+    return names;
+}
+
+}  // namespace
+
+RowTexts rowWithFields(const std::array<std::string, kFieldCount>& fields)
+{
+    RowTexts row;
+    std::copy(fields.begin(), fields.end(), row.begin());
+    return row;
+}
+
+std::array<std::string, kFieldCount> rowFields(const RowTexts& row)
+{
+    std::array<std::string, kFieldCount> fields;
+    std::copy_n(row.begin(), kFieldCount, fields.begin());
+    return fields;
+}
+
+int batchColumnIndex(std::string_view name)
+{
+    if (name == "G") return kRowIrradiance;
+    if (name == "Tc") return kRowTemperature;
+    return fieldIndex(name);
+}
+
+int varyNameIndex(std::string_view name)
+{
+    if (name == "irradiance") return kRowIrradiance;
+    if (name == "cell-temperature") return kRowTemperature;
+    return fieldIndex(name);
+}
+
+const char* rowColumnName(int index)
+{
+    if (index == kRowIrradiance) return "G";
+    if (index == kRowTemperature) return "Tc";
+    return index >= 0 && index < kFieldCount ? kParameterFields[index].name : "?";
+}
+
+std::string batchColumnList() { return fieldList() + ", G, Tc"; }
+
+std::string varyNameList() { return fieldList() + ", irradiance, cell-temperature"; }
+
+}  // namespace brenvik

@@ -1,0 +1,39 @@
+// The texts of one batch row: the seven fields, then the row's own
+// operating conditions, irradiance G [W/m^2] and cell temperature Tc [K]
+// (empty when the row gives none).  Batch files name them by column
+// (S ... T, G, Tc), --vary by name (S ... T, irradiance, cell-temperature).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/fields.h"
+
+namespace brenvik {
+
+inline constexpr int kRowIrradiance = kFieldCount;
+inline constexpr int kRowTemperature = kFieldCount + 1;
+inline constexpr int kRowColumns = kFieldCount + 2;
+
+using RowTexts = std::array<std::string, kRowColumns>;
+
+// A row with the field texts `fields` and no conditions of its own.
+RowTexts rowWithFields(const std::array<std::string, kFieldCount>& fields);
+// The seven field texts of a row.
+std::array<std::string, kFieldCount> rowFields(const RowTexts& row);
+
+// A batch column's index (a field's, kRowIrradiance for "G",
+// kRowTemperature for "Tc"), or -1.
+int batchColumnIndex(std::string_view name);
+// A --vary name's index, the same way ("irradiance", "cell-temperature").
+int varyNameIndex(std::string_view name);
+// The column name of an index for messages and tables ("S", ..., "G", "Tc").
+const char* rowColumnName(int index);
+
+// The names as messages list them: "S, Jo, Jph, Rs, Rsh, n, T, G, Tc" and
+// "S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature".
+std::string batchColumnList();
+std::string varyNameList();
+
+}  // namespace brenvik
