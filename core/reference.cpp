@@ -27,7 +27,7 @@ ld openCircuitU(const Model& m)
 {
     if (m.IL == 0) return 0;
     if (m.I0 == 0) return m.IL * m.Rsh / m.a;
-    return solveDiode(m.a * m.g, m.I0, m.lnKoc, m.IL).x;
+    return solveDiode(m.atOpenCircuit, m.IL).x;
 }
 
 // h(V) = J (1 + Rs G) + V G = -(dP/dV)(1 + Rs G): negative below the maximum
