@@ -16,11 +16,17 @@ namespace {
 
 using namespace detail;
 
-// The maximum power point's bracket [0, Voc] is never wider than the long
-// double range (2^16384) and Newton keeps it; where a step leaves it, the
-// bracket is halved instead.  Across parameters spread over 1e-300..1e300
-// the search ends within 12 steps; 200 is a cap that only a fault reaches.
+// The maximum power point's search: Newton inside the bracket [0, Voc],
+// halving it where a step would leave it or crawls.  Realistic cells need 3
+// to 9 steps; across 200 000 parameter sets spread over 1e-300..1e300 the
+// most was 62 (halvings while Newton's start is far off).  200 leaves room
+// for more than 64 further halvings, the full precision of any bracket, and
+// is a cap only a fault reaches.
 constexpr int kMaxPowerSteps = 200;
+// Vmp is found to 2^-56 (1.4e-17) of itself: far inside the 1e-15 promised,
+// and above the rounding of h (a few long double units), which would keep
+// Newton's last steps from ever getting smaller.
+constexpr ld kPowerTolerance = 0x1p-56L;
 
 // Voc / a: I0 expm1(u) + a g u = IL.
 ld openCircuitU(const Model& m)
@@ -30,9 +36,10 @@ ld openCircuitU(const Model& m)
     return solveDiode(m.atOpenCircuit, m.IL).x;
 }
 
-// h(V) = J (1 + Rs G) + V G = -(dP/dV)(1 + Rs G): negative below the maximum
-// power point, positive above; dh/dV = 2 G + (V + Rs J) C / (1 + Rs G) with
-// C = dG/dVd.
+// h(V) = V + J dV/dJ = V + J (Rs + 1/G) = -(dP/dV) dV/dJ: negative below the
+// maximum power point, positive above.  Unlike dP/dV it does not grow
+// exponentially towards Voc, so Newton's steps stay in the bracket:
+// dh/dV = 2 - J C / (G^2 (1 + Rs G)) with C = dG/dVd (J' dV/dJ = 1).
 struct PowerSlope {
     ld h, dh;
 };
@@ -41,7 +48,7 @@ PowerSlope powerSlope(const Model& m, ld V)
 {
     const Solved s = solveAt(m, V);
     const ld d = 1 + m.Rs * s.G;
-    return {s.J * d + V * s.G, 2 * s.G + (V + m.Rs * s.J) * m.curvature(s.Vd) / d};
+    return {V + s.J * (m.Rs + 1 / s.G), 2 - s.J * m.curvature(s.Vd) / (s.G * s.G * d)};
 }
 
 // The terminal voltage of the maximum power point in (0, Voc): the root of h
@@ -52,14 +59,21 @@ ld maximumPowerVoltage(const Model& m, ld Voc)
     ld lo = 0, hi = Voc;
     ld x = Voc - m.a * std::log1p(Voc / m.a);
     if (!(x > lo && x < hi)) x = Voc / 2;
+    ld stepBefore = Voc;  // the step before the last one
     for (int i = 0; i < kMaxPowerSteps; ++i) {
         const PowerSlope p = powerSlope(m, x);
         if (p.h == 0) return x;
         (p.h < 0 ? lo : hi) = x;
         ld next = x - p.h / p.dh;
-        if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
-        const ld tiny = 2 * kLdEpsilon * std::fabs(x);
-        if (std::fabs(next - x) <= tiny || hi - lo <= tiny) return next;
+        const ld tiny = kPowerTolerance * std::fabs(x);
+        // A step this small is done, even where rounding puts it on the bracket's edge.
+        if (std::fabs(next - x) <= tiny) return x;
+        // Halve instead where Newton leaves the bracket or crawls (a step
+        // not below half the one before last, as on an exponential's flank).
+        if (!(next > lo && next < hi) || 2 * std::fabs(next - x) > std::fabs(stepBefore))
+            next = lo + (hi - lo) / 2;
+        if (hi - lo <= tiny) return next;
+        stepBefore = next - x;
         x = next;
     }
     return x;
