@@ -257,6 +257,32 @@ INSTANTIATE_TEST_SUITE_P(Cells, ReferenceCells, ::testing::ValuesIn(kCells), [](
     return s;
 });
 
+// Just below Voc the diode carries most of the photocurrent and J is a
+// difference: every point there, not a sample, against 50 digits.  With a
+// small Rs (Rs G << 1) nothing damps the diode's rounding; the 4 mV below
+// Voc are where it carries 9/10 to 16/17 of the current.  The floor: the
+// diode current and the photocurrent each carry the long double resolution
+// of x = Vd / a (about 25 here, so 3e-18 of themselves).
+TEST(ReferenceCurveNearVoc, EveryPointMatchesFiftyDigitValues)
+{
+    const CellParameters smallRs{0.5, 1e-13, 10e-3, 1e-3, 50e3, 1, 300};
+    for (const CellParameters& p : {kCells[0].p, kCells[3].p, kCells[13].p, smallRs}) {
+        const double Voc = *referenceFigures(p).Voc;
+        std::vector<double> V;
+        for (int i = 0; i < 400; ++i) V.push_back(Voc - 0.004 * (400 - i) / 400.0);
+        // Densest where the diode carries 12/13 to 16/17 of the current.
+        for (int i = 0; i < 1500; ++i) V.push_back(Voc - 0.0016 - 0.0005 * i / 1500.0);
+        std::vector<double> J(V.size());
+        ASSERT_TRUE(referenceCurve(p, V, J).empty());
+        const Exact e(p);
+        const mp Isc = -e.current(0);
+        for (std::size_t i = 0; i < V.size(); ++i) {
+            const mp exact = e.current(V[i]);
+            ASSERT_LE(abs(mp(J[i]) - exact), 1e-15 * abs(exact) + 1e-17 * Isc) << "V = " << V[i];
+        }
+    }
+}
+
 TEST(ReferenceSweepVoltages, SameVoltagesAsTheSweep)
 {
     std::vector<double> swept;
