@@ -314,6 +314,11 @@ std::vector<Case> extremeCells()
         {"tiny everything", {1e-300, 1e-300, 1e-300, 1e-300, 1e-300, 1e-300, 1e-300}},
         {"huge light and area", {1e300, 1e-13, 1e300, 1e-300, 1e300, 1, 300}},
         {"no diode, huge shunt", {1, 0, 1e-3, 1e300, 1e300, 1, 300}},
+        // A diode so steep it acts as a resistor: Voc / a = 1.2e-37, and a
+        // Newton step from 1e-28 carries that start's rounding into Voc.
+        {"linear diode, tiny x", {5.2079314406509656e168, 6.0383677307056427e288, 7.4141971810375541e251,
+                                  5.8438861625531765e-28, 4.7871312695135944e-87, 1.0852016107782201e106,
+                                  4.5666355081293605e184}},
     };
     static std::vector<std::string> names;  // the cases point into these
     names.reserve(40);
