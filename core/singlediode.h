@@ -201,6 +201,19 @@ struct Solved {
     ld Vd, J, G;
 };
 
+// expm1(V / a) for the cell without series resistance, where J is explicit:
+// in double (expm1ViaDouble) where the diode's current I0 e^x is at most
+// 1/16 of |J|, as in solveDiode, else in long double.
+inline ld explicitExpm1(const Model& m, ld V)
+{
+    const ld x = V / m.a;
+    if (x < kDoubleExpArgument) {
+        const ld D = m.I0 * std::exp(static_cast<double>(x));  // about I0 e^x
+        if (D * kDoubleExpShare <= std::fabs(D - m.I0 - m.IL + V * m.g)) return expm1ViaDouble(x);
+    }
+    return std::expm1(x);
+}
+
 inline Solved solveAt(const Model& m, ld V)
 {
     if (m.I0 == 0) {  // no diode: a linear cell
@@ -208,7 +221,7 @@ inline Solved solveAt(const Model& m, ld V)
         return {V - m.Rs * J, J, m.g};
     }
     if (m.Rs == 0) {
-        const ld em1 = std::expm1(V / m.a);
+        const ld em1 = explicitExpm1(m, V);
         return {V, m.I0 * em1 - m.IL + V * m.g, m.I0perA * (em1 + 1) + m.g};
     }
     if (V == 0 && m.IL == 0) return {0, 0, m.I0perA + m.g};

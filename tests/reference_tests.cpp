@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, ReferenceCells, ::testing::ValuesIn(kCells), [](
 TEST(ReferenceCurveNearVoc, EveryPointMatchesFiftyDigitValues)
 {
     const CellParameters smallRs{0.5, 1e-13, 10e-3, 1e-3, 50e3, 1, 300};
-    for (const CellParameters& p : {kCells[0].p, kCells[3].p, kCells[13].p, smallRs}) {
+    for (const CellParameters& p : {kCells[0].p, kCells[3].p, kCells[7].p, kCells[13].p, smallRs}) {
         const double Voc = *referenceFigures(p).Voc;
         std::vector<double> V;
         for (int i = 0; i < 400; ++i) V.push_back(Voc - 0.004 * (400 - i) / 400.0);
