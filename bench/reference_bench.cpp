@@ -40,5 +40,6 @@ BENCHMARK_CAPTURE(referenceCurveAndFigures, start-up, kStartupCell)->Unit(benchm
 BENCHMARK_CAPTURE(referenceCurveAndFigures, Rs=50, kHighRs)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(referenceCurveAndFigures, Rs=0, kNoSeries)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(referenceFiguresOnly, start-up, kStartupCell)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(referenceFiguresOnly, Rs=50, kHighRs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

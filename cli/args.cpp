@@ -224,7 +224,7 @@ Options:
   --reference         Add the exact figures of the same cell (reference solver).
   --curve FILE.csv    Write the curve points (V, Jc) as CSV.
   --plot FILE.png     Write the 250 x 250 plot as PNG.
-  --plain-scan        Use the plain reference scan instead of the fast search.
+  --plain-scan        Use the plain upward scan instead of the fast search.
   --batch FILE.csv    One press per CSV row (header: any of S,Jo,Jph,Rs,Rsh,n,T);
                       prints JSON Lines.  "-" reads standard input.
   --vary NAME=FROM:TO:COUNT[:log]

@@ -24,6 +24,7 @@
 #include "cli/reference.h"
 #include "cli/text.h"
 #include "text/numtext.h"
+#include "text/referencetext.h"
 #include "text/locale_mark.h"
 
 namespace {
@@ -140,7 +141,7 @@ int exactPress(const Options& o, const FieldTexts& texts, const ConditionsReques
     else if (outcome.conditions && outcome.conditions->failed())
         std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.conditions->error) << std::endl;
     else if (outcome.figures && !outcome.figures->invalid.empty())
-        std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.figures->invalid) << std::endl;
+        std::cerr << "brenvik-cli: " << escapeForTerminal(referenceText(outcome.figures->invalid)) << std::endl;
     if (o.json)
         std::cout << QJsonDocument(exactJson(outcome)).toJson(QJsonDocument::Indented).toStdString();
     else

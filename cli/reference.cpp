@@ -6,22 +6,31 @@
 #include "text/numtext.h"
 #include "core/reference.h"
 #include "text/csv.h"
+#include "text/referencetext.h"
 
 namespace brenvik::cli {
+
+namespace {
+
+// Why figure i of rf is missing, in English.
+std::string missingText(const ReferenceFigures& rf, std::size_t i)
+{
+    return messageText(missingFigureMessage(rf, static_cast<int>(i)));
+}
+
+}  // namespace
 
 QJsonObject referenceJson(const ReferenceFigures& rf, QJsonObject* notes)
 {
     QJsonObject figures;
-    for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
-        const std::optional<double>* v = rf.byName(info.name);
+    for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i) {
+        const char* name = kReferenceFigureInfo[i].name;
+        const std::optional<double>* v = rf.byName(name);
         if (v && *v && std::isfinite(**v)) {
-            figures[info.name] = **v;
+            figures[name] = **v;
         } else {
-            figures[info.name] = QJsonValue::Null;
-            if (notes) {
-                const std::string why = !rf.invalid.empty() ? rf.invalid : rf.note(info.name);
-                (*notes)[info.name] = QString::fromStdString(why.empty() ? "not available" : why);
-            }
+            figures[name] = QJsonValue::Null;
+            if (notes) (*notes)[name] = QString::fromStdString(missingText(rf, i));
         }
     }
     return figures;
@@ -50,15 +59,15 @@ void printReferencePlain(std::ostream& out, const PressOutcome& o, char mark)
 void printReferenceFigures(std::ostream& out, const ReferenceFigures& rf, char mark, const char* title)
 {
     out << title << '\n';
-    for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
+    for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i) {
+        const ReferenceFigureInfo& info = kReferenceFigureInfo[i];
         out << info.name << ' ';
         const std::optional<double>* v = rf.byName(info.name);
         if (v && *v && std::isfinite(**v)) {
             out << fieldTextFor(**v, mark);
             if (*info.unit) out << ' ' << info.unit;
         } else {
-            const std::string why = !rf.invalid.empty() ? rf.invalid : rf.note(info.name);
-            out << "none (" << (why.empty() ? "not available" : why) << ')';
+            out << "none (" << missingText(rf, i) << ')';
         }
         out << '\n';
     }
@@ -87,16 +96,16 @@ std::string referenceCsvCells(const ReferenceFigures* figures)
         notes = "the seven fields could not all be read";
     } else {
         const ReferenceFigures& rf = *figures;
-        for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
+        for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i) {
+            const char* name = kReferenceFigureInfo[i].name;
             cells += ',';
-            const std::optional<double>* v = rf.byName(info.name);
+            const std::optional<double>* v = rf.byName(name);
             if (v && *v && std::isfinite(**v)) {
                 cells += fieldTextFor(**v, '.');
             } else {
-                const std::string why = !rf.invalid.empty() ? rf.invalid : rf.note(info.name);
                 if (!notes.empty() && !rf.invalid.empty()) continue;
                 if (!notes.empty()) notes += "; ";
-                notes += rf.invalid.empty() ? std::string(info.name) + ": " + why : why;
+                notes += rf.invalid.empty() ? std::string(name) + ": " + missingText(rf, i) : missingText(rf, i);
             }
         }
     }

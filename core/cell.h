@@ -55,8 +55,8 @@ struct ScanResult {
 };
 
 // The plain upward scan at one voltage: trial currents Jstart, Jstart + 1e-8,
-// ... (accumulated) while <= 0.005, until |resid| < 1e-6.  This is the
-// reference; faster searches must agree with it bit for bit.
+// ... (accumulated) while <= 0.005, until |resid| < 1e-6.  Faster searches
+// must agree with this scan bit for bit.
 ScanResult solveCurrent(const CellParameters& p, double I0, double V, double Jstart, double Jc,
                         ScanContext& ctx);
 

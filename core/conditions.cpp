@@ -110,10 +110,10 @@ Result<OperatingCell, ConditionsWhy> operatingCell(const CellParameters& ref, co
 
 namespace {
 
-void dropWithNote(ReferenceFigures& f, std::optional<double>& v, const char* name, const char* why)
+void dropWithNote(ReferenceFigures& f, std::optional<double>& v, const char* name, FigureGap gap)
 {
     v.reset();
-    f.notes.emplace_back(name, why);
+    f.notes.push_back({referenceFigureIndex(name), gap});
 }
 
 // Without light the cell is a diode in series with Rs: J(0) = 0, and the
@@ -134,12 +134,11 @@ ReferenceFigures darkFigures(const CellParameters& p)
         f.Roc = static_cast<double>(R);
         f.Rsc = f.Roc;
     } else {
-        const char* why = I0 > 0 ? "the resistance lies beyond the range of a double"
-                                 : "infinite: without light, diode current or shunt no current flows";
-        for (const char* name : {"Roc", "Rsc"}) f.notes.emplace_back(name, why);
+        const FigureGap gap = I0 > 0 ? FigureGap::AboveDoubleRange : FigureGap::NoConduction;
+        for (const char* name : {"Roc", "Rsc"}) f.notes.push_back({referenceFigureIndex(name), gap});
     }
     for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"})
-        f.notes.emplace_back(name, "no maximum power point: without light the cell delivers no power");
+        f.notes.push_back({referenceFigureIndex(name), FigureGap::NoPhotocurrent});
     return f;
 }
 
@@ -155,13 +154,13 @@ ReferenceFigures operatingFigures(const OperatingCell& oc)
                            {&f.Rsc, "Rsc"}}) {
         if (!*v) continue;
         **v *= Ns;
-        if (!std::isfinite(**v)) dropWithNote(f, *v, name, "the module's value lies beyond the range of a double");
+        if (!std::isfinite(**v)) dropWithNote(f, *v, name, FigureGap::AboveDoubleRange);
     }
     // Incident power G S per cell instead of Gref S: exact at G = Gref.
     if (f.efficiency) {
         f.efficiency = static_cast<double>(*f.efficiency * (kReferenceIrradiance / static_cast<ld>(oc.G)));
         if (!std::isfinite(*f.efficiency))
-            dropWithNote(f, f.efficiency, "efficiency", "the efficiency lies beyond the range of a double");
+            dropWithNote(f, f.efficiency, "efficiency", FigureGap::AboveDoubleRange);
     }
     return f;
 }

@@ -1,9 +1,11 @@
 #include "core/reference.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
+#include "core/fields.h"
 #include "core/singlediode.h"
 #include "core/sweep.h"
 #include "core/xfloat.h"
@@ -14,84 +16,153 @@ namespace {
 
 using namespace detail;
 
+// The maximum power point's search: Newton inside the bracket [0, Voc],
+// halving it where a step would leave it or crawls.  Realistic cells need 3
+// to 9 steps; across 200 000 parameter sets spread over 1e-300..1e300 the
+// most was 62 (halvings while Newton's start is far off).  200 leaves room
+// for more than 64 further halvings, the full precision of any bracket, and
+// is a cap only a fault reaches.
+constexpr int kMaxPowerSteps = 200;
+// Vmp is found to 2^-56 (1.4e-17) of itself: far inside the 1e-15 promised,
+// and above the rounding of h (a few long double units), which would keep
+// Newton's last steps from ever getting smaller.
+constexpr ld kPowerTolerance = 0x1p-56L;
+
 // Voc / a: I0 expm1(u) + a g u = IL.
 ld openCircuitU(const Model& m)
 {
     if (m.IL == 0) return 0;
     if (m.I0 == 0) return m.IL * m.Rsh / m.a;
-    const ld y = (m.IL + m.I0) * m.Rsh / m.a;
-    const ld lnK = std::log(m.I0) + std::log(m.Rsh) - std::log(m.a);
-    ld u = yMinusW(lnK, y);
-    const ld f = m.I0 * std::expm1(u) + m.a * m.g * u - m.IL;
-    const ld df = m.I0 * std::exp(u) + m.a * m.g;
-    if (std::isfinite(f) && std::isfinite(df) && df > 0) u -= f / df;
-    return u;
+    return solveDiode(m.atOpenCircuit, m.IL).x;
 }
 
-// The diode voltage of the maximum power point in (lo, hi): the root of
-// h = J (1 + 2 Rs G) + Vd G, which is -dP/dVd and has the sign of -dP/dV.
-// Newton's method kept inside the bracket (bisection when it leaves).
-ld maximumPowerDiodeVoltage(const Model& m, ld lo, ld hi)
+// h(V) = V + J dV/dJ = V + J (Rs + 1/G) = -(dP/dV) dV/dJ: negative below the
+// maximum power point, positive above.  Unlike dP/dV it does not grow
+// exponentially towards Voc, so Newton's steps stay in the bracket:
+// dh/dV = 2 - J C / (G^2 (1 + Rs G)) with C = dG/dVd (J' dV/dJ = 1).
+struct PowerSlope {
+    ld h, dh;
+};
+
+PowerSlope powerSlope(const Model& m, ld V)
 {
-    auto h = [&m](ld Vd) {
-        const ld G = m.slope(Vd);
-        return m.current(Vd) * (1 + 2 * m.Rs * G) + Vd * G;
-    };
-    auto dh = [&m](ld Vd) {
-        const ld G = m.slope(Vd);
-        return G * (2 + 2 * m.Rs * G) + (2 * m.Rs * m.current(Vd) + Vd) * m.curvature(Vd);
-    };
-    ld x = lo + (hi - lo) / 2;
-    for (int i = 0; i < 200; ++i) {
-        const ld hx = h(x);
-        if (hx == 0) return x;
-        if (hx < 0)
-            lo = x;
-        else
-            hi = x;
-        ld next = x - hx / dh(x);
-        if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
-        if (next == x || hi - lo <= 2 * std::numeric_limits<ld>::epsilon() * std::fabs(x)) return next;
-        const bool small = std::fabs(next - x) <= std::numeric_limits<ld>::epsilon() * std::fabs(x);
+    const Solved s = solveAt(m, V);
+    const ld d = 1 + m.Rs * s.G;
+    return {V + s.J * (m.Rs + 1 / s.G), 2 - s.J * m.curvature(s.Vd) / (s.G * s.G * d)};
+}
+
+// The terminal voltage of the maximum power point in (0, Voc): the root of h
+// by Newton's method kept inside the bracket (bisection when it leaves).
+// The start is the ideal diode's Vmp = Voc - a ln(1 + Vmp / a) taken once.
+ld maximumPowerVoltage(const Model& m, ld Voc)
+{
+    ld lo = 0, hi = Voc;
+    ld x = Voc - m.a * std::log1p(Voc / m.a);
+    if (!(x > lo && x < hi)) x = Voc / 2;
+    ld stepBefore = Voc;  // the step before the last one
+    for (int i = 0; i < kMaxPowerSteps; ++i) {
+        const PowerSlope p = powerSlope(m, x);
+        if (p.h == 0) return x;
+        (p.h < 0 ? lo : hi) = x;
+        ld next = x - p.h / p.dh;
+        const ld tiny = kPowerTolerance * std::fabs(x);
+        // A step this small is done, even where rounding puts it on the bracket's edge.
+        if (std::fabs(next - x) <= tiny) return x;
+        // Halve instead where Newton leaves the bracket or crawls (a step
+        // not below half the one before last, as on an exponential's flank).
+        if (!(next > lo && next < hi) || 2 * std::fabs(next - x) > std::fabs(stepBefore))
+            next = lo + (hi - lo) / 2;
+        if (hi - lo <= tiny) return next;
+        stepBefore = next - x;
         x = next;
-        if (small) return x;
     }
     return x;
 }
 
-std::string beyondDouble(const char* what) { return std::string(what) + " lies beyond the range of a double"; }
+// Figure index by name, checked at compile time against the table.
+constexpr int figureIndex(std::string_view name) { return referenceFigureIndex(name); }
+
+// Stores a long double figure when a double holds it to full precision,
+// else notes why not.
+struct FigureWriter {
+    ReferenceFigures& f;
+
+    void put(std::optional<double> ReferenceFigures::*member, ld v) const
+    {
+        const int index = indexOf(member);
+        const double d = static_cast<double>(v);
+        if (!std::isfinite(d))
+            f.notes.push_back({index, FigureGap::AboveDoubleRange});
+        else if (v != 0 && !(std::fabs(d) >= DBL_MIN))
+            f.notes.push_back({index, FigureGap::BelowDoubleRange});
+        else
+            f.*member = d;
+    }
+    void missing(std::optional<double> ReferenceFigures::*member, FigureGap gap) const
+    {
+        f.notes.push_back({indexOf(member), gap});
+    }
+    static int indexOf(std::optional<double> ReferenceFigures::*member);
+};
+
+constexpr std::optional<double> ReferenceFigures::*kFigureMembers[] = {
+    &ReferenceFigures::Voc, &ReferenceFigures::Isc,        &ReferenceFigures::Vmp,
+    &ReferenceFigures::Imp, &ReferenceFigures::Pmax,       &ReferenceFigures::FF,
+    &ReferenceFigures::efficiency, &ReferenceFigures::Roc, &ReferenceFigures::Rsc,
+};
+static_assert(std::size(kFigureMembers) == kReferenceFigureInfo.size());
+static_assert(figureIndex("Voc") == 0 && figureIndex("Rsc") == 8);
+
+int FigureWriter::indexOf(std::optional<double> ReferenceFigures::*member)
+{
+    for (std::size_t i = 0; i < std::size(kFigureMembers); ++i)
+        if (kFigureMembers[i] == member) return static_cast<int>(i);
+    return -1;
+}
+
+// Vmp, Imp, Pmax, FF and efficiency, given Voc > 0 and Isc > 0.
+void putPowerFigures(const FigureWriter& w, const Model& m, const CellParameters& p, ld Voc, ld Isc)
+{
+    const ld Vmp = maximumPowerVoltage(m, Voc);
+    const ld Jmp = solveAt(m, Vmp).J;
+    const ld Pmax = -Vmp * Jmp;
+    w.put(&ReferenceFigures::Vmp, Vmp);
+    w.put(&ReferenceFigures::Imp, -Jmp);
+    w.put(&ReferenceFigures::Pmax, Pmax);
+    w.put(&ReferenceFigures::FF, Pmax / (Voc * Isc));
+    w.put(&ReferenceFigures::efficiency, Pmax * 100 / (static_cast<ld>(kPin) * p.S));
+}
 
 }  // namespace
 
 const std::optional<double>* ReferenceFigures::byName(std::string_view name) const
 {
-    const std::optional<double>* all[] = {&Voc, &Isc, &Vmp, &Imp, &Pmax, &FF, &efficiency, &Roc, &Rsc};
-    for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i)
-        if (name == kReferenceFigureInfo[i].name) return all[i];
-    return nullptr;
+    const int i = figureIndex(name);
+    return i < 0 ? nullptr : &(this->*kFigureMembers[i]);
 }
 
-std::string ReferenceFigures::note(std::string_view name) const
+std::optional<FigureGap> ReferenceFigures::note(std::string_view name) const
 {
-    for (const auto& [figure, reason] : notes)
-        if (figure == name) return reason;
-    return {};
+    const int i = figureIndex(name);
+    for (const FigureNote& n : notes)
+        if (n.figure == i) return n.gap;
+    return std::nullopt;
 }
 
-std::string referenceInvalid(const CellParameters& p)
+ParameterFault referenceInvalid(const CellParameters& p)
 {
-    const std::pair<const char*, double> all[] = {{"the area S", p.S},         {"Jo", p.Jo}, {"Jph", p.Jph},
-                                                  {"Rs", p.Rs},                {"Rsh", p.Rsh},
-                                                  {"the ideality factor n", p.n}, {"the temperature T", p.T}};
-    for (const auto& [name, v] : all)
-        if (!std::isfinite(v)) return std::string(name) + " is not a finite number";
-    if (p.S <= 0) return "the area S must be greater than 0 cm^2";
-    if (p.Jo < 0) return "the saturation current density Jo must not be negative";
-    if (p.Jph < 0) return "the photocurrent density Jph must not be negative";
-    if (p.Rs < 0) return "the series resistance Rs must not be negative";
-    if (p.Rsh <= 0) return "the shunt resistance Rsh must be greater than 0 ohm";
-    if (p.n <= 0) return "the ideality factor n must be greater than 0";
-    if (p.T <= 0) return "the temperature T must be greater than 0 K";
+    using Kind = ParameterFault::Kind;
+    for (int i = 0; i < kFieldCount; ++i) {
+        const double v = p.*kParameterFields[i].member;
+        if (!std::isfinite(v)) return {Kind::NotFinite, i, v};
+    }
+    // Jo, Jph and Rs may be 0 (no diode, no light, no series resistance);
+    // the others divide or scale and must be positive.
+    for (int i = 0; i < kFieldCount; ++i) {
+        const double v = p.*kParameterFields[i].member;
+        const bool mayBeZero = i == fieldIndex("Jo") || i == fieldIndex("Jph") || i == fieldIndex("Rs");
+        if (mayBeZero ? v < 0 : !(v > 0)) return {mayBeZero ? Kind::Negative : Kind::NotPositive, i, v};
+    }
     return {};
 }
 
@@ -101,47 +172,23 @@ ReferenceFigures referenceFigures(const CellParameters& p)
     f.invalid = referenceInvalid(p);
     if (!f.invalid.empty()) return f;
     const Model m(p);
+    const FigureWriter w{f};
 
-    auto put = [&f](std::optional<double>& out, const char* name, ld v) {
-        const double d = static_cast<double>(v);
-        if (std::isfinite(d))
-            out = d;
-        else
-            f.notes.emplace_back(name, beyondDouble(name));
-    };
-    auto missing = [&f](const char* name, const std::string& why) { f.notes.emplace_back(name, why); };
-
-    const ld uoc = openCircuitU(m);
-    const ld Voc = m.a * uoc;
-    const bool haveVoc = std::isfinite(Voc);
-    if (haveVoc)
-        put(f.Voc, "Voc", Voc);
-    else
-        missing("Voc", "the current does not reach zero within the long double range");
-
+    const ld Voc = m.a * openCircuitU(m);
     const Solved sc = solveAt(m, 0);
-    const ld Vd0 = sc.Vd, J0 = sc.J;
-    put(f.Isc, "Isc", -J0);
+    w.put(&ReferenceFigures::Voc, Voc);
+    w.put(&ReferenceFigures::Isc, -sc.J);
+    w.put(&ReferenceFigures::Roc, m.Rs + 1 / m.slope(Voc));
+    w.put(&ReferenceFigures::Rsc, m.Rs + 1 / sc.G);
 
-    if (haveVoc) put(f.Roc, "Roc", m.Rs + 1 / m.slope(Voc));
-    put(f.Rsc, "Rsc", m.Rs + 1 / m.slope(Vd0));
-
-    const char* const noPower = "no maximum power point: without photocurrent the cell delivers no power";
-    if (m.IL == 0 || !haveVoc || !(J0 < 0) || !(Voc > Vd0)) {
-        const std::string why = m.IL == 0 ? noPower
-                                          : "no maximum power point: the cell delivers no power between 0 V and Voc";
-        for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"}) missing(name, why);
+    if (m.IL == 0 || !(sc.J < 0) || !(Voc > 0)) {
+        const FigureGap gap = m.IL == 0 ? FigureGap::NoPhotocurrent : FigureGap::NoPower;
+        for (auto member : {&ReferenceFigures::Vmp, &ReferenceFigures::Imp, &ReferenceFigures::Pmax,
+                            &ReferenceFigures::FF, &ReferenceFigures::efficiency})
+            w.missing(member, gap);
         return f;
     }
-    const ld VdMp = maximumPowerDiodeVoltage(m, Vd0, Voc);
-    const ld Jmp = m.current(VdMp);
-    const ld Vmp = VdMp + m.Rs * Jmp;
-    const ld Pmax = -Vmp * Jmp;
-    put(f.Vmp, "Vmp", Vmp);
-    put(f.Imp, "Imp", -Jmp);
-    put(f.Pmax, "Pmax", Pmax);
-    put(f.FF, "FF", Pmax / (Voc * -J0));
-    put(f.efficiency, "efficiency", Pmax * 100 / (static_cast<ld>(kPin) * p.S));
+    putPowerFigures(w, m, p, Voc, -sc.J);
     return f;
 }
 
@@ -153,21 +200,21 @@ std::optional<double> referenceCurrent(const CellParameters& p, double V)
     return J;
 }
 
-std::string referenceCurve(const CellParameters& p, std::span<const double> V, std::span<double> J)
+CurveFault referenceCurve(const CellParameters& p, std::span<const double> V, std::span<double> J)
 {
-    if (V.size() != J.size()) return "the voltage and current lists differ in length";
-    std::string invalid = referenceInvalid(p);
+    using Kind = CurveFault::Kind;
+    if (V.size() != J.size()) return {Kind::SizeMismatch, {}, 0};
+    const ParameterFault invalid = referenceInvalid(p);
     if (!invalid.empty()) {
         std::fill(J.begin(), J.end(), 0.0);
-        return invalid;
+        return {Kind::Parameters, invalid, 0};
     }
     const Model m(p);
     for (std::size_t i = 0; i < V.size(); ++i) {
         const double Ji = std::isfinite(V[i]) ? static_cast<double>(solveAt(m, V[i]).J) : 0.0;
         if (!std::isfinite(V[i]) || !std::isfinite(Ji)) {
             std::fill(J.begin() + static_cast<std::ptrdiff_t>(i), J.end(), 0.0);
-            return std::isfinite(V[i]) ? "the current at point " + std::to_string(i + 1) + " lies beyond the range of a double"
-                                       : "voltage " + std::to_string(i + 1) + " is not a finite number";
+            return {std::isfinite(V[i]) ? Kind::CurrentAboveDoubleRange : Kind::VoltageNotFinite, {}, i};
         }
         J[i] = Ji;
     }

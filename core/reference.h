@@ -8,7 +8,10 @@
 // implicit equation, which removes the cancellation of the closed form.  The
 // maximum power point is the root of dP/dV; Roc and Rsc are exact derivatives
 // dV/dJ by implicit differentiation.  Every function is pure and never throws
-// on bad numbers: what does not exist is said in words, never as NaN.
+// on bad numbers: what does not exist is a reason (a kind and numbers, worded
+// by text/referencetext.h), never a NaN.  Every figure given is within 1e-15
+// relative of the true value over the whole double range of the parameters;
+// one that a double cannot hold to that precision is missing, with its gap.
 //
 // Figure names and units (also in kReferenceFigureInfo, for the CLI and JSON):
 //   Voc         V   open-circuit voltage (J = 0)
@@ -26,26 +29,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/cell.h"
 
 namespace brenvik {
-
-struct ReferenceFigures {
-    std::optional<double> Voc, Isc, Vmp, Imp, Pmax, FF, efficiency, Roc, Rsc;
-    // Why a figure is missing: {figure name, English reason}.
-    std::vector<std::pair<std::string, std::string>> notes;
-    // Non-empty when the parameters lie outside the model's domain; then no
-    // figure is given.
-    std::string invalid;
-
-    // The figure by its name in kReferenceFigureInfo (nullptr for an unknown name).
-    const std::optional<double>* byName(std::string_view name) const;
-    // The reason noted for a figure, or "" when there is none.
-    std::string note(std::string_view name) const;
-};
 
 struct ReferenceFigureInfo {
     const char* name;
@@ -65,9 +55,70 @@ inline constexpr std::array<ReferenceFigureInfo, 9> kReferenceFigureInfo{{
     {"Rsc", "ohm", "dV/dJ at short circuit"},
 }};
 
-// Empty when the parameters are inside the model's domain (all finite,
-// S > 0, Jo >= 0, Jph >= 0, Rs >= 0, Rsh > 0, n > 0, T > 0), else the reason.
-std::string referenceInvalid(const CellParameters& p);
+// Why the parameters lie outside the model's domain: which field (an index
+// into kParameterFields), its value and the rule it breaks.  Empty inside
+// the domain (all finite, S > 0, Jo >= 0, Jph >= 0, Rs >= 0, Rsh > 0, n > 0,
+// T > 0).
+struct ParameterFault {
+    enum class Kind { None, NotFinite, NotPositive, Negative };
+    Kind kind = Kind::None;
+    int field = -1;
+    double value = 0;
+
+    bool empty() const { return kind == Kind::None; }
+    bool operator==(const ParameterFault&) const = default;
+};
+
+// Why a figure is missing.
+// The index of a figure in kReferenceFigureInfo by its name, or -1.
+constexpr int referenceFigureIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i)
+        if (name == kReferenceFigureInfo[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+enum class FigureGap {
+    AboveDoubleRange,  // |figure| > DBL_MAX
+    BelowDoubleRange,  // 0 < |figure| < DBL_MIN: a subnormal double keeps fewer than 15 digits
+    NoPhotocurrent,    // Jph = 0: no power point, no Vmp, Imp, Pmax, FF, efficiency
+    NoPower,           // no power between 0 V and Voc
+    NoConduction,      // dark, no diode current and no shunt: no current flows, dV/dJ infinite
+};
+
+struct FigureNote {
+    int figure;  // index into kReferenceFigureInfo
+    FigureGap gap;
+    bool operator==(const FigureNote&) const = default;
+};
+
+struct ReferenceFigures {
+    std::optional<double> Voc, Isc, Vmp, Imp, Pmax, FF, efficiency, Roc, Rsc;
+    // Why a figure is missing, one note for each missing figure.
+    std::vector<FigureNote> notes;
+    // Set when the parameters lie outside the model's domain; then no figure
+    // is given and there are no notes.
+    ParameterFault invalid;
+
+    // The figure by its name in kReferenceFigureInfo (nullptr for an unknown name).
+    const std::optional<double>* byName(std::string_view name) const;
+    // The gap noted for a figure, if any.
+    std::optional<FigureGap> note(std::string_view name) const;
+};
+
+// Why a curve has no currents from some point on.
+struct CurveFault {
+    enum class Kind { None, SizeMismatch, Parameters, VoltageNotFinite, CurrentAboveDoubleRange };
+    Kind kind = Kind::None;
+    ParameterFault parameters;  // for Kind::Parameters
+    std::size_t point = 0;      // the failing point, counted from 0
+
+    bool empty() const { return kind == Kind::None; }
+    bool operator==(const CurveFault&) const = default;
+};
+
+// The first field, in table order, outside the model's domain.
+ParameterFault referenceInvalid(const CellParameters& p);
 
 ReferenceFigures referenceFigures(const CellParameters& p);
 
@@ -75,9 +126,10 @@ ReferenceFigures referenceFigures(const CellParameters& p);
 // beyond the double range.
 std::optional<double> referenceCurrent(const CellParameters& p, double V);
 
-// J at each V (same sizes).  Returns "" on success, else the reason; on
-// failure the J of the failing point and those after it are set to 0.
-std::string referenceCurve(const CellParameters& p, std::span<const double> V, std::span<double> J);
+// J at each V (same sizes).  Empty on success, else why; on failure the J
+// of the failing point and those after it are set to 0 (all of them when
+// the parameters are invalid).
+CurveFault referenceCurve(const CellParameters& p, std::span<const double> V, std::span<double> J);
 
 // The voltages of the sweep: -0.2 V by 1 mV, accumulated in double, while
 // V <= 0.8.

@@ -1,6 +1,6 @@
 // The single-diode model in long double, shared by the exact figures and
 // the curve fit: the current at a terminal voltage from the Lambert W closed
-// form, polished by one Newton step.  Internal to core/.
+// form, polished by Newton steps on the implicit equation.  Internal to core/.
 #pragma once
 
 #include <cmath>
@@ -14,12 +14,162 @@ namespace brenvik::detail {
 
 using ld = long double;
 
+// exp(L) for L below this fits a double (e^709.78 = DBL_MAX); 700 leaves a
+// margin for the rounding of L itself, so Boost's W in double takes K e^y
+// as it is.
+inline constexpr ld kDoubleExpArgument = 700;
+// From here on ln(w) / w is below 1e-297, far under the long double
+// resolution: W0(e^L) = L - ln L to the last bit, and L stays a double.
+inline constexpr ld kAsymptoticW = 1e300;
+// Newton on w + ln w = L from the asymptotic start L - ln L + ln L / L
+// (error below 3e-8 of w for L >= 700) gains at least 8 digits a step: 4
+// steps reach the double resolution; one is usually enough.
+inline constexpr int kLogSpaceNewtonSteps = 4;
+// y - w with w from a double keeps |x| / w of the double's 53 bits; while
+// that share is at least 2^-10 the start is good to 1e-13 of x and one long
+// double Newton step finishes it; below, ln w - ln K is the better start.
+inline constexpr ld kCancelledShare = 1024;
+// Newton steps on A x + B expm1(x) = b after the W start.  The start is off by
+// at most about 1e-13 absolute; since F''/(2F') <= e^|e| / 2, each step at
+// least squares an error below 0.69, so 16 steps take any start below the
+// smallest long double (1e-4951).  The usual start needs one step; across
+// 200 000 parameter sets spread over 1e-300..1e300 the most was 5.
+inline constexpr int kMaxPolishSteps = 16;
+inline constexpr ld kLdEpsilon = std::numeric_limits<ld>::epsilon();  // 2^-63
+// The diode's current may be computed with the double exponential while it
+// is at most 1/16 of |J|: its rounding (1.1e-16) then moves J by 7e-18 of
+// itself, well inside the 1e-15 the figures and curves promise.
+inline constexpr ld kDoubleExpShare = 16;
+
+// W0(z) for 0 <= z <= 1e-3 from its series, sum of (-k)^(k-1) z^k / k!: the
+// first term left out, 16807/720 z^7, is at most 2.4e-17 of w, below the
+// double's resolution, so this is as good as Boost's W and cheaper by half
+// on the lower part of a curve, where z is small.
+inline constexpr ld kWSeriesArgument = -6.9077552789821371;  // ln 1e-3
+inline double smallW(double z)
+{
+    return z * (1 + z * (-1 + z * (1.5 + z * (-8.0 / 3 + z * (125.0 / 24 + z * (-54.0 / 5))))));
+}
+
+// x = y - w with w = W0(K e^y), given ln K, from the closed form.  W comes
+// from Boost in double (a tenth of the cost of its long double form), or
+// from Newton on w + ln w = L (log space) where K e^y would overflow a
+// double; either is accurate to about 1e-16 relative in w, and the caller's
+// Newton steps on the implicit equation in long double take x to the full
+// extended precision.  w itself is K e^x, for free.
+struct WStart {
+    ld x, w;
+};
+
+inline WStart yMinusW(ld lnK, ld y)
+{
+    const ld L = lnK + y;
+    ld w;
+    if (L < kWSeriesArgument) {
+        w = smallW(std::exp(static_cast<double>(L)));
+    } else if (L < kDoubleExpArgument) {
+        w = boost::math::lambert_w0(std::exp(static_cast<double>(L)));
+    } else if (L < kAsymptoticW) {
+        const double Ld = static_cast<double>(L);
+        const double lnL = std::log(Ld);
+        double wd = Ld - lnL + lnL / Ld;
+        for (int i = 0; i < kLogSpaceNewtonSteps; ++i) {
+            const double step = (wd + std::log(wd) - Ld) / (1 + 1 / wd);
+            wd -= step;
+            // What is left after a step s is about s^2 / (2 w), w >= 700.
+            if (std::fabs(step) <= 1e-8 * wd) break;
+        }
+        w = wd;
+    } else {
+        w = L - std::log(L);
+    }
+    // Where y - w cancels (|x| < w / kCancelledShare), w e^w = K e^y gives
+    // it as ln w - ln K instead, which does not.
+    const ld x = y - w;
+    if (w <= 1 || std::fabs(x) * kCancelledShare >= w) return {x, w};
+    return {(w < kAsymptoticW ? std::log(static_cast<double>(w)) : std::log(w)) - lnK, w};
+}
+
+// F(x) = A x + B expm1(x) - b with A > 0, B > 0 and, for speed, ln(B / A)
+// and 1 / A worked out once.
+struct DiodeEquation {
+    ld A, B, lnBA, invA;
+
+    DiodeEquation(ld A_, ld B_, ld lnBA_) : A(A_), B(B_), lnBA(lnBA_), invA(1 / A_) {}
+};
+
+// The root x of F(x) = 0, with expm1 at the x before the last step (em1) and
+// that step, so that a caller can carry values to first order instead of
+// calling expm1 again.
+struct DiodeRoot {
+    ld x, em1, step;
+};
+
+// F is increasing and convex: from the W start (exact to about 1e-16 in x
+// where x is not small, about 1e-16 |y| absolute where y - w cancels) Newton
+// converges quadratically, the error after a step s being at most about s^2.
+// Steps stop once s^2 is below the long double resolution of x and the step
+// is no larger than x (a step from an x far larger than the root carries
+// that x's rounding into the result).
+//
+inline constexpr double kLn2 = 0.69314718055994531;
+
+// expm1(x) to the double's relative rounding (1.1e-16 of the result), x in
+// long double below kDoubleExpArgument: the double form at x rounded to
+// double, carried over the rest r = x - (double)x (|r| <= 2^-53 |x|) to first
+// order, since e^x = e^xd (1 + r + ...).  Without that step e^x would be off
+// by up to 1.1e-16 |x| of itself.
+//
+// Where |x| >= ln 2, e^xd - 1 is as good (e^x - 1 >= e^x / 2 or <= -1/2: at
+// most 2.2e-16 of the result) and exp costs a third of expm1.
+inline ld expm1ViaDouble(ld x)
+{
+    const double xd = static_cast<double>(x);
+    const ld em1 = std::fabs(xd) >= kLn2 ? std::exp(xd) - 1.0L : std::expm1(xd);
+    return em1 + (em1 + 1) * (x - xd);
+}
+
+// expm1 in long double costs about eight times its double form.  Where
+// `doubleEnough(x, B e^x)` says the diode's share is small enough for the
+// double's rounding (1.1e-16 relative in e^x) not to matter, the first step
+// uses the double form; x then moves by at most 1.1e-16 B e^x / F'.  B e^x
+// is A w at the start, known without an exponential.
+template <class DoubleEnough>
+DiodeRoot solveDiode(const DiodeEquation& e, ld b, DoubleEnough doubleEnough)
+{
+    const WStart start = yMinusW(e.lnBA, (b + e.B) * e.invA);
+    DiodeRoot r{start.x, 0, 0};
+    bool doubleExp = start.x < kDoubleExpArgument && doubleEnough(start.x, e.A * start.w);
+    for (int i = 0; i < kMaxPolishSteps; ++i) {
+        r.em1 = doubleExp ? expm1ViaDouble(r.x) : std::expm1(r.x);
+        doubleExp = false;
+        const ld F = e.A * r.x + e.B * r.em1 - b;
+        const ld dF = e.A + e.B * (r.em1 + 1);
+        if (!std::isfinite(F) || !std::isfinite(dF)) break;
+        r.step = -F / dF;
+        r.x += r.step;
+        if (r.step * r.step <= kLdEpsilon * std::fabs(r.x) && std::fabs(r.step) <= std::fabs(r.x)) break;
+    }
+    return r;
+}
+
+inline DiodeRoot solveDiode(const DiodeEquation& e, ld b)
+{
+    return solveDiode(e, b, [](ld, ld) { return false; });
+}
+
 // The model in long double, with the diode voltage Vd = V - Rs J as the
 // variable: J(Vd) = I0 expm1(Vd / a) - IL + Vd g, V(Vd) = Vd + Rs J(Vd).
 struct Model {
     ld I0, IL, a, g, Rs, Rsh;
-    ld c;     // 1 + Rs g
-    ld lnKv;  // ln(Rs I0 / (a c)): W's argument at V is exp(lnKv + y)
+    ld c;        // 1 + Rs g
+    ld I0perA;   // I0 / a, A/V
+    ld invRs;    // 1 / Rs (0 when Rs = 0), 1/ohm
+    // a c x + Rs I0 expm1(x) = V + Rs IL: the diode's x = Vd / a at V
+    // (W's argument is exp(ln(Rs I0 / (a c)) + y)).
+    DiodeEquation atV;
+    // a g u + I0 expm1(u) = IL: u = Voc / a.
+    DiodeEquation atOpenCircuit;
 
     explicit Model(const CellParameters& p)
         : I0(static_cast<ld>(p.Jo) * p.S),
@@ -29,77 +179,71 @@ struct Model {
           Rs(p.Rs),
           Rsh(p.Rsh),
           c(1 + Rs * g),
-          lnKv(Rs > 0 && I0 > 0 ? std::log(Rs) + std::log(I0) - std::log(a * c) : 0)
+          I0perA(I0 / a),
+          invRs(Rs > 0 ? 1 / Rs : 0),
+          atV(a * c, Rs * I0, Rs > 0 && I0 > 0 ? std::log(Rs) + std::log(I0) - std::log(a * c) : 0),
+          atOpenCircuit(a * g, I0, I0 > 0 ? std::log(I0) + std::log(Rsh) - std::log(a) : 0)
     {
     }
 
-    ld current(ld Vd) const { return I0 * std::expm1(Vd / a) - IL + Vd * g; }
+    // I0 e^(Vd/a), A; 0 without a diode (where e^(Vd/a) alone may overflow).
+    ld diode(ld Vd) const { return I0 == 0 ? 0 : I0 * std::exp(Vd / a); }
+    ld current(ld Vd) const { return I0 == 0 ? Vd * g - IL : I0 * std::expm1(Vd / a) - IL + Vd * g; }
     // dJ/dVd, A/V
-    ld slope(ld Vd) const { return I0 / a * std::exp(Vd / a) + g; }
+    ld slope(ld Vd) const { return diode(Vd) / a + g; }
     // d^2J/dVd^2, A/V^2
-    ld curvature(ld Vd) const { return I0 / (a * a) * std::exp(Vd / a); }
+    ld curvature(ld Vd) const { return diode(Vd) / (a * a); }
 };
 
-// y - W0(K e^y), given ln K, from the closed form.  W comes from Boost in
-// double (a tenth of the cost of its long double form), or from Newton on
-// w + ln w = L (log space) where K e^y would overflow a double; either is accurate to about
-// 1e-16, and the caller's Newton step on the implicit equation in long double
-// takes the result to the full extended precision.
-inline ld yMinusW(ld lnK, ld y)
-{
-    const ld L = lnK + y;
-    ld w;
-    if (L < 700) {
-        w = boost::math::lambert_w0(std::exp(static_cast<double>(L)));
-    } else if (L < 1e300) {
-        // Newton on w + ln w = L from the asymptotic start, in double.
-        const double Ld = static_cast<double>(L);
-        double wd = Ld - std::log(Ld) + std::log(Ld) / Ld;
-        for (int i = 0; i < 4; ++i) {
-            const double step = (wd + std::log(wd) - Ld) / (1 + 1 / wd);
-            wd -= step;
-            if (std::fabs(step) <= 1e-16 * wd) break;
-        }
-        w = wd;
-    } else {
-        w = L - std::log(L);  // ln w / w is below the long double resolution
-    }
-    // w e^w = K e^y gives y - w = ln w - ln K, which does not cancel when w is large.
-    if (w <= 1) return y - w;
-    return (w < 1e300 ? std::log(static_cast<double>(w)) : std::log(w)) - lnK;
-}
-
-// The current J at terminal voltage V, and its diode voltage.
+// The current J at terminal voltage V, its diode voltage and the slope
+// G = dJ/dVd there.
 struct Solved {
-    ld Vd, J;
+    ld Vd, J, G;
 };
+
+// expm1(V / a) for the cell without series resistance, where J is explicit:
+// in double (expm1ViaDouble) where the diode's current I0 e^x is at most
+// 1/16 of |J|, as in solveDiode, else in long double.
+inline ld explicitExpm1(const Model& m, ld V)
+{
+    const ld x = V / m.a;
+    if (x < kDoubleExpArgument) {
+        const ld D = m.I0 * std::exp(static_cast<double>(x));  // about I0 e^x
+        if (D * kDoubleExpShare <= std::fabs(D - m.I0 - m.IL + V * m.g)) return expm1ViaDouble(x);
+    }
+    return std::expm1(x);
+}
 
 inline Solved solveAt(const Model& m, ld V)
 {
-    if (m.Rs == 0) return {V, m.current(V)};
-    if (V == 0 && m.IL == 0) return {0, 0};
     if (m.I0 == 0) {  // no diode: a linear cell
         const ld J = (V * m.g - m.IL) / m.c;
-        return {V - m.Rs * J, J};
+        return {V - m.Rs * J, J, m.g};
     }
-    // J c = I0 e^(Vd/a) - I0 - IL + V g; with w = Rs I0 e^(Vd/a) / (a c):
-    // Vd / a = y - w and w e^w = (Rs I0 / (a c)) e^y.
-    const ld y = (V + m.Rs * (m.IL + m.I0)) / (m.a * m.c);
-    ld Vd = m.a * yMinusW(m.lnKv, y);
-    // One Newton step on F(Vd) = Vd + Rs J(Vd) - V = 0; J follows to first order.
-    const ld em1 = std::expm1(Vd / m.a);
-    ld J = m.I0 * em1 - m.IL + Vd * m.g;
-    const ld G = m.I0 / m.a * (em1 + 1) + m.g;
-    const ld F = Vd + m.Rs * J - V;
-    const ld dF = 1 + m.Rs * G;
-    if (!std::isfinite(F) || !std::isfinite(dF)) return {Vd, J};
-    const ld step = -F / dF;
-    Vd += step;
-    J += G * step;
-    // (V - Vd) / Rs carries the smaller rounding error when Rs is large.
-    const ld err1 = m.I0 * (em1 + 1) + m.IL + std::fabs(Vd) * (m.g + G);
-    const ld err2 = (std::fabs(V) + 2 * std::fabs(Vd)) / m.Rs;
-    return {Vd, err2 < err1 ? (V - Vd) / m.Rs : J};
+    if (m.Rs == 0) {
+        const ld em1 = explicitExpm1(m, V);
+        return {V, m.I0 * em1 - m.IL + V * m.g, m.I0perA * (em1 + 1) + m.g};
+    }
+    if (V == 0 && m.IL == 0) return {0, 0, m.I0perA + m.g};
+    // J c = I0 expm1(Vd/a) - IL + V g; with x = Vd / a:
+    // a c x + Rs I0 expm1(x) = V + Rs IL.
+    // The double exponential is enough while Rs I0 e^x <= |Rs J| / 16 =
+    // |V - a x| / 16: J then moves by at most 1.1e-16 / 16 of itself, in
+    // either form below.  That is most of a curve below the maximum power point.
+    const DiodeRoot r = solveDiode(m.atV, V + m.Rs * m.IL, [&m, V](ld x, ld BeX) {
+        return BeX * kDoubleExpShare <= std::fabs(V - m.a * x);
+    });
+    const ld Vd = m.a * r.x;
+    // J and G at the x before the last step, carried over it to first order.
+    const ld G0 = m.I0perA * (r.em1 + 1) + m.g;
+    const ld J = m.I0 * r.em1 - m.IL + (Vd - m.a * r.step) * m.g + G0 * m.a * r.step;
+    const ld G = G0 + (G0 - m.g) * r.step;
+    // The two forms' error bounds (in units of the rounding): the diode's
+    // terms, and what an x off by its last digit moves, G |Vd|; against the
+    // divider (V - Vd) / Rs, which carries the smaller error when Rs is large.
+    const ld err1 = m.I0 * std::fabs(r.em1) + m.IL + std::fabs(Vd) * (m.g + G);
+    const ld err2 = (std::fabs(V) + 2 * std::fabs(Vd)) * m.invRs;
+    return {Vd, err2 < err1 ? (V - Vd) * m.invRs : J, G};
 }
 
 }  // namespace brenvik::detail

@@ -53,7 +53,7 @@ inline constexpr double kPin = 0.1;  // incident power density, W/cm^2
 using PointSink = std::function<void(const CurvePoint&)>;
 
 enum class SolverKind {
-    Plain,  // the reference scan, one model evaluation per trial current
+    Plain,  // the plain upward scan, one model evaluation per trial current
     Fast,   // same results, fewer evaluations (see fastscan.h)
 };
 

@@ -14,6 +14,7 @@
 #include "core/conditions.h"
 #include "core/datasheet.h"
 #include "core/fields.h"
+#include "text/referencetext.h"
 
 using namespace brenvik;
 using mp = boost::multiprecision::cpp_bin_float_50;
@@ -139,7 +140,7 @@ TEST(Conditions, TranslationAndFiguresMatch50Digits)
                             Ns * c.cell.Rs, 1 / (Ns * x.Rsh)};
         const ExactFigures e = exactFigures(m, c.G, Ns * c.cell.S);
         const ReferenceFigures f = operatingFigures(*op);
-        ASSERT_TRUE(f.invalid.empty()) << f.invalid;
+        ASSERT_TRUE(f.invalid.empty()) << referenceText(f.invalid);
         expectClose("Voc", f.Voc, e.Voc, 1e-15);
         expectClose("Isc", f.Isc, e.Isc, 1e-15);
         expectClose("Vmp", f.Vmp, e.Vmp, 1e-15);
@@ -212,14 +213,14 @@ TEST(Conditions, DarkCellHasNoPowerAndNoNaN)
     expectClose("Rsc", f.Rsc, R, 1e-15);
     for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"}) {
         EXPECT_FALSE(f.byName(name)->has_value()) << name;
-        EXPECT_FALSE(f.note(name).empty()) << name;
+        EXPECT_TRUE(f.note(name).has_value()) << name;
     }
     // Without a diode either, nothing conducts: no resistance to give.
     CellParameters noDiode = kWafer;
     noDiode.Jo = 0;
     const ReferenceFigures g = operatingFigures(*operatingCell(noDiode, cond));
     EXPECT_FALSE(g.Roc.has_value());
-    EXPECT_FALSE(g.note("Roc").empty());
+    EXPECT_EQ(g.note("Roc"), FigureGap::NoConduction);
 }
 
 struct ConditionsError {

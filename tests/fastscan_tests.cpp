@@ -63,6 +63,14 @@ TEST(TrialGrid, IsTheScansAccumulation)
     }
     for (const double off : {-0.0056, 0.0051, 0.0, HUGE_VAL, -HUGE_VAL, std::nan("")})
         EXPECT_EQ(grid.indexOf(off), -1) << off;
+    EXPECT_EQ(grid.indexOf(J), -1);  // one step of the accumulation past the last value
+    // The value one step past each run is the next run's first value or none.
+    for (const auto& r : grid.runs()) {
+        const double past = std::fma(static_cast<double>(r.count), r.step, r.J0);
+        const std::size_t next = r.first + r.count;
+        const bool isNext = next < grid.size() && sameBits(grid[next], past);
+        EXPECT_EQ(grid.indexOf(past), isNext ? static_cast<long>(next) : -1) << r.first;
+    }
     // A short table, not a million values.
     EXPECT_LT(grid.runs().size(), 1000u);
 }

@@ -4,6 +4,7 @@
 // in the diode voltage with Lambert W in long double).
 #include <gtest/gtest.h>
 
+#include <boost/math/special_functions/expm1.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 #include <limits>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/fields.h"
 #include "core/reference.h"
 #include "core/sweep.h"
+#include "text/referencetext.h"
 
 using namespace brenvik;
 using mp = boost::multiprecision::cpp_bin_float_50;
@@ -37,6 +40,23 @@ mp root(F f, mp lo, mp hi)
     return x;
 }
 
+// Root of an increasing convex f from a start x with f(x) >= 0: plain
+// Newton, which then approaches the root from above at any scale.
+template <class F>
+mp rootFromAbove(F f, mp x)
+{
+    for (int i = 0; i < 400; ++i) {
+        mp fx, dfx;
+        f(x, fx, dfx);
+        if (fx <= 0) return x;
+        const mp step = fx / dfx;
+        x -= step;
+        if (step <= mp(1e-45) * abs(x)) return x;
+    }
+    ADD_FAILURE() << "no convergence";
+    return x;
+}
+
 struct Exact {
     mp I0, IL, a, g, Rs;
 
@@ -46,8 +66,14 @@ struct Exact {
     {
     }
 
-    mp diode(const mp& Vd) const { return I0 * (exp(Vd / a) - 1) - IL + Vd * g; }
-    mp dDiode(const mp& Vd) const { return I0 / a * exp(Vd / a) + g; }
+    // I0 e^(Vd/a), without 0 * infinity for a cell without a diode.
+    mp diodeTerm(const mp& Vd) const { return I0 == 0 ? mp(0) : I0 * exp(Vd / a); }
+    mp diode(const mp& Vd) const
+    {
+        return (I0 == 0 ? mp(0) : mp(I0 * boost::math::expm1(mp(Vd / a)))) - IL + Vd * g;
+    }
+    mp dDiode(const mp& Vd) const { return diodeTerm(Vd) / a + g; }
+    mp ddDiode(const mp& Vd) const { return diodeTerm(Vd) / (a * a); }
 
     // Vd at terminal voltage V: Vd + Rs J(Vd) = V, increasing in Vd.
     mp diodeVoltage(const mp& V) const
@@ -62,6 +88,27 @@ struct Exact {
         for (mp step = 1; (F(hi, f, df), f < 0); step *= 2) hi += step;
         return root(F, lo, hi);
     }
+    // J at 0 <= V <= Voc with J itself the unknown: the root of the
+    // increasing H(J) = J - J(V - Rs J) in [(V - Voc) / Rs, 0], where
+    // V <= Vd <= Voc.  Any cancellation in the diode's current is divided by
+    // H' = 1 + Rs G, which is large exactly where the cancellation is.
+    mp currentBelowVoc(const mp& V, const mp& Voc) const
+    {
+        if (Rs == 0) return diode(V);
+        auto H = [this, &V](const mp& J, mp& f, mp& df) {
+            const mp Vd = V - Rs * J;
+            f = J - diode(Vd);
+            df = 1 + Rs * dDiode(Vd);
+        };
+        mp f, df;
+        // And J >= -IL, since Vd >= 0.
+        const mp lo = std::max(mp((V - Voc) / Rs), mp(-IL));
+        H(lo, f, df);
+        if (f >= 0) return lo;
+        H(mp(0), f, df);
+        if (f <= 0) return 0;
+        return root(H, lo, 0);
+    }
     mp current(const mp& V) const { return diode(diodeVoltage(V)); }
     // dJ/dV by implicit differentiation.
     mp dCurrent(const mp& V) const
@@ -73,43 +120,77 @@ struct Exact {
 
 struct ExactFigures {
     mp Voc, Isc, Vmp, Imp, Pmax, FF, efficiency, Roc, Rsc;
+    bool power = true;  // false without photocurrent
 };
 
+// The figures over the whole double range: Voc by Newton on the diode's
+// current from the smaller of its two upper bounds (the shunt alone, the
+// diode alone), J(V) by Newton from Voc down, Vmp as the root of
+// dP/dV = -(J + V J') with J'' = C / (1 + Rs G)^3.
 ExactFigures exactFigures(const CellParameters& p)
 {
     const Exact e(p);
     ExactFigures x;
-    auto J = [&e](const mp& V, mp& f, mp& df) {
-        f = e.current(V);
-        df = e.dCurrent(V);
+    if (e.IL == 0) {
+        x.Voc = x.Isc = 0;
+        x.Roc = x.Rsc = e.Rs + 1 / e.dDiode(0);
+        x.power = false;
+        return x;
+    }
+    mp hi = e.IL / e.g;
+    if (e.I0 > 0) hi = std::min(hi, mp(e.a * log1p(e.IL / e.I0)));
+    x.Voc = rootFromAbove(
+        [&e](const mp& Vd, mp& f, mp& df) {
+            f = e.diode(Vd);
+            df = e.dDiode(Vd);
+        },
+        hi);
+    const mp J0 = e.currentBelowVoc(0, x.Voc);
+    x.Isc = -J0;
+    x.Roc = e.Rs + 1 / e.dDiode(x.Voc);
+    x.Rsc = e.Rs + 1 / e.dDiode(-e.Rs * J0);
+    auto q = [&e, &x](const mp& V, mp& f, mp& df) {
+        const mp J = e.currentBelowVoc(V, x.Voc);
+        const mp Vd = V - e.Rs * J;
+        const mp G = e.dDiode(Vd), d = 1 + e.Rs * G;
+        f = J + V * G / d;
+        df = 2 * G / d + V * e.ddDiode(Vd) / (d * d * d);
     };
-    mp hi = 1, f, df;
-    while ((J(hi, f, df), f < 0)) hi *= 2;
-    x.Voc = root(J, 0, hi);
-    x.Isc = -e.current(0);
-    x.Roc = 1 / e.dCurrent(x.Voc);
-    x.Rsc = 1 / e.dCurrent(0);
-    // -dP/dV = J + V dJ/dV, increasing through the maximum power point; its
-    // derivative by a central difference is enough to steer Newton.
-    auto mdP = [&e](const mp& V, mp& f, mp& df) {
-        auto g = [&e](const mp& v) { return e.current(v) + v * e.dCurrent(v); };
-        f = g(V);
-        const mp h = abs(V) * mp(1e-20) + mp(1e-30);
-        df = (g(V + h) - g(V - h)) / (2 * h);
-    };
-    x.Vmp = root(mdP, 0, x.Voc);
-    x.Imp = -e.current(x.Vmp);
+    x.Vmp = root(q, 0, x.Voc);
+    x.Imp = -e.currentBelowVoc(x.Vmp, x.Voc);
     x.Pmax = x.Vmp * x.Imp;
     x.FF = x.Pmax / (x.Voc * x.Isc);
     x.efficiency = 100 * x.Pmax / (mp(0.1) * p.S);
     return x;
 }
 
-void expectClose(const char* name, const std::optional<double>& got, const mp& exact, double tol = 1e-15)
+// Each figure within 1e-15 relative of its 50-digit value, or missing with
+// the gap that value calls for: beyond DBL_MAX, or below DBL_MIN where a
+// subnormal double would keep fewer digits.
+void expectFigures(const CellParameters& p, const ReferenceFigures& f)
 {
-    ASSERT_TRUE(got.has_value()) << name;
-    const mp err = abs(mp(*got) - exact);
-    EXPECT_LE(err, tol * abs(exact)) << name << " = " << *got << ", exact " << exact.str(20);
+    ASSERT_TRUE(f.invalid.empty());
+    const ExactFigures x = exactFigures(p);
+    const mp* exact[] = {&x.Voc, &x.Isc, &x.Vmp, &x.Imp, &x.Pmax, &x.FF, &x.efficiency, &x.Roc, &x.Rsc};
+    for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i) {
+        const char* name = kReferenceFigureInfo[i].name;
+        const std::optional<double>& got = *f.byName(name);
+        if (!x.power && i >= 2 && i <= 6) {
+            EXPECT_FALSE(got.has_value()) << name;
+            EXPECT_EQ(f.note(name), FigureGap::NoPhotocurrent) << name;
+            continue;
+        }
+        const mp& v = *exact[i];
+        if (abs(v) > std::numeric_limits<double>::max() || (v != 0 && abs(v) < std::numeric_limits<double>::min())) {
+            EXPECT_FALSE(got.has_value()) << name << " = " << *got << ", exact " << v.str(20);
+            const FigureGap gap = abs(v) > 1 ? FigureGap::AboveDoubleRange : FigureGap::BelowDoubleRange;
+            EXPECT_EQ(f.note(name), gap) << name << ", exact " << v.str(20);
+            continue;
+        }
+        ASSERT_TRUE(got.has_value()) << name << ", exact " << v.str(20);
+        EXPECT_FALSE(f.note(name)) << name;
+        EXPECT_LE(abs(mp(*got) - v), 1e-15 * abs(v)) << name << " = " << *got << ", exact " << v.str(20);
+    }
 }
 
 struct Case {
@@ -149,18 +230,8 @@ TEST_P(ReferenceCells, FiguresMatchFiftyDigitValues)
 {
     const CellParameters& p = GetParam().p;
     const ReferenceFigures f = referenceFigures(p);
-    ASSERT_EQ(f.invalid, "");
-    ASSERT_TRUE(f.notes.empty()) << f.notes.front().first << ": " << f.notes.front().second;
-    const ExactFigures x = exactFigures(p);
-    expectClose("Voc", f.Voc, x.Voc);
-    expectClose("Isc", f.Isc, x.Isc);
-    expectClose("Vmp", f.Vmp, x.Vmp);
-    expectClose("Imp", f.Imp, x.Imp);
-    expectClose("Pmax", f.Pmax, x.Pmax);
-    expectClose("FF", f.FF, x.FF);
-    expectClose("efficiency", f.efficiency, x.efficiency);
-    expectClose("Roc", f.Roc, x.Roc);
-    expectClose("Rsc", f.Rsc, x.Rsc);
+    EXPECT_TRUE(f.notes.empty());
+    expectFigures(p, f);
 }
 
 TEST_P(ReferenceCells, CurveMatchesFiftyDigitValues)
@@ -168,7 +239,7 @@ TEST_P(ReferenceCells, CurveMatchesFiftyDigitValues)
     const CellParameters& p = GetParam().p;
     const std::vector<double> V = sweepVoltages();
     std::vector<double> J(V.size());
-    ASSERT_EQ(referenceCurve(p, V, J), "");
+    ASSERT_TRUE(referenceCurve(p, V, J).empty());
     const Exact e(p);
     const mp Isc = -e.current(0);
     for (std::size_t i = 0; i < V.size(); i += 37) {
@@ -186,6 +257,32 @@ INSTANTIATE_TEST_SUITE_P(Cells, ReferenceCells, ::testing::ValuesIn(kCells), [](
     return s;
 });
 
+// Just below Voc the diode carries most of the photocurrent and J is a
+// difference: every point there, not a sample, against 50 digits.  With a
+// small Rs (Rs G << 1) nothing damps the diode's rounding; the 4 mV below
+// Voc are where it carries 9/10 to 16/17 of the current.  The floor: the
+// diode current and the photocurrent each carry the long double resolution
+// of x = Vd / a (about 25 here, so 3e-18 of themselves).
+TEST(ReferenceCurveNearVoc, EveryPointMatchesFiftyDigitValues)
+{
+    const CellParameters smallRs{0.5, 1e-13, 10e-3, 1e-3, 50e3, 1, 300};
+    for (const CellParameters& p : {kCells[0].p, kCells[3].p, kCells[7].p, kCells[13].p, smallRs}) {
+        const double Voc = *referenceFigures(p).Voc;
+        std::vector<double> V;
+        for (int i = 0; i < 400; ++i) V.push_back(Voc - 0.004 * (400 - i) / 400.0);
+        // Densest where the diode carries 12/13 to 16/17 of the current.
+        for (int i = 0; i < 1500; ++i) V.push_back(Voc - 0.0016 - 0.0005 * i / 1500.0);
+        std::vector<double> J(V.size());
+        ASSERT_TRUE(referenceCurve(p, V, J).empty());
+        const Exact e(p);
+        const mp Isc = -e.current(0);
+        for (std::size_t i = 0; i < V.size(); ++i) {
+            const mp exact = e.current(V[i]);
+            ASSERT_LE(abs(mp(J[i]) - exact), 1e-15 * abs(exact) + 1e-17 * Isc) << "V = " << V[i];
+        }
+    }
+}
+
 TEST(ReferenceSweepVoltages, SameVoltagesAsTheSweep)
 {
     std::vector<double> swept;
@@ -193,28 +290,73 @@ TEST(ReferenceSweepVoltages, SameVoltagesAsTheSweep)
     EXPECT_EQ(sweepVoltages(), swept);
 }
 
-TEST(ReferenceMissing, NoPhotocurrentHasNoPowerPoint)
+namespace {
+
+// Cells over the whole double range, with the figures (or gaps) their
+// 50-digit values call for.  The start-up cell with one field moved to an
+// end of the range, and the corners where the solver once failed.
+const CellParameters kStartup{0.5, 1e-13, 10e-3, 10, 50e3, 1, 300};
+CellParameters startupWith(const char* field, double value)
 {
-    const ReferenceFigures f = referenceFigures({1, 1e-12, 0, 1, 1e4, 1, 300});
-    EXPECT_EQ(f.invalid, "");
-    EXPECT_EQ(f.Voc, 0.0);
-    EXPECT_EQ(f.Isc, 0.0);
-    ASSERT_TRUE(f.Roc && f.Rsc);
-    EXPECT_NEAR(*f.Roc, *f.Rsc, 1e-9 * *f.Rsc);
-    for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"}) {
-        EXPECT_FALSE(f.byName(name)->has_value()) << name;
-        EXPECT_NE(f.note(name).find("without photocurrent"), std::string::npos) << name;
-    }
+    CellParameters p = kStartup;
+    p.*kParameterFields[fieldIndex(field)].member = value;
+    return p;
 }
 
-TEST(ReferenceMissing, VocBeyondTheDoubleRange)
+std::vector<Case> extremeCells()
 {
-    // No diode and an almost open shunt: Voc = Jph S Rsh = 1e310 V.
-    const ReferenceFigures f = referenceFigures({1e10, 0, 1, 0, kHuge, 1, 300});
-    EXPECT_EQ(f.invalid, "");
-    EXPECT_FALSE(f.Voc.has_value());
-    EXPECT_EQ(f.note("Voc"), "Voc lies beyond the range of a double");
-    EXPECT_EQ(f.Isc, 1e10);
+    std::vector<Case> cells = {
+        {"no light", {1, 1e-12, 0, 1, 1e4, 1, 300}},
+        {"no diode, Rsh 1e6", {0.5, 0, 10e-3, 10, 1e6, 1, 300}},
+        {"Voc beyond a double", {1e10, 0, 1, 0, kHuge, 1, 300}},
+        {"near-short diode, Rs 0", {0.5, 1e308, 10e-3, 0, 50e3, 1, 300}},
+        {"tiny light, no series", {1, 1e-12, 1e-300, 0, 1e300, 1, 300}},
+        {"tiny everything", {1e-300, 1e-300, 1e-300, 1e-300, 1e-300, 1e-300, 1e-300}},
+        {"huge light and area", {1e300, 1e-13, 1e300, 1e-300, 1e300, 1, 300}},
+        {"no diode, huge shunt", {1, 0, 1e-3, 1e300, 1e300, 1, 300}},
+        // A diode so steep it acts as a resistor: Voc / a = 1.2e-37, and a
+        // Newton step from 1e-28 carries that start's rounding into Voc.
+        {"linear diode, tiny x", {5.2079314406509656e168, 6.0383677307056427e288, 7.4141971810375541e251,
+                                  5.8438861625531765e-28, 4.7871312695135944e-87, 1.0852016107782201e106,
+                                  4.5666355081293605e184}},
+    };
+    static std::vector<std::string> names;  // the cases point into these
+    names.reserve(40);
+    for (const auto& field : kParameterFields)
+        for (const double v : {1e-300, 1e-100, 1e100, 1e300, 1e308}) {
+            names.push_back(std::string(field.name) + " " + std::to_string(static_cast<int>(std::log10(v))));
+            cells.push_back({names.back().c_str(), startupWith(field.name, v)});
+        }
+    return cells;
+}
+
+class ReferenceExtremeCells : public ::testing::TestWithParam<Case> {};
+
+}  // namespace
+
+TEST_P(ReferenceExtremeCells, FiguresMatchFiftyDigitValuesOrSayWhyNot)
+{
+    const CellParameters& p = GetParam().p;
+    expectFigures(p, referenceFigures(p));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, ReferenceExtremeCells, ::testing::ValuesIn(extremeCells()), [](const auto& info) {
+    std::string s = info.param.name;
+    for (char& c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return s;
+});
+
+// The figures of a cell without a diode are those of a resistor divider:
+// Vmp = Voc / 2 = Jph S Rsh / 2, FF = 1/4, Roc = Rs + Rsh.
+TEST(ReferenceLinearCell, NoDiodeGivesTheDividerFigures)
+{
+    const ReferenceFigures f = referenceFigures({0.5, 0, 10e-3, 10, 1e6, 1, 300});
+    ASSERT_TRUE(f.Vmp && f.Pmax && f.FF && f.Roc);
+    EXPECT_NEAR(*f.Vmp, 2500, 1e-12);
+    EXPECT_NEAR(*f.Pmax, 2500 * 0.005 / 1.00001 / 2, 1e-14);
+    EXPECT_NEAR(*f.FF, 0.25, 1e-16);
+    EXPECT_NEAR(*f.Roc, 1000010, 1e-9);
 }
 
 TEST(ReferenceInvalid, EachParameterOutsideTheDomain)
@@ -222,40 +364,97 @@ TEST(ReferenceInvalid, EachParameterOutsideTheDomain)
     const CellParameters good{1, 1e-12, 0.02, 1, 1e4, 1, 300};
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    using Kind = ParameterFault::Kind;
     struct Bad {
-        double CellParameters::*field;
+        const char* field;
         double value;
+        Kind kind;
         const char* reason;
     };
     const Bad bad[] = {
-        {&CellParameters::S, 0, "the area S must be greater than 0 cm^2"},
-        {&CellParameters::S, -1, "the area S must be greater than 0 cm^2"},
-        {&CellParameters::Jo, -1e-12, "the saturation current density Jo must not be negative"},
-        {&CellParameters::Jph, -0.01, "the photocurrent density Jph must not be negative"},
-        {&CellParameters::Rs, -1, "the series resistance Rs must not be negative"},
-        {&CellParameters::Rsh, 0, "the shunt resistance Rsh must be greater than 0 ohm"},
-        {&CellParameters::n, 0, "the ideality factor n must be greater than 0"},
-        {&CellParameters::T, -300, "the temperature T must be greater than 0 K"},
-        {&CellParameters::Rsh, inf, "Rsh is not a finite number"},
-        {&CellParameters::T, nan, "the temperature T is not a finite number"},
-        {&CellParameters::Jo, -inf, "Jo is not a finite number"},
+        {"S", 0, Kind::NotPositive, "the area S must be greater than 0 cm^2"},
+        {"S", -1, Kind::NotPositive, "the area S must be greater than 0 cm^2"},
+        {"Jo", -1e-12, Kind::Negative, "the saturation current density Jo must not be negative"},
+        {"Jph", -0.01, Kind::Negative, "the photocurrent density Jph must not be negative"},
+        {"Rs", -1, Kind::Negative, "the series resistance Rs must not be negative"},
+        {"Rsh", 0, Kind::NotPositive, "the shunt resistance Rsh must be greater than 0 ohm"},
+        {"n", 0, Kind::NotPositive, "the ideality factor n must be greater than 0"},
+        {"n", -5e-324, Kind::NotPositive, "the ideality factor n must be greater than 0"},
+        {"T", -300, Kind::NotPositive, "the temperature T must be greater than 0 K"},
+        {"Rsh", inf, Kind::NotFinite, "Rsh is not a finite number"},
+        {"T", nan, Kind::NotFinite, "the temperature T is not a finite number"},
+        {"Jo", -inf, Kind::NotFinite, "Jo is not a finite number"},
+        {"S", nan, Kind::NotFinite, "the area S is not a finite number"},
     };
     for (const Bad& b : bad) {
         CellParameters p = good;
-        p.*b.field = b.value;
+        const int field = fieldIndex(b.field);
+        p.*kParameterFields[field].member = b.value;
         const ReferenceFigures f = referenceFigures(p);
-        EXPECT_EQ(f.invalid, b.reason);
+        EXPECT_EQ(f.invalid.kind, b.kind) << b.field;
+        EXPECT_EQ(f.invalid.field, field) << b.field;
+        EXPECT_EQ(referenceText(f.invalid), b.reason);
+        EXPECT_TRUE(f.notes.empty());
         for (const auto& info : kReferenceFigureInfo) EXPECT_FALSE(f.byName(info.name)->has_value());
         EXPECT_FALSE(referenceCurrent(p, 0.1).has_value());
         std::vector<double> V{0, 0.1}, J{5, 5};
-        EXPECT_EQ(referenceCurve(p, V, J), b.reason);
+        const CurveFault c = referenceCurve(p, V, J);
+        EXPECT_EQ(c.kind, CurveFault::Kind::Parameters);
+        EXPECT_EQ(referenceText(c), b.reason);
         EXPECT_EQ(J, (std::vector<double>{0, 0}));
     }
-    EXPECT_FALSE(referenceCurrent(good, nan).has_value());
-    std::vector<double> V{0, inf}, J(2);
-    EXPECT_EQ(referenceCurve(good, V, J), "voltage 2 is not a finite number");
-    std::vector<double> J1(1);
-    EXPECT_NE(referenceCurve(good, V, J1), "");
+    // The first field in table order is the one named.
+    EXPECT_EQ(referenceInvalid({-1, -1, 0.02, 1, 0, 1, 300}).field, fieldIndex("S"));
+    EXPECT_EQ(referenceInvalid({1, -1, 0.02, 1, nan, 1, 300}).kind, Kind::NotFinite);
+}
+
+TEST(ReferenceCurveFaults, PointsAndSizes)
+{
+    const CellParameters good{1, 1e-12, 0.02, 1, 1e4, 1, 300};
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        std::vector<double> V;
+        std::size_t sizeJ;
+        CurveFault::Kind kind;
+        std::size_t point;
+        const char* text;
+    };
+    const Row rows[] = {
+        {{0, inf, 0.1}, 3, CurveFault::Kind::VoltageNotFinite, 1, "voltage 2 is not a finite number"},
+        {{0, 0.1}, 1, CurveFault::Kind::SizeMismatch, 0, "the voltage and current lists differ in length"},
+        {{0, 1e300}, 2, CurveFault::Kind::CurrentAboveDoubleRange, 1,
+         "the current at point 2 lies beyond the range of a double"},
+        {{0, 0.1}, 2, CurveFault::Kind::None, 0, ""},
+    };
+    for (const Row& r : rows) {
+        std::vector<double> J(r.sizeJ, 7.0);
+        const CurveFault c = referenceCurve(r.kind == CurveFault::Kind::CurrentAboveDoubleRange
+                                                ? CellParameters{1, 1e-12, 0.02, 0, 1e4, 1, 300}
+                                                : good,
+                                            r.V, J);
+        EXPECT_EQ(c.kind, r.kind) << r.text;
+        EXPECT_EQ(c.point, r.point) << r.text;
+        EXPECT_EQ(referenceText(c), r.text);
+        if (r.kind == CurveFault::Kind::SizeMismatch || c.empty()) continue;
+        for (std::size_t i = r.point; i < J.size(); ++i) EXPECT_EQ(J[i], 0.0) << r.text;
+    }
+}
+
+TEST(ReferenceNotes, WordedForEachGap)
+{
+    const struct {
+        FigureNote note;
+        const char* text;
+    } rows[] = {
+        {{0, FigureGap::AboveDoubleRange}, "Voc lies beyond the range of a double"},
+        {{4, FigureGap::BelowDoubleRange},
+         "Pmax lies below the range of a double at full precision (smaller than 2.2e-308 in magnitude)"},
+        {{2, FigureGap::NoPhotocurrent}, "no maximum power point: without photocurrent the cell delivers no power"},
+        {{3, FigureGap::NoPower}, "no maximum power point: the cell delivers no power between 0 V and Voc"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(messageText(referenceMessage(r.note)), r.text);
+    ReferenceFigures none;
+    EXPECT_EQ(messageText(missingFigureMessage(none, 1)), "not available");
 }
 
 // Parameters spread over the whole double range: every figure is a finite
@@ -269,17 +468,31 @@ TEST(ReferenceExtremes, NeverNaNNeverThrows)
         const CellParameters p{any(), any(), any(), i % 5 == 0 ? 0 : any(), any(), any(), any()};
         ReferenceFigures f;
         ASSERT_NO_THROW(f = referenceFigures(p));
-        ASSERT_EQ(f.invalid, "");
+        ASSERT_TRUE(f.invalid.empty());
         for (const auto& info : kReferenceFigureInfo) {
             const auto& v = *f.byName(info.name);
             if (v)
                 EXPECT_TRUE(std::isfinite(*v)) << info.name;
             else
-                EXPECT_NE(f.note(info.name), "") << info.name;
+                EXPECT_TRUE(f.note(info.name).has_value()) << info.name;
         }
         const auto J = referenceCurrent(p, 0.5);
         if (J) {
             EXPECT_TRUE(std::isfinite(*J));
         }
+    }
+}
+
+// A sample of the same spread against 50-digit values.
+TEST(ReferenceExtremes, RandomCellsMatchFiftyDigitValues)
+{
+    std::mt19937_64 rng(26122016);
+    std::uniform_real_distribution<double> e(-300, 300);
+    auto any = [&] { return std::pow(10.0, e(rng)); };
+    for (int i = 0; i < 400; ++i) {
+        const CellParameters p{any(), any(), any(), i % 5 == 0 ? 0 : any(), any(), any(), any()};
+        SCOPED_TRACE(::testing::Message() << "S " << p.S << " Jo " << p.Jo << " Jph " << p.Jph << " Rs " << p.Rs
+                                          << " Rsh " << p.Rsh << " n " << p.n << " T " << p.T);
+        expectFigures(p, referenceFigures(p));
     }
 }

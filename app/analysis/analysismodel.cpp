@@ -10,6 +10,7 @@
 #include "text/measured.h"
 #include "text/numtext.h"
 #include "text/ranges.h"
+#include "text/referencetext.h"
 #include "core/errors.h"
 #include "core/fields.h"
 
@@ -71,12 +72,12 @@ ReferenceCurve referenceCurveOf(const CellParameters& cell)
     ReferenceCurve c;
     c.figures = referenceFigures(cell);
     if (!c.figures.invalid.empty()) {
-        c.error = c.figures.invalid;
+        c.error = referenceText(c.figures.invalid);
         return c;
     }
     c.V = sweepVoltages();
     std::vector<double> J(c.V.size());
-    c.error = referenceCurve(cell, c.V, J);
+    c.error = referenceText(referenceCurve(cell, c.V, J));
     if (!c.error.empty()) {
         c.V.clear();
         return c;
@@ -326,8 +327,8 @@ std::string AnalysisModel::sliderCurve(double value, std::vector<double>& I) con
     CellParameters cell = baseCell_;
     cell.*kParameterFields[family_.parameter].member = value;
     I.resize(sweepV_.size());
-    std::string error = referenceInvalid(cell);
-    if (error.empty()) error = referenceCurve(cell, sweepV_, I);
+    std::string error = referenceText(referenceInvalid(cell));
+    if (error.empty()) error = referenceText(referenceCurve(cell, sweepV_, I));
     if (!error.empty()) {
         I.clear();
         return error;
