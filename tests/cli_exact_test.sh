@@ -95,7 +95,7 @@ for mode in exact legacy; do
     "$CLI" $(study_args $mode) --output-csv "$TMP/$mode-single.csv" >"$TMP/$mode-single.jsonl" 2>/dev/null
     sorted_rows "$TMP/$mode-single.jsonl" >"$TMP/$mode-single.sorted"
     for n in 1 2 3 7; do
-        study $mode $n
+        study "$mode" "$n"
         sorted_rows "$TMP/$mode-$n.jsonl" >"$TMP/$mode-$n.sorted"
         check "$mode: $n shards give the single run's lines" cmp -s "$TMP/$mode-single.sorted" "$TMP/$mode-$n.sorted"
         check "$mode: $n shards give the single run's table" cmp -s "$TMP/$mode-single.csv" "$TMP/$mode-$n.csv"
