@@ -6,7 +6,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,9 +148,14 @@ std::vector<std::string> cliTexts(const std::string& spec, const std::string& na
     for (std::size_t got; pipe && (got = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, got);
     if (pipe) pclose(pipe);
     // "inputs" is the one object holding the field as a string.
-    const std::regex field("\"" + name + "\":\"([^\"]*)\"");
+    const std::string key = "\"" + name + "\":\"";
     std::vector<std::string> texts;
-    for (std::sregex_iterator m(out.begin(), out.end(), field), end; m != end; ++m) texts.push_back((*m)[1]);
+    for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at)) {
+        at += key.size();
+        const std::size_t end = out.find('"', at);
+        if (end == std::string::npos) break;
+        texts.push_back(out.substr(at, end - at));
+    }
     return texts;
 }
 
