@@ -173,6 +173,10 @@ QWidget* AnalysisWindow::buildFamilyTab()
     auto* form = new QFormLayout(page);
     familyParameter_ = new QComboBox;
     for (int i = 0; i < kFieldCount; ++i) familyParameter_->addItem(QString::fromStdString(parameterLabel(i)));
+    // The operating conditions of the translated model: the fields' cell at
+    // reference conditions (1000 W/m², T) moved to G or Tc.
+    familyParameter_->addItem(tr("%1 (irradiance)").arg(QString::fromStdString(parameterLabel(kFamilyIrradiance))));
+    familyParameter_->addItem(tr("%1 (cell temperature)").arg(QString::fromStdString(parameterLabel(kFamilyCellTemperature))));
     familyParameter_->setCurrentIndex(fieldIndex("Rs"));
     describe(familyParameter_, tr("Family parameter"), tr("The parameter that varies over the family"));
     familyFrom_ = new QLineEdit(QStringLiteral("1"));
