@@ -73,8 +73,9 @@ void AnalysisWindow::buildUi()
     tabs_->addTab(buildTable(), tr("Curves and figures"));
     tabs_->addTab(buildFamilyTab(), tr("Family"));
     tabs_->addTab(buildMeasuredTab(), tr("Measured data"));
+    tabs_->addTab(buildDatasheetTab(), tr("Datasheet"));
     tabs_->setMaximumHeight(kTabsMaximumHeight);
-    describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit"));
+    describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     root->addWidget(tabs_);
 
     auto* undo = new QShortcut(QKeySequence::Undo, this);

@@ -423,6 +423,18 @@
         <source>not available</source>
         <translation>なし</translation>
     </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a number</source>
+        <translation>%1: &apos;%2&apos; は数値ではありません</translation>
+    </message>
+    <message>
+        <source>Ns: &apos;%1&apos; is not a whole number</source>
+        <translation>Ns: &apos;%1&apos; は整数ではありません</translation>
+    </message>
+    <message>
+        <source>the fields could not be read, so there is no reference curve</source>
+        <translation>入力欄を読めないため、基準曲線はありません</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
@@ -663,10 +675,6 @@
     <message>
         <source>Pages</source>
         <translation>ページ</translation>
-    </message>
-    <message>
-        <source>Curves and figures, family of curves, measured data and fit</source>
-        <translation>曲線と数値、曲線ファミリー、測定データとフィット</translation>
     </message>
     <message>
         <source>P–V curve</source>
@@ -963,6 +971,102 @@
     <message>
         <source>Rsc [Ω]</source>
         <translation>Rsc [Ω]</translation>
+    </message>
+    <message>
+        <source>The module&apos;s open-circuit voltage</source>
+        <translation>モジュールの開放電圧</translation>
+    </message>
+    <message>
+        <source>The module&apos;s short-circuit current</source>
+        <translation>モジュールの短絡電流</translation>
+    </message>
+    <message>
+        <source>The module&apos;s voltage at maximum power</source>
+        <translation>モジュールの最大電力点の電圧</translation>
+    </message>
+    <message>
+        <source>Imp [A]</source>
+        <translation>Imp [A]</translation>
+    </message>
+    <message>
+        <source>The module&apos;s current at maximum power</source>
+        <translation>モジュールの最大電力点の電流</translation>
+    </message>
+    <message>
+        <source>α Isc [A/K]</source>
+        <translation>α Isc [A/K]</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient of Isc</source>
+        <translation>Isc の温度係数</translation>
+    </message>
+    <message>
+        <source>β Voc [V/K]</source>
+        <translation>β Voc [V/K]</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient of Voc</source>
+        <translation>Voc の温度係数</translation>
+    </message>
+    <message>
+        <source>Ns</source>
+        <translation>Ns</translation>
+    </message>
+    <message>
+        <source>Number of cells in series</source>
+        <translation>直列セル数</translation>
+    </message>
+    <message>
+        <source>S [cm²]</source>
+        <translation>S [cm²]</translation>
+    </message>
+    <message>
+        <source>Area of one cell</source>
+        <translation>セル 1 枚の面積</translation>
+    </message>
+    <message>
+        <source>T [K]</source>
+        <translation>T [K]</translation>
+    </message>
+    <message>
+        <source>Temperature of the datasheet&apos;s reference conditions</source>
+        <translation>データシートの基準条件の温度</translation>
+    </message>
+    <message>
+        <source>Parameters to the main window</source>
+        <translation>パラメータを主ウィンドウへ</translation>
+    </message>
+    <message>
+        <source>Parameters from the datasheet</source>
+        <translation>データシートからのパラメータ</translation>
+    </message>
+    <message>
+        <source>Find Jo, Jph, Rs, Rsh and n per cell that meet the datasheet exactly (De Soto) and put them into the main window&apos;s fields; then press Start</source>
+        <translation>データシートを厳密に満たすセルあたりの Jo、Jph、Rs、Rsh、n を求め (De Soto)、主ウィンドウの入力欄へ入れます。そのあと Start を押してください</translation>
+    </message>
+    <message>
+        <source>No parameters from the datasheet: %1</source>
+        <translation>データシートからパラメータを求められません: %1</translation>
+    </message>
+    <message>
+        <source>Put the datasheet&apos;s cell parameters into the main window&apos;s fields: press Start</source>
+        <translation>データシートから求めたセルのパラメータを主ウィンドウの入力欄に入れました: Start を押してください</translation>
+    </message>
+    <message>
+        <source>Datasheet</source>
+        <translation>データシート</translation>
+    </message>
+    <message>
+        <source>Curves and figures, family of curves, measured data and fit, datasheet</source>
+        <translation>曲線と特性値、曲線群、測定データとフィット、データシート</translation>
+    </message>
+    <message>
+        <source>%1 (irradiance)</source>
+        <translation>%1 (放射照度)</translation>
+    </message>
+    <message>
+        <source>%1 (cell temperature)</source>
+        <translation>%1 (セル温度)</translation>
     </message>
 </context>
 <context>
