@@ -10,6 +10,7 @@
 #include "plot/nullcanvas.h"
 #include "app/analysis/analysismodel.h"
 #include "text/numtext.h"
+#include "text/referencetext.h"
 #include "core/errors.h"
 #include "plot/plot.h"
 #include "support/cells.h"
@@ -317,6 +318,11 @@ TEST(AnalysisModel, OperatingConditionsOutsideTheModelGiveReasons)
         EXPECT_TRUE(I.empty());
     }
     EXPECT_EQ(says(m.setFamily(kFamilyParameterCount, "1", "2", "2", false, '.')), "Choose a parameter");
+    // A cell outside the model at reference conditions: its own reason, one
+    // template (translated whole by the window).
+    const ReferenceCurve bad = familyCurveOf(cellWith("Rsh=0"), kFamilyIrradiance, 500);
+    EXPECT_STREQ(bad.error.text, referenceMessage(referenceInvalid(cellWith("Rsh=0"))).text);
+    EXPECT_EQ(says(bad.error), "the shunt resistance Rsh must be greater than 0 ohm");
     EXPECT_EQ(parameterLabel(kFamilyIrradiance), "G [W/m²]");
     EXPECT_EQ(parameterValueText(kFamilyCellTemperature, 250), "Tc = 250 K");
 }

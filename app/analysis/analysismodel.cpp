@@ -209,7 +209,10 @@ FamilyCell familyCellOf(const CellParameters& base, int parameter, double value,
         conditions.Tc = value;
     auto operating = operatingCell(base, conditions);
     if (!operating) {
-        out.why = conditionsMessage(operating.why(), base, decimalMark);
+        // The reference cell's own fault in its own template, translatable
+        // as a whole (conditionsMessage nests it as English text).
+        const bool cellFault = operating.why().kind == ConditionsWhy::Kind::ReferenceCellInvalid;
+        out.why = cellFault ? referenceMessage(referenceInvalid(base)) : conditionsMessage(operating.why(), base, decimalMark);
         return out;
     }
     out.operating = operating.value();
