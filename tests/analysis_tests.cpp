@@ -3,12 +3,14 @@
 // fit, the CSV of the shown series.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "plot/nullcanvas.h"
 #include "app/analysis/analysismodel.h"
 #include "text/numtext.h"
+#include "text/referencetext.h"
 #include "core/errors.h"
 #include "plot/plot.h"
 #include "support/cells.h"
@@ -252,6 +254,124 @@ TEST(AnalysisModel, SliderFollowsTheFamilyRange)
     ASSERT_EQ(says(m.setFamily(4, "0", "1", "2", false, '.')), "");
     EXPECT_NE(m.sliderCurve(0, I), "");
     EXPECT_TRUE(I.empty());
+}
+
+TEST(AnalysisModel, FamilyOverOperatingConditions)
+{
+    AnalysisModel m;  // the start-up cell: reference at 1000 W/m^2 and T = 300 K
+    // Over Tc the saturation current climbs: Voc falls from curve to curve,
+    // by about 2 mV/K for this silicon cell.
+    ASSERT_EQ(says(m.setFamily(kFamilyCellTemperature, "250", "350", "5", false, '.')), "");
+    const auto& tc = m.familyCurves();
+    ASSERT_EQ(tc.size(), 5u);
+    for (std::size_t k = 1; k < tc.size(); ++k) {
+        ASSERT_TRUE(tc[k].curve.error.empty()) << says(tc[k].curve.error);
+        EXPECT_LT(tc[k].curve.figures.Voc.value(), tc[k - 1].curve.figures.Voc.value()) << "Tc = " << tc[k].value;
+    }
+    const double slope = (tc[4].curve.figures.Voc.value() - tc[0].curve.figures.Voc.value()) / 100;
+    EXPECT_LT(slope, -1.5e-3);
+    EXPECT_GT(slope, -3e-3);
+    // Tc = Tref is the reference cell itself, bit for bit.
+    EXPECT_EQ(tc[2].curve.I, referenceCurveOf(kStartupCell).I);
+
+    // Over G: each curve and its figures are those of the translated cell
+    // (efficiency against G S); G = 0 is a dark cell, drawn without a NaN.
+    ASSERT_EQ(says(m.setFamily(kFamilyIrradiance, "0", "1000", "3", false, '.')), "");
+    const auto& g = m.familyCurves();
+    EXPECT_EQ(g[2].curve.I, referenceCurveOf(kStartupCell).I);
+    Conditions half;
+    half.G = 500;
+    const OperatingCell op = operatingCell(kStartupCell, half).value();
+    EXPECT_EQ(g[1].curve.I, referenceCurveOf(op.cell).I);
+    EXPECT_EQ(g[1].curve.figures.efficiency, operatingFigures(op).efficiency);
+    EXPECT_NE(g[1].curve.figures.efficiency, referenceFigures(op.cell).efficiency);
+    ASSERT_TRUE(g[0].curve.error.empty()) << says(g[0].curve.error);
+    EXPECT_EQ(g[0].curve.figures.Voc, 0);
+    for (double i : g[0].curve.I) ASSERT_TRUE(std::isfinite(i));
+    EXPECT_FALSE(g[0].curve.I.empty());
+
+    // The slider moves the same translated cell.
+    std::vector<double> I;
+    ASSERT_EQ(says(m.setFamily(kFamilyCellTemperature, "250", "350", "3", false, '.')), "");
+    ASSERT_EQ(m.sliderCurve(250, I), "");
+    EXPECT_EQ(I, m.familyCurves()[0].curve.I);
+}
+
+TEST(AnalysisModel, OperatingConditionsOutsideTheModelGiveReasons)
+{
+    AnalysisModel m;
+    struct Case {
+        int parameter;
+        const char *from, *to;
+        const char* reason;  // of the first curve
+    } cases[] = {
+        {kFamilyIrradiance, "-100", "1000", "the irradiance G must not be negative; got -100 W/m^2"},
+        {kFamilyCellTemperature, "0", "300", "the cell temperature Tc must be greater than 0 K; got 0 K"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(says(m.setFamily(c.parameter, c.from, c.to, "2", false, '.')), "");
+        EXPECT_EQ(says(m.familyCurves()[0].curve.error), c.reason);
+        EXPECT_TRUE(m.familyCurves()[0].curve.I.empty());
+        EXPECT_TRUE(m.familyCurves()[1].curve.error.empty());
+        std::vector<double> I;
+        EXPECT_EQ(m.sliderCurve(m.sliderValue(0), I), c.reason);
+        EXPECT_TRUE(I.empty());
+    }
+    EXPECT_EQ(says(m.setFamily(kFamilyParameterCount, "1", "2", "2", false, '.')), "Choose a parameter");
+    // A cell outside the model at reference conditions: its own reason, one
+    // template (translated whole by the window).
+    const ReferenceCurve bad = familyCurveOf(cellWith("Rsh=0"), kFamilyIrradiance, 500);
+    EXPECT_STREQ(bad.error.text, referenceMessage(referenceInvalid(cellWith("Rsh=0"))).text);
+    EXPECT_EQ(says(bad.error), "the shunt resistance Rsh must be greater than 0 ohm");
+    EXPECT_EQ(parameterLabel(kFamilyIrradiance), "G [W/m²]");
+    EXPECT_EQ(parameterValueText(kFamilyCellTemperature, 250), "Tc = 250 K");
+}
+
+namespace {
+
+// The 60-cell module of the datasheet solver's tests, cells of 156.25 cm^2.
+const DatasheetFormTexts kModuleForm = {"38.3", "9.43", "31.0", "8.71", "0.005658", "-0.13788", "60", "156.25", "298.15"};
+
+DatasheetFormTexts formWith(std::size_t entry, const char* text)
+{
+    DatasheetFormTexts t = kModuleForm;
+    t[entry] = text;
+    return t;
+}
+
+}  // namespace
+
+TEST(AnalysisModel, DatasheetFormGivesTheFieldTexts)
+{
+    Datasheet d{38.3, 9.43, 31.0, 8.71, 0.005658, -0.13788, 156.25, 298.15, 60, {}};
+    const CellParameters want = parametersFromDatasheet(d).value().cell;
+    for (const char mark : {'.', ','}) {
+        DatasheetFormTexts form = kModuleForm;
+        for (auto& t : form) std::replace(t.begin(), t.end(), '.', mark);
+        const auto texts = datasheetFieldTexts(form, mark);
+        ASSERT_TRUE(texts) << says(texts.why());
+        // The very doubles of the solver, read back by the fields' parser.
+        for (int i = 0; i < kFieldCount; ++i)
+            EXPECT_EQ(parseFieldNumber(texts.value()[i], mark), want.*kParameterFields[i].member) << texts.value()[i];
+    }
+    EXPECT_NEAR(want.Jph * want.S, 9.45, 0.01);  // the module's photocurrent, A
+
+    struct Case {
+        DatasheetFormTexts form;
+        const char* reason;
+    } errors[] = {
+        {formWith(0, "x"), "Voc: 'x' is not a number"},
+        {formWith(5, ""), "beta_voc: '' is not a number"},
+        {formWith(6, "60.5"), "Ns: '60.5' is not a whole number"},
+        {formWith(6, "0"), "the number of cells in series must be from 1 to 100000; got 0"},
+        {formWith(2, "40"), "Vmp must lie below Voc; got Vmp 40 V"},
+        {formWith(8, "-1"), "the datasheet's T must be greater than 0; got -1"},
+    };
+    for (const Case& c : errors) {
+        const auto texts = datasheetFieldTexts(c.form, '.');
+        ASSERT_FALSE(texts);
+        EXPECT_EQ(says(texts.why()), c.reason);
+    }
 }
 
 TEST(AnalysisModel, MeasuredCurveAndFit)

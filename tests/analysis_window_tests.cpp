@@ -3,6 +3,7 @@
 // keeps its state, and the window's commands with their error messages.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
@@ -726,6 +727,70 @@ TEST_F(AnalysisWindowTest, JapaneseUnderAJapaneseLocale)
     japanese.reset();
     analysis::installTranslations(QLocale::c());
     EXPECT_EQ(analysis::messageString({"Choose a parameter", {}}), "Choose a parameter");
+}
+
+TEST_F(AnalysisWindowTest, DatasheetFormFillsTheMainWindowsFields)
+{
+    analysis::DatasheetFormTexts form;
+    for (std::size_t i = 0; i < form.size(); ++i) form[i] = window->datasheetEntry(i)->text().toStdString();
+    const auto want = analysis::datasheetFieldTexts(form, '.');
+    ASSERT_TRUE(want) << analysis::messageString(want.why()).toStdString();
+    window->sendDatasheetToMainWindow();
+    EXPECT_EQ(host.puts, 1);
+    EXPECT_EQ(host.put, want.value());
+    // No physical solution: the reason, and the fields stay as they are.
+    window->datasheetEntry(2)->setText("40");
+    window->sendDatasheetToMainWindow();
+    EXPECT_EQ(host.puts, 1);
+    EXPECT_TRUE(window->statusLabel()->text().contains("Vmp must lie below Voc; got Vmp 40 V"))
+        << window->statusLabel()->text().toStdString();
+}
+
+namespace {
+
+// `text` without the `values` put into its placeholders.
+QString withoutValues(QString text, const QStringList& values)
+{
+    for (const QString& v : values) text.remove(v);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(AnalysisWindowTest, ReasonsOfTheToolkitFreeLayersInJapanese)
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto japanese = std::make_unique<analysis::AnalysisWindow>(&host);
+    QLocale::setDefault(QLocale::c());
+    const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    // An English word left in a reason that names symbols (Voc, G, W/m^2).
+    const QRegularExpression word(QStringLiteral("[a-z]{4,}"));
+    const auto fileWith = [&](const char* name, const char* content) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    };
+    // A measured-file error, then a fit refusal: no letter but the values'.
+    const QString empty = fileWith("empty.csv", "V,I\n");
+    japanese->openMeasuredFile(empty);
+    QString shown = japanese->statusLabel()->text();
+    EXPECT_FALSE(withoutValues(shown, {QFileInfo(empty).fileName()}).contains(letter)) << shown.toStdString();
+    japanese->openMeasuredFile(fileWith("few.csv", "V,I\n0,0.01\n0.1,0.009\n"));
+    japanese->runFit();
+    shown = japanese->statusLabel()->text();
+    EXPECT_FALSE(japanese->model().fitResult());
+    EXPECT_FALSE(shown.contains(letter)) << shown.toStdString();
+    // A datasheet without solution and an irradiance the translation refuses.
+    japanese->datasheetEntry(2)->setText("40");
+    japanese->sendDatasheetToMainWindow();
+    shown = japanese->statusLabel()->text();
+    EXPECT_FALSE(shown.contains(word)) << shown.toStdString();
+    const auto g = analysis::familyCurveOf(japanese->model().baseCell(), analysis::kFamilyIrradiance, -1);
+    shown = analysis::messageString(g.error);
+    EXPECT_FALSE(shown.contains(word)) << shown.toStdString();
+    japanese.reset();
+    analysis::installTranslations(QLocale::c());
 }
 
 TEST_F(AnalysisWindowTest, FitTemperatureFollowsThePressUntilEditedAndFoldersAreRemembered)

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
+#include "text/conditionstext.h"
 #include "text/fault.h"
 #include "text/csv.h"
 #include "text/fittext.h"
@@ -72,12 +74,12 @@ ReferenceCurve referenceCurveOf(const CellParameters& cell)
     ReferenceCurve c;
     c.figures = referenceFigures(cell);
     if (!c.figures.invalid.empty()) {
-        c.error = referenceText(c.figures.invalid);
+        c.error = referenceMessage(c.figures.invalid);
         return c;
     }
     c.V = sweepVoltages();
     std::vector<double> J(c.V.size());
-    c.error = referenceText(referenceCurve(cell, c.V, J));
+    c.error = referenceMessage(referenceCurve(cell, c.V, J));
     if (!c.error.empty()) {
         c.V.clear();
         return c;
@@ -93,17 +95,36 @@ CurrentUnit currentUnitFor(double maxAbsCurrent)
     return {1000.0, "mA"};
 }
 
+namespace {
+
+// The operating conditions as a family names them.
+struct ConditionName {
+    const char* name;
+    const char* unit;  // as the window writes it
+};
+constexpr ConditionName kConditionNames[] = {{"G", "W/m²"}, {"Tc", "K"}};
+
+// The name and unit (as the window writes it) of a family parameter.
+ConditionName familyParameterName(int parameter)
+{
+    if (parameter >= kFieldCount) return kConditionNames[parameter == kFamilyIrradiance ? 0 : 1];
+    const ParameterField& f = kParameterFields.at(static_cast<std::size_t>(parameter));
+    return {f.name, displayUnit(f.unit)};
+}
+
+}  // namespace
+
 std::string parameterLabel(int parameter)
 {
-    const ParameterField& f = kParameterFields.at(static_cast<std::size_t>(parameter));
+    const ConditionName f = familyParameterName(parameter);
     std::string s = f.name;
-    if (*f.unit) s += std::string(" [") + displayUnit(f.unit) + "]";
+    if (*f.unit) s += std::string(" [") + f.unit + "]";
     return s;
 }
 
 std::string parameterValueText(int parameter, double value, int significant)
 {
-    const ParameterField& f = kParameterFields.at(static_cast<std::size_t>(parameter));
+    const ConditionName f = familyParameterName(parameter);
     std::string number = "?";
     if (std::isfinite(value) && significant > 0) {
         char buf[64];
@@ -113,7 +134,7 @@ std::string parameterValueText(int parameter, double value, int significant)
         number = fieldTextFor(value, '.');
     }
     std::string s = std::string(f.name) + " = " + number;
-    if (*f.unit) s += std::string(" ") + displayUnit(f.unit);
+    if (*f.unit) s += std::string(" ") + f.unit;
     return s;
 }
 
@@ -174,6 +195,86 @@ FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits di
     return texts;
 }
 
+FamilyCell familyCellOf(const CellParameters& base, int parameter, double value, char decimalMark)
+{
+    FamilyCell out{base, std::nullopt, {}};
+    if (parameter < kFieldCount) {
+        out.cell.*kParameterFields.at(static_cast<std::size_t>(parameter)).member = value;
+        return out;
+    }
+    Conditions conditions;
+    if (parameter == kFamilyIrradiance)
+        conditions.G = value;
+    else
+        conditions.Tc = value;
+    auto operating = operatingCell(base, conditions);
+    if (!operating) {
+        // The reference cell's own fault in its own template, translatable
+        // as a whole (conditionsMessage nests it as English text).
+        const bool cellFault = operating.why().kind == ConditionsWhy::Kind::ReferenceCellInvalid;
+        out.why = cellFault ? referenceMessage(referenceInvalid(base)) : conditionsMessage(operating.why(), base, decimalMark);
+        return out;
+    }
+    out.operating = operating.value();
+    out.cell = operating.value().cell;
+    if (std::isinf(out.cell.Rsh)) out.cell.Rsh = std::numeric_limits<double>::max();  // dark: no shunt
+    return out;
+}
+
+ReferenceCurve familyCurveOf(const CellParameters& base, int parameter, double value, char decimalMark)
+{
+    const FamilyCell at = familyCellOf(base, parameter, value, decimalMark);
+    if (!at.why.empty()) {
+        ReferenceCurve c;
+        c.error = at.why;
+        return c;
+    }
+    ReferenceCurve c = referenceCurveOf(at.cell);
+    if (at.operating) c.figures = operatingFigures(*at.operating);
+    return c;
+}
+
+namespace {
+
+// The form's entries that parametersFromDatasheet takes as doubles, and
+// where they go (Ns, entry 6, is a whole number).
+constexpr double Datasheet::*kDatasheetFormMembers[] = {&Datasheet::Voc, &Datasheet::Isc,      &Datasheet::Vmp,
+                                                        &Datasheet::Imp, &Datasheet::alphaIsc, &Datasheet::betaVoc,
+                                                        nullptr,         &Datasheet::S,        &Datasheet::Tref};
+constexpr std::size_t kCellsEntry = 6;
+
+// One entry of the form as a number, or why not.
+Result<double, Message> datasheetEntry(const std::string& text, const char* name, char decimalMark)
+{
+    try {
+        return parseFieldNumber(text, decimalMark);
+    } catch (const std::exception&) {
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "%1: '%2' is not a number"), {name, text}};
+    }
+}
+
+}  // namespace
+
+Result<FieldTexts, Message> datasheetFieldTexts(const DatasheetFormTexts& texts, char decimalMark)
+{
+    Datasheet d;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i == kCellsEntry) continue;
+        const auto v = datasheetEntry(texts[i], kDatasheetFormEntries[i], decimalMark);
+        if (!v) return v.why();
+        d.*kDatasheetFormMembers[i] = v.value();
+    }
+    const std::string cells = trimmed(texts[kCellsEntry]);
+    const auto [end, ec] = std::from_chars(cells.data(), cells.data() + cells.size(), d.cells);
+    if (cells.empty() || ec != std::errc() || end != cells.data() + cells.size())
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Ns: '%1' is not a whole number"), {texts[kCellsEntry]}};
+    const auto fit = parametersFromDatasheet(d);
+    if (!fit) return datasheetMessage(fit.why(), decimalMark);
+    FieldTexts out;
+    for (int i = 0; i < kFieldCount; ++i) out[i] = fieldTextFor(fit.value().cell.*kParameterFields[i].member, decimalMark);
+    return out;
+}
+
 AnalysisModel::AnalysisModel() : baseCell_(startupCell()), sweepV_(sweepVoltages())
 {
     reference_ = referenceCurveOf(baseCell_);
@@ -184,7 +285,8 @@ void AnalysisModel::setPress(const PressRecord& press)
     press_ = press;
     baseCell_ = press.parameters().value_or(startupCell());
     reference_ = press.parameters() ? referenceCurveOf(baseCell_) : ReferenceCurve{};
-    if (!press.parameters()) reference_.error = "the fields could not be read, so there is no reference curve";
+    if (!press.parameters())
+        reference_.error = {BRENVIK_TRANSLATE_NOOP("Messages", "the fields could not be read, so there is no reference curve"), {}};
 }
 
 Series AnalysisModel::legacySeries() const
@@ -277,7 +379,7 @@ void AnalysisModel::relabelPins()
 Message AnalysisModel::setFamily(int parameter, std::string_view fromText, std::string_view toText,
                                  std::string_view countText, bool logarithmic, char decimalMark)
 {
-    if (parameter < 0 || parameter >= kFieldCount) return {BRENVIK_TRANSLATE_NOOP("Messages", "Choose a parameter"), {}};
+    if (parameter < 0 || parameter >= kFamilyParameterCount) return {BRENVIK_TRANSLATE_NOOP("Messages", "Choose a parameter"), {}};
     Message why;
     const auto from = readNumber(fromText, decimalMark, kFromWords, why);
     if (!from) return why;
@@ -300,11 +402,10 @@ Message AnalysisModel::setFamily(int parameter, std::string_view fromText, std::
     const ParameterRange range{*from, *to, n, logarithmic};  // the values --vary gives for the same range
     for (int k = 0; k < n; ++k) {
         const double v = range.at(k);
-        CellParameters cell = baseCell_;
-        cell.*kParameterFields[parameter].member = v;
-        curves.push_back({v, referenceCurveOf(cell)});
+        curves.push_back({v, familyCurveOf(baseCell_, parameter, v, decimalMark)});
     }
     family_ = family;
+    familyMark_ = decimalMark;
     familyCurves_ = std::move(curves);
     return {};
 }
@@ -322,13 +423,13 @@ double AnalysisModel::sliderValue(int position) const
     return family_.from + (family_.to - family_.from) * t;
 }
 
-std::string AnalysisModel::sliderCurve(double value, std::vector<double>& I) const
+Message AnalysisModel::sliderReason(double value, std::vector<double>& I) const
 {
-    CellParameters cell = baseCell_;
-    cell.*kParameterFields[family_.parameter].member = value;
+    const FamilyCell at = familyCellOf(baseCell_, family_.parameter, value, familyMark_);
     I.resize(sweepV_.size());
-    std::string error = referenceText(referenceInvalid(cell));
-    if (error.empty()) error = referenceText(referenceCurve(cell, sweepV_, I));
+    Message error = at.why;
+    if (error.empty()) error = referenceMessage(referenceInvalid(at.cell));
+    if (error.empty()) error = referenceMessage(referenceCurve(at.cell, sweepV_, I));
     if (!error.empty()) {
         I.clear();
         return error;

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "command/pressrecord.h"
+#include "core/conditions.h"
+#include "core/datasheet.h"
+#include "core/fields.h"
 #include "core/fit.h"
 #include "core/measured.h"
 #include "text/fittext.h"
@@ -32,7 +35,7 @@ struct Series {
 struct ReferenceCurve {
     std::vector<double> V, I;
     ReferenceFigures figures;
-    std::string error;  // non-empty when there is no curve (then V, I are empty)
+    Message error;  // non-empty when there is no curve (then V, I are empty)
 };
 
 ReferenceCurve referenceCurveOf(const CellParameters& cell);
@@ -55,8 +58,15 @@ inline constexpr int kMaxPins = 24;
 
 // The range a family of reference curves spans: which parameter, from and
 // to which value, how many curves, evenly or logarithmically spaced.
+// Beside the seven fields (indices into kParameterFields), a family varies
+// the operating conditions of the translated model (core/conditions.h): the
+// cell of the fields at reference conditions, moved to G or Tc.
+inline constexpr int kFamilyIrradiance = kFieldCount;            // G, W/m^2
+inline constexpr int kFamilyCellTemperature = kFieldCount + 1;   // Tc, K
+inline constexpr int kFamilyParameterCount = kFieldCount + 2;
+
 struct FamilyRange {
-    int parameter = 3;  // index into kParameterFields (3 = Rs)
+    int parameter = 3;  // a field index (3 = Rs), kFamilyIrradiance or kFamilyCellTemperature
     double from = 0, to = 0;
     int count = 0;
     bool logarithmic = false;
@@ -77,11 +87,38 @@ struct CurrentUnit {
 };
 CurrentUnit currentUnitFor(double maxAbsCurrent);
 
-// A parameter's label with its unit for the window: "Rs [Ω]", "n".
+// A family parameter's label with its unit for the window: "Rs [Ω]", "n",
+// "G [W/m²]", "Tc [K]".
 std::string parameterLabel(int parameter);
 // "Rs = 20 Ω": the value as the field parser's shortest exact text, or
 // rounded to `significant` digits when that is above 0.
 std::string parameterValueText(int parameter, double value, int significant = 0);
+
+// The cell a family draws for `parameter` at `value`: `base` with that field
+// set, or `base` translated to G or Tc (its other condition at reference).
+// A dark cell's infinite shunt is drawn as the largest double (it carries
+// |V| / 1.8e308 A, below anything a chart shows).  The reason when the
+// translation has none (numbers written with `decimalMark`).
+struct FamilyCell {
+    CellParameters cell;                     // what the curve is drawn with
+    std::optional<OperatingCell> operating;  // for G and Tc: the translated cell
+    Message why;                             // non-empty: no cell
+};
+FamilyCell familyCellOf(const CellParameters& base, int parameter, double value, char decimalMark = '.');
+
+// The reference curve of familyCellOf(); for G and Tc its figures are those
+// of the translated cell (efficiency against G S, operatingFigures).
+ReferenceCurve familyCurveOf(const CellParameters& base, int parameter, double value, char decimalMark = '.');
+
+// The datasheet form: its entries in kDatasheetFormEntries order, as typed.
+inline constexpr std::array<const char*, 9> kDatasheetFormEntries = {"Voc",      "Isc", "Vmp", "Imp", "alpha_isc",
+                                                                     "beta_voc", "Ns",  "S",   "T"};
+using DatasheetFormTexts = std::array<std::string, kDatasheetFormEntries.size()>;
+
+// The seven field texts (fieldTextFor with `decimalMark`) of the cell that
+// parametersFromDatasheet finds for the form's entries; the reason when an
+// entry is not a number or there is no physical solution.
+Result<FieldTexts, Message> datasheetFieldTexts(const DatasheetFormTexts& texts, char decimalMark);
 
 // All series as one CSV: header "series,V,I", one line a point, currents in
 // A (photocurrent positive), numbers as std::to_chars shortest; names with
@@ -143,8 +180,10 @@ public:
     // family's range (linear or logarithmic).
     double sliderValue(int position) const;
     // The reference curve of baseCell() with the family's parameter at
-    // `value`, written into `I` (V is sweepVoltages()).  "" or the reason.
-    std::string sliderCurve(double value, std::vector<double>& I) const;
+    // `value`, written into `I` (V is sweepVoltages()).  Empty or the reason.
+    Message sliderReason(double value, std::vector<double>& I) const;
+    // The same with the reason in English ("" on success).
+    std::string sliderCurve(double value, std::vector<double>& I) const { return messageText(sliderReason(value, I)); }
     const std::vector<double>& sweepV() const { return sweepV_; }
 
     // --- measured curve and fit ---
@@ -169,6 +208,7 @@ private:
     // The last removed pin and where it stood, for undoRemovePin().
     std::optional<std::pair<std::size_t, Pin>> removed_;
     FamilyRange family_;
+    char familyMark_ = '.';  // the decimal mark of the family's reasons
     std::vector<FamilyCurve> familyCurves_;
     std::vector<double> sweepV_;
     std::vector<MeasuredPoint> measured_;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <set>
 #include <vector>
@@ -67,6 +68,9 @@ public:
     void openMeasuredFile(const QString& path);
     void runFit();
     void sendFitToMainWindow();  // rounded unless exactFitDigits() is checked
+    // The five parameters of the datasheet form's module into the main
+    // window's fields, or why there are none.
+    void sendDatasheetToMainWindow();
     void setPowerShown(bool shown);
     void setSeriesShown(int legendRow, bool shown);
     bool exportPng(const QString& path);
@@ -96,6 +100,8 @@ public:
     QLabel* fitLabel() const { return fitText_; }
     QPushButton* sendButton() const { return send_; }
     QCheckBox* exactFitDigits() const { return exactDigits_; }
+    // The datasheet form's entries in kDatasheetFormEntries order.
+    QLineEdit* datasheetEntry(std::size_t index) const { return datasheet_.at(index); }
     QLineSeries* sliderSeries() const { return sliderSeries_; }
     QValueAxis* voltageAxis() const { return axisV_; }
     QValueAxis* currentAxis() const { return axisI_; }
@@ -123,6 +129,8 @@ private:
     QWidget* buildChartPane();
     QWidget* buildFamilyTab();
     QWidget* buildMeasuredTab();
+    // analysiswindow_datasheet.cpp
+    QWidget* buildDatasheetTab();
     QTableWidget* buildTable();
     void describe(QWidget* control, const QString& name, const QString& description);
     void placeOnScreen();
@@ -198,6 +206,7 @@ private:
     QLabel* fitText_;
     QPushButton* send_;
     QCheckBox* exactDigits_;
+    std::array<QLineEdit*, kDatasheetFormEntries.size()> datasheet_{};
 };
 
 }  // namespace brenvik::analysis

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/analysis/analysiswindow.h"
+#include "app/analysis/translations.h"
 
 namespace brenvik::analysis {
 
@@ -303,10 +304,10 @@ void AnalysisWindow::applySlider()
     sliderValue_->setText(text);
     sliderSeries_->setName(tr("slider: %1").arg(text));
     std::vector<double> I;
-    const std::string error = model_.sliderCurve(value, I);
+    const Message error = model_.sliderReason(value, I);
     if (!error.empty()) {
         sliderSeries_->clear();
-        showMessage(tr("The slider's value cannot be solved: %1").arg(QString::fromStdString(error)), true);
+        showMessage(tr("The slider's value cannot be solved: %1").arg(messageString(error)), true);
         return;
     }
     const std::vector<double>& V = model_.sweepV();

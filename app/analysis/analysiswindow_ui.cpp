@@ -73,8 +73,9 @@ void AnalysisWindow::buildUi()
     tabs_->addTab(buildTable(), tr("Curves and figures"));
     tabs_->addTab(buildFamilyTab(), tr("Family"));
     tabs_->addTab(buildMeasuredTab(), tr("Measured data"));
+    tabs_->addTab(buildDatasheetTab(), tr("Datasheet"));
     tabs_->setMaximumHeight(kTabsMaximumHeight);
-    describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit"));
+    describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     root->addWidget(tabs_);
 
     auto* undo = new QShortcut(QKeySequence::Undo, this);
@@ -173,6 +174,10 @@ QWidget* AnalysisWindow::buildFamilyTab()
     auto* form = new QFormLayout(page);
     familyParameter_ = new QComboBox;
     for (int i = 0; i < kFieldCount; ++i) familyParameter_->addItem(QString::fromStdString(parameterLabel(i)));
+    // The operating conditions of the translated model: the fields' cell at
+    // reference conditions (1000 W/m², T) moved to G or Tc.
+    familyParameter_->addItem(tr("%1 (irradiance)").arg(QString::fromStdString(parameterLabel(kFamilyIrradiance))));
+    familyParameter_->addItem(tr("%1 (cell temperature)").arg(QString::fromStdString(parameterLabel(kFamilyCellTemperature))));
     familyParameter_->setCurrentIndex(fieldIndex("Rs"));
     describe(familyParameter_, tr("Family parameter"), tr("The parameter that varies over the family"));
     familyFrom_ = new QLineEdit(QStringLiteral("1"));

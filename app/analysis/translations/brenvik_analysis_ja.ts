@@ -40,20 +40,400 @@
         <translation>対数刻みの範囲は正の値だけです (0 や負の値には届きません): 開始値と終了値を 0 より大きくしてください</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>%1: no measured points</source>
-        <translation>%1: 測定点がありません</translation>
-    </message>
-    <message>
         <source>Open a measured curve (CSV) first</source>
         <translation>先に測定データ (CSV) を開いてください</translation>
     </message>
     <message>
-        <source>The fit failed: %1</source>
-        <translation>フィットできません: %1</translation>
+        <source>line %1: unknown column &apos;%2&apos; (the columns are %3)</source>
+        <translation>%1 行目: 不明な列 &apos;%2&apos; です (列は %3)</translation>
+    </message>
+    <message>
+        <source>line %1: column &apos;%2&apos; appears twice</source>
+        <translation>%1 行目: 列 &apos;%2&apos; が 2 回あります</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 MiB</source>
+        <translation>ファイルが %1 MiB を超えています</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>ファイルを読めません</translation>
+    </message>
+    <message>
+        <source>the file has no header line</source>
+        <translation>ファイルに見出し行がありません</translation>
+    </message>
+    <message>
+        <source>line %1: %2 cells, the header has %3</source>
+        <translation>%1 行目: セルが %2 個ありますが、見出しは %3 個です</translation>
+    </message>
+    <message>
+        <source>the irradiance G must not be negative; got %1 W/m^2</source>
+        <translation>放射照度 G は負にできません (%1 W/m^2)</translation>
+    </message>
+    <message>
+        <source>the irradiance G is not a finite number</source>
+        <translation>放射照度 G が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the cell temperature Tc must be greater than 0 K; got %1 K</source>
+        <translation>セル温度 Tc は 0 K より大きくしてください (%1 K)</translation>
+    </message>
+    <message>
+        <source>the cell temperature Tc is not a finite number</source>
+        <translation>セル温度 Tc が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the number of cells in series must be from 1 to %1; got %2</source>
+        <translation>直列セル数は 1 から %1 までです (%2)</translation>
+    </message>
+    <message>
+        <source>the band gap, its temperature coefficient and alpha_jsc must be finite numbers</source>
+        <translation>バンドギャップ、その温度係数と alpha_jsc は有限の数値にしてください</translation>
+    </message>
+    <message>
+        <source>the band gap must stay above 0 eV; it would be %1 eV</source>
+        <translation>バンドギャップは 0 eV より大きくなければなりません (%1 eV になります)</translation>
+    </message>
+    <message>
+        <source>the cell at reference conditions: %1</source>
+        <translation>基準条件のセル: %1</translation>
+    </message>
+    <message>
+        <source>the photocurrent density would be negative at this temperature (%1 A/cm^2): alpha_jsc takes it below 0</source>
+        <translation>この温度では光電流密度が負になります (%1 A/cm^2): alpha_jsc で 0 を下回ります</translation>
+    </message>
+    <message>
+        <source>the translated %1 lies above the range of a double</source>
+        <translation>換算後の %1 が double の範囲を超えます</translation>
+    </message>
+    <message>
+        <source>the translated %1 lies below the range of a double</source>
+        <translation>換算後の %1 が double の範囲を下回ります</translation>
+    </message>
+    <message>
+        <source>the datasheet&apos;s %1 is not a finite number</source>
+        <translation>データシートの %1 が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the datasheet&apos;s %1 must be greater than 0; got %2</source>
+        <translation>データシートの %1 は 0 より大きくしてください (%2)</translation>
+    </message>
+    <message>
+        <source>no physical solution: the datasheet needs a negative series resistance (%1 ohm for the module)</source>
+        <translation>物理的な解がありません: このデータシートには負の直列抵抗が必要です (モジュールで %1 Ω)</translation>
+    </message>
+    <message>
+        <source>no physical solution: the datasheet needs an infinite shunt resistance</source>
+        <translation>物理的な解がありません: このデータシートには無限大の並列抵抗が必要です</translation>
+    </message>
+    <message>
+        <source>no physical solution: the datasheet needs a negative shunt resistance (%1 ohm for the module)</source>
+        <translation>物理的な解がありません: このデータシートには負の並列抵抗が必要です (モジュールで %1 Ω)</translation>
+    </message>
+    <message>
+        <source>no physical solution: the saturation current would be %1 A</source>
+        <translation>物理的な解がありません: 飽和電流が %1 A になります</translation>
+    </message>
+    <message>
+        <source>no physical solution: the photocurrent would be %1 A</source>
+        <translation>物理的な解がありません: 光電流が %1 A になります</translation>
+    </message>
+    <message>
+        <source>the parameters per cell lie beyond the range of a double</source>
+        <translation>セルあたりのパラメータが double の範囲を超えます</translation>
+    </message>
+    <message>
+        <source>no parameters meet the five conditions: the search ended %1 away (relative)</source>
+        <translation>5 つの条件を満たすパラメータがありません: 探索は相対誤差 %1 で止まりました</translation>
+    </message>
+    <message>
+        <source>Vmp must lie below Voc; got Vmp %1 V</source>
+        <translation>Vmp は Voc より小さくしてください (Vmp %1 V)</translation>
+    </message>
+    <message>
+        <source>Imp must lie below Isc; got Imp %1 A</source>
+        <translation>Imp は Isc より小さくしてください (Imp %1 A)</translation>
+    </message>
+    <message>
+        <source>Voc + 2 K beta_voc must stay above 0 V; got %1 V</source>
+        <translation>Voc + 2 K × beta_voc は 0 V より大きくなければなりません (%1 V)</translation>
+    </message>
+    <message>
+        <source>the band gap must be a finite number above 0 eV at Tref and Tref + 2 K, with a finite temperature coefficient; got %1</source>
+        <translation>バンドギャップは Tref と Tref + 2 K で 0 eV より大きい有限の数値、温度係数も有限でなければなりません (%1)</translation>
+    </message>
+    <message>
+        <source>the area S must be a finite number above 0 cm^2; it is %1</source>
+        <translation>面積 S は 0 cm^2 より大きい有限の数値にしてください (%1)</translation>
+    </message>
+    <message>
+        <source>the temperature T must be a finite number above 0 K; it is %1</source>
+        <translation>温度 T は 0 K より大きい有限の数値にしてください (%1)</translation>
+    </message>
+    <message>
+        <source>too few points: %1, at least %2 are needed</source>
+        <translation>点が少なすぎます: %1 点です (%2 点以上必要です)</translation>
+    </message>
+    <message>
+        <source>point %1 is not a finite number</source>
+        <translation>%1 番目の点が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>every point has the same voltage, %1 V</source>
+        <translation>すべての点が同じ電圧 %1 V です</translation>
+    </message>
+    <message>
+        <source>no point in the power quadrant and none near 0 V (the points run from %1 V to %2 V): neither an illuminated nor a dark curve can be fitted</source>
+        <translation>発電象限にも 0 V 付近にも点がありません (点は %1 V から %2 V まで): 光照射時の曲線も暗時の曲線もフィットできません</translation>
+    </message>
+    <message>
+        <source>no point beyond the knee: up to %1 V the current falls only %2 % of Isc below the shunt line, so Rs and n cannot be told apart</source>
+        <translation>肩より先に点がありません: %1 V までで電流は並列抵抗の直線から Isc の %2 % しか下がらないため、Rs と n を区別できません</translation>
+    </message>
+    <message>
+        <source>a dark curve needs points in forward bias (V &gt; 0 with a forward current); the highest voltage is %1 V</source>
+        <translation>暗時の曲線には順バイアスの点 (V &gt; 0 で順方向電流) が必要です: 最高電圧は %1 V です</translation>
+    </message>
+    <message>
+        <source>not a dark curve: it carries a photocurrent of about %1 A</source>
+        <translation>暗時の曲線ではありません: 約 %1 A の光電流があります</translation>
+    </message>
+    <message>
+        <source>%1 of %2 points lie far from every single-diode curve</source>
+        <translation>%2 点中 %1 点がどの単一ダイオード曲線からも遠く離れています</translation>
+    </message>
+    <message>
+        <source>no convergence after %1 runs of the least-squares fit</source>
+        <translation>最小二乗フィットを %1 回行っても収束しません</translation>
+    </message>
+    <message>
+        <source>dark fit (Jph = 0), least squares on the log of the current</source>
+        <translation>暗時フィット (Jph = 0)、電流の対数で最小二乗</translation>
+    </message>
+    <message>
+        <source>illuminated fit, least squares on the current</source>
+        <translation>光照射時フィット、電流で最小二乗</translation>
+    </message>
+    <message>
+        <source>the points stop before open circuit: Voc is the model&apos;s</source>
+        <translation>点が開放電圧の手前で終わっています: Voc はモデルの値です</translation>
+    </message>
+    <message>
+        <source>%1 points repeat a voltage: kept, each its own residual</source>
+        <translation>%1 点が同じ電圧を繰り返しています: それぞれ別の残差として残しました</translation>
+    </message>
+    <message>
+        <source>%1 points averaged in %2 bins of equal count for the fit</source>
+        <translation>フィットのため %1 点を同数ずつ %2 区間で平均しました</translation>
+    </message>
+    <message>
+        <source>%1 outlying points down-weighted (Huber loss)</source>
+        <translation>外れ値 %1 点の重みを下げました (Huber 損失)</translation>
+    </message>
+    <message>
+        <source>no rows of numbers separated by &apos;,&apos;, &apos;;&apos; or a tab at the end of the file</source>
+        <translation>ファイルの末尾に &apos;,&apos;、&apos;;&apos; またはタブで区切った数値の行がありません</translation>
+    </message>
+    <message>
+        <source>line %1: there is no header row to find the named columns in</source>
+        <translation>%1 行目: 指定した列を探す見出し行がありません</translation>
+    </message>
+    <message>
+        <source>line %1: the header has no column &quot;%2&quot;</source>
+        <translation>%1 行目: 見出しに列 &quot;%2&quot; がありません</translation>
+    </message>
+    <message>
+        <source>line %1: the current &quot;%2&quot; is not a number</source>
+        <translation>%1 行目: 電流 &quot;%2&quot; は数値ではありません</translation>
+    </message>
+    <message>
+        <source>line %1: the voltage &quot;%2&quot; is not a number</source>
+        <translation>%1 行目: 電圧 &quot;%2&quot; は数値ではありません</translation>
+    </message>
+    <message>
+        <source>line %1: the first column, &quot;%2&quot;, is not a voltage (V, U, Voltage): name the columns to read</source>
+        <translation>%1 行目: 1 列目 &quot;%2&quot; は電圧 (V, U, Voltage) ではありません: 読む列を指定してください</translation>
+    </message>
+    <message>
+        <source>line %1: the second column, &quot;%2&quot;, is not a current (I, J, Current): name the columns to read</source>
+        <translation>%1 行目: 2 列目 &quot;%2&quot; は電流 (I, J, Current) ではありません: 読む列を指定してください</translation>
+    </message>
+    <message>
+        <source>line %1: unknown voltage unit &quot;%2&quot; (known: V, mV, uV, kV)</source>
+        <translation>%1 行目: 不明な電圧の単位 &quot;%2&quot; です (使える単位: V, mV, uV, kV)</translation>
+    </message>
+    <message>
+        <source>line %1: unknown current unit &quot;%2&quot; (known: A, mA, uA, nA, pA, or one of them per cm2 or m2)</source>
+        <translation>%1 行目: 不明な電流の単位 &quot;%2&quot; です (使える単位: A, mA, uA, nA, pA、またはそれぞれの cm2 あたり・m2 あたり)</translation>
+    </message>
+    <message>
+        <source>line %1: current densities need a cell area S above 0 cm^2</source>
+        <translation>%1 行目: 電流密度には 0 cm^2 より大きいセル面積 S が必要です</translation>
+    </message>
+    <message>
+        <source>line %1: the row has %2 cells; the columns read need %3</source>
+        <translation>%1 行目: 行のセルは %2 個ですが、読む列には %3 個必要です</translation>
+    </message>
+    <message>
+        <source>line %1: the point in volts and amperes lies beyond the range of a double</source>
+        <translation>%1 行目: ボルトとアンペアで表した点が double の範囲を超えます</translation>
+    </message>
+    <message>
+        <source>the file holds no rows of numbers</source>
+        <translation>ファイルに数値の行がありません</translation>
+    </message>
+    <message>
+        <source>the columns must be two names or numbers (from 1) separated by a comma, as &quot;V,I&quot;; got &quot;%1&quot;</source>
+        <translation>列は &quot;V,I&quot; のようにコンマで区切った 2 つの名前または番号 (1 から) にしてください (&quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>%1 points, separator %2, decimal comma</source>
+        <translation>%1 点、区切り %2、小数点はコンマ</translation>
+    </message>
+    <message>
+        <source>%1 points, separator %2</source>
+        <translation>%1 点、区切り %2</translation>
+    </message>
+    <message>
+        <source>skipped %1 rows of preamble</source>
+        <translation>前置きの %1 行を読み飛ばしました</translation>
+    </message>
+    <message>
+        <source>voltage from column %1, current from column %2</source>
+        <translation>電圧は %1 列目、電流は %2 列目から</translation>
+    </message>
+    <message>
+        <source>read in %1 and %2, current density times the area</source>
+        <translation>%1 と %2 で読み込み、電流密度に面積を掛けました</translation>
+    </message>
+    <message>
+        <source>read in %1 and %2</source>
+        <translation>%1 と %2 で読み込みました</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: NAME must be one of %2</source>
+        <translation>&apos;%1&apos;: NAME は %2 のいずれかにしてください</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log</source>
+        <translation>&apos;%1&apos;: NAME=FROM:TO:COUNT または NAME=FROM:TO:COUNT:log の形にしてください</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: FROM and TO must be numbers</source>
+        <translation>&apos;%1&apos;: FROM と TO は数値にしてください</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: COUNT must be a whole number from 1 to %2</source>
+        <translation>&apos;%1&apos;: COUNT は 1 から %2 までの整数にしてください</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: a log range needs FROM and TO above zero</source>
+        <translation>&apos;%1&apos;: 対数刻みの範囲には 0 より大きい FROM と TO が必要です</translation>
+    </message>
+    <message>
+        <source>the area S is not a finite number</source>
+        <translation>面積 S が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the area S must be greater than 0 cm^2</source>
+        <translation>面積 S は 0 cm^2 より大きくしてください</translation>
+    </message>
+    <message>
+        <source>Jo is not a finite number</source>
+        <translation>Jo が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the saturation current density Jo must not be negative</source>
+        <translation>飽和電流密度 Jo は負にできません</translation>
+    </message>
+    <message>
+        <source>Jph is not a finite number</source>
+        <translation>Jph が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the photocurrent density Jph must not be negative</source>
+        <translation>光電流密度 Jph は負にできません</translation>
+    </message>
+    <message>
+        <source>Rs is not a finite number</source>
+        <translation>Rs が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the series resistance Rs must not be negative</source>
+        <translation>直列抵抗 Rs は負にできません</translation>
+    </message>
+    <message>
+        <source>Rsh is not a finite number</source>
+        <translation>Rsh が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the shunt resistance Rsh must be greater than 0 ohm</source>
+        <translation>並列抵抗 Rsh は 0 Ω より大きくしてください</translation>
+    </message>
+    <message>
+        <source>the ideality factor n is not a finite number</source>
+        <translation>理想因子 n が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the ideality factor n must be greater than 0</source>
+        <translation>理想因子 n は 0 より大きくしてください</translation>
+    </message>
+    <message>
+        <source>the temperature T is not a finite number</source>
+        <translation>温度 T が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the temperature T must be greater than 0 K</source>
+        <translation>温度 T は 0 K より大きくしてください</translation>
+    </message>
+    <message>
+        <source>%1 lies beyond the range of a double</source>
+        <translation>%1 が double の範囲を超えます</translation>
+    </message>
+    <message>
+        <source>%1 lies below the range of a double at full precision (smaller than 2.2e-308 in magnitude)</source>
+        <translation>%1 が完全な精度の double の範囲を下回ります (絶対値が 2.2e-308 未満)</translation>
+    </message>
+    <message>
+        <source>no maximum power point: without photocurrent the cell delivers no power</source>
+        <translation>最大電力点がありません: 光電流がないとセルは電力を出しません</translation>
+    </message>
+    <message>
+        <source>no maximum power point: the cell delivers no power between 0 V and Voc</source>
+        <translation>最大電力点がありません: 0 V から Voc の間でセルは電力を出しません</translation>
+    </message>
+    <message>
+        <source>%1 is infinite: without light, diode current or shunt no current flows</source>
+        <translation>%1 は無限大です: 光もダイオード電流も並列抵抗もなく、電流が流れません</translation>
+    </message>
+    <message>
+        <source>the voltage and current lists differ in length</source>
+        <translation>電圧と電流のリストの長さが違います</translation>
+    </message>
+    <message>
+        <source>voltage %1 is not a finite number</source>
+        <translation>電圧 %1 が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the current at point %1 lies beyond the range of a double</source>
+        <translation>%1 番目の点の電流が double の範囲を超えます</translation>
+    </message>
+    <message>
+        <source>not available</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a number</source>
+        <translation>%1: &apos;%2&apos; は数値ではありません</translation>
+    </message>
+    <message>
+        <source>Ns: &apos;%1&apos; is not a whole number</source>
+        <translation>Ns: &apos;%1&apos; は整数ではありません</translation>
+    </message>
+    <message>
+        <source>the fields could not be read, so there is no reference curve</source>
+        <translation>入力欄を読めないため、基準曲線はありません</translation>
     </message>
 </context>
 <context>
@@ -119,10 +499,6 @@
     <message>
         <source>Cannot read &apos;%1&apos;: %2</source>
         <translation>&apos;%1&apos; を読めません: %2</translation>
-    </message>
-    <message>
-        <source>Cannot read the measured data: %1</source>
-        <translation>測定データを読めません: %1</translation>
     </message>
     <message numerus="yes">
         <source>%1 (%n point(s))</source>
@@ -299,10 +675,6 @@
     <message>
         <source>Pages</source>
         <translation>ページ</translation>
-    </message>
-    <message>
-        <source>Curves and figures, family of curves, measured data and fit</source>
-        <translation>曲線と数値、曲線ファミリー、測定データとフィット</translation>
     </message>
     <message>
         <source>P–V curve</source>
@@ -599,6 +971,102 @@
     <message>
         <source>Rsc [Ω]</source>
         <translation>Rsc [Ω]</translation>
+    </message>
+    <message>
+        <source>The module&apos;s open-circuit voltage</source>
+        <translation>モジュールの開放電圧</translation>
+    </message>
+    <message>
+        <source>The module&apos;s short-circuit current</source>
+        <translation>モジュールの短絡電流</translation>
+    </message>
+    <message>
+        <source>The module&apos;s voltage at maximum power</source>
+        <translation>モジュールの最大電力点の電圧</translation>
+    </message>
+    <message>
+        <source>Imp [A]</source>
+        <translation>Imp [A]</translation>
+    </message>
+    <message>
+        <source>The module&apos;s current at maximum power</source>
+        <translation>モジュールの最大電力点の電流</translation>
+    </message>
+    <message>
+        <source>α Isc [A/K]</source>
+        <translation>α Isc [A/K]</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient of Isc</source>
+        <translation>Isc の温度係数</translation>
+    </message>
+    <message>
+        <source>β Voc [V/K]</source>
+        <translation>β Voc [V/K]</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient of Voc</source>
+        <translation>Voc の温度係数</translation>
+    </message>
+    <message>
+        <source>Ns</source>
+        <translation>Ns</translation>
+    </message>
+    <message>
+        <source>Number of cells in series</source>
+        <translation>直列セル数</translation>
+    </message>
+    <message>
+        <source>S [cm²]</source>
+        <translation>S [cm²]</translation>
+    </message>
+    <message>
+        <source>Area of one cell</source>
+        <translation>セル 1 枚の面積</translation>
+    </message>
+    <message>
+        <source>T [K]</source>
+        <translation>T [K]</translation>
+    </message>
+    <message>
+        <source>Temperature of the datasheet&apos;s reference conditions</source>
+        <translation>データシートの基準条件の温度</translation>
+    </message>
+    <message>
+        <source>Parameters to the main window</source>
+        <translation>パラメータを主ウィンドウへ</translation>
+    </message>
+    <message>
+        <source>Parameters from the datasheet</source>
+        <translation>データシートからのパラメータ</translation>
+    </message>
+    <message>
+        <source>Find Jo, Jph, Rs, Rsh and n per cell that meet the datasheet exactly (De Soto) and put them into the main window&apos;s fields; then press Start</source>
+        <translation>データシートを厳密に満たすセルあたりの Jo、Jph、Rs、Rsh、n を求め (De Soto)、主ウィンドウの入力欄へ入れます。そのあと Start を押してください</translation>
+    </message>
+    <message>
+        <source>No parameters from the datasheet: %1</source>
+        <translation>データシートからパラメータを求められません: %1</translation>
+    </message>
+    <message>
+        <source>Put the datasheet&apos;s cell parameters into the main window&apos;s fields: press Start</source>
+        <translation>データシートから求めたセルのパラメータを主ウィンドウの入力欄に入れました: Start を押してください</translation>
+    </message>
+    <message>
+        <source>Datasheet</source>
+        <translation>データシート</translation>
+    </message>
+    <message>
+        <source>Curves and figures, family of curves, measured data and fit, datasheet</source>
+        <translation>曲線と特性値、曲線群、測定データとフィット、データシート</translation>
+    </message>
+    <message>
+        <source>%1 (irradiance)</source>
+        <translation>%1 (放射照度)</translation>
+    </message>
+    <message>
+        <source>%1 (cell temperature)</source>
+        <translation>%1 (セル温度)</translation>
     </message>
 </context>
 <context>
