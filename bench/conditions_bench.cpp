@@ -7,6 +7,7 @@
 
 #include "core/conditions.h"
 #include "core/datasheet.h"
+#include "tests/support/datasheets.h"
 
 using namespace brenvik;
 
@@ -47,20 +48,7 @@ void datasheetSolve(benchmark::State& state, const Datasheet d)
     state.counters["evaluations"] = evaluations;
 }
 
-Datasheet publishedModule()
-{
-    Datasheet d;
-    d.Voc = 38.3;
-    d.Isc = 9.43;
-    d.Vmp = 31.0;
-    d.Imp = 8.71;
-    d.alphaIsc = 0.005658;
-    d.betaVoc = -0.13788;
-    d.S = 156;
-    d.Tref = 298.15;
-    d.cells = 60;
-    return d;
-}
+Datasheet publishedModule() { return publishedModuleDatasheet(); }
 
 BENCHMARK_CAPTURE(conditionsTranslationAndFigures, module-cell x60, kModuleCell, 60)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(conditionsFiguresAlone, module-cell, kModuleCell)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@
 
 #include "core/conditions.h"
 #include "core/datasheet.h"
+#include "tests/support/datasheets.h"
 #include "core/fields.h"
 #include "text/referencetext.h"
 
@@ -364,16 +365,7 @@ TEST(Datasheet, RecoversTheCellItWasMadeFrom)
 // condition 5 moves: I0 about 2 % higher, the others by 0.2 % at most.
 TEST(Datasheet, MeetsThePublishedModule)
 {
-    Datasheet d;
-    d.Voc = 38.3;
-    d.Isc = 9.43;
-    d.Vmp = 31.0;
-    d.Imp = 8.71;
-    d.alphaIsc = 0.005658;
-    d.betaVoc = -0.13788;
-    d.S = 156;
-    d.Tref = 298.15;
-    d.cells = 60;
+    const Datasheet d = publishedModuleDatasheet();
     struct Expect {
         double IL, I0, Rs, Rsh, a, tol;
     };
