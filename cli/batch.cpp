@@ -342,18 +342,18 @@ int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest cond
     std::vector<VarySpec> ranges;
     long total = 1;
     for (const std::string& text : o.vary) {
-        auto spec = parseVarySpec(text, mark);
-        if (!spec) return usageError("--vary " + say(spec.why()));
+        auto given = parseVarySpec(text, mark);
+        if (!given) return usageError("--vary " + say(given.why()));
         for (const VarySpec& earlier : ranges)
-            if (earlier.field == spec->field)
-                return usageError("--vary names " + std::string(rowColumnName(spec->field)) + " twice");
+            if (earlier.field == given->field)
+                return usageError("--vary names " + std::string(rowColumnName(given->field)) + " twice");
         // Both at most kMaxRangeCount: the product cannot overflow a long.
-        total *= spec->range.count;
+        total *= given->range.count;
         if (total > kMaxRangeCount)
             return usageError("--vary makes more than " + std::to_string(kMaxRangeCount) + " rows");
         // A range of G or Tc turns the translation on.
-        conditions.active = conditions.active || spec->field >= kFieldCount;
-        ranges.push_back(std::move(spec.value()));
+        conditions.active = conditions.active || given->field >= kFieldCount;
+        ranges.push_back(std::move(given.value()));
     }
     VaryRows rows(std::move(ranges), defaults, mark, total, o.shard.value_or(Shard{}));
     return runRows(rows, o, conditions, mark);

@@ -164,9 +164,9 @@ check "vary: other fields from their options" jq -s -e 'all(.[]; .inputs.n == "1
 for c in 'Jo=1e-14:1e-12:3:log:["1e-14","1e-13","1e-12"]' \
          'Jo=1e-13:1e-9:5:log:["1e-13","1e-12","1e-11","1e-10","1e-09"]' \
          'Rsh=-1e308:1e308:3:["-1e+308","0","1e+308"]' 'Rs=0:50:100000000:["0","5.00000005e-07","1.00000001e-06"]'; do
-    spec=${c%:*}; want=${c##*:}
-    "$CLI" --vary "$spec" 2>/dev/null | head -n 5 >"$TMP/out"
-    check "vary $spec: texts" jq -s -e "$want as \$w | [.[].inputs.${spec%%=*}][0:(\$w | length)] == \$w" "$TMP/out"
+    given=${c%:*}; want=${c##*:}
+    "$CLI" --vary "$given" 2>/dev/null | head -n 5 >"$TMP/out"
+    check "vary $given: texts" jq -s -e "$want as \$w | [.[].inputs.${given%%=*}][0:(\$w | length)] == \$w" "$TMP/out"
 done
 rc=$(run --decimal-mark , --vary S=0,25:0,75:3)
 check "vary with a comma: texts with the mark" jq -s -e '[.[].inputs.S] == ["0,25","0,5","0,75"] and .[1].results.Voc == "0,65836523"' "$TMP/out"

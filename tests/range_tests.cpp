@@ -1,4 +1,4 @@
-// The text layer's parameter ranges, --vary specs, batch tables and CSV
+// The text layer's parameter ranges, --vary texts, batch tables and CSV
 // record caps; and the same range giving the same value texts in the
 // command-line tool and in the analysis window's family.
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ TEST(ParameterRange, HundredMillionValuesStayInOrderBetweenTheEnds)
 TEST(VarySpec, ReadsOrSaysWhy)
 {
     struct Case {
-        const char* spec;
+        const char* given;
         char mark;
         const char* says;  // "" when read
         int field;
@@ -121,27 +121,27 @@ TEST(VarySpec, ReadsOrSaysWhy)
         {"S=0.5:1:3", ',', "numbers", 0, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
-        const auto v = parseVarySpec(c.spec, c.mark);
+        const auto v = parseVarySpec(c.given, c.mark);
         if (*c.says) {
-            ASSERT_FALSE(v) << c.spec;
+            ASSERT_FALSE(v) << c.given;
             const std::string text = messageText(v.why());
-            EXPECT_NE(text.find(c.says), std::string::npos) << c.spec << ": " << text;
-            EXPECT_EQ(text.rfind(std::string("'") + c.spec + "'", 0), 0u) << text;  // names the spec first
+            EXPECT_NE(text.find(c.says), std::string::npos) << c.given << ": " << text;
+            EXPECT_EQ(text.rfind(std::string("'") + c.given + "'", 0), 0u) << text;  // names the text first
             continue;
         }
-        ASSERT_TRUE(v) << c.spec << ": " << messageText(v.why());
-        EXPECT_EQ(v->field, c.field) << c.spec;
-        EXPECT_EQ(v->range.from, c.from) << c.spec;
-        EXPECT_EQ(v->range.to, c.to) << c.spec;
-        EXPECT_EQ(v->range.count, c.count) << c.spec;
-        EXPECT_EQ(v->range.logarithmic, c.log) << c.spec;
+        ASSERT_TRUE(v) << c.given << ": " << messageText(v.why());
+        EXPECT_EQ(v->field, c.field) << c.given;
+        EXPECT_EQ(v->range.from, c.from) << c.given;
+        EXPECT_EQ(v->range.to, c.to) << c.given;
+        EXPECT_EQ(v->range.count, c.count) << c.given;
+        EXPECT_EQ(v->range.logarithmic, c.log) << c.given;
     }
 }
 
-// The texts brenvik-cli prints for --vary SPEC, one per row.
-std::vector<std::string> cliTexts(const std::string& spec, const std::string& name)
+// The texts brenvik-cli prints for --vary TEXT, one per row.
+std::vector<std::string> cliTexts(const std::string& given, const std::string& name)
 {
-    const std::string command = std::string(BRENVIK_TEST_CLI) + " --decimal-mark . --vary " + spec + " 2>/dev/null";
+    const std::string command = std::string(BRENVIK_TEST_CLI) + " --decimal-mark . --vary " + given + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -175,8 +175,8 @@ TEST(ParameterRange, CommandLineAndWindowFamilyGiveTheSameTexts)
         std::vector<std::string> window;
         for (const analysis::FamilyCurve& curve : model.familyCurves()) window.push_back(fieldTextFor(curve.value, '.'));
         const std::string name = kParameterFields[static_cast<std::size_t>(c.field)].name;
-        const std::string spec = name + "=" + c.from + ":" + c.to + ":" + c.count + (c.log ? ":log" : "");
-        EXPECT_EQ(cliTexts(spec, name), window) << spec;
+        const std::string given = name + "=" + c.from + ":" + c.to + ":" + c.count + (c.log ? ":log" : "");
+        EXPECT_EQ(cliTexts(given, name), window) << given;
     }
 }
 

@@ -268,19 +268,19 @@ std::optional<Message> Reader::start(long line)
 
 std::optional<Message> Reader::columnsFromHeader(const Row& h, long line)
 {
-    auto find = [&h](const std::string& spec) -> int {
-        if (digitsOnly(spec)) return columnIndex(spec);
+    auto find = [&h](const std::string& given) -> int {
+        if (digitsOnly(given)) return columnIndex(given);
         for (std::size_t k = 0; k < h.size(); ++k)
-            if (headerCell(h[k]).name == lower(spec) || lower(trim(h[k])) == lower(spec)) return static_cast<int>(k);
+            if (headerCell(h[k]).name == lower(given) || lower(trim(h[k])) == lower(given)) return static_cast<int>(k);
         return -1;
     };
     if (o_.columns) {
         vCol_ = find(o_.columns->voltage);
         iCol_ = find(o_.columns->current);
-        for (const auto& [col, spec] : {std::pair{vCol_, o_.columns->voltage}, std::pair{iCol_, o_.columns->current}})
+        for (const auto& [col, given] : {std::pair{vCol_, o_.columns->voltage}, std::pair{iCol_, o_.columns->current}})
             if (col < 0 || col >= static_cast<int>(h.size()))
                 return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the header has no column \"%2\""), line,
-                                   {excerpt(spec)});
+                                   {excerpt(given)});
         return std::nullopt;
     }
     // One cell a number, the other not: a data row with a bad cell, not a header.

@@ -59,9 +59,9 @@ std::vector<std::string_view> splitAtColons(std::string_view s)
     return parts;
 }
 
-Message why(const char* text, std::string_view spec, std::string extra = {})
+Message why(const char* text, std::string_view given, std::string extra = {})
 {
-    return Message{text, {std::string(spec), std::move(extra)}};
+    return Message{text, {std::string(given), std::move(extra)}};
 }
 
 }  // namespace
@@ -87,30 +87,30 @@ double ParameterRange::at(long k) const
     return std::clamp(from + half + half, lo, hi);
 }
 
-Result<VarySpec, Message> parseVarySpec(std::string_view spec, char decimalMark)
+Result<VarySpec, Message> parseVarySpec(std::string_view given, char decimalMark)
 {
     VarySpec v;
-    const auto eq = spec.find('=');
-    v.field = eq == std::string_view::npos ? -1 : varyNameIndex(spec.substr(0, eq));
-    if (v.field < 0) return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': NAME must be one of %2"), spec, varyNameList());
-    const auto parts = splitAtColons(spec.substr(eq + 1));
+    const auto eq = given.find('=');
+    v.field = eq == std::string_view::npos ? -1 : varyNameIndex(given.substr(0, eq));
+    if (v.field < 0) return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': NAME must be one of %2"), given, varyNameList());
+    const auto parts = splitAtColons(given.substr(eq + 1));
     v.range.logarithmic = parts.size() == 4 && parts[3] == "log";
     if (parts.size() != 3 && !v.range.logarithmic)
         return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log"),
-                   spec);
+                   given);
     try {
         v.range.from = parseFieldNumber(parts[0], decimalMark);
         v.range.to = parseFieldNumber(parts[1], decimalMark);
     } catch (const std::exception&) {  // not a number, or beyond the double range
-        return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': FROM and TO must be numbers"), spec);
+        return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': FROM and TO must be numbers"), given);
     }
     const auto [end, ec] = std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), v.range.count);
     if (ec != std::errc() || end != parts[2].data() + parts[2].size() || v.range.count < 1 ||
         v.range.count > kMaxRangeCount)
-        return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': COUNT must be a whole number from 1 to %2"), spec,
+        return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': COUNT must be a whole number from 1 to %2"), given,
                    std::to_string(kMaxRangeCount));
     if (v.range.logarithmic && !(v.range.from > 0 && v.range.to > 0))
-        return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': a log range needs FROM and TO above zero"), spec);
+        return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': a log range needs FROM and TO above zero"), given);
     return v;
 }
 

@@ -1,6 +1,6 @@
 // Parameter ranges: COUNT values from FROM to TO, evenly spaced or in
 // decades, for the batch's --vary and the analysis window's family; and the
-// reader of the range spec NAME=FROM:TO:COUNT[:log].
+// reader of the range text NAME=FROM:TO:COUNT[:log].
 //
 // A range holds only its ends and count: value k is computed when asked
 // for, so a range of a hundred million values takes no memory.
@@ -42,7 +42,7 @@ struct VarySpec {
 
 // Reads NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log; FROM and TO are field
 // texts read with `decimalMark`, COUNT a whole number 1..kMaxRangeCount.
-// The reason names the spec as %1.
-Result<VarySpec, Message> parseVarySpec(std::string_view spec, char decimalMark);
+// The reason names the text as %1.
+Result<VarySpec, Message> parseVarySpec(std::string_view given, char decimalMark);
 
 }  // namespace brenvik
