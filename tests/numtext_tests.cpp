@@ -520,3 +520,28 @@ TEST(RoundTrip, FigureReadBackIsWithinHalfTheLastPlace)
         if (::testing::Test::HasFailure()) break;
     }
 }
+
+// A value to N significant digits: rounded, with the decimal mark, and read
+// back by the field parser as the double nearest the rounded decimal.
+TEST(SignificantText, RoundsAndReadsBack)
+{
+    struct Case {
+        double value;
+        int significant;
+        char mark;
+        const char* text;
+        double reads;
+    } cases[] = {
+        {0.6789012, 4, '.', "0.6789", 0.6789},
+        {0.6789012, 4, ',', "0,6789", 0.6789},
+        {1.0000000000000001e-11, 3, '.', "1e-11", 1e-11},
+        {-2.345e-5, 2, '.', "-2.3e-05", -2.3e-5},
+        {123456.0, 2, ',', "1,2e+05", 1.2e5},
+        {0.5, 17, '.', "0.5", 0.5},
+    };
+    for (const Case& c : cases) {
+        const std::string text = significantText(c.value, c.significant, c.mark);
+        EXPECT_EQ(text, c.text) << c.value;
+        EXPECT_EQ(parseFieldNumber(text, c.mark), c.reads) << text;
+    }
+}

@@ -1,4 +1,5 @@
 #include "text/fittext.h"
+#include "text/numtext.h"
 
 #include <charconv>
 #include <string>
@@ -9,12 +10,7 @@ namespace {
 
 // Four significant digits: enough to recognise a voltage or a share in a
 // message; the exact values are in the results.
-std::string brief(double v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 4);
-    return std::string(buf, r.ptr);
-}
+std::string brief(double v) { return significantText(v, 4, '.'); }
 
 std::string count(double v) { return std::to_string(static_cast<long long>(v)); }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -261,6 +262,15 @@ std::string fieldTextFor(double value, char decimalMark)
         } catch (const Exception&) {
         }
     }
+    return text;
+}
+
+std::string significantText(double value, int significant, char decimalMark)
+{
+    char buf[64];  // sign, 17 digits, point, "e-308": well within
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
+    std::string text(buf, r.ptr);
+    std::replace(text.begin(), text.end(), '.', decimalMark);
     return text;
 }
 

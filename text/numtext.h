@@ -30,6 +30,13 @@ std::string formatFigure(double value, int decimals, char decimalMark);
 // that is not finite gives "inf", "-inf" or "nan" (which no field reads).
 std::string fieldTextFor(double value, char decimalMark);
 
+// `value` rounded to `significant` digits (1 to 17; std::to_chars's general
+// form, which parseFieldNumber reads), with `decimalMark`: what a value is
+// shown as when only some of its digits mean something (a fitted value to
+// what its interval supports, a family's label, a figure in a message).
+// `value` must be finite.
+std::string significantText(double value, int significant, char decimalMark);
+
 // The extended values nearest to the powers of ten that both conversions
 // scale by: ten to the power a is applied as small[a % 32],
 // mid[(a / 32) % 16] and big[a / 512].

@@ -127,9 +127,7 @@ std::string parameterValueText(int parameter, double value, int significant)
     const ConditionName f = familyParameterName(parameter);
     std::string number = "?";
     if (std::isfinite(value) && significant > 0) {
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
-        number.assign(buf, r.ptr);
+        number = significantText(value, significant, '.');
     } else if (std::isfinite(value)) {
         number = fieldTextFor(value, '.');
     }
@@ -168,20 +166,6 @@ int supportedDigits(double value, const ParameterInterval& interval)
     return std::clamp(digits, 1, kMaxSignificantDigits);
 }
 
-namespace {
-
-// `value` rounded to `significant` digits, written for the field parser.
-std::string roundedFieldText(double value, int significant, char decimalMark)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
-    std::string text(buf, r.ptr);
-    std::replace(text.begin(), text.end(), '.', decimalMark);
-    return text;
-}
-
-}  // namespace
-
 FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits digits)
 {
     FieldTexts texts;
@@ -190,7 +174,7 @@ FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits di
     for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
         const int field = kCellParameterFields[k];
         const double value = fit.cell.*kParameterFields[field].member;
-        texts[field] = roundedFieldText(value, supportedDigits(value, fit.interval[k]), decimalMark);
+        texts[field] = significantText(value, supportedDigits(value, fit.interval[k]), decimalMark);
     }
     return texts;
 }

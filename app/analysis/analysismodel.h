@@ -121,8 +121,8 @@ using DatasheetFormTexts = std::array<std::string, kDatasheetFormEntries.size()>
 Result<FieldTexts, Message> datasheetFieldTexts(const DatasheetFormTexts& texts, char decimalMark);
 
 // All series as one CSV: header "series,V,I", one line a point, currents in
-// A (photocurrent positive), numbers as std::to_chars shortest; names with
-// a comma or quote are quoted.
+// A (photocurrent positive), numbers as fieldTextFor writes them; names
+// quoted by csvCell where needed.
 std::string seriesCsv(const std::vector<Series>& series);
 
 // Significant digits of `value` that its 95 % interval supports: down to the
