@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <boost/math/special_functions/lambert_w.hpp>
 
@@ -36,10 +37,15 @@ inline constexpr ld kCancelledShare = 1024;
 // 200 000 parameter sets spread over 1e-300..1e300 the most was 5.
 inline constexpr int kMaxPolishSteps = 16;
 inline constexpr ld kLdEpsilon = std::numeric_limits<ld>::epsilon();  // 2^-63
-// The diode's current may be computed with the double exponential while it
-// is at most 1/16 of |J|: its rounding (1.1e-16) then moves J by 7e-18 of
-// itself, well inside the 1e-15 the figures and curves promise.
-inline constexpr ld kDoubleExpShare = 16;
+// The exponential may come from the double form (expm1ViaDouble: off by at
+// most one unit in the double's last place, 2.2e-16 of e^x) while what that
+// moves J by is at most half of |J| times it: J is then off by at most
+// 1.1e-16 of itself before its own rounding to double (another 1.1e-16),
+// under a quarter of the 1e-15 the figures and curves promise.  With the
+// diode's current D = I0 e^x, the move is D / (1 + Rs g + Rs D / a) times the
+// exponential's error (solveAt): the series resistance damps it, since a
+// larger diode current lowers Vd.
+inline constexpr ld kDoubleExpShare = 2;
 
 // W0(z) for 0 <= z <= 1e-3 from its series, sum of (-k)^(k-1) z^k / k!: the
 // first term left out, 16807/720 z^7, is at most 2.4e-17 of w, below the
@@ -51,44 +57,62 @@ inline double smallW(double z)
     return z * (1 + z * (-1 + z * (1.5 + z * (-8.0 / 3 + z * (125.0 / 24 + z * (-54.0 / 5))))));
 }
 
-// x = y - w with w = W0(K e^y), given ln K, from the closed form.  W comes
-// from Boost in double (a tenth of the cost of its long double form), or
-// from Newton on w + ln w = L (log space) where K e^y would overflow a
-// double; either is accurate to about 1e-16 relative in w, and the caller's
-// Newton steps on the implicit equation in long double take x to the full
-// extended precision.  w itself is K e^x, for free.
+// e^L in double for L below kDoubleExpArgument: the double exponential at L
+// rounded to double, carried over the rest L - (double)L to first order.
+// Without that step a rounding of L (up to 1.1e-16 |L| absolute, 8e-14 at
+// L = 700) would go into e^L as a relative error; with it e^L is within about
+// 1.5 units in the double's last place (the exponential's error and the
+// final rounding).
+inline double expCarried(ld L)
+{
+    const double Ld = static_cast<double>(L);
+    const ld e = std::exp(Ld);
+    return static_cast<double>(e + e * (L - Ld));
+}
+
+// W0(e^L).  Below kDoubleExpArgument from the series or Boost's W in double
+// (a tenth of the cost of its long double form), of e^L within 1.5 units in
+// the last place: measured against 50 digits over 2e5 arguments each, the
+// series and Boost's W are within 0.75 and 0.96 units of W at their
+// argument, and an error e in z moves w by e / (1 + w), so w is within 2.5
+// units (5.6e-16 of itself).  Above, by Newton on w + ln w = L (log space),
+// where e^L would overflow a double, good to about 1e-16 relative: only a
+// start for the caller's Newton steps in long double.
+inline ld lambertWOfExp(ld L)
+{
+    if (L < kWSeriesArgument) return smallW(expCarried(L));
+    if (L < kDoubleExpArgument) return boost::math::lambert_w0(expCarried(L));
+    if (L >= kAsymptoticW) return L - std::log(L);
+    const double Ld = static_cast<double>(L);
+    const double lnL = std::log(Ld);
+    double wd = Ld - lnL + lnL / Ld;
+    for (int i = 0; i < kLogSpaceNewtonSteps; ++i) {
+        const double step = (wd + std::log(wd) - Ld) / (1 + 1 / wd);
+        wd -= step;
+        // What is left after a step s is about s^2 / (2 w), w >= 700.
+        if (std::fabs(step) <= 1e-8 * wd) break;
+    }
+    return wd;
+}
+
+// x = y - w with w = W0(K e^y), given ln K, from the closed form: accurate
+// to about 1e-16 relative in w, and the caller's Newton steps on the
+// implicit equation in long double take x to the full extended precision.
+// w itself is K e^x, for free.
 struct WStart {
     ld x, w;
 };
 
-inline WStart yMinusW(ld lnK, ld y)
+inline WStart startFrom(ld lnK, ld y, ld w)
 {
-    const ld L = lnK + y;
-    ld w;
-    if (L < kWSeriesArgument) {
-        w = smallW(std::exp(static_cast<double>(L)));
-    } else if (L < kDoubleExpArgument) {
-        w = boost::math::lambert_w0(std::exp(static_cast<double>(L)));
-    } else if (L < kAsymptoticW) {
-        const double Ld = static_cast<double>(L);
-        const double lnL = std::log(Ld);
-        double wd = Ld - lnL + lnL / Ld;
-        for (int i = 0; i < kLogSpaceNewtonSteps; ++i) {
-            const double step = (wd + std::log(wd) - Ld) / (1 + 1 / wd);
-            wd -= step;
-            // What is left after a step s is about s^2 / (2 w), w >= 700.
-            if (std::fabs(step) <= 1e-8 * wd) break;
-        }
-        w = wd;
-    } else {
-        w = L - std::log(L);
-    }
     // Where y - w cancels (|x| < w / kCancelledShare), w e^w = K e^y gives
     // it as ln w - ln K instead, which does not.
     const ld x = y - w;
     if (w <= 1 || std::fabs(x) * kCancelledShare >= w) return {x, w};
     return {(w < kAsymptoticW ? std::log(static_cast<double>(w)) : std::log(w)) - lnK, w};
 }
+
+inline WStart yMinusW(ld lnK, ld y) { return startFrom(lnK, y, lambertWOfExp(lnK + y)); }
 
 // F(x) = A x + B expm1(x) - b with A > 0, B > 0 and, for speed, ln(B / A)
 // and 1 / A worked out once.
@@ -130,14 +154,13 @@ inline ld expm1ViaDouble(ld x)
 }
 
 // expm1 in long double costs about eight times its double form.  Where
-// `doubleEnough(x, B e^x)` says the diode's share is small enough for the
-// double's rounding (1.1e-16 relative in e^x) not to matter, the first step
-// uses the double form; x then moves by at most 1.1e-16 B e^x / F'.  B e^x
+// `doubleEnough(x, B e^x)` says the double's error (2.2e-16 relative in e^x)
+// does not matter, the first step uses the double form; x then moves by at
+// most 2.2e-16 B e^x / F'.  B e^x
 // is A w at the start, known without an exponential.
 template <class DoubleEnough>
-DiodeRoot solveDiode(const DiodeEquation& e, ld b, DoubleEnough doubleEnough)
+DiodeRoot solveDiode(const DiodeEquation& e, ld b, WStart start, DoubleEnough doubleEnough)
 {
-    const WStart start = yMinusW(e.lnBA, (b + e.B) * e.invA);
     DiodeRoot r{start.x, 0, 0};
     bool doubleExp = start.x < kDoubleExpArgument && doubleEnough(start.x, e.A * start.w);
     for (int i = 0; i < kMaxPolishSteps; ++i) {
@@ -155,7 +178,7 @@ DiodeRoot solveDiode(const DiodeEquation& e, ld b, DoubleEnough doubleEnough)
 
 inline DiodeRoot solveDiode(const DiodeEquation& e, ld b)
 {
-    return solveDiode(e, b, [](ld, ld) { return false; });
+    return solveDiode(e, b, yMinusW(e.lnBA, (b + e.B) * e.invA), [](ld, ld) { return false; });
 }
 
 // The model in long double, with the diode voltage Vd = V - Rs J as the
@@ -165,6 +188,8 @@ struct Model {
     ld c;        // 1 + Rs g
     ld I0perA;   // I0 / a, A/V
     ld invRs;    // 1 / Rs (0 when Rs = 0), 1/ohm
+    ld invC;     // 1 / c
+    ld aPerRs;   // a / Rs (0 when Rs = 0), A
     // a c x + Rs I0 expm1(x) = V + Rs IL: the diode's x = Vd / a at V
     // (W's argument is exp(ln(Rs I0 / (a c)) + y)).
     DiodeEquation atV;
@@ -181,6 +206,8 @@ struct Model {
           c(1 + Rs * g),
           I0perA(I0 / a),
           invRs(Rs > 0 ? 1 / Rs : 0),
+          invC(1 / c),
+          aPerRs(a * invRs),
           atV(a * c, Rs * I0, Rs > 0 && I0 > 0 ? std::log(Rs) + std::log(I0) - std::log(a * c) : 0),
           atOpenCircuit(a * g, I0, I0 > 0 ? std::log(I0) + std::log(Rsh) - std::log(a) : 0)
     {
@@ -203,7 +230,7 @@ struct Solved {
 
 // expm1(V / a) for the cell without series resistance, where J is explicit:
 // in double (expm1ViaDouble) where the diode's current I0 e^x is at most
-// 1/16 of |J|, as in solveDiode, else in long double.
+// |J| / kDoubleExpShare, else in long double.
 inline ld explicitExpm1(const Model& m, ld V)
 {
     const ld x = V / m.a;
@@ -212,6 +239,35 @@ inline ld explicitExpm1(const Model& m, ld V)
         if (D * kDoubleExpShare <= std::fabs(D - m.I0 - m.IL + V * m.g)) return expm1ViaDouble(x);
     }
     return std::expm1(x);
+}
+
+// Where the diode carries little of the current, the closed form alone:
+// with J0 = (V g - IL - I0) / c, the current without the diode's e^x term,
+// J = J0 + a w / Rs (w = W0(e^L) as in the W start; a w / Rs = I0 e^x / c).
+// w is within 5.6e-16 of itself (lambertWOfExp); while a w / Rs is at most
+// |J| / kClosedFormShare that moves J by at most 3.5e-17 of itself, and J0
+// is a long double sum that cancels by at most kClosedFormCancel.  No
+// Newton step and no second exponential: this is most of a curve below the
+// maximum power point.  e^L must be a normal double (kClosedFormLowestL).
+inline constexpr ld kClosedFormShare = 16;
+// The sum V g - IL - I0 loses at most 6 of the long double's 64 bits to
+// cancellation: 64 units of its rounding, 3.5e-18 of J0.
+inline constexpr ld kClosedFormCancel = 64;
+// e^-690 = 5e-300, well above the smallest normal double (2.2e-308), so w
+// keeps its full relative precision.
+inline constexpr ld kClosedFormLowestL = -690;
+
+inline std::optional<Solved> closedForm(const Model& m, ld V, ld y, ld L, ld w)
+{
+    if (!(L >= kClosedFormLowestL && L < kDoubleExpArgument)) return std::nullopt;
+    const ld Vg = V * m.g;
+    const ld sum = Vg - m.IL - m.I0;
+    const ld T = w * m.aPerRs;
+    const ld J = sum * m.invC + T;
+    if (T * kClosedFormShare > std::fabs(J) || std::fabs(sum) * kClosedFormCancel < std::fabs(Vg) + m.IL + m.I0)
+        return std::nullopt;
+    // G = I0 e^x / a + g = c w / Rs + g.
+    return Solved{m.a * (y - w), J, m.c * w * m.invRs + m.g};
 }
 
 inline Solved solveAt(const Model& m, ld V)
@@ -227,11 +283,19 @@ inline Solved solveAt(const Model& m, ld V)
     if (V == 0 && m.IL == 0) return {0, 0, m.I0perA + m.g};
     // J c = I0 expm1(Vd/a) - IL + V g; with x = Vd / a:
     // a c x + Rs I0 expm1(x) = V + Rs IL.
-    // The double exponential is enough while Rs I0 e^x <= |Rs J| / 16 =
-    // |V - a x| / 16: J then moves by at most 1.1e-16 / 16 of itself, in
-    // either form below.  That is most of a curve below the maximum power point.
-    const DiodeRoot r = solveDiode(m.atV, V + m.Rs * m.IL, [&m, V](ld x, ld BeX) {
-        return BeX * kDoubleExpShare <= std::fabs(V - m.a * x);
+    const ld b = V + m.Rs * m.IL;
+    const ld y = (b + m.atV.B) * m.atV.invA;
+    const ld L = m.atV.lnBA + y;
+    const ld w = lambertWOfExp(L);
+    if (const std::optional<Solved> s = closedForm(m, V, y, L, w)) return *s;
+    // A relative error e in e^x moves x by B e^x e / (A + B e^x) and so J,
+    // in either form below (both are first order in the same x), by
+    // a B e^x e / (Rs (A + B e^x)) = D e / (c + Rs D / a).  The double
+    // exponential is enough while that is at most |J| e / kDoubleExpShare,
+    // |J| = |V - a x| / Rs: most of a curve outside a band around Voc, and
+    // with a large Rs nearly all of it.
+    const DiodeRoot r = solveDiode(m.atV, b, startFrom(m.atV.lnBA, y, w), [&m, V](ld x, ld BeX) {
+        return BeX * m.a * kDoubleExpShare <= std::fabs(V - m.a * x) * (m.atV.A + BeX);
     });
     const ld Vd = m.a * r.x;
     // J and G at the x before the last step, carried over it to first order.
