@@ -22,10 +22,25 @@ inline constexpr ld kDoubleExpArgument = 700;
 // From here on ln(w) / w is below 1e-297, far under the long double
 // resolution: W0(e^L) = L - ln L to the last bit, and L stays a double.
 inline constexpr ld kAsymptoticW = 1e300;
-// Newton on w + ln w = L from the asymptotic start L - ln L + ln L / L
-// (error below 3e-8 of w for L >= 700) gains at least 8 digits a step: 4
-// steps reach the double resolution; one is usually enough.
-inline constexpr int kLogSpaceNewtonSteps = 4;
+// W0(e^L) for kDoubleExpArgument <= L < kAsymptoticW from its asymptotic
+// series in l = ln L (Corless et al., "On the Lambert W function", 1996,
+// eq. 4.19) up to the L^-4 term: L - l + l/L + l(l - 2)/(2L^2)
+// + l(6 - 9l + 2l^2)/(6L^3) + l(-12 + 36l - 22l^2 + 3l^3)/(12L^4).  The
+// first term left out is about (l/L)^5, 4e-11 of w at L = 700; measured
+// against 50 digits at 20 000 arguments from 700 to 1e300 the sum in double
+// is within 1.22 units in the last place (2.7e-16 of w).  One logarithm and
+// one division, where Newton on w + ln w = L needed three and five.
+inline double largeW(double L)
+{
+    // The bracketed coefficients as products, so that no division but 1 / L
+    // is left (-11/6 and 1/3 are rounded, far below the terms' weight), and
+    // the four terms side by side rather than nested, for a shorter chain.
+    const double l = std::log(L), r = 1 / L;
+    const double t2 = l * (l * 0.5 - 1);
+    const double t3 = l * (1 + l * (-1.5 + l * (1.0 / 3)));
+    const double t4 = l * (-1 + l * (3 + l * (-11.0 / 6 + l * 0.25)));
+    return (L - l) + (r * (l + r * t2) + r * r * r * (t3 + r * t4));
+}
 // y - w with w from a double keeps |x| / w of the double's 53 bits; while
 // that share is at least 2^-10 the start is good to 1e-13 of x and one long
 // double Newton step finishes it; below, ln w - ln K is the better start.
@@ -37,15 +52,16 @@ inline constexpr ld kCancelledShare = 1024;
 // 200 000 parameter sets spread over 1e-300..1e300 the most was 5.
 inline constexpr int kMaxPolishSteps = 16;
 inline constexpr ld kLdEpsilon = std::numeric_limits<ld>::epsilon();  // 2^-63
-// The exponential may come from the double form (expm1ViaDouble: off by at
-// most one unit in the double's last place, 2.2e-16 of e^x) while what that
-// moves J by is at most half of |J| times it: J is then off by at most
-// 1.1e-16 of itself before its own rounding to double (another 1.1e-16),
-// under a quarter of the 1e-15 the figures and curves promise.  With the
-// diode's current D = I0 e^x, the move is D / (1 + Rs g + Rs D / a) times the
-// exponential's error (solveAt): the series resistance damps it, since a
-// larger diode current lowers Vd.
-inline constexpr ld kDoubleExpShare = 2;
+// The exponential may come from the double form (expm1ViaDouble: within one
+// unit in the double's last place, 2.2e-16 of e^x; glibc's exp and expm1
+// measured within half of that over 3e5 arguments each) while what that
+// moves J by is at most |J| times it: J is then off by at most 2.2e-16 of
+// itself before its own rounding to double (another 1.1e-16), a third of the
+// 1e-15 the figures and curves promise.  With the diode's current
+// D = I0 e^x, the move is D / (1 + Rs g + Rs D / a) times the exponential's
+// error (solveAt): the series resistance damps it, since a larger diode
+// current lowers Vd.
+inline constexpr ld kDoubleExpShare = 1;
 
 // W0(z) for 0 <= z <= 1e-3 from its series, sum of (-k)^(k-1) z^k / k!: the
 // first term left out, 16807/720 z^7, is at most 2.4e-17 of w, below the
@@ -75,24 +91,15 @@ inline double expCarried(ld L)
 // the last place: measured against 50 digits over 2e5 arguments each, the
 // series and Boost's W are within 0.75 and 0.96 units of W at their
 // argument, and an error e in z moves w by e / (1 + w), so w is within 2.5
-// units (5.6e-16 of itself).  Above, by Newton on w + ln w = L (log space),
-// where e^L would overflow a double, good to about 1e-16 relative: only a
+// units (5.6e-16 of itself).  Above, where e^L would overflow a double,
+// from the asymptotic series (largeW), good to about 1e-16 relative: only a
 // start for the caller's Newton steps in long double.
 inline ld lambertWOfExp(ld L)
 {
     if (L < kWSeriesArgument) return smallW(expCarried(L));
     if (L < kDoubleExpArgument) return boost::math::lambert_w0(expCarried(L));
     if (L >= kAsymptoticW) return L - std::log(L);
-    const double Ld = static_cast<double>(L);
-    const double lnL = std::log(Ld);
-    double wd = Ld - lnL + lnL / Ld;
-    for (int i = 0; i < kLogSpaceNewtonSteps; ++i) {
-        const double step = (wd + std::log(wd) - Ld) / (1 + 1 / wd);
-        wd -= step;
-        // What is left after a step s is about s^2 / (2 w), w >= 700.
-        if (std::fabs(step) <= 1e-8 * wd) break;
-    }
-    return wd;
+    return largeW(static_cast<double>(L));
 }
 
 // x = y - w with w = W0(K e^y), given ln K, from the closed form: accurate
@@ -163,14 +170,24 @@ DiodeRoot solveDiode(const DiodeEquation& e, ld b, WStart start, DoubleEnough do
 {
     DiodeRoot r{start.x, 0, 0};
     bool doubleExp = start.x < kDoubleExpArgument && doubleEnough(start.x, e.A * start.w);
+    // The first step divides by F' at the start, A + B e^x = A (1 + w),
+    // worked out before the exponential instead of after it.  It is off by
+    // w times w's relative error where the start is y - w (w e^(w - w~) =
+    // K e^x; w <= 1024 |x| there), by the log's rounding where it is
+    // ln w - ln K: a relative error under 1024 |x| 2.7e-16, so is the step's.
+    // A step small enough to stop at (s^2 <= 2^-63 |x|) is then off by at
+    // most 9.1e-23 |x|^1.5, below 1e-20 |x| for any |x| under the long
+    // double exponential's limit (11357): under the resolution of x.
+    const ld invStartSlope = 1 / (e.A + e.A * start.w);
     for (int i = 0; i < kMaxPolishSteps; ++i) {
         r.em1 = doubleExp ? expm1ViaDouble(r.x) : std::expm1(r.x);
         doubleExp = false;
         const ld F = e.A * r.x + e.B * r.em1 - b;
-        const ld dF = e.A + e.B * (r.em1 + 1);
-        if (!std::isfinite(F) || !std::isfinite(dF)) break;
-        r.step = -F / dF;
-        r.x += r.step;
+        const ld step = i == 0 ? -F * invStartSlope : -F / (e.A + e.B * (r.em1 + 1));
+        // An infinite F or F' (e^x beyond the long double) gives no step.
+        if (!(std::fabs(step) <= std::numeric_limits<ld>::max())) break;
+        r.step = step;
+        r.x += step;
         if (r.step * r.step <= kLdEpsilon * std::fabs(r.x) && std::fabs(r.step) <= std::fabs(r.x)) break;
     }
     return r;
@@ -241,7 +258,8 @@ inline ld explicitExpm1(const Model& m, ld V)
     return std::expm1(x);
 }
 
-// Where the diode carries little of the current, the closed form alone:
+// Where the diode carries little of the current, the closed form alone
+// (inline, since it is most points of a curve and cheap):
 // with J0 = (V g - IL - I0) / c, the current without the diode's e^x term,
 // J = J0 + a w / Rs (w = W0(e^L) as in the W start; a w / Rs = I0 e^x / c).
 // w is within 5.6e-16 of itself (lambertWOfExp); while a w / Rs is at most
@@ -270,7 +288,35 @@ inline std::optional<Solved> closedForm(const Model& m, ld V, ld y, ld L, ld w)
     return Solved{m.a * (y - w), J, m.c * w * m.invRs + m.g};
 }
 
-inline Solved solveAt(const Model& m, ld V)
+// J where the closed form is not enough: Newton steps on the implicit
+// equation from the W start (out of line: inlining it into a curve's loop
+// costs more than the call).
+[[gnu::noinline]] inline Solved polishedAt(const Model& m, ld V, ld b, ld y, ld w)
+{
+    // A relative error e in e^x moves x by B e^x e / (A + B e^x) and so J,
+    // in either form below (both are first order in the same x), by
+    // a B e^x e / (Rs (A + B e^x)) = D e / (c + Rs D / a).  The double
+    // exponential is enough while that is at most |J| e / kDoubleExpShare,
+    // |J| = |V - a x| / Rs: most of a curve outside a band around Voc, and
+    // with a large Rs nearly all of it.
+    const DiodeRoot r = solveDiode(m.atV, b, startFrom(m.atV.lnBA, y, w), [&m, V](ld x, ld BeX) {
+        return BeX * m.a * kDoubleExpShare <= std::fabs(V - m.a * x) * (m.atV.A + BeX);
+    });
+    const ld Vd = m.a * r.x;
+    // G at the x before the last step, carried over it to first order.
+    const ld G0 = m.I0perA * (r.em1 + 1) + m.g;
+    const ld G = G0 + (G0 - m.g) * r.step;
+    // The two forms' error bounds (in units of the rounding): the diode's
+    // terms, and what an x off by its last digit moves, G |Vd|; against the
+    // divider (V - Vd) / Rs, which carries the smaller error when Rs is large.
+    const ld err1 = m.I0 * std::fabs(r.em1) + m.IL + std::fabs(Vd) * (m.g + G);
+    const ld err2 = (std::fabs(V) + 2 * std::fabs(Vd)) * m.invRs;
+    if (err2 < err1) return {Vd, (V - Vd) * m.invRs, G};
+    // J at the x before the last step, carried over it like G.
+    return {Vd, m.I0 * r.em1 - m.IL + (Vd - m.a * r.step) * m.g + G0 * m.a * r.step, G};
+}
+
+[[gnu::always_inline]] inline Solved solveAt(const Model& m, ld V)
 {
     if (m.I0 == 0) {  // no diode: a linear cell
         const ld J = (V * m.g - m.IL) / m.c;
@@ -288,26 +334,7 @@ inline Solved solveAt(const Model& m, ld V)
     const ld L = m.atV.lnBA + y;
     const ld w = lambertWOfExp(L);
     if (const std::optional<Solved> s = closedForm(m, V, y, L, w)) return *s;
-    // A relative error e in e^x moves x by B e^x e / (A + B e^x) and so J,
-    // in either form below (both are first order in the same x), by
-    // a B e^x e / (Rs (A + B e^x)) = D e / (c + Rs D / a).  The double
-    // exponential is enough while that is at most |J| e / kDoubleExpShare,
-    // |J| = |V - a x| / Rs: most of a curve outside a band around Voc, and
-    // with a large Rs nearly all of it.
-    const DiodeRoot r = solveDiode(m.atV, b, startFrom(m.atV.lnBA, y, w), [&m, V](ld x, ld BeX) {
-        return BeX * m.a * kDoubleExpShare <= std::fabs(V - m.a * x) * (m.atV.A + BeX);
-    });
-    const ld Vd = m.a * r.x;
-    // J and G at the x before the last step, carried over it to first order.
-    const ld G0 = m.I0perA * (r.em1 + 1) + m.g;
-    const ld J = m.I0 * r.em1 - m.IL + (Vd - m.a * r.step) * m.g + G0 * m.a * r.step;
-    const ld G = G0 + (G0 - m.g) * r.step;
-    // The two forms' error bounds (in units of the rounding): the diode's
-    // terms, and what an x off by its last digit moves, G |Vd|; against the
-    // divider (V - Vd) / Rs, which carries the smaller error when Rs is large.
-    const ld err1 = m.I0 * std::fabs(r.em1) + m.IL + std::fabs(Vd) * (m.g + G);
-    const ld err2 = (std::fabs(V) + 2 * std::fabs(Vd)) * m.invRs;
-    return {Vd, err2 < err1 ? (V - Vd) * m.invRs : J, G};
+    return polishedAt(m, V, b, y, w);
 }
 
 }  // namespace brenvik::detail
