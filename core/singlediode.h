@@ -3,6 +3,7 @@
 // form, polished by Newton steps on the implicit equation.  Internal to core/.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -207,6 +208,7 @@ struct Model {
     ld invRs;    // 1 / Rs (0 when Rs = 0), 1/ohm
     ld invC;     // 1 / c
     ld aPerRs;   // a / Rs (0 when Rs = 0), A
+    double I0d, ILd, gd, invRsd;  // I0, IL, g, 1 / Rs as doubles (inf or 0 beyond their range)
     // a c x + Rs I0 expm1(x) = V + Rs IL: the diode's x = Vd / a at V
     // (W's argument is exp(ln(Rs I0 / (a c)) + y)).
     DiodeEquation atV;
@@ -225,6 +227,10 @@ struct Model {
           invRs(Rs > 0 ? 1 / Rs : 0),
           invC(1 / c),
           aPerRs(a * invRs),
+          I0d(static_cast<double>(I0)),
+          ILd(static_cast<double>(IL)),
+          gd(static_cast<double>(g)),
+          invRsd(static_cast<double>(invRs)),
           atV(a * c, Rs * I0, Rs > 0 && I0 > 0 ? std::log(Rs) + std::log(I0) - std::log(a * c) : 0),
           atOpenCircuit(a * g, I0, I0 > 0 ? std::log(I0) + std::log(Rsh) - std::log(a) : 0)
     {
@@ -288,6 +294,21 @@ inline std::optional<Solved> closedForm(const Model& m, ld V, ld y, ld L, ld w)
     return Solved{m.a * (y - w), J, m.c * w * m.invRs + m.g};
 }
 
+// Which of J's two forms after the Newton steps carries the smaller error
+// bound (in units of the rounding): the diode's terms, and what an x off by
+// its last digit moves, G |Vd|; against the divider (V - Vd) / Rs, better
+// when Rs is large.  A bound needs only a few digits: in double where both
+// are normal doubles (the x87 unit takes a third of a curve's time on these
+// few operations in long double), else in long double.
+inline bool dividerIsBetter(const Model& m, ld V, ld em1, ld Vd, ld G)
+{
+    const double em1d = static_cast<double>(em1), Vdd = static_cast<double>(Vd);
+    const double err1 = m.I0d * std::fabs(em1d) + m.ILd + std::fabs(Vdd) * (m.gd + static_cast<double>(G));
+    const double err2 = (std::fabs(static_cast<double>(V)) + 2 * std::fabs(Vdd)) * m.invRsd;
+    if (err1 >= DBL_MIN && err1 <= DBL_MAX && err2 >= DBL_MIN && err2 <= DBL_MAX) return err2 < err1;
+    return (std::fabs(V) + 2 * std::fabs(Vd)) * m.invRs < m.I0 * std::fabs(em1) + m.IL + std::fabs(Vd) * (m.g + G);
+}
+
 // J where the closed form is not enough: Newton steps on the implicit
 // equation from the W start (out of line: inlining it into a curve's loop
 // costs more than the call).
@@ -306,12 +327,7 @@ inline std::optional<Solved> closedForm(const Model& m, ld V, ld y, ld L, ld w)
     // G at the x before the last step, carried over it to first order.
     const ld G0 = m.I0perA * (r.em1 + 1) + m.g;
     const ld G = G0 + (G0 - m.g) * r.step;
-    // The two forms' error bounds (in units of the rounding): the diode's
-    // terms, and what an x off by its last digit moves, G |Vd|; against the
-    // divider (V - Vd) / Rs, which carries the smaller error when Rs is large.
-    const ld err1 = m.I0 * std::fabs(r.em1) + m.IL + std::fabs(Vd) * (m.g + G);
-    const ld err2 = (std::fabs(V) + 2 * std::fabs(Vd)) * m.invRs;
-    if (err2 < err1) return {Vd, (V - Vd) * m.invRs, G};
+    if (dividerIsBetter(m, V, r.em1, Vd, G)) return {Vd, (V - Vd) * m.invRs, G};
     // J at the x before the last step, carried over it like G.
     return {Vd, m.I0 * r.em1 - m.IL + (Vd - m.a * r.step) * m.g + G0 * m.a * r.step, G};
 }
