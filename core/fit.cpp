@@ -412,7 +412,7 @@ void setResiduals(FitResult& out, const Curve& all, const Residuals& f)
     const detail::Model m(out.cell);
     double sa = 0, sh = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const double J = static_cast<double>(detail::solveAt(m, all.V[i]).J);
+        const double J = static_cast<double>(detail::currentAt(m, all.V[i]));
         sa += (J - all.J[i]) * (J - all.J[i]);
         const double dh = f.h(J) - f.h(all.J[i]);
         sh += dh * dh;

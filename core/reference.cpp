@@ -124,7 +124,7 @@ int FigureWriter::indexOf(std::optional<double> ReferenceFigures::*member)
 void putPowerFigures(const FigureWriter& w, const Model& m, const CellParameters& p, ld Voc, ld Isc)
 {
     const ld Vmp = maximumPowerVoltage(m, Voc);
-    const ld Jmp = solveAt(m, Vmp).J;
+    const ld Jmp = currentAt(m, Vmp);
     const ld Pmax = -Vmp * Jmp;
     w.put(&ReferenceFigures::Vmp, Vmp);
     w.put(&ReferenceFigures::Imp, -Jmp);
@@ -195,7 +195,7 @@ ReferenceFigures referenceFigures(const CellParameters& p)
 std::optional<double> referenceCurrent(const CellParameters& p, double V)
 {
     if (!std::isfinite(V) || !referenceInvalid(p).empty()) return std::nullopt;
-    const double J = static_cast<double>(solveAt(Model(p), V).J);
+    const double J = static_cast<double>(currentAt(Model(p), V));
     if (!std::isfinite(J)) return std::nullopt;
     return J;
 }
@@ -211,7 +211,7 @@ CurveFault referenceCurve(const CellParameters& p, std::span<const double> V, st
     }
     const Model m(p);
     for (std::size_t i = 0; i < V.size(); ++i) {
-        const double Ji = std::isfinite(V[i]) ? static_cast<double>(solveAt(m, V[i]).J) : 0.0;
+        const double Ji = std::isfinite(V[i]) ? static_cast<double>(currentAt(m, V[i])) : 0.0;
         if (!std::isfinite(V[i]) || !std::isfinite(Ji)) {
             std::fill(J.begin() + static_cast<std::ptrdiff_t>(i), J.end(), 0.0);
             return {std::isfinite(V[i]) ? Kind::CurrentAboveDoubleRange : Kind::VoltageNotFinite, {}, i};

@@ -311,8 +311,10 @@ inline bool dividerIsBetter(const Model& m, ld V, ld em1, ld Vd, ld G)
 
 // J where the closed form is not enough: Newton steps on the implicit
 // equation from the W start (out of line: inlining it into a curve's loop
-// costs more than the call).
-[[gnu::noinline]] inline Solved polishedAt(const Model& m, ld V, ld b, ld y, ld w)
+// costs more than the call).  G only when kWithSlope (a curve needs J alone,
+// and G's few long double operations are a tenth of its time).
+template <bool kWithSlope>
+[[gnu::noinline]] Solved polishedAt(const Model& m, ld V, ld b, ld y, ld w)
 {
     // A relative error e in e^x moves x by B e^x e / (A + B e^x) and so J,
     // in either form below (both are first order in the same x), by
@@ -324,14 +326,17 @@ inline bool dividerIsBetter(const Model& m, ld V, ld em1, ld Vd, ld G)
         return BeX * m.a * kDoubleExpShare <= std::fabs(V - m.a * x) * (m.atV.A + BeX);
     });
     const ld Vd = m.a * r.x;
-    // G at the x before the last step, carried over it to first order.
+    // G at the x before the last step, carried over it to first order (and
+    // as it is before the step in the error bounds, so that J is the same
+    // with G or without).
     const ld G0 = m.I0perA * (r.em1 + 1) + m.g;
-    const ld G = G0 + (G0 - m.g) * r.step;
-    if (dividerIsBetter(m, V, r.em1, Vd, G)) return {Vd, (V - Vd) * m.invRs, G};
+    const ld G = kWithSlope ? G0 + (G0 - m.g) * r.step : 0;
+    if (dividerIsBetter(m, V, r.em1, Vd, G0)) return {Vd, (V - Vd) * m.invRs, G};
     // J at the x before the last step, carried over it like G.
     return {Vd, m.I0 * r.em1 - m.IL + (Vd - m.a * r.step) * m.g + G0 * m.a * r.step, G};
 }
 
+template <bool kWithSlope = true>
 [[gnu::always_inline]] inline Solved solveAt(const Model& m, ld V)
 {
     if (m.I0 == 0) {  // no diode: a linear cell
@@ -350,7 +355,10 @@ inline bool dividerIsBetter(const Model& m, ld V, ld em1, ld Vd, ld G)
     const ld L = m.atV.lnBA + y;
     const ld w = lambertWOfExp(L);
     if (const std::optional<Solved> s = closedForm(m, V, y, L, w)) return *s;
-    return polishedAt(m, V, b, y, w);
+    return polishedAt<kWithSlope>(m, V, b, y, w);
 }
+
+// J at V alone, the same as solveAt(m, V).J; G may be left out (0).
+inline ld currentAt(const Model& m, ld V) { return solveAt<false>(m, V).J; }
 
 }  // namespace brenvik::detail
