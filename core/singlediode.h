@@ -265,31 +265,27 @@ inline ld explicitExpm1(const Model& m, ld V)
 }
 
 // Where the diode carries little of the current, the closed form alone
-// (inline, since it is most points of a curve and cheap):
-// with J0 = (V g - IL - I0) / c, the current without the diode's e^x term,
+// (inline, since it is most points of a curve and cheap): with
+// J0 = (V g - IL - I0) / c, the current without the diode's e^x term,
 // J = J0 + a w / Rs (w = W0(e^L) as in the W start; a w / Rs = I0 e^x / c).
 // w is within 5.6e-16 of itself (lambertWOfExp); while a w / Rs is at most
-// |J| / kClosedFormShare that moves J by at most 3.5e-17 of itself, and J0
-// is a long double sum that cancels by at most kClosedFormCancel.  No
-// Newton step and no second exponential: this is most of a curve below the
-// maximum power point.  e^L must be a normal double (kClosedFormLowestL).
+// |J| / kClosedFormShare that moves J by at most 3.5e-17 of itself.  J0's
+// own rounding, a unit of |V g| or IL where they cancel near Voc, is the
+// floor of every form (V g is rounded in any of them).  No Newton step and
+// no second exponential: this is most of a curve below the maximum power
+// point.
 inline constexpr ld kClosedFormShare = 16;
-// The sum V g - IL - I0 loses at most 6 of the long double's 64 bits to
-// cancellation: 64 units of its rounding, 3.5e-18 of J0.
-inline constexpr ld kClosedFormCancel = 64;
-// e^-690 = 5e-300, well above the smallest normal double (2.2e-308), so w
-// keeps its full relative precision.
+// e^-690 = 5e-300 is well above the smallest normal double (2.2e-308), so
+// w keeps its full relative precision; below, as with a subnormal Rs, w
+// would lose digits that a w / Rs still needs.
 inline constexpr ld kClosedFormLowestL = -690;
 
 inline std::optional<Solved> closedForm(const Model& m, ld V, ld y, ld L, ld w)
 {
     if (!(L >= kClosedFormLowestL && L < kDoubleExpArgument)) return std::nullopt;
-    const ld Vg = V * m.g;
-    const ld sum = Vg - m.IL - m.I0;
     const ld T = w * m.aPerRs;
-    const ld J = sum * m.invC + T;
-    if (T * kClosedFormShare > std::fabs(J) || std::fabs(sum) * kClosedFormCancel < std::fabs(Vg) + m.IL + m.I0)
-        return std::nullopt;
+    const ld J = (V * m.g - m.IL - m.I0) * m.invC + T;
+    if (T * kClosedFormShare > std::fabs(J)) return std::nullopt;
     // G = I0 e^x / a + g = c w / Rs + g.
     return Solved{m.a * (y - w), J, m.c * w * m.invRs + m.g};
 }

@@ -314,6 +314,9 @@ std::vector<Case> extremeCells()
         {"tiny everything", {1e-300, 1e-300, 1e-300, 1e-300, 1e-300, 1e-300, 1e-300}},
         {"huge light and area", {1e300, 1e-13, 1e300, 1e-300, 1e300, 1, 300}},
         {"no diode, huge shunt", {1, 0, 1e-3, 1e300, 1e300, 1, 300}},
+        // W's argument below the normal doubles, where it keeps too few
+        // digits for the closed form alone.
+        {"Rs subnormal", startupWith("Rs", 1e-320)},
         // A diode so steep it acts as a resistor: Voc / a = 1.2e-37, and a
         // Newton step from 1e-28 carries that start's rounding into Voc.
         {"linear diode, tiny x", {5.2079314406509656e168, 6.0383677307056427e288, 7.4141971810375541e251,
