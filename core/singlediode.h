@@ -154,11 +154,13 @@ inline constexpr double kLn2 = 0.69314718055994531;
 //
 // Where |x| >= ln 2, e^xd - 1 is as good (e^x - 1 >= e^x / 2 or <= -1/2: at
 // most 2.2e-16 of the result) and exp costs a third of expm1.
+//
+// carriedExpm1 is the carrying step alone, for a caller that has e^xd.
+inline ld carriedExpm1(ld x, double xd, ld em1) { return em1 + (em1 + 1) * (x - xd); }
 inline ld expm1ViaDouble(ld x)
 {
     const double xd = static_cast<double>(x);
-    const ld em1 = std::fabs(xd) >= kLn2 ? std::exp(xd) - 1.0L : std::expm1(xd);
-    return em1 + (em1 + 1) * (x - xd);
+    return carriedExpm1(x, xd, std::fabs(xd) >= kLn2 ? std::exp(xd) - 1.0L : std::expm1(xd));
 }
 
 // expm1 in long double costs about eight times its double form.  Where
@@ -251,15 +253,19 @@ struct Solved {
     ld Vd, J, G;
 };
 
-// expm1(V / a) for the cell without series resistance, where J is explicit:
+// expm1(V / a) for the cell without series resistance, where J is explicit
+// (the exponential that estimates the diode's share serves the result too):
 // in double (expm1ViaDouble) where the diode's current I0 e^x is at most
 // |J| / kDoubleExpShare, else in long double.
 inline ld explicitExpm1(const Model& m, ld V)
 {
     const ld x = V / m.a;
     if (x < kDoubleExpArgument) {
-        const ld D = m.I0 * std::exp(static_cast<double>(x));  // about I0 e^x
-        if (D * kDoubleExpShare <= std::fabs(D - m.I0 - m.IL + V * m.g)) return expm1ViaDouble(x);
+        const double xd = static_cast<double>(x);
+        const double e = std::exp(xd);
+        const ld D = m.I0 * e;  // about I0 e^x
+        if (D * kDoubleExpShare <= std::fabs(D - m.I0 - m.IL + V * m.g))
+            return std::fabs(xd) >= kLn2 ? carriedExpm1(x, xd, e - 1.0L) : expm1ViaDouble(x);
     }
     return std::expm1(x);
 }

@@ -250,6 +250,34 @@ TEST_P(ReferenceCells, CurveMatchesFiftyDigitValues)
     }
 }
 
+// Cells drawn over the realistic ranges, each curve sampled at 40 of its
+// points: every path of the exact current (the closed form alone, the double
+// or the long double exponential, either form of J) on cells no one chose.
+TEST(ReferenceCurve, RandomRealisticCellsMatchFiftyDigitValues)
+{
+    std::mt19937_64 rng(16122026);
+    auto logUniform = [&rng](double lo, double hi) {
+        return std::pow(10.0, std::uniform_real_distribution<double>(std::log10(lo), std::log10(hi))(rng));
+    };
+    auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const std::vector<double> V = sweepVoltages();
+    std::vector<double> J(V.size());
+    for (int c = 0; c < 60; ++c) {
+        const CellParameters p{logUniform(0.01, 100), logUniform(1e-16, 1e-6), logUniform(1e-4, 0.1),
+                               c % 5 == 0 ? 0 : logUniform(1e-3, 100), logUniform(10, 1e8), uniform(0.8, 2.5),
+                               uniform(200, 400)};
+        SCOPED_TRACE(::testing::Message() << "S " << p.S << " Jo " << p.Jo << " Jph " << p.Jph << " Rs " << p.Rs
+                                          << " Rsh " << p.Rsh << " n " << p.n << " T " << p.T);
+        ASSERT_TRUE(referenceCurve(p, V, J).empty());
+        const Exact e(p);
+        const mp Isc = -e.current(0);
+        for (std::size_t i = static_cast<std::size_t>(c) % 25; i < V.size(); i += 25) {
+            const mp exact = e.current(V[i]);
+            EXPECT_LE(abs(mp(J[i]) - exact), 1e-15 * abs(exact) + 1e-18 * Isc) << "V = " << V[i];
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, ReferenceCells, ::testing::ValuesIn(kCells), [](const auto& info) {
     std::string s = info.param.name;
     for (char& c : s)
