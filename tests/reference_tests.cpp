@@ -269,6 +269,8 @@ TEST(ReferenceCurve, RandomRealisticCellsMatchFiftyDigitValues)
         SCOPED_TRACE(::testing::Message() << "S " << p.S << " Jo " << p.Jo << " Jph " << p.Jph << " Rs " << p.Rs
                                           << " Rsh " << p.Rsh << " n " << p.n << " T " << p.T);
         ASSERT_TRUE(referenceCurve(p, V, J).empty());
+        // A point of the curve at 0 V is the short-circuit figure, to the bit.
+        EXPECT_EQ(referenceCurrent(p, 0), -*referenceFigures(p).Isc);
         const Exact e(p);
         const mp Isc = -e.current(0);
         for (std::size_t i = static_cast<std::size_t>(c) % 25; i < V.size(); i += 25) {
