@@ -118,6 +118,14 @@ struct Exact {
     }
 };
 
+// The seven fields, for a failure's trace.
+std::string cellText(const CellParameters& p)
+{
+    return (::testing::Message() << "S " << p.S << " Jo " << p.Jo << " Jph " << p.Jph << " Rs " << p.Rs << " Rsh "
+                                 << p.Rsh << " n " << p.n << " T " << p.T)
+        .GetString();
+}
+
 struct ExactFigures {
     mp Voc, Isc, Vmp, Imp, Pmax, FF, efficiency, Roc, Rsc;
     bool power = true;  // false without photocurrent
@@ -266,8 +274,7 @@ TEST(ReferenceCurve, RandomRealisticCellsMatchFiftyDigitValues)
         const CellParameters p{logUniform(0.01, 100), logUniform(1e-16, 1e-6), logUniform(1e-4, 0.1),
                                c % 5 == 0 ? 0 : logUniform(1e-3, 100), logUniform(10, 1e8), uniform(0.8, 2.5),
                                uniform(200, 400)};
-        SCOPED_TRACE(::testing::Message() << "S " << p.S << " Jo " << p.Jo << " Jph " << p.Jph << " Rs " << p.Rs
-                                          << " Rsh " << p.Rsh << " n " << p.n << " T " << p.T);
+        SCOPED_TRACE(cellText(p));
         ASSERT_TRUE(referenceCurve(p, V, J).empty());
         // A point of the curve at 0 V is the short-circuit figure, to the bit.
         EXPECT_EQ(referenceCurrent(p, 0), -*referenceFigures(p).Isc);
@@ -524,8 +531,7 @@ TEST(ReferenceExtremes, RandomCellsMatchFiftyDigitValues)
     auto any = [&] { return std::pow(10.0, e(rng)); };
     for (int i = 0; i < 400; ++i) {
         const CellParameters p{any(), any(), any(), i % 5 == 0 ? 0 : any(), any(), any(), any()};
-        SCOPED_TRACE(::testing::Message() << "S " << p.S << " Jo " << p.Jo << " Jph " << p.Jph << " Rs " << p.Rs
-                                          << " Rsh " << p.Rsh << " n " << p.n << " T " << p.T);
+        SCOPED_TRACE(cellText(p));
         expectFigures(p, referenceFigures(p));
     }
 }
