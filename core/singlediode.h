@@ -1,6 +1,7 @@
 // The single-diode model in long double, shared by the exact figures and
 // the curve fit: the current at a terminal voltage from the Lambert W closed
-// form, polished by Newton steps on the implicit equation.  Internal to core/.
+// form, alone where the diode carries little of the current, else polished
+// by Newton steps on the implicit equation.  Internal to core/.
 #pragma once
 
 #include <cfloat>
@@ -60,7 +61,7 @@ inline constexpr ld kLdEpsilon = std::numeric_limits<ld>::epsilon();  // 2^-63
 // itself before its own rounding to double (another 1.1e-16), a third of the
 // 1e-15 the figures and curves promise.  With the diode's current
 // D = I0 e^x, the move is D / (1 + Rs g + Rs D / a) times the exponential's
-// error (solveAt): the series resistance damps it, since a larger diode
+// error (polishedAt): the series resistance damps it, since a larger diode
 // current lowers Vd.
 inline constexpr ld kDoubleExpShare = 1;
 
@@ -166,8 +167,8 @@ inline ld expm1ViaDouble(ld x)
 // expm1 in long double costs about eight times its double form.  Where
 // `doubleEnough(x, B e^x)` says the double's error (2.2e-16 relative in e^x)
 // does not matter, the first step uses the double form; x then moves by at
-// most 2.2e-16 B e^x / F'.  B e^x
-// is A w at the start, known without an exponential.
+// most 2.2e-16 B e^x / F'.  B e^x is A w at the start, known without an
+// exponential.
 template <class DoubleEnough>
 DiodeRoot solveDiode(const DiodeEquation& e, ld b, WStart start, DoubleEnough doubleEnough)
 {
@@ -300,8 +301,8 @@ inline std::optional<Solved> closedForm(const Model& m, ld V, ld y, ld L, ld w)
 // bound (in units of the rounding): the diode's terms, and what an x off by
 // its last digit moves, G |Vd|; against the divider (V - Vd) / Rs, better
 // when Rs is large.  A bound needs only a few digits: in double where both
-// are normal doubles (the x87 unit takes a third of a curve's time on these
-// few operations in long double), else in long double.
+// are normal doubles (in long double these few operations took a sixth of a
+// point's time), else in long double.
 inline bool dividerIsBetter(const Model& m, ld V, ld em1, ld Vd, ld G)
 {
     const double em1d = static_cast<double>(em1), Vdd = static_cast<double>(Vd);
