@@ -497,15 +497,27 @@ TEST(ReferenceNotes, WordedForEachGap)
     EXPECT_EQ(messageText(missingFigureMessage(none, 1)), "not available");
 }
 
+namespace {
+
+// Every field 10^u, u uniform in [-300, 300]; every fifth cell without
+// series resistance.
+CellParameters spreadCell(std::mt19937_64& rng, int i)
+{
+    std::uniform_real_distribution<double> e(-300, 300);
+    auto any = [&] { return std::pow(10.0, e(rng)); };
+    // A braced list draws its fields in order.
+    return {any(), any(), any(), i % 5 == 0 ? 0 : any(), any(), any(), any()};
+}
+
+}  // namespace
+
 // Parameters spread over the whole double range: every figure is a finite
 // number or missing with a reason, and nothing throws.
 TEST(ReferenceExtremes, NeverNaNNeverThrows)
 {
     std::mt19937_64 rng(20261216);
-    std::uniform_real_distribution<double> e(-300, 300);
-    auto any = [&] { return std::pow(10.0, e(rng)); };
     for (int i = 0; i < 3000; ++i) {
-        const CellParameters p{any(), any(), any(), i % 5 == 0 ? 0 : any(), any(), any(), any()};
+        const CellParameters p = spreadCell(rng, i);
         ReferenceFigures f;
         ASSERT_NO_THROW(f = referenceFigures(p));
         ASSERT_TRUE(f.invalid.empty());
@@ -527,10 +539,8 @@ TEST(ReferenceExtremes, NeverNaNNeverThrows)
 TEST(ReferenceExtremes, RandomCellsMatchFiftyDigitValues)
 {
     std::mt19937_64 rng(26122016);
-    std::uniform_real_distribution<double> e(-300, 300);
-    auto any = [&] { return std::pow(10.0, e(rng)); };
     for (int i = 0; i < 400; ++i) {
-        const CellParameters p{any(), any(), any(), i % 5 == 0 ? 0 : any(), any(), any(), any()};
+        const CellParameters p = spreadCell(rng, i);
         SCOPED_TRACE(cellText(p));
         expectFigures(p, referenceFigures(p));
     }
