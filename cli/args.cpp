@@ -206,8 +206,9 @@ int usageError(const std::string& message)
 std::string helpText()
 {
     return R"(Usage: brenvik-cli [options]
-Simulates the I-V curve of an illuminated solar cell (single-diode model) and prints
-Voc, Isc, Pmax, FF, efficiency, Roc and Rsc exactly as the Brenvik window shows them.
+Simulates the I-V curve of an illuminated solar cell (single-diode model) and
+prints Voc, Isc, Pmax, FF, efficiency, Roc and Rsc exactly as the Brenvik window
+shows them.
 
 Field texts (as typed into the window; an absent field keeps its start-up text):
   --S TEXT            Cell area S [cm^2] (default "0.5").
@@ -219,17 +220,19 @@ Field texts (as typed into the window; an absent field keeps its start-up text):
   --T TEXT            Temperature T [K] (default "300").
 
 Options:
-  --decimal-mark C    Decimal mark of inputs and results (default: the user's locale).
+  --decimal-mark C    Decimal mark of inputs and results
+                      (default: the user's locale).
   --json              Print the results as JSON.
   --reference         Add the exact figures of the same cell (reference solver).
   --curve FILE.csv    Write the curve points (V, Jc) as CSV.
   --plot FILE.png     Write the 250 x 250 plot as PNG.
   --plain-scan        Use the plain upward scan instead of the fast search.
-  --batch FILE.csv    One press per CSV row (header: any of S,Jo,Jph,Rs,Rsh,n,T);
-                      prints JSON Lines.  "-" reads standard input.
+  --batch FILE.csv    One press per CSV row (header: any of S,Jo,Jph,Rs,Rsh,
+                      n,T); prints JSON Lines.  "-" reads standard input.
   --vary NAME=FROM:TO:COUNT[:log]
-                      Generate the rows instead: COUNT values of field NAME, evenly
-                      or logarithmically spaced; repeat for all combinations.
+                      Generate the rows instead: COUNT values of field NAME,
+                      evenly or logarithmically spaced; repeat for all
+                      combinations.
   --output-csv FILE   With --batch or --vary: also write a flat CSV table.
   --exact-only        Skip the legacy press: only the exact figures of each cell
                       ("reference"; with conditions those at the conditions).
@@ -237,13 +240,14 @@ Options:
   --shard K/N         With --batch or --vary: only rows K, K+N, K+2N, ...
                       (K from 1 to N; rows numbered from 1), each with its
                       own row number, so that N runs give the whole batch.
-  --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve at the area --S
-                      and temperature --T.  Separator ',', ';' or tab (then also a
-                      decimal comma); header units such as V [mV], Current (mA),
-                      J [mA/cm2]; a preamble before the header is skipped.
+  --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve at the
+                      area --S and temperature --T.  Separator ',', ';' or tab
+                      (then also a decimal comma); header units such as
+                      V [mV], Current (mA), J [mA/cm2]; a preamble before the
+                      header is skipped.
   --dark              With --fit: a dark curve (Jph = 0; otherwise detected).
-  --columns V,I       With --fit: the voltage and current columns, by header name
-                      or number from 1 (default: the first two).
+  --columns V,I       With --fit: the voltage and current columns, by header
+                      name or number from 1 (default: the first two).
 
 Operating conditions (the fields hold at 1000 W/m^2 and the temperature T; the
 legacy results stay those of the fields as typed, "reference" and "conditions"
@@ -252,20 +256,26 @@ are those of the cell or module at these conditions):
   --cell-temperature TC
                       Cell temperature [K] (default T).
   --eg-ref EV         Band gap at T [eV] (default 1.121, silicon).
-  --degdt K           Relative change of the band gap [1/K] (default -0.0002677).
+  --degdt K           Relative change of the band gap [1/K]
+                      (default -0.0002677).
   --alpha-jsc A       Change of Jph with temperature [A/cm^2/K] (default 0).
-  --cells NS          Identical cells in series: the figures of the module (default 1).
-  --vary irradiance=... and --vary cell-temperature=..., --batch columns G and Tc:
+  --cells NS          Identical cells in series: the figures of the module
+                      (default 1).
+  --vary irradiance=... and --vary cell-temperature=...,
+  --batch columns G and Tc:
                       the same per row.
 
 Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
-  --from-datasheet --Voc V --Isc A --Vmp V --Imp A --alpha-isc A/K --beta-voc V/K
-                   --cells NS [--S CM2] [--T K] [--eg-ref EV] [--degdt K]
+  --from-datasheet --Voc V --Isc A --Vmp V --Imp A
+                   --alpha-isc A/K --beta-voc V/K --cells NS
+                   [--S CM2] [--T K] [--eg-ref EV] [--degdt K]
+
   -h, --help          Show this help.
   -v, --version       Show the version.
 
 Exit status: 0 success; 1 a press, a row, a fit or an output file failed;
-2 bad usage, an unreadable input file, or an output file written but not put in place.
+2 bad usage, an unreadable input file, or an output file written but not put
+in place.
 )";
 }
 

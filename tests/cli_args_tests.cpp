@@ -112,3 +112,12 @@ TEST(CliArguments, DecimalMarks)
                  {",,", false}};
     for (const Case& c : cases) EXPECT_EQ(validDecimalMark(c.mark), c.valid) << c.mark;
 }
+
+TEST(CliArguments, HelpFitsAnEightyColumnTerminal)
+{
+    const std::string help = helpText();
+    std::size_t start = 0, lineNumber = 1;
+    for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1, ++lineNumber)
+        EXPECT_LE(end - start, 80u) << "line " << lineNumber << ": " << help.substr(start, end - start);
+    EXPECT_EQ(start, help.size()) << "the help ends with a newline";
+}
