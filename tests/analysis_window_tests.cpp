@@ -480,14 +480,16 @@ TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
     window->runFit();
     EXPECT_FALSE(window->sendButton()->isEnabled());
 
-    // The reference curve of the start-up cell as a measurement.
+    // The reference curve of the start-up cell as a measurement, with a
+    // little noise (±2 µA) for intervals of many digits.
     const QString good = dir.filePath("cell.csv");
     {
         QFile f(good);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("V,I\n");
-        for (double v = -0.05; v < 0.7; v += 0.01) {
-            const double I = -*referenceCurrent(window->model().baseCell(), v);
+        int k = 0;
+        for (double v = -0.05; v < 0.7; v += 0.01, ++k) {
+            const double I = -*referenceCurrent(window->model().baseCell(), v) + 1e-6 * ((k * 7) % 5 - 2);
             f.write((fieldTextFor(v, '.') + "," + fieldTextFor(I, '.') + "\n").c_str());
         }
     }
@@ -503,9 +505,20 @@ TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
     EXPECT_TRUE(window->statusLabel()->text().contains("tail'")) << window->statusLabel()->text().toStdString();
     window->measuredS()->setText("0.5");
     window->measuredT()->setText("300");
+    auto* tabs = window->findChild<QTabWidget*>();
+    ASSERT_TRUE(tabs);
+    QWidget* page = nullptr;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(window->fitLabel())) page = tabs->widget(i);
+    ASSERT_TRUE(page);
+    tabs->setCurrentWidget(page);
+    const int narrowest = page->minimumSizeHint().width();
     window->runFit();
     ASSERT_TRUE(window->model().fitResult()) << window->statusLabel()->text().toStdString();
     EXPECT_TRUE(window->fitLabel()->text().contains("RMSE"));
+    // The report's long lines scroll; they do not widen the page, and so the
+    // window (off the screen beside the main window).
+    EXPECT_EQ(page->minimumSizeHint().width(), narrowest);
     EXPECT_TRUE(seriesNames().contains("fit"));
     ASSERT_EQ(window->legendList()->count(), static_cast<int>(window->legendEntries().size()));
     EXPECT_TRUE(window->legendList()->visualItemRect(window->legendList()->item(0)).isValid());
@@ -820,32 +833,37 @@ TEST(AnalysisPlacement, BesideTheMainWindowAndNeverOffTheScreen)
     struct Case {
         const char* what;
         QRect screen, main;
+        int narrowest;
         QRect frame;
         std::optional<QPoint> moveMain;
     } cases[] = {
-        {"1920x1080: room at the right", {0, 0, 1920, 1080}, {400, 305, 690, 470}, {1090, 305, 650, 730}, {}},
-        {"main window at the right: room at the left", {0, 0, 1920, 1080}, {1200, 100, 690, 470}, {550, 100, 650, 730}, {}},
-        {"1366x768: the main window moves left", {0, 0, 1366, 768}, {314, 222, 690, 470}, {690, 38, 650, 730},
+        {"1920x1080: room at the right", {0, 0, 1920, 1080}, {400, 305, 690, 470}, 520, {1090, 305, 650, 730}, {}},
+        {"main window at the right: room at the left", {0, 0, 1920, 1080}, {1200, 100, 690, 470}, 520,
+         {550, 100, 650, 730}, {}},
+        {"1366x768: the main window moves left", {0, 0, 1366, 768}, {314, 222, 690, 470}, 520, {690, 38, 650, 730},
          QPoint(0, 222)},
-        {"1280x720 (2560x1440 at scale 2): over the main window, on the screen", {0, 0, 1280, 720},
-         {296, 125, 690, 470}, {630, 0, 650, 720}, {}},
-        {"a screen not at the origin", {1920, 0, 1366, 768}, {2234, 222, 690, 470}, {2610, 38, 650, 730},
+        {"1280x1024: the main window moves left, the analysis window narrows", {0, 0, 1280, 1024},
+         {313, 200, 690, 470}, 520, {690, 200, 590, 730}, QPoint(0, 200)},
+        {"1280x720 (2560x1440 at scale 2), narrowed", {0, 0, 1280, 720}, {296, 125, 690, 470}, 590,
+         {690, 0, 590, 720}, QPoint(0, 125)},
+        {"1280x720, too wide to narrow: over the main window, on the screen", {0, 0, 1280, 720},
+         {296, 125, 690, 470}, 591, {630, 0, 650, 720}, {}},
+        {"a screen not at the origin", {1920, 0, 1366, 768}, {2234, 222, 690, 470}, 520, {2610, 38, 650, 730},
          QPoint(1920, 222)},
     };
     for (const Case& c : cases) {
-        const analysis::Placement p = placeBeside(c.main, wanted, c.screen);
+        const analysis::Placement p = placeBeside(c.main, wanted, c.screen, c.narrowest);
         EXPECT_TRUE(c.screen.contains(p.frame)) << c.what;
         EXPECT_EQ(p.moveMainTo, c.moveMain) << c.what;
         if (p.moveMainTo) {
             const QRect moved(*p.moveMainTo, c.main.size());
             EXPECT_TRUE(c.screen.contains(moved)) << c.what;
             EXPECT_FALSE(moved.intersects(p.frame)) << c.what;
-        }
-        EXPECT_EQ(p.frame.size(), wanted.boundedTo(c.screen.size())) << c.what;
-        EXPECT_EQ(p.frame, c.frame) << c.what;
-        if (!p.moveMainTo && c.screen.width() >= c.main.width() + wanted.width()) {
+        } else if (c.screen.width() >= c.main.width() + wanted.width()) {
             EXPECT_FALSE(c.main.intersects(p.frame)) << c.what;
         }
+        EXPECT_GE(p.frame.width(), std::min(c.narrowest, wanted.width())) << c.what;
+        EXPECT_EQ(p.frame, c.frame) << c.what;
     }
     // A remembered frame partly off the screen comes back onto it.
     EXPECT_EQ(analysis::keptOnScreen({1800, 700, 650, 730}, {0, 0, 1920, 1080}), QRect(1270, 350, 650, 730));

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
 #include <QSlider>
@@ -262,7 +263,15 @@ QWidget* AnalysisWindow::buildMeasuredTab()
     fitText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fitText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     describe(fitText_, tr("Fit result"), tr("The fitted values with their 95 % intervals"));
-    layout->addWidget(fitText_, 1);
+    // Scrolled rather than setting the window's least width: the report's
+    // lines are wider than the window's default width beside the form.
+    auto* fitScroll = new QScrollArea;
+    fitScroll->setWidget(fitText_);
+    fitScroll->setWidgetResizable(true);
+    fitScroll->setFrameShape(QFrame::NoFrame);
+    fitScroll->viewport()->setAutoFillBackground(false);  // the page's own background
+    fitText_->setAutoFillBackground(false);
+    layout->addWidget(fitScroll, 1);
     return page;
 }
 
@@ -292,7 +301,8 @@ void AnalysisWindow::placeOnScreen()
     }
     const QSize wanted = kDefaultSize.grownBy(frame);
     const QRect mainFrame = main ? main->frameGeometry() : QRect(available.topLeft(), QSize(0, 0));
-    const Placement placed = placeBeside(mainFrame, wanted, available);
+    const int narrowest = minimumSizeHint().grownBy(frame).width();
+    const Placement placed = placeBeside(mainFrame, wanted, available, narrowest);
     if (placed.moveMainTo && main) main->move(*placed.moveMainTo);
     resize(placed.frame.size().shrunkBy(frame));
     // Not yet framed, the window is moved by its client area's corner.

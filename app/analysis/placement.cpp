@@ -12,7 +12,7 @@ QRect keptOnScreen(const QRect& frame, const QRect& available)
     return {QPoint(x, y), size};
 }
 
-Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& available)
+Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& available, int narrowest)
 {
     const QSize size = wanted.boundedTo(available.size());
     const int y = main.top();
@@ -21,10 +21,11 @@ Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& avail
         placed.frame = QRect(QPoint(main.right() + 1, y), size);
     } else if (main.left() - available.left() >= size.width()) {
         placed.frame = QRect(QPoint(main.left() - size.width(), y), size);
-    } else if (available.width() >= main.width() + size.width()) {
+    } else if (available.width() >= main.width() + std::min(narrowest, size.width())) {
         placed.moveMainTo = QPoint(available.left(), std::clamp(main.top(), available.top(),
                                                                  std::max(available.top(), available.bottom() + 1 - main.height())));
-        placed.frame = QRect(QPoint(available.left() + main.width(), y), size);
+        const int width = std::min(size.width(), available.width() - main.width());
+        placed.frame = QRect(QPoint(available.left() + main.width(), y), QSize(width, size.height()));
     } else {
         placed.frame = QRect(QPoint(available.right() + 1 - size.width(), y), size);
     }

@@ -18,9 +18,10 @@ struct Placement {
 // window's frame `main` within the screen's `available` area: to its right,
 // else to its left; when neither side has room but the screen holds both,
 // the main window moves to the screen's left edge and the analysis window
-// goes to its right; else at the screen's right edge, over the main
-// window.  The frame is always inside `available`.
-Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& available);
+// goes to its right, narrowed down to `narrowest` wide if need be; else at
+// the screen's right edge, over the main window.  The frame is always inside
+// `available`.
+Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& available, int narrowest);
 
 // A frame moved (and if need be shrunk) into `available`.
 QRect keptOnScreen(const QRect& frame, const QRect& available);
