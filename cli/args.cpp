@@ -30,12 +30,15 @@ constexpr OptionSyntax kOptions[] = {
     {"from-datasheet", Arity::Flag}, {"exact-only", Arity::Flag}, {"shard", Arity::Value},
 };
 
+// Whether two paths name one file, also before either exists ("a.csv" and
+// "./a.csv"): a relative path with no existing part stays relative under
+// weakly_canonical, so each is made absolute first.
 bool samePath(const std::string& a, const std::string& b)
 {
     if (a == b) return true;
     std::error_code e1, e2;
-    const auto ca = std::filesystem::weakly_canonical(a, e1);
-    const auto cb = std::filesystem::weakly_canonical(b, e2);
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, e1), e1);
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, e2), e2);
     if (!e1 && !e2 && ca == cb) return true;
     std::error_code e3;
     return std::filesystem::equivalent(a, b, e3);

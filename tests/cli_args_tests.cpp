@@ -91,6 +91,11 @@ TEST(CliArguments, RefusedCommandLines)
         {{"--output-csv", "t.csv"}, "--output-csv needs --batch or --vary"},
         {{"--curve", same, "--plot", same}, "--curve and --plot name the same file"},
         {{"--curve", same, "--plot", sameOther}, "--curve and --plot name the same file"},
+        // Neither file exists yet: a relative name and its spellings.
+        {{"--curve", "not-yet.out", "--plot", "./not-yet.out"}, "--curve and --plot name the same file"},
+        {{"--curve", "not-yet.out", "--plot", "none/../not-yet.out"}, "--curve and --plot name the same file"},
+        {{"--curve", "not-yet.out", "--plot", (std::filesystem::current_path() / "not-yet.out").string()},
+         "--curve and --plot name the same file"},
     };
     for (const Case& c : cases) {
         const auto parsed = parseArguments(c.args);

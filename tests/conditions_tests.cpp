@@ -277,6 +277,7 @@ TEST(Conditions, ErrorsGiveReasonsNotNaN)
         {"photocurrent gone below 0", kWafer, 1000, 250.0, 1, withAlpha(1e-3), Kind::PhotocurrentNegative, nan, nullptr},
         {"Jo above the doubles", hugeJo, 1000, 400.0, 1, {}, Kind::BeyondRange, 1, "Jo"},
         {"Jo below the doubles", kWafer, 1000, 3.0, 1, {}, Kind::BeyondRange, -1, "Jo"},
+        {"Jo below even the long doubles", kWafer, 1000, 1.0, 1, {}, Kind::BeyondRange, -1, "Jo"},
         {"Rsh above the doubles", bigShunt, 1e-300, {}, 1, {}, Kind::BeyondRange, 1, "Rsh"},
         {"Jph above the doubles", bigJph, 1e308, {}, 1, {}, Kind::BeyondRange, 1, "Jph"},
     };
