@@ -6,6 +6,7 @@
 // The toolkit's GUI side is started only for a PNG of the plot.
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -206,8 +207,13 @@ int main(int argc, char** argv)
     for (int i = 0; i < kFieldCount; ++i)
         if (o.fields[i]) texts[i] = *o.fields[i];
 
-    if (o.fit) return runFit(o, texts, mark);
-    if (o.fromDatasheet) return runDatasheet(o, texts, mark);
+    if (o.fit || o.fromDatasheet) {
+        // These read S and T as numbers, not as a press of the window: an
+        // absent field's start-up text ("0.5") takes the decimal mark asked for.
+        for (int i = 0; i < kFieldCount; ++i)
+            if (!o.fields[i]) std::replace(texts[i].begin(), texts[i].end(), '.', mark);
+        return o.fit ? runFit(o, texts, mark) : runDatasheet(o, texts, mark);
+    }
     if (o.batch || !o.vary.empty()) return runBatch(o, texts, mark);
     const auto conditions = readConditions(o, mark);
     if (const auto* error = std::get_if<UsageError>(&conditions)) return usageError(error->message);

@@ -219,6 +219,9 @@ check "fit: a byte-order mark is skipped" sh -c "[ $rc -eq 0 ] && jq -e '(.fit.R
 { printf 'Instrument X\r\nT;I [mA];V [mV]\r\n'; LC_ALL=C awk -F, 'NR > 1 { printf "1;%.17g;%.17g\r\n", 1000 * $2, 1000 * $1 }' "$TMP/measured.csv" | tr . ,; } >"$TMP/semi.csv"
 rc=$(run --fit "$TMP/semi.csv" --columns 'V,I' --json)
 check "fit: ';', decimal comma, units, preamble, --columns" sh -c "[ $rc -eq 0 ] && jq -e '(.fit.Rs - 10 | fabs) < 1e-5 and (.read | join(\" \") | test(\"decimal comma.*1 rows of preamble\"))' '$TMP/out'"
+rc=$(run --fit "$TMP/semi.csv" --columns 'V,I' --decimal-mark , --json)
+check "fit: with a decimal comma, the absent --S and --T take it too" \
+    sh -c "[ $rc -eq 0 ] && jq -e '(.fit.Rs - 10 | fabs) < 1e-5 and (.fit.texts.n | test(\",\"))' '$TMP/out'"
 rc=$(run --fit "$TMP/measured.csv" --dark --json)
 check "fit: --dark on a lit curve says why, exit 1" sh -c "[ $rc -eq 1 ] && jq -e '.error.message | test(\"not a dark curve\")' '$TMP/out'"
 rc=$(run --fit "$TMP/measured.csv" --columns V)

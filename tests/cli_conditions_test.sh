@@ -74,6 +74,12 @@ rc=$(run --json --cells 60 --S 156 --T 298.15 $texts)
 check "datasheet: its texts give Voc and Isc back" \
     jq -e '(.reference.Voc / 38.3 - 1 | fabs) < 1e-12 and (.reference.Isc / 9.43 - 1 | fabs) < 1e-12' "$TMP/out"
 
+# With a decimal comma, the absent --S and --T take it too.
+rc=$(run --json --decimal-mark , --from-datasheet --Voc 38,3 --Isc 9,43 --Vmp 31 --Imp 8,71 --alpha-isc 0,005658 \
+    --beta-voc -0,13788 --cells 60)
+check "datasheet, decimal comma, default S and T: exit 0" [ "$rc" -eq 0 ]
+check "datasheet, decimal comma: texts with it" jq -e '.datasheet.texts.Rs | test("^0,")' "$TMP/out"
+
 rc=$(run --from-datasheet --Voc 38.3 --Isc 9.43 --Vmp 36 --Imp 9.3 --alpha-isc 0.005658 --beta-voc -0.13788 --cells 60)
 check "datasheet without a physical solution: exit 1" [ "$rc" -eq 1 ]
 check "datasheet without a physical solution: why" grep -q "negative series resistance" "$TMP/err"
