@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "cli/reference.h"
@@ -132,6 +133,7 @@ ConditionsOutcome translateCell(const ConditionsRequest& request, const std::opt
         const auto v = rowNumber(*text, mark);
         if (!v) {
             out.error = std::string("the ") + name + " text '" + escapeForTerminal(*text) + "' is not a number";
+            *target = std::numeric_limits<double>::quiet_NaN();  // shown as null, not as the default
             return out;
         }
         *target = *v;
