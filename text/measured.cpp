@@ -213,6 +213,7 @@ private:
     bool started_ = false;
     Row candidate_;            // the last row before the data: the header, if any
     long candidateLine_ = 0;
+    std::size_t widestRow_ = 0;  // cells in the widest row read
 };
 
 bool Reader::isDataRow(const Row& cells) const
@@ -233,6 +234,7 @@ bool Reader::isDataRow(const Row& cells) const
 std::optional<Message> Reader::take(const Row& cells, long line)
 {
     if (cells.empty() || skipped(cells[0])) return std::nullopt;
+    widestRow_ = std::max(widestRow_, cells.size());
     if (!started_) {
         if (!isDataRow(cells)) {
             if (candidateLine_ != 0) ++f_.preambleRows;
@@ -261,6 +263,10 @@ std::optional<Message> Reader::start(long line)
         if (auto bad = columnsFromHeader(candidate_, candidateLine_)) return bad;
         if (auto bad = unitsFromHeader(candidate_, candidateLine_)) return bad;
     }
+    if (vCol_ == iCol_)
+        return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages",
+                                                  "line %1: the voltage and the current cannot both be read from column %2"),
+                           header ? candidateLine_ : line, {std::to_string(vCol_ + 1)});
     f_.voltageColumn = vCol_ + 1;
     f_.currentColumn = iCol_ + 1;
     return std::nullopt;
@@ -364,6 +370,10 @@ std::optional<Message> Reader::point(const Row& cells, long line)
 
 Result<MeasuredFile, Message> Reader::finish()
 {
+    const auto need = static_cast<std::size_t>(std::max(vCol_, iCol_) + 1);
+    if (f_.points.empty() && !named_ && widestRow_ > 0 && widestRow_ < need)
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the rows have at most %1 cells; the columns read need %2"),
+                       {std::to_string(widestRow_), std::to_string(need)}};
     if (f_.points.empty())
         return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the file holds no rows of numbers"), {}};
     return std::move(f_);

@@ -435,6 +435,14 @@
         <source>the fields could not be read, so there is no reference curve</source>
         <translation>入力欄を読めないため、基準曲線はありません</translation>
     </message>
+    <message>
+        <source>line %1: the voltage and the current cannot both be read from column %2</source>
+        <translation>%1 行目: 電圧と電流を同じ列 %2 から読むことはできません</translation>
+    </message>
+    <message>
+        <source>the rows have at most %1 cells; the columns read need %2</source>
+        <translation>行のセルは多くても %1 個ですが、読む列には %2 個必要です</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
