@@ -14,10 +14,12 @@ namespace brenvik::analysis {
 
 namespace {
 
-// A 60-cell module of 156.25 cm^2 cells at 25 °C as the form's first
-// entries, so that one press shows what the form does.
+// A 60-cell module at 25 °C as the form's first entries, so that one press
+// shows what the form does.  Its 9.43 A come from 156 mm x 156 mm cells,
+// 243.36 cm^2: about 39 mA/cm^2 and 18.5 % (a smaller area would give a
+// current density and efficiency no silicon cell reaches).
 constexpr std::array<double, kDatasheetFormEntries.size()> kExampleModule = {38.3,     9.43, 31.0,   8.71,  0.005658,
-                                                                            -0.13788, 60,   156.25, 298.15};
+                                                                            -0.13788, 60,   243.36, 298.15};
 // Entries side by side in the form: three rows fit the tabs' height.
 constexpr int kDatasheetColumns = 3;
 
