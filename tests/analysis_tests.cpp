@@ -110,6 +110,22 @@ TEST(AnalysisModel, PinsAreLabelledByWhatDiffers)
     m.removePin(5);                                         // no such pin: nothing happens
     EXPECT_EQ(m.pins().size(), 1u);
 
+    // Fitted values: as few digits as tell the pins (and the start-up cell) apart.
+    AnalysisModel fitted;
+    const auto pinWithText = [&fitted](int field, const char* text) {
+        FieldTexts f = kStartupFieldTexts;
+        f[static_cast<std::size_t>(field)] = text;
+        fitted.setPress(pressOf(f));
+        EXPECT_TRUE(says(fitted.pinCurrent()).empty());
+    };
+    pinWithText(1, "2.1059039068301143e-12");
+    EXPECT_EQ(fitted.pins()[0].label, "#1 Jo = 2.106e-12 A/cm²");
+    pinWithText(1, "2.1062e-12");
+    EXPECT_EQ(fitted.pins()[0].label, "#1 Jo = 2.1059e-12 A/cm²");
+    EXPECT_EQ(fitted.pins()[1].label, "#2 Jo = 2.1062e-12 A/cm²");
+    pinWithText(3, "10.0000001");  // Rs, one part in 1e8 from the start-up cell's
+    EXPECT_EQ(fitted.pins()[2].label, "#3 Jo = 1e-13 A/cm², Rs = 10.0000001 Ω");
+
     while (static_cast<int>(m.pins().size()) < kMaxPins) ASSERT_TRUE(says(m.pinCurrent()).empty());
     EXPECT_GE(kMaxPins, 10);
     EXPECT_FALSE(says(m.pinCurrent()).empty()) << "beyond the limit";

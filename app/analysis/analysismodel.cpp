@@ -322,6 +322,29 @@ bool AnalysisModel::undoRemovePin()
     return true;
 }
 
+namespace {
+
+// Pin labels name a value to the fewest digits, from this many, that still
+// tell apart every two different values of the field among the pins and the
+// start-up cell: short enough for the legend, exact enough to tell pins apart.
+constexpr int kPinLabelDigits = 4;
+
+int pinLabelDigits(int field, const std::vector<double>& values)
+{
+    std::vector<double> distinct = values;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (int digits = kPinLabelDigits; digits < 17; ++digits) {
+        std::vector<std::string> texts;
+        for (const double v : distinct) texts.push_back(parameterValueText(field, v, digits));
+        std::sort(texts.begin(), texts.end());
+        if (std::unique(texts.begin(), texts.end()) == texts.end()) return digits;
+    }
+    return 0;  // the shortest exact text
+}
+
+}  // namespace
+
 void AnalysisModel::relabelPins()
 {
     // A pin names the parameters that differ from the start-up cell or
@@ -330,12 +353,16 @@ void AnalysisModel::relabelPins()
     const CellParameters* first = nullptr;
     for (const Pin& p : pins_)
         if (p.cell && !first) first = &*p.cell;
+    std::array<int, kFieldCount> digits{};
     for (int f = 0; f < kFieldCount; ++f) {
         const auto member = kParameterFields[f].member;
+        std::vector<double> values{startupCell().*member};
         for (const Pin& p : pins_) {
             if (!p.cell) continue;
             if ((*p.cell).*member != startupCell().*member || (*p.cell).*member != first->*member) shown[f] = true;
+            values.push_back((*p.cell).*member);
         }
+        if (shown[f]) digits[f] = pinLabelDigits(f, values);
     }
     for (Pin& p : pins_) {
         // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
@@ -351,7 +378,7 @@ void AnalysisModel::relabelPins()
             for (int f = 0; f < kFieldCount; ++f) {
                 if (!shown[f]) continue;
                 if (!p.differences.empty()) p.differences += ", ";
-                p.differences += parameterValueText(f, (*p.cell).*kParameterFields[f].member);
+                p.differences += parameterValueText(f, (*p.cell).*kParameterFields[f].member, digits[f]);
             }
             label += ' ';
             label += p.differences.empty() ? std::string("start-up values") : p.differences;
