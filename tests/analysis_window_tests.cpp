@@ -17,7 +17,9 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QProcess>
+#include <QPainter>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -646,6 +648,22 @@ TEST_F(AnalysisWindowTest, TheLegendNamesEverySeriesAndHidesOneOnUncheck)
         EXPECT_EQ(window->legendList()->item(row)->text(), entries[static_cast<std::size_t>(row)].name);
         EXPECT_FALSE(entries[static_cast<std::size_t>(row)].name.contains(QChar(0x2026)));
     }
+    // A marker's swatch has the chart's shape: the square maximum power
+    // point fills its box's corner, the round legacy points do not.
+    int markers = 0;
+    for (const analysis::LegendEntry& e : entries) {
+        const auto* dots = qobject_cast<const QScatterSeries*>(e.series);
+        if (!dots) continue;
+        QImage swatch(20, 12, QImage::Format_ARGB32);
+        swatch.fill(Qt::transparent);
+        QPainter painter(&swatch);
+        analysis::paintSwatch(painter, QRectF(0, 0, 20, 12), e);
+        painter.end();
+        const bool square = dots->markerShape() == QScatterSeries::MarkerShapeRectangle;
+        EXPECT_EQ(qAlpha(swatch.pixel(6, 2)) > 128, square) << e.name.toStdString();  // box 6..14 x 2..10
+        ++markers;
+    }
+    EXPECT_GE(markers, 2);
     // Pins 1 and 7 share a colour but not a dash pattern.
     EXPECT_EQ(analysis::pinStyle(1).colour, analysis::pinStyle(7).colour);
     EXPECT_NE(analysis::pinStyle(1).style, analysis::pinStyle(7).style);

@@ -64,7 +64,13 @@ void paintSwatch(QPainter& painter, const QRectF& r, const LegendEntry& entry)
         const double d = std::min(r.height(), 8.0);
         painter.setPen(QPen(entry.colour, 1.2));
         painter.setBrush(entry.hollow ? QBrush(Qt::NoBrush) : QBrush(entry.colour));
-        painter.drawEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
+        const QRectF box(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+        // The same shape as on the chart (the maximum power point's square).
+        const auto* dots = qobject_cast<const QScatterSeries*>(entry.series);
+        if (dots && dots->markerShape() == QScatterSeries::MarkerShapeRectangle)
+            painter.drawRect(box);
+        else
+            painter.drawEllipse(box);
     } else {
         painter.setPen(QPen(entry.colour, entry.width, entry.style, Qt::FlatCap));
         painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
