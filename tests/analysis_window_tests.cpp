@@ -721,7 +721,8 @@ TEST_F(AnalysisWindowTest, SvgCurvesStayInsideThePlotArea)
     QPainter painter(&picture);
     svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture.size())));
     painter.end();
-    const QRect plot = window->chart()->plotArea().toAlignedRect().adjusted(-2, -2, 2, 2);
+    // A line along an edge reaches past it by half its width (1.8 px pens).
+    const QRect plot = window->chart()->plotArea().toAlignedRect().adjusted(-1, -1, 1, 1);
     const QColor pin = analysis::pinStyle(3).colour;
     int inside = 0, outside = 0;
     for (int y = 0; y < picture.height(); ++y)

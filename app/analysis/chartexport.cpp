@@ -129,7 +129,10 @@ void paintLineClipped(QPainter& painter, const QList<QPointF>& points, const QRe
 void paintSeriesClipped(QPainter& painter, QChartView* view)
 {
     QChart* chart = view->chart();
-    const QRectF clip = view->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+    // Scene to view in fractions of a pixel (mapFromScene rounds to whole
+    // pixels, which put the clip up to a pixel outside the plot area).
+    const QTransform toView = view->viewportTransform();
+    const QRectF clip = toView.mapRect(chart->mapToScene(chart->plotArea()).boundingRect());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (QAbstractSeries* s : chart->series()) {
@@ -137,7 +140,7 @@ void paintSeriesClipped(QPainter& painter, QChartView* view)
         if (!xy || !xy->isVisible()) continue;
         QList<QPointF> points;
         points.reserve(xy->count());
-        for (const QPointF& v : xy->points()) points << QPointF(view->mapFromScene(chart->mapToScene(chart->mapToPosition(v, xy))));
+        for (const QPointF& v : xy->points()) points << toView.map(chart->mapToScene(chart->mapToPosition(v, xy)));
         if (auto* dots = qobject_cast<QScatterSeries*>(xy)) {
             painter.setPen(QPen(dots->borderColor(), dots->pen().widthF()));
             painter.setBrush(dots->brush());
@@ -150,7 +153,9 @@ void paintSeriesClipped(QPainter& painter, QChartView* view)
                     painter.drawEllipse(p, d / 2, d / 2);
             }
         } else {
-            painter.setPen(xy->pen());
+            QPen pen = xy->pen();
+            pen.setCapStyle(Qt::FlatCap);  // a square cap would reach past the clip by half the width
+            painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             paintLineClipped(painter, points, clip);
         }
