@@ -36,12 +36,12 @@ constexpr OptionSyntax kOptions[] = {
 bool samePath(const std::string& a, const std::string& b)
 {
     if (a == b) return true;
-    std::error_code e1, e2;
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, e1), e1);
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, e2), e2);
-    if (!e1 && !e2 && ca == cb) return true;
-    std::error_code e3;
-    return std::filesystem::equivalent(a, b, e3);
+    std::error_code e1, e2, e3, e4;  // one each: a later call would clear an earlier failure
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, e1), e2);
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, e3), e4);
+    if (!e1 && !e2 && !e3 && !e4 && ca == cb) return true;
+    std::error_code e5;
+    return std::filesystem::equivalent(a, b, e5);
 }
 
 // One option as written: its name without dashes and the value given with
@@ -142,6 +142,9 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
 // The combinations of options that make no sense together.
 std::optional<UsageError> conflict(const Options& o)
 {
+    for (const auto& [path, name] : {std::pair{&o.curve, "--curve"}, {&o.plot, "--plot"}, {&o.batch, "--batch"},
+                                     {&o.outputCsv, "--output-csv"}, {&o.fit, "--fit"}})
+        if (*path && (*path)->empty()) return UsageError{std::string(name) + " needs a file name, not an empty text"};
     const bool rows = o.batch || !o.vary.empty();
     if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
     if (auto error = checkConditionOptions(o)) return UsageError{*error};
@@ -251,6 +254,8 @@ Options:
   --dark              With --fit: a dark curve (Jph = 0; otherwise detected).
   --columns V,I       With --fit: the voltage and current columns, by header
                       name or number from 1 (default: the first two).
+  -h, --help          Show this help.
+  -v, --version       Show the version.
 
 Operating conditions (the fields hold at 1000 W/m^2 and the temperature T; the
 legacy results stay those of the fields as typed, "reference" and "conditions"
@@ -264,17 +269,13 @@ are those of the cell or module at these conditions):
   --alpha-jsc A       Change of Jph with temperature [A/cm^2/K] (default 0).
   --cells NS          Identical cells in series: the figures of the module
                       (default 1).
-  --vary irradiance=... and --vary cell-temperature=...,
-  --batch columns G and Tc:
-                      the same per row.
+                      Per row: --vary irradiance=... or cell-temperature=...,
+                      or --batch columns G and Tc.
 
 Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
   --from-datasheet --Voc V --Isc A --Vmp V --Imp A
                    --alpha-isc A/K --beta-voc V/K --cells NS
                    [--S CM2] [--T K] [--eg-ref EV] [--degdt K]
-
-  -h, --help          Show this help.
-  -v, --version       Show the version.
 
 Exit status: 0 success; 1 a press, a row, a fit or an output file failed;
 2 bad usage, an unreadable input file, or an output file written but not put

@@ -128,16 +128,17 @@ ConditionsOutcome translateCell(const ConditionsRequest& request, const std::opt
         return out;
     }
     if (!out.conditions.Tc) out.conditions.Tc = cell->T;
+    // Both cells are read before either error is said, so that a row shows
+    // its own G and Tc where they could be read and null where not (never
+    // the default it did not have).
     for (const auto& [text, target, name] : {std::tuple{&rowG, &out.conditions.G, "G"}, {&rowTc, &*out.conditions.Tc, "Tc"}}) {
         if (text->empty()) continue;
         const auto v = rowNumber(*text, mark);
-        if (!v) {
+        if (!v && out.error.empty())
             out.error = std::string("the ") + name + " text '" + escapeForTerminal(*text) + "' is not a number";
-            *target = std::numeric_limits<double>::quiet_NaN();  // shown as null, not as the default
-            return out;
-        }
-        *target = *v;
+        *target = v ? *v : std::numeric_limits<double>::quiet_NaN();
     }
+    if (!out.error.empty()) return out;
     const auto op = operatingCell(*cell, out.conditions);
     if (!op) {
         out.error = messageText(conditionsMessage(op.why(), *cell, mark));

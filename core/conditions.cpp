@@ -48,8 +48,9 @@ Result<double, Why> saturationAt(const CellParameters& ref, const Material& m, l
     if (!(Eg > 0)) return Why{Why::Kind::BandGapNotPositive, static_cast<double>(Eg)};
     if (ref.Jo == 0) return 0.0;  // no diode at any temperature (and no 0 times infinity)
     const ld Jo = ref.Jo * detail::saturationFactor(m, ref.T, Tc);
-    // A factor below even the long double's range (e^-11400 and less, from
-    // about 1 K for a cell at 300 K) gives 0: below the range, not "no diode".
+    // A translated Jo below even the long double's range (the factor falls
+    // as e^(-Eg/kTc): for Jo = 1e-13 A/cm^2 at 300 K, below about 1.2 K)
+    // gives 0: below the range, not "no diode".
     if (Jo == 0) return Why{Why::Kind::BeyondRange, -1, fieldIndex("Jo")};
     if (auto why = outsideDouble(Jo, fieldIndex("Jo"))) return *why;
     return static_cast<double>(Jo);

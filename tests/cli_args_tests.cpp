@@ -89,6 +89,11 @@ TEST(CliArguments, RefusedCommandLines)
         {{"--batch", "b.csv", "--curve", "c.csv"}, "--curve and --plot are for single presses"},
         {{"--vary", "Rs=1:2:2", "--plot", "p.png"}, "--curve and --plot are for single presses"},
         {{"--output-csv", "t.csv"}, "--output-csv needs --batch or --vary"},
+        {{"--curve", ""}, "--curve needs a file name"},
+        {{"--plot="}, "--plot needs a file name"},
+        {{"--batch", ""}, "--batch needs a file name"},
+        {{"--vary", "Rs=1:2:2", "--output-csv", ""}, "--output-csv needs a file name"},
+        {{"--fit", ""}, "--fit needs a file name"},
         {{"--curve", same, "--plot", same}, "--curve and --plot name the same file"},
         {{"--curve", same, "--plot", sameOther}, "--curve and --plot name the same file"},
         // Neither file exists yet: a relative name and its spellings.

@@ -88,14 +88,15 @@ rc=$(run $DATASHEET --Jo 1e-12)
 check "datasheet with a parameter given: exit 2" [ "$rc" -eq 2 ]
 
 # Rows with their own conditions.
-printf 'Tc,G\n330,500\n,0\n300,-1\n300,abc\n' >"$TMP/rows.csv"
+printf 'Tc,G\n330,500\n,0\n300,-1\n330,abc\nxyz,800\n' >"$TMP/rows.csv"
 rc=$(run --batch "$TMP/rows.csv" --output-csv "$TMP/table.csv")
-check "batch G, Tc: exit 1 (one row's G is negative, one's unreadable)" [ "$rc" -eq 1 ]
+check "batch G, Tc: exit 1 (one row's G is negative, two unreadable)" [ "$rc" -eq 1 ]
 check "batch G, Tc: each row's own, null where unreadable" \
-    jq -se '[.[].conditions.G] == [500, 0, -1, null] and .[0].conditions.Tc == 330 and .[1].conditions.Tc == 300' "$TMP/out"
+    jq -se '[.[].conditions.G] == [500, 0, -1, null, 800] and [.[].conditions.Tc] == [330, 300, 300, 330, null]' "$TMP/out"
 check "batch G, Tc: the bad rows' reasons" \
     jq -se '.[2].conditions.error != null and (.[3].conditions.error.message | test("abc")) and .[0].conditions.error == null' "$TMP/out"
-check "batch G, Tc: no G in the table where unreadable" grep -q '^4,.*,,300,1,' "$TMP/table.csv"
+check "batch G, Tc: no G in the table where unreadable" grep -q '^4,.*,,330,1,' "$TMP/table.csv"
+check "batch G, Tc: no Tc in the table where unreadable" grep -q '^5,.*,800,,1,' "$TMP/table.csv"
 check "batch G, Tc: table columns" grep -q ',G,Tc,cells,cond_Jo,' "$TMP/table.csv"
 rc=$(run --vary cell-temperature=250:350:3)
 check "vary cell-temperature: Voc falls" jq -se '.[0].reference.Voc > .[1].reference.Voc and .[1].reference.Voc > .[2].reference.Voc' "$TMP/out"

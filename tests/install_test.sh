@@ -34,8 +34,8 @@ options=$(QT_QPA_PLATFORM=offscreen "$PREFIX/bin/brenvik-cli" --help | grep '^ *
 for opt in $options; do
     printf '%s\n' "$page" | grep -q -- "$opt\([^A-Za-z-]\|$\)" || { echo "brenvik-cli.1 lacks $opt"; exit 1; }
 done
-# And each option the page sets in bold is one --help lists.
-paged=$(printf '%s\n' "$page" | grep -oE -- '^\.(B|BI|BR|RB) +"?\{? ?--[A-Za-z][A-Za-z-]*' | grep -oE -- '--[A-Za-z][A-Za-z-]*' | sort -u)
+# And each option the page names anywhere is one --help lists.
+paged=$(printf '%s\n' "$page" | grep -oE -- '--[A-Za-z][A-Za-z-]*' | sort -u)
 [ -n "$paged" ]
 for opt in $paged; do
     printf '%s\n' "$options" | grep -qx -- "$opt" || { echo "brenvik-cli.1 names $opt, which --help does not"; exit 1; }

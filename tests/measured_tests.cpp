@@ -60,10 +60,10 @@ const ReadCase kCases[] = {
     {"named column missing", "V,I\n0,1\n", {}, "line 1: the header has no column \"Vbias\"", "Vbias,I"},
     {"named columns without a header", "0,1\n", {}, "line 1: there is no header row to find the named columns in", "V,I"},
     {"a column number past every row", "V,I\n0,1\n0.1,2\n", {}, "the rows have at most 2 cells; the columns read need 5", "5,1"},
-    {"one column for both, by number", "V,I\n0,1\n", {}, "line 1: the voltage and the current cannot both be read from column 2", "2,2"},
     {"one column for both, by name and number", "V,I\n0,1\n", {},
      "line 1: the voltage and the current cannot both be read from column 1", "V,1"},
-    {"one column for both, no header", "0,1\n", {}, "line 1: the voltage and the current cannot both be read from column 1", "1,1"},
+    {"a column past a wide header", "V,I,X\n0,1\n0.1,2\n", {}, "the rows have at most 2 cells; the columns read need 3", "3,1"},
+    {"a column past a wide preamble", "Sample,cell 7,date,today\n0,1\n0.1,2\n", {}, "the rows have at most 2 cells; the columns read need 3", "3,1"},
     {"density without an area", "V,J\n0,1\n", {}, "line 1: current densities need a cell area S above 0 cm^2", nullptr, 0},
     {"only comments", "# nothing\n\n", {}, "no rows of numbers separated by ',', ';' or a tab at the end of the file"},
     {"unclosed quote", "V,I\n0,1\n\"0.1,2\n", {}, "line 3: a quoted cell is not closed before the end of the file"},
@@ -115,6 +115,10 @@ TEST(MeasuredReader, ColumnsOption)
         bool ok;
     };
     const Case cases[] = {{"V,I", true}, {" 2 , 3 ", true}, {"Voltage [V],I", true}, {"V", false}, {",I", false},
-                          {"V,", false}, {"V,I,T", false}, {"0,1", false}, {"99999999999,1", false}};
+                          {"V,", false}, {"V,I,T", false}, {"0,1", false}, {"99999999999,1", false},
+                          {"2,2", false}, {"02, 2", false}};
     for (const Case& c : cases) EXPECT_EQ(parseMeasuredColumns(c.text).ok(), c.ok) << c.text;
+    // One column for both is the option's fault, not a line's.
+    EXPECT_EQ(messageText(parseMeasuredColumns("2,02").why()),
+              "the voltage and the current cannot both be read from column 2");
 }

@@ -199,6 +199,7 @@ private:
         return number(s, commaMark_, v);
     }
     bool isDataRow(const Row& cells) const;
+    bool mostlyNumbers(const Row& cells) const;
     std::optional<Message> start(long line);
     std::optional<Message> columnsFromHeader(const Row& h, long line);
     std::optional<Message> unitsFromHeader(const Row& h, long line);
@@ -213,16 +214,13 @@ private:
     bool started_ = false;
     Row candidate_;            // the last row before the data: the header, if any
     long candidateLine_ = 0;
-    std::size_t widestRow_ = 0;  // cells in the widest row read
+    std::size_t widestRow_ = 0;  // cells in the widest row of numbers read
 };
 
-bool Reader::isDataRow(const Row& cells) const
+// At least two numbers and no more words than numbers: a row of data
+// whichever columns are read (a header or a preamble line is words).
+bool Reader::mostlyNumbers(const Row& cells) const
 {
-    if (!named_) {
-        const auto n = static_cast<int>(cells.size());
-        return vCol_ < n && iCol_ < n && isNumber(cells[static_cast<std::size_t>(vCol_)]) &&
-               isNumber(cells[static_cast<std::size_t>(iCol_)]);
-    }
     int numbers = 0, texts = 0;
     for (const std::string& c : cells) {
         if (isNumber(c)) ++numbers;
@@ -231,10 +229,20 @@ bool Reader::isDataRow(const Row& cells) const
     return numbers >= 2 && numbers >= texts;
 }
 
+bool Reader::isDataRow(const Row& cells) const
+{
+    if (!named_) {
+        const auto n = static_cast<int>(cells.size());
+        return vCol_ < n && iCol_ < n && isNumber(cells[static_cast<std::size_t>(vCol_)]) &&
+               isNumber(cells[static_cast<std::size_t>(iCol_)]);
+    }
+    return mostlyNumbers(cells);
+}
+
 std::optional<Message> Reader::take(const Row& cells, long line)
 {
     if (cells.empty() || skipped(cells[0])) return std::nullopt;
-    widestRow_ = std::max(widestRow_, cells.size());
+    if (mostlyNumbers(cells)) widestRow_ = std::max(widestRow_, cells.size());  // preamble and header left out
     if (!started_) {
         if (!isDataRow(cells)) {
             if (candidateLine_ != 0) ++f_.preambleRows;
@@ -395,6 +403,9 @@ Result<MeasuredColumns, Message> parseMeasuredColumns(std::string_view text)
         return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the columns must be two names or numbers (from 1) "
                                                           "separated by a comma, as \"V,I\"; got \"%1\""),
                        {excerpt(text)}};
+    if (digitsOnly(c.voltage) && digitsOnly(c.current) && columnIndex(c.voltage) == columnIndex(c.current))
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the voltage and the current cannot both be read from column %1"),
+                       {std::to_string(columnIndex(c.voltage) + 1)}};
     return c;
 }
 

@@ -154,7 +154,9 @@ void paintSeriesClipped(QPainter& painter, QChartView* view)
             }
         } else {
             QPen pen = xy->pen();
-            pen.setCapStyle(Qt::FlatCap);  // a square cap would reach past the clip by half the width
+            // A square cap reaches past the clip by half the width; dashes
+            // keep theirs, which their lengths count on.
+            if (pen.style() == Qt::SolidLine) pen.setCapStyle(Qt::FlatCap);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             paintLineClipped(painter, points, clip);

@@ -443,6 +443,10 @@
         <source>the rows have at most %1 cells; the columns read need %2</source>
         <translation>行のセルは多くても %1 個ですが、読む列には %2 個必要です</translation>
     </message>
+    <message>
+        <source>the voltage and the current cannot both be read from column %1</source>
+        <translation>電圧と電流を同じ列 %1 から読むことはできません</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
