@@ -37,6 +37,8 @@ const ReadCase kCases[] = {
     {"J [mA/cm2] times the area", "V,J [mA/cm2]\n0.1,5\n", {{0.1, 0.01}}, ""},
     {"J [A/m^2] times the area", "V,J [A/m^2]\n0.1,50\n", {{0.1, 0.01}}, ""},
     {"J without unit: A/cm^2", "v,j\n0.1,0.5\n", {{0.1, 1}}, ""},
+    {"this program's own curve file: Jc in A", "V,Jc,Jref\n0.1,-0.005,-0.0049\n", {{0.1, -0.005}}, ""},
+    {"its exact current by name", "V,Jc,Jref\n0.1,-0.005,-0.0049\n", {{0.1, -0.0049}}, "", "V,Jref"},
     // Columns and preamble
     {"extra columns: the first two", "V,I,T\n0.1,0.2,300\n", {{0.1, 0.2}}, ""},
     {"columns by name", "Time [s];Current [mA];Voltage [V]\n1;20;0,5\n", {{0.5, 0.02}}, "", "voltage,current"},

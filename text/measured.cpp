@@ -138,7 +138,12 @@ HeaderCell headerCell(std::string_view cell)
 
 bool isVoltageName(const std::string& n) { return n == "v" || n == "u" || n == "voltage" || n == "bias"; }
 bool isDensityName(const std::string& n) { return n == "j" || n == "current density" || n == "density"; }
-bool isCurrentName(const std::string& n) { return n == "i" || n == "current" || isDensityName(n); }
+// "Jc" and "Jref" head this program's own curve files (V,Jc[,Jref]): the
+// cell's current in amperes, whatever the J.
+bool isCurrentName(const std::string& n)
+{
+    return n == "i" || n == "current" || n == "jc" || n == "jref" || isDensityName(n);
+}
 
 const Unit* findUnit(std::string_view u, const Unit* begin, const Unit* end)
 {
