@@ -29,6 +29,8 @@ const ReadCase kCases[] = {
     {"semicolon wins a tie with a decimal comma", "0,1;0,2\n0,3;0,4\n", {{0.1, 0.2}, {0.3, 0.4}}, ""},
     {"comma with blanks, CRLF, comments", "# cell 7\r\nV , I\r\n\r\n0 , 0.01\r\n  # dark\r\n0.5,-0.002\r\n",
      {{0, 0.01}, {0.5, -0.002}}, ""},
+    {"every cell quoted", "\"V\",\"I\"\n\"0.1\",\"0.2\"\n\"0.3\",\"0.4\"\n", {{0.1, 0.2}, {0.3, 0.4}}, ""},
+    {"every cell quoted, semicolon, decimal comma", "\"0,1\";\"0,2\"\n\"0,3\";\"0,4\"\n", {{0.1, 0.2}, {0.3, 0.4}}, ""},
     {"byte-order mark", "\xEF\xBB\xBFV,I\n0.1,0.2\n", {{0.1, 0.2}}, ""},
     // Header units
     {"V [V], I(A)", "V [V],I(A)\n0.1,0.2\n", {{0.1, 0.2}}, ""},

@@ -71,6 +71,16 @@ std::vector<std::string_view> split(std::string_view line, char sep)
     }
 }
 
+// A cell as the CSV reader will give it, near enough to tell a number:
+// without blanks and one pair of enclosing quotes ("0.5" from programs
+// that quote every cell).
+std::string_view unquoted(std::string_view cell)
+{
+    cell = trim(cell);
+    if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
+    return cell;
+}
+
 bool skipped(std::string_view line)
 {
     line = trim(line);
@@ -94,7 +104,7 @@ Result<char, Message> detectSeparator(std::string_view text)
         for (std::string_view row : rows) {
             int numbers = 0;
             double v;
-            for (std::string_view cell : split(row, sep)) numbers += number(cell, sep != ',', v);
+            for (std::string_view cell : split(row, sep)) numbers += number(unquoted(cell), sep != ',', v);
             score += numbers >= 2;
         }
         if (score > bestScore) {
