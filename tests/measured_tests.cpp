@@ -41,6 +41,8 @@ const ReadCase kCases[] = {
     {"J without unit: A/cm^2", "v,j\n0.1,0.5\n", {{0.1, 1}}, ""},
     {"this program's own curve file: Jc in A", "V,Jc,Jref\n0.1,-0.005,-0.0049\n", {{0.1, -0.005}}, ""},
     {"its exact current by name", "V,Jc,Jref\n0.1,-0.005,-0.0049\n", {{0.1, -0.0049}}, "", "V,Jref"},
+    {"names over a units row", "Voltage,Current\nV,mA\n0.1,5\n", {{0.1, 0.005}}, ""},
+    {"names over bracketed units, preamble above", "Origin export\nV,J\n[mV],(mA/cm2)\n100,5\n", {{0.1, 0.01}}, ""},
     // Columns and preamble
     {"extra columns: the first two", "V,I,T\n0.1,0.2,300\n", {{0.1, 0.2}}, ""},
     {"columns by name", "Time [s];Current [mA];Voltage [V]\n1;20;0,5\n", {{0.5, 0.02}}, "", "voltage,current"},
@@ -110,6 +112,14 @@ TEST(MeasuredReader, NotesSayWhatWasRead)
     std::string all;
     for (const Message& m : measuredReadNotes(*r)) all += messageText(m) + "|";
     EXPECT_EQ(all, "2 points, separator ';', decimal comma|skipped 2 rows of preamble|read in mV and mA|");
+
+    // Names over a row of units: one header, the names' line.
+    const auto two = readMeasuredCurve("Keithley\nrun 3\nV;I\nmV;mA\n100;0,5\n200;0,25\n", {1, std::nullopt});
+    ASSERT_TRUE(two.ok()) << messageText(two.why());
+    EXPECT_EQ(two->preambleRows, 2);
+    EXPECT_EQ(two->headerLine, 3);
+    EXPECT_EQ(two->voltageUnit, "mV");
+    EXPECT_EQ(two->currentUnit, "mA");
 }
 
 TEST(MeasuredReader, ColumnsOption)

@@ -161,6 +161,35 @@ const Unit* findUnit(std::string_view u, const Unit* begin, const Unit* end)
     return f == end ? nullptr : f;
 }
 
+// A units cell without its brackets: "[mV]" and "(mV)" -> mV.
+std::string_view unbracketed(std::string_view cell)
+{
+    cell = trim(cell);
+    if (cell.size() >= 2 && ((cell.front() == '[' && cell.back() == ']') || (cell.front() == '(' && cell.back() == ')')))
+        cell = trim(cell.substr(1, cell.size() - 2));
+    return cell;
+}
+
+// A row of units only (V, mA, mA/cm2, ... or empty cells), at least one.
+bool isUnitsRow(const std::vector<std::string>& cells)
+{
+    bool any = false;
+    for (const std::string& c : cells) {
+        const std::string_view u = unbracketed(c);
+        if (u.empty()) continue;
+        const std::size_t slash = u.find('/');
+        const std::string_view current = u.substr(0, slash);
+        const bool known =
+            (slash == std::string_view::npos && findUnit(u, std::begin(kVoltageUnits), std::end(kVoltageUnits))) ||
+            (findUnit(current, std::begin(kCurrentUnits), std::end(kCurrentUnits)) &&
+             (slash == std::string_view::npos ||
+              findUnit(u.substr(slash + 1), std::begin(kAreaUnits), std::end(kAreaUnits))));
+        if (!known) return false;
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 namespace {
@@ -229,6 +258,8 @@ private:
     bool started_ = false;
     Row candidate_;            // the last row before the data: the header, if any
     long candidateLine_ = 0;
+    Row above_;                // the row before candidate_: the names over a units row
+    long aboveLine_ = 0;
     std::size_t widestRow_ = 0;  // cells in the widest row of numbers read
 };
 
@@ -261,6 +292,8 @@ std::optional<Message> Reader::take(const Row& cells, long line)
     if (!started_) {
         if (!isDataRow(cells)) {
             if (candidateLine_ != 0) ++f_.preambleRows;
+            above_ = std::move(candidate_);
+            aboveLine_ = candidateLine_;
             candidate_ = cells;
             candidateLine_ = line;
             return std::nullopt;
@@ -281,6 +314,17 @@ std::optional<Message> Reader::start(long line)
         return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages",
                                                   "line %1: there is no header row to find the named columns in"),
                            line);
+    if (header && aboveLine_ != 0 && above_.size() >= 2 && isUnitsRow(candidate_)) {
+        // Names over a row of units (as spreadsheet and plotting programs
+        // export): one header, "Voltage" over "mV" read as "Voltage [mV]".
+        for (std::size_t k = 0; k < above_.size() && k < candidate_.size(); ++k) {
+            const std::string unit(unbracketed(candidate_[k]));
+            if (!unit.empty() && headerCell(above_[k]).unit.empty()) above_[k] += " [" + unit + "]";
+        }
+        candidate_ = std::move(above_);
+        candidateLine_ = aboveLine_;
+        --f_.preambleRows;  // the names, counted as preamble when the units came
+    }
     if (header) {
         f_.headerLine = candidateLine_;
         if (auto bad = columnsFromHeader(candidate_, candidateLine_)) return bad;
