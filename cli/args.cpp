@@ -247,8 +247,8 @@ Options:
                       (K from 1 to N; rows numbered from 1), each with its
                       own row number, so that N runs give the whole batch.
   --fit FILE.csv      Fit Jo, Jph, Rs, Rsh and n to a measured curve at the
-                      area --S and temperature --T.  Separator ',', ';' or tab
-                      (then also a decimal comma); header units such as
+                      area --S and temperature --T.  Separator ',', ';', tab
+                      or blanks (then also a decimal comma); header units as
                       V [mV], Current (mA), J [mA/cm2]; a preamble before the
                       header is skipped.
   --dark              With --fit: a dark curve (Jph = 0; otherwise detected).

@@ -31,6 +31,13 @@ const ReadCase kCases[] = {
      {{0, 0.01}, {0.5, -0.002}}, ""},
     {"every cell quoted", "\"V\",\"I\"\n\"0.1\",\"0.2\"\n\"0.3\",\"0.4\"\n", {{0.1, 0.2}, {0.3, 0.4}}, ""},
     {"every cell quoted, semicolon, decimal comma", "\"0,1\";\"0,2\"\n\"0,3\";\"0,4\"\n", {{0.1, 0.2}, {0.3, 0.4}}, ""},
+    {"blanks, as numpy.savetxt writes", "# V I\n1.000000000000000056e-01 5.000000000000000104e-03\n2e-01 4e-03\n",
+     {{0.1, 0.005}, {0.2, 0.004}}, ""},
+    {"blanks lined up, units in brackets", "  Voltage (V)   Current [mA]  \r\n   0.1 \t  5\r\n   0.2     4\r\n",
+     {{0.1, 0.005}, {0.2, 0.004}}, ""},
+    {"blanks, a quoted name kept whole", "\"my V\"  I\n0.1  5\n", {}, "line 1: the first column, \"my V\", is not a voltage "
+     "(V, U, Voltage): name the columns to read"},
+    {"blanks, a bad cell", "V I\n0.1 5\n0.2 x\n", {}, "line 3: the current \"x\" is not a number"},
     {"byte-order mark", "\xEF\xBB\xBFV,I\n0.1,0.2\n", {{0.1, 0.2}}, ""},
     // Header units
     {"V [V], I(A)", "V [V],I(A)\n0.1,0.2\n", {{0.1, 0.2}}, ""},
@@ -71,7 +78,7 @@ const ReadCase kCases[] = {
     {"a column past a wide header", "V,I,X\n0,1\n0.1,2\n", {}, "the rows have at most 2 cells; the columns read need 3", "3,1"},
     {"a column past a wide preamble", "Sample,cell 7,date,today\n0,1\n0.1,2\n", {}, "the rows have at most 2 cells; the columns read need 3", "3,1"},
     {"density without an area", "V,J\n0,1\n", {}, "line 1: current densities need a cell area S above 0 cm^2", nullptr, 0},
-    {"only comments", "# nothing\n\n", {}, "no rows of numbers separated by ',', ';' or a tab at the end of the file"},
+    {"only comments", "# nothing\n\n", {}, "no rows of numbers separated by ',', ';', a tab or blanks at the end of the file"},
     {"unclosed quote", "V,I\n0,1\n\"0.1,2\n", {}, "line 3: a quoted cell is not closed before the end of the file"},
     {"long cell cut in the message", "V,I\n0,1\n0.1," + std::string(100, 'x') + "\n", {},
      "line 3: the current \"" + std::string(40, 'x') + "... (100 bytes)\" is not a number"},
@@ -112,6 +119,10 @@ TEST(MeasuredReader, NotesSayWhatWasRead)
     std::string all;
     for (const Message& m : measuredReadNotes(*r)) all += messageText(m) + "|";
     EXPECT_EQ(all, "2 points, separator ';', decimal comma|skipped 2 rows of preamble|read in mV and mA|");
+
+    const auto blanks = readMeasuredCurve("V I\n0.1 5\n0.2 4\n", {1, std::nullopt});
+    ASSERT_TRUE(blanks.ok());
+    EXPECT_EQ(messageText(measuredReadNotes(*blanks).front()), "2 points, separator blanks");
 
     // Names over a row of units: one header, the names' line.
     const auto two = readMeasuredCurve("Keithley\nrun 3\nV;I\nmV;mA\n100;0,5\n200;0,25\n", {1, std::nullopt});

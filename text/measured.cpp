@@ -20,6 +20,9 @@ constexpr std::size_t kExcerptBytes = 40;
 // Separators in order of preference: a decimal comma splits a ';' or tab
 // row at ',' as well, never the other way round.
 constexpr char kSeparators[] = {'\t', ';', ','};
+// The separator of columns lined up with blanks, tried when none of those
+// splits the last rows into numbers.
+constexpr char kBlanks = ' ';
 
 std::string_view trim(std::string_view s)
 {
@@ -81,6 +84,20 @@ std::string_view unquoted(std::string_view cell)
     return cell;
 }
 
+// The cells of a blank-separated row: runs of spaces and tabs split it.
+std::vector<std::string_view> splitAtBlanks(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    std::size_t k = 0;
+    while (k < line.size()) {
+        while (k < line.size() && (line[k] == ' ' || line[k] == '\t' || line[k] == '\r')) ++k;
+        const std::size_t start = k;
+        while (k < line.size() && line[k] != ' ' && line[k] != '\t' && line[k] != '\r') ++k;
+        if (k > start) out.push_back(line.substr(start, k - start));
+    }
+    return out;
+}
+
 bool skipped(std::string_view line)
 {
     line = trim(line);
@@ -112,11 +129,51 @@ Result<char, Message> detectSeparator(std::string_view text)
             bestScore = score;
         }
     }
+    // Columns lined up with blanks (as numpy.savetxt and many instrument
+    // programs write them): any run of spaces and tabs is one separator.
+    // Last in preference, so a tab-separated file stays one; it wins where
+    // tabs and spaces are mixed.
+    int blankScore = 0;
+    for (std::string_view row : rows) {
+        int numbers = 0;
+        double v;
+        for (std::string_view cell : splitAtBlanks(row)) numbers += number(unquoted(cell), true, v);
+        blankScore += numbers >= 2;
+    }
+    if (blankScore > bestScore) best = kBlanks;
     if (best == 0)
-        return Message{BRENVIK_TRANSLATE_NOOP("Messages",
-                                              "no rows of numbers separated by ',', ';' or a tab at the end of the file"),
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "no rows of numbers separated by ',', ';', a tab or blanks "
+                                                          "at the end of the file"),
                        {}};
     return best;
+}
+
+// A blank-separated text as a tab-separated one for the CSV reader: each
+// run of blanks between cells one tab, blanks at a line's ends dropped, a
+// quoted cell kept whole, and a unit in brackets kept with its name
+// ("Voltage (V)", "I [mA]").
+std::string blanksToTabs(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool quoted = false;
+    for (std::size_t k = 0; k < text.size();) {
+        const char c = text[k];
+        if (c == '"') quoted = !quoted;
+        if (quoted || (c != ' ' && c != '\t')) {
+            if (c == '\n') quoted = false;  // an unclosed quote ends with its line here
+            out += c;
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+        const bool lineStart = out.empty() || out.back() == '\n';
+        const bool lineEnd = end == text.size() || text[end] == '\r' || text[end] == '\n';
+        if (!lineStart && !lineEnd) out += (text[end] == '(' || text[end] == '[') ? ' ' : '\t';
+        k = end;
+    }
+    return out;
 }
 
 struct Unit {
@@ -473,8 +530,8 @@ Result<MeasuredFile, Message> readMeasuredCurve(std::string_view text, const Mea
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const auto sep = detectSeparator(text);
     if (!sep) return sep.why();
-    std::istringstream in{std::string(text)};
-    CsvReader csv(in, *sep);
+    std::istringstream in{*sep == kBlanks ? blanksToTabs(text) : std::string(text)};
+    CsvReader csv(in, *sep == kBlanks ? '\t' : *sep);
     Reader reader(options, *sep);
     Row cells;
     while (csv.next(cells))
@@ -486,7 +543,7 @@ Result<MeasuredFile, Message> readMeasuredCurve(std::string_view text, const Mea
 std::vector<Message> measuredReadNotes(const MeasuredFile& f)
 {
     std::vector<Message> notes;
-    const char* sep = f.separator == ',' ? "','" : f.separator == ';' ? "';'" : "tab";
+    const char* sep = f.separator == ',' ? "','" : f.separator == ';' ? "';'" : f.separator == kBlanks ? "blanks" : "tab";
     notes.push_back({f.decimalComma ? BRENVIK_TRANSLATE_NOOP("Messages", "%1 points, separator %2, decimal comma")
                                     : BRENVIK_TRANSLATE_NOOP("Messages", "%1 points, separator %2"),
                      {std::to_string(f.points.size()), sep}});

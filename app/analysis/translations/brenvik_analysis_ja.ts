@@ -232,10 +232,6 @@
         <translation>外れ値 %1 点の重みを下げました (Huber 損失)</translation>
     </message>
     <message>
-        <source>no rows of numbers separated by &apos;,&apos;, &apos;;&apos; or a tab at the end of the file</source>
-        <translation>ファイルの末尾に &apos;,&apos;、&apos;;&apos; またはタブで区切った数値の行がありません</translation>
-    </message>
-    <message>
         <source>line %1: there is no header row to find the named columns in</source>
         <translation>%1 行目: 指定した列を探す見出し行がありません</translation>
     </message>
@@ -446,6 +442,10 @@
     <message>
         <source>the voltage and the current cannot both be read from column %1</source>
         <translation>電圧と電流を同じ列 %1 から読むことはできません</translation>
+    </message>
+    <message>
+        <source>no rows of numbers separated by &apos;,&apos;, &apos;;&apos;, a tab or blanks at the end of the file</source>
+        <translation>ファイルの末尾に &apos;,&apos;、&apos;;&apos;、タブまたは空白で区切った数値の行がありません</translation>
     </message>
 </context>
 <context>
