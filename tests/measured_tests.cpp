@@ -37,6 +37,7 @@ const ReadCase kCases[] = {
      {{0.1, 0.005}, {0.2, 0.004}}, ""},
     {"blanks, a quoted name kept whole", "\"my V\"  I\n0.1  5\n", {}, "line 1: the first column, \"my V\", is not a voltage "
      "(V, U, Voltage): name the columns to read"},
+    {"blanks, decimal comma", "0,1 0,005\n0,2 0,004\n", {{0.1, 0.005}, {0.2, 0.004}}, ""},
     {"blanks, a bad cell", "V I\n0.1 5\n0.2 x\n", {}, "line 3: the current \"x\" is not a number"},
     {"byte-order mark", "\xEF\xBB\xBFV,I\n0.1,0.2\n", {{0.1, 0.2}}, ""},
     // Header units

@@ -114,33 +114,41 @@ Result<char, Message> detectSeparator(std::string_view text)
         if (!skipped(line)) rows.push_back(line);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(0, nl);
     }
-    char best = 0;
-    int bestScore = 0;
-    for (char sep : kSeparators) {
-        int score = 0;
+    // A separator's score: the rows it splits into at least two numbers;
+    // `clean`: those of them with no other cell.
+    struct Score {
+        int rows = 0, clean = 0;
+    };
+    auto score = [&rows](auto splitRow, bool commaMark) {
+        Score s;
         for (std::string_view row : rows) {
-            int numbers = 0;
+            int numbers = 0, others = 0;
             double v;
-            for (std::string_view cell : split(row, sep)) numbers += number(unquoted(cell), sep != ',', v);
-            score += numbers >= 2;
+            for (std::string_view cell : splitRow(row)) {
+                if (number(unquoted(cell), commaMark, v)) ++numbers;
+                else if (!trim(cell).empty()) ++others;
+            }
+            s.rows += numbers >= 2;
+            s.clean += numbers >= 2 && others == 0;
         }
-        if (score > bestScore) {
+        return s;
+    };
+    char best = 0;
+    Score bestScore;
+    for (char sep : kSeparators) {
+        const Score s = score([sep](std::string_view row) { return split(row, sep); }, sep != ',');
+        if (s.rows > bestScore.rows) {
             best = sep;
-            bestScore = score;
+            bestScore = s;
         }
     }
     // Columns lined up with blanks (as numpy.savetxt and many instrument
     // programs write them): any run of spaces and tabs is one separator.
     // Last in preference, so a tab-separated file stays one; it wins where
-    // tabs and spaces are mixed.
-    int blankScore = 0;
-    for (std::string_view row : rows) {
-        int numbers = 0;
-        double v;
-        for (std::string_view cell : splitAtBlanks(row)) numbers += number(unquoted(cell), true, v);
-        blankScore += numbers >= 2;
-    }
-    if (blankScore > bestScore) best = kBlanks;
+    // tabs and spaces are mixed, and over ',' where that cuts blank-separated
+    // decimal commas ("0,1 0,005" into 0 | 1 0 | 005).
+    const Score blanks = score(splitAtBlanks, true);
+    if (blanks.rows > bestScore.rows || (blanks.rows == bestScore.rows && blanks.clean > bestScore.clean)) best = kBlanks;
     if (best == 0)
         return Message{BRENVIK_TRANSLATE_NOOP("Messages", "no rows of numbers separated by ',', ';', a tab or blanks "
                                                           "at the end of the file"),
