@@ -226,6 +226,23 @@ const Unit* findUnit(std::string_view u, const Unit* begin, const Unit* end)
     return f == end ? nullptr : f;
 }
 
+// A current unit, "mA" or one per area, "mA/cm2" (area null without one);
+// nullopt when either part is not known.
+struct CurrentUnit {
+    const Unit* current;
+    const Unit* area;
+};
+std::optional<CurrentUnit> currentUnit(std::string_view u)
+{
+    const std::size_t slash = u.find('/');
+    const Unit* current = findUnit(u.substr(0, slash), std::begin(kCurrentUnits), std::end(kCurrentUnits));
+    if (!current) return std::nullopt;
+    if (slash == std::string_view::npos) return CurrentUnit{current, nullptr};
+    const Unit* area = findUnit(u.substr(slash + 1), std::begin(kAreaUnits), std::end(kAreaUnits));
+    if (!area) return std::nullopt;
+    return CurrentUnit{current, area};
+}
+
 // A units cell without its brackets: "[mV]" and "(mV)" -> mV.
 std::string_view unbracketed(std::string_view cell)
 {
@@ -242,14 +259,7 @@ bool isUnitsRow(const std::vector<std::string>& cells)
     for (const std::string& c : cells) {
         const std::string_view u = unbracketed(c);
         if (u.empty()) continue;
-        const std::size_t slash = u.find('/');
-        const std::string_view current = u.substr(0, slash);
-        const bool known =
-            (slash == std::string_view::npos && findUnit(u, std::begin(kVoltageUnits), std::end(kVoltageUnits))) ||
-            (findUnit(current, std::begin(kCurrentUnits), std::end(kCurrentUnits)) &&
-             (slash == std::string_view::npos ||
-              findUnit(u.substr(slash + 1), std::begin(kAreaUnits), std::end(kAreaUnits))));
-        if (!known) return false;
+        if (!findUnit(u, std::begin(kVoltageUnits), std::end(kVoltageUnits)) && !currentUnit(u)) return false;
         any = true;
     }
     return any;
@@ -353,8 +363,10 @@ bool Reader::isDataRow(const Row& cells) const
 std::optional<Message> Reader::take(const Row& cells, long line)
 {
     if (cells.empty() || skipped(cells[0])) return std::nullopt;
-    if (mostlyNumbers(cells)) widestRow_ = std::max(widestRow_, cells.size());  // preamble and header left out
     if (!started_) {
+        // Only a file that never reaches its data asks how wide its rows are
+        // (preamble and header left out).
+        if (mostlyNumbers(cells)) widestRow_ = std::max(widestRow_, cells.size());
         if (!isDataRow(cells)) {
             if (candidateLine_ != 0) ++f_.preambleRows;
             above_ = std::move(candidate_);
@@ -451,25 +463,21 @@ std::optional<Message> Reader::unitsFromHeader(const Row& h, long line)
         vScale_ = u->scale;
         f_.voltageUnit = u->text;
     }
-    const std::size_t slash = i.unit.find('/');
-    const std::string current = i.unit.substr(0, slash);
-    const std::string area = slash == std::string::npos ? "" : i.unit.substr(slash + 1);
-    const Unit* cu = current.empty() ? &kCurrentUnits[0]
-                                     : findUnit(current, std::begin(kCurrentUnits), std::end(kCurrentUnits));
-    const Unit* au = area.empty() ? &kAreaUnits[0] : findUnit(area, std::begin(kAreaUnits), std::end(kAreaUnits));
-    if (!cu || !au || (slash != std::string::npos && area.empty()))
+    const std::optional<CurrentUnit> unit =
+        i.unit.empty() ? CurrentUnit{&kCurrentUnits[0], nullptr} : currentUnit(i.unit);
+    if (!unit)
         return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: unknown current unit \"%2\" (known: A, mA, uA, "
                                                               "nA, pA, or one of them per cm2 or m2)"),
                            line, {excerpt(i.unit)});
-    iScale_ = cu->scale;
+    iScale_ = unit->current->scale;
     f_.currentUnit = i.unit.empty() ? (isDensityName(i.name) ? "A/cm2" : "A") : i.unit;
-    f_.density = slash != std::string::npos || (i.unit.empty() && isDensityName(i.name));
+    f_.density = unit->area || (i.unit.empty() && isDensityName(i.name));
     if (f_.density) {
         if (!(o_.S > 0) || !std::isfinite(o_.S))
             return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages",
                                                       "line %1: current densities need a cell area S above 0 cm^2"),
                                line);
-        iScale_ = iScale_ / au->scale * o_.S;  // per cm^2, times the area
+        iScale_ = iScale_ / (unit->area ? unit->area->scale : 1) * o_.S;  // per cm^2, times the area
     }
     return std::nullopt;
 }
