@@ -88,20 +88,57 @@ inline double expCarried(ld L)
     return static_cast<double>(e + e * (L - Ld));
 }
 
+// ln v for a double v >= 1 to about 2^-54 absolute: glibc's log is within
+// 0.52 units in the last place of its result, and ln v itself (up to 690
+// for v < 1e300) has units of up to 2^-43, but ln z with z = v 2^-k in
+// [sqrt(1/2), sqrt(2)) is at most 0.35 and its units at most 2^-54.  k ln 2
+// in long double adds a rounding of 2^-64 of itself for ln 2 and one for the
+// product, the sum one more of ln v: within 2^-54 + 2^-62 ln v in all.
+inline constexpr double kSqrtHalf = 0.70710678118654752;
+inline constexpr ld kLn2L = 0.693147180559945309417232121458176568L;
+inline ld reducedLog(double v)
+{
+    int k = 0;
+    double z = std::frexp(v, &k);  // v = z 2^k, z in [1/2, 1): exact
+    if (z < kSqrtHalf) {
+        z *= 2;
+        --k;
+    }
+    return std::log(z) + k * kLn2L;
+}
+inline constexpr ld kReducedLogError = 0x1p-54L;        // absolute
+inline constexpr ld kReducedLogErrorPerLog = 0x1p-62L;  // times ln v
+
+// W0(e^L) for kDoubleExpArgument <= L < kAsymptoticW: largeW's w0 and one
+// Newton step on f(w) = w + ln w - L, w = w0 - f(w0) w0 / (1 + w0).  By
+// Sterbenz' lemma (w0 - L) + ln w0 is exact (w0 lies within a factor 2 of L,
+// ln w0 of L - w0), so f(w0) is off by the error of ln w0 alone
+// (reducedLog), and w by as much, absolute.  What Newton leaves, about
+// (2.7e-16)^2 / 2 of w, and the final rounding, 2^-64 of w, are far below a
+// double's resolution: w is good to about 1e-19 of itself (measured against
+// 50 digits), exact enough for the closed form where the diode carries most
+// of the current (closedForm), with one more logarithm in double instead of
+// a Newton step with its exponential.
+inline ld refinedLargeW(ld L)
+{
+    const double w0 = largeW(static_cast<double>(L));
+    const ld f = (w0 - L) + reducedLog(w0);
+    return w0 - f * (w0 / (1 + w0));
+}
+
 // W0(e^L).  Below kDoubleExpArgument from the series or Boost's W in double
 // (a tenth of the cost of its long double form), of e^L within 1.5 units in
 // the last place: measured against 50 digits over 2e5 arguments each, the
 // series and Boost's W are within 0.75 and 0.96 units of W at their
 // argument, and an error e in z moves w by e / (1 + w), so w is within 2.5
 // units (5.6e-16 of itself).  Above, where e^L would overflow a double,
-// from the asymptotic series (largeW), good to about 1e-16 relative: only a
-// start for the caller's Newton steps in long double.
+// refinedLargeW, within DBL_EPSILON ln w absolute.
 inline ld lambertWOfExp(ld L)
 {
     if (L < kWSeriesArgument) return smallW(expCarried(L));
     if (L < kDoubleExpArgument) return boost::math::lambert_w0(expCarried(L));
     if (L >= kAsymptoticW) return L - std::log(L);
-    return largeW(static_cast<double>(L));
+    return refinedLargeW(L);
 }
 
 // x = y - w with w = W0(K e^y), given ln K, from the closed form: accurate
@@ -271,28 +308,49 @@ inline ld explicitExpm1(const Model& m, ld V)
     return std::expm1(x);
 }
 
-// Where the diode carries little of the current, the closed form alone
-// (inline, since it is most points of a curve and cheap): with
-// J0 = (V g - IL - I0) / c, the current without the diode's e^x term,
-// J = J0 + a w / Rs (w = W0(e^L) as in the W start; a w / Rs = I0 e^x / c).
-// w is within 5.6e-16 of itself (lambertWOfExp); while a w / Rs is at most
-// |J| / kClosedFormShare that moves J by at most 3.5e-17 of itself.  J0's
-// own rounding, a unit of |V g| or IL where they cancel near Voc, is the
-// floor of every form (V g is rounded in any of them).  No Newton step and
-// no second exponential: this is most of a curve below the maximum power
-// point.
+// The closed form alone where it is exact enough (inline, since it is most
+// points of a curve and cheap): with J0 = (V g - IL - I0) / c, the current
+// without the diode's e^x term, J = J0 + T, T = a w / Rs (w = W0(e^L) as in
+// the W start; T = I0 e^x / c).  J0's own rounding, a unit of |V g| or IL
+// where they cancel near Voc, is the floor of every form (V g is rounded in
+// any of them).  No Newton step and no second exponential.
+//
+// Below kDoubleExpArgument w is within 5.6e-16 of itself
+// (lambertWOfExp); while T is at most |J| / kClosedFormShare that moves J by
+// at most 3.5e-17 of itself: most of a curve below the maximum power point.
 inline constexpr ld kClosedFormShare = 16;
 // e^-690 = 5e-300 is well above the smallest normal double (2.2e-308), so
 // w keeps its full relative precision; below, as with a subnormal Rs, w
 // would lose digits that a w / Rs still needs.
 inline constexpr ld kClosedFormLowestL = -690;
+// From kDoubleExpArgument to kAsymptoticW w is off by at most
+// kReducedLogError + kReducedLogErrorPerLog ln w (refinedLargeW, with
+// ln w = L - w), so T by a / Rs times that.  J0 and T themselves are each
+// a few roundings of 2^-64 of |V g| + IL + I0 and of T, and cancel where
+// the diode carries most of the current: the closed form serves while all
+// this is at most DBL_EPSILON |J|, the budget of the double exponential
+// (kDoubleExpShare).  With a large Rs that is nearly all of a curve, but
+// for a band around Voc.
+inline constexpr ld kDblEpsilon = DBL_EPSILON;
+// J0: V g, the two sums, the product with 1 / c and 1 / c's own rounding;
+// T: a / Rs, w and their product; 2^-64 each, with one to spare.
+inline constexpr ld kClosedFormJ0Roundings = 6 * kLdEpsilon / 2;
+inline constexpr ld kClosedFormTRoundings = 4 * kLdEpsilon / 2;
+
+inline bool largeWClosedFormExact(const Model& m, ld V, ld L, ld w, ld T, ld J)
+{
+    const ld wError = kReducedLogError + kReducedLogErrorPerLog * (L - w);
+    const ld rounding = (std::fabs(V * m.g) + m.IL + m.I0) * m.invC * kClosedFormJ0Roundings + T * kClosedFormTRoundings;
+    return m.aPerRs * wError + rounding <= kDblEpsilon * std::fabs(J);
+}
 
 inline std::optional<Solved> closedForm(const Model& m, ld V, ld y, ld L, ld w)
 {
-    if (!(L >= kClosedFormLowestL && L < kDoubleExpArgument)) return std::nullopt;
+    if (!(L >= kClosedFormLowestL && L < kAsymptoticW)) return std::nullopt;
     const ld T = w * m.aPerRs;
     const ld J = (V * m.g - m.IL - m.I0) * m.invC + T;
-    if (T * kClosedFormShare > std::fabs(J)) return std::nullopt;
+    if (L < kDoubleExpArgument ? T * kClosedFormShare > std::fabs(J) : !largeWClosedFormExact(m, V, L, w, T, J))
+        return std::nullopt;
     // G = I0 e^x / a + g = c w / Rs + g.
     return Solved{m.a * (y - w), J, m.c * w * m.invRs + m.g};
 }

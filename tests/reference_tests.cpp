@@ -14,6 +14,7 @@
 
 #include "core/fields.h"
 #include "core/reference.h"
+#include "core/singlediode.h"
 #include "core/sweep.h"
 #include "text/referencetext.h"
 
@@ -303,7 +304,9 @@ INSTANTIATE_TEST_SUITE_P(Cells, ReferenceCells, ::testing::ValuesIn(kCells), [](
 TEST(ReferenceCurveNearVoc, EveryPointMatchesFiftyDigitValues)
 {
     const CellParameters smallRs{0.5, 1e-13, 10e-3, 1e-3, 50e3, 1, 300};
-    for (const CellParameters& p : {kCells[0].p, kCells[3].p, kCells[7].p, kCells[13].p, smallRs}) {
+    // kCells[14]: the series resistance carries the curve, and the closed
+    // form J0 + a w / Rs cancels all the more the nearer Voc.
+    for (const CellParameters& p : {kCells[0].p, kCells[3].p, kCells[7].p, kCells[13].p, kCells[14].p, smallRs}) {
         const double Voc = *referenceFigures(p).Voc;
         std::vector<double> V;
         for (int i = 0; i < 400; ++i) V.push_back(Voc - 0.004 * (400 - i) / 400.0);
@@ -543,5 +546,32 @@ TEST(ReferenceExtremes, RandomCellsMatchFiftyDigitValues)
         const CellParameters p = spreadCell(rng, i);
         SCOPED_TRACE(cellText(p));
         expectFigures(p, referenceFigures(p));
+    }
+}
+
+// W0(e^L) beyond a double's exponent, refined by one Newton step whose
+// residual rests on ln w: ln w within its stated bound, and w within that
+// bound, absolute, plus its own rounding, against 50 digits from L = 700 to
+// near 1e300 (log-spaced, with random points between).
+TEST(ReferenceLargeW, WithinTheBoundTheClosedFormCountsOn)
+{
+    using namespace brenvik::detail;
+    std::mt19937_64 rng(16122026);
+    std::vector<double> L;
+    for (double l = 700; l < 9e299; l *= 1.07) L.push_back(l);
+    for (int i = 0; i < 4000; ++i)
+        L.push_back(std::pow(10.0, std::uniform_real_distribution<double>(std::log10(700.0), 299.9)(rng)));
+    for (const double l : L) {
+        mp w = l - log(mp(l));
+        for (int i = 0; i < 8; ++i) w -= (w + log(w) - l) * w / (1 + w);
+        const ld got = refinedLargeW(l);
+        const mp lnW = log(w);
+        ASSERT_LE(abs(mp(got) - w),
+                  mp(kReducedLogError + kReducedLogErrorPerLog * static_cast<ld>(lnW)) + mp(kLdEpsilon / 2) * w)
+            << "L = " << l;
+        const double v = static_cast<double>(w);
+        ASSERT_LE(abs(mp(reducedLog(v)) - log(mp(v))),
+                  mp(kReducedLogError + kReducedLogErrorPerLog * std::log(static_cast<ld>(v))))
+            << "v = " << v;
     }
 }
