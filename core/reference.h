@@ -3,10 +3,11 @@
 // Same model, constants and sign as the sweep:
 //   J = I0 (exp(q (V - Rs J) / (n k T)) - 1) - Jph S + (V - Rs J) / Rsh,  I0 = Jo S,
 // J in amperes, negative under illumination at V = 0.  The current is solved
-// explicitly through the Lambert W function (its asymptotic series where W's
-// argument would overflow a double) and, unless the diode carries little of
-// the current and the closed form alone is exact enough, polished by one
-// Newton step on the implicit equation in long double, which removes the
+// explicitly through the Lambert W function (where W's argument would
+// overflow a double, its asymptotic series refined by one Newton step) and,
+// unless the closed form alone is exact enough (where the diode carries
+// little of the current, or W is that refined one), polished by one Newton
+// step on the implicit equation in long double, which removes the
 // cancellation of the closed form.  The
 // maximum power point is the root of dP/dV; Roc and Rsc are exact derivatives
 // dV/dJ by implicit differentiation.  Every function is pure and never throws
