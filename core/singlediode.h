@@ -96,7 +96,12 @@ inline double expCarried(ld L)
 // product, the sum one more of ln v: within 2^-54 + 2^-62 ln v in all.
 inline constexpr double kSqrtHalf = 0.70710678118654752;
 inline constexpr ld kLn2L = 0.693147180559945309417232121458176568L;
-inline ld reducedLog(double v)
+struct ReducedLog {
+    double lnz;  // ln z
+    int k;
+    ld value() const { return lnz + k * kLn2L; }
+};
+inline ReducedLog reducedLog(double v)
 {
     int k = 0;
     double z = std::frexp(v, &k);  // v = z 2^k, z in [1/2, 1): exact
@@ -104,7 +109,7 @@ inline ld reducedLog(double v)
         z *= 2;
         --k;
     }
-    return std::log(z) + k * kLn2L;
+    return {std::log(z), k};
 }
 inline constexpr ld kReducedLogError = 0x1p-54L;        // absolute
 inline constexpr ld kReducedLogErrorPerLog = 0x1p-62L;  // times ln v
@@ -119,11 +124,24 @@ inline constexpr ld kReducedLogErrorPerLog = 0x1p-62L;  // times ln v
 // 50 digits), exact enough for the closed form where the diode carries most
 // of the current (closedForm), with one more logarithm in double instead of
 // a Newton step with its exponential.
+//
+// The double work (three calls into libm) is done out of line, apart from
+// the long double work: every call makes the caller store and reload each
+// long double it holds, and long double stores are slow.
+struct LargeWStart {
+    double w0, share;  // w0 / (1 + w0)
+    ReducedLog lnw0;
+};
+[[gnu::noinline]] inline LargeWStart largeWStart(double L)
+{
+    const double w0 = largeW(L);
+    return {w0, w0 / (1 + w0), reducedLog(w0)};
+}
 inline ld refinedLargeW(ld L)
 {
-    const double w0 = largeW(static_cast<double>(L));
-    const ld f = (w0 - L) + reducedLog(w0);
-    return w0 - f * (w0 / (1 + w0));
+    const LargeWStart s = largeWStart(static_cast<double>(L));
+    const ld f = (s.w0 - L) + s.lnw0.value();
+    return s.w0 - f * s.share;
 }
 
 // W0(e^L).  Below kDoubleExpArgument from the series or Boost's W in double
@@ -133,10 +151,15 @@ inline ld refinedLargeW(ld L)
 // argument, and an error e in z moves w by e / (1 + w), so w is within 2.5
 // units (5.6e-16 of itself).  Above, where e^L would overflow a double,
 // refinedLargeW, within DBL_EPSILON ln w absolute.
+// Out of line for the reason given at largeWStart: its calls into libm and
+// Boost then cost the caller one round of stores instead of two.
+[[gnu::noinline]] inline double wBelowDoubleExp(ld L)
+{
+    return L < kWSeriesArgument ? smallW(expCarried(L)) : boost::math::lambert_w0(expCarried(L));
+}
 inline ld lambertWOfExp(ld L)
 {
-    if (L < kWSeriesArgument) return smallW(expCarried(L));
-    if (L < kDoubleExpArgument) return boost::math::lambert_w0(expCarried(L));
+    if (L < kDoubleExpArgument) return wBelowDoubleExp(L);
     if (L >= kAsymptoticW) return L - std::log(L);
     return refinedLargeW(L);
 }
@@ -344,12 +367,14 @@ inline bool largeWClosedFormExact(const Model& m, ld V, ld L, ld w, ld T, ld J)
     return m.aPerRs * wError + rounding <= kDblEpsilon * std::fabs(J);
 }
 
+// kBeyondDoubleExp: L >= kDoubleExpArgument, else below.
+template <bool kBeyondDoubleExp>
 inline std::optional<Solved> closedForm(const Model& m, ld V, ld y, ld L, ld w)
 {
-    if (!(L >= kClosedFormLowestL && L < kAsymptoticW)) return std::nullopt;
+    if (!(kBeyondDoubleExp ? L < kAsymptoticW : L >= kClosedFormLowestL)) return std::nullopt;
     const ld T = w * m.aPerRs;
     const ld J = (V * m.g - m.IL - m.I0) * m.invC + T;
-    if (L < kDoubleExpArgument ? T * kClosedFormShare > std::fabs(J) : !largeWClosedFormExact(m, V, L, w, T, J))
+    if (kBeyondDoubleExp ? !largeWClosedFormExact(m, V, L, w, T, J) : T * kClosedFormShare > std::fabs(J))
         return std::nullopt;
     // G = I0 e^x / a + g = c w / Rs + g.
     return Solved{m.a * (y - w), J, m.c * w * m.invRs + m.g};
@@ -397,6 +422,16 @@ template <bool kWithSlope>
     return {Vd, m.I0 * r.em1 - m.IL + (Vd - m.a * r.step) * m.g + G0 * m.a * r.step, G};
 }
 
+// solveAt where W's argument is beyond a double (L >= kDoubleExpArgument):
+// out of line, so that the common case's inlined code stays small.
+template <bool kWithSlope>
+[[gnu::always_inline]] inline Solved solveBeyondDoubleExp(const Model& m, ld V, ld b, ld y, ld L)
+{
+    const ld w = lambertWOfExp(L);
+    if (const std::optional<Solved> s = closedForm<true>(m, V, y, L, w)) return *s;
+    return polishedAt<kWithSlope>(m, V, b, y, w);
+}
+
 template <bool kWithSlope = true>
 [[gnu::always_inline]] inline Solved solveAt(const Model& m, ld V)
 {
@@ -414,8 +449,9 @@ template <bool kWithSlope = true>
     const ld b = V + m.Rs * m.IL;
     const ld y = (b + m.atV.B) * m.atV.invA;
     const ld L = m.atV.lnBA + y;
-    const ld w = lambertWOfExp(L);
-    if (const std::optional<Solved> s = closedForm(m, V, y, L, w)) return *s;
+    if (L >= kDoubleExpArgument) return solveBeyondDoubleExp<kWithSlope>(m, V, b, y, L);
+    const ld w = wBelowDoubleExp(L);
+    if (const std::optional<Solved> s = closedForm<false>(m, V, y, L, w)) return *s;
     return polishedAt<kWithSlope>(m, V, b, y, w);
 }
 

@@ -570,7 +570,7 @@ TEST(ReferenceLargeW, WithinTheBoundTheClosedFormCountsOn)
                   mp(kReducedLogError + kReducedLogErrorPerLog * static_cast<ld>(lnW)) + mp(kLdEpsilon / 2) * w)
             << "L = " << l;
         const double v = static_cast<double>(w);
-        ASSERT_LE(abs(mp(reducedLog(v)) - log(mp(v))),
+        ASSERT_LE(abs(mp(reducedLog(v).value()) - log(mp(v))),
                   mp(kReducedLogError + kReducedLogErrorPerLog * std::log(static_cast<ld>(v))))
             << "v = " << v;
     }
