@@ -116,9 +116,9 @@ inline constexpr ld kReducedLogErrorPerLog = 0x1p-62L;  // times ln v
 
 // W0(e^L) for kDoubleExpArgument <= L < kAsymptoticW: largeW's w0 and one
 // Newton step on f(w) = w + ln w - L, w = w0 - f(w0) w0 / (1 + w0).  By
-// Sterbenz' lemma (w0 - L) + ln w0 is exact (w0 lies within a factor 2 of L,
-// ln w0 of L - w0), so f(w0) is off by the error of ln w0 alone
-// (reducedLog), and w by as much, absolute.  What Newton leaves, about
+// Sterbenz' lemma (w0 - L) + ln w0 is exact in long double (w0 lies within
+// a factor 2 of L, ln w0 within one of L - w0), so f(w0) is off by the
+// error of ln w0 alone (reducedLog), and w by as much, absolute.  What Newton leaves, about
 // (2.7e-16)^2 / 2 of w, and the final rounding, 2^-64 of w, are far below a
 // double's resolution: w is good to about 1e-19 of itself (measured against
 // 50 digits), exact enough for the closed form where the diode carries most
@@ -150,9 +150,12 @@ inline ld refinedLargeW(ld L)
 // series and Boost's W are within 0.75 and 0.96 units of W at their
 // argument, and an error e in z moves w by e / (1 + w), so w is within 2.5
 // units (5.6e-16 of itself).  Above, where e^L would overflow a double,
-// refinedLargeW, within DBL_EPSILON ln w absolute.
-// Out of line for the reason given at largeWStart: its calls into libm and
-// Boost then cost the caller one round of stores instead of two.
+// refinedLargeW, within kReducedLogError + kReducedLogErrorPerLog ln w
+// absolute.
+//
+// wBelowDoubleExp is out of line for the reason given at largeWStart: its
+// calls into libm and Boost then cost the caller one round of stores
+// instead of two.
 [[gnu::noinline]] inline double wBelowDoubleExp(ld L)
 {
     return L < kWSeriesArgument ? smallW(expCarried(L)) : boost::math::lambert_w0(expCarried(L));
@@ -352,8 +355,8 @@ inline constexpr ld kClosedFormLowestL = -690;
 // a few roundings of 2^-64 of |V g| + IL + I0 and of T, and cancel where
 // the diode carries most of the current: the closed form serves while all
 // this is at most DBL_EPSILON |J|, the budget of the double exponential
-// (kDoubleExpShare).  With a large Rs that is nearly all of a curve, but
-// for a band around Voc.
+// (kDoubleExpShare; J's own roundings come on top, as in every form).  With
+// a large Rs that is nearly all of a curve, but for a band around Voc.
 inline constexpr ld kDblEpsilon = DBL_EPSILON;
 // J0: V g, the two sums, the product with 1 / c and 1 / c's own rounding;
 // T: a / Rs, w and their product; 2^-64 each, with one to spare.
