@@ -425,8 +425,10 @@ template <bool kWithSlope>
     return {Vd, m.I0 * r.em1 - m.IL + (Vd - m.a * r.step) * m.g + G0 * m.a * r.step, G};
 }
 
-// solveAt where W's argument is beyond a double (L >= kDoubleExpArgument):
-// out of line, so that the common case's inlined code stays small.
+// solveAt where W's argument is beyond a double (L >= kDoubleExpArgument),
+// on a branch of its own, so that the common case's code does not carry
+// its bounds.  Inline: out of line, its five long double arguments through
+// memory cost more than it saves.
 template <bool kWithSlope>
 [[gnu::always_inline]] inline Solved solveBeyondDoubleExp(const Model& m, ld V, ld b, ld y, ld L)
 {
