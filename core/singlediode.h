@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 
 #include <boost/math/special_functions/lambert_w.hpp>
@@ -94,12 +95,11 @@ inline double expCarried(ld L)
 // [sqrt(1/2), sqrt(2)) is at most 0.35 and its units at most 2^-54.  k ln 2
 // in long double adds a rounding of 2^-64 of itself for ln 2 and one for the
 // product, the sum one more of ln v: within 2^-54 + 2^-62 ln v in all.
-inline constexpr double kSqrtHalf = 0.70710678118654752;
-inline constexpr ld kLn2L = 0.693147180559945309417232121458176568L;
+inline constexpr double kSqrtHalf = std::numbers::sqrt2 / 2;
 struct ReducedLog {
     double lnz;  // ln z
     int k;
-    ld value() const { return lnz + k * kLn2L; }
+    ld value() const { return lnz + k * std::numbers::ln2_v<ld>; }
 };
 inline ReducedLog reducedLog(double v)
 {
