@@ -117,7 +117,8 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
     } else if (name == "vary") {
         o.vary.push_back(value);
     } else if (isConditionOption(name)) {
-        o.numbers[name] = value;
+        // Given twice, one of the two would be dropped in silence.
+        if (!o.numbers.emplace(name, value).second) return UsageError{"--" + name + " is given twice"};
     } else if (name == "shard") {
         auto shard = parseShard(value);
         if (!shard) return shard.why();

@@ -1,5 +1,6 @@
 #include "cli/conditions.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
 #include <charconv>
@@ -23,6 +24,8 @@ constexpr std::string_view kConditionOptions[] = {"irradiance", "cell-temperatur
 constexpr std::string_view kDatasheetOptions[] = {"Voc", "Isc", "Vmp", "Imp", "alpha-isc", "beta-voc"};
 
 constexpr const char* kConditionsErrorKind = "EConditionsError";
+// Why a dark cell's translated Rsh is given as infinite (JSON) or blank (table).
+constexpr const char* kDarkShuntNote = "infinite: a dark cell (G = 0) has no shunt current to scale";
 
 bool given(const Options& o, std::string_view name) { return o.numbers.find(name) != o.numbers.end(); }
 
@@ -108,7 +111,11 @@ std::variant<ConditionsRequest, UsageError> readConditions(const Options& o, cha
                               escapeForTerminal(t) + "'"};
         r.conditions.cells = n;
     }
-    r.active = given(o, "irradiance") || given(o, "cell-temperature") || r.conditions.cells != 1;
+    // Any of them translates, so that each value given is checked and shown
+    // (the band gap and alpha_jsc alone leave the reference conditions, and
+    // the figures, as they are).
+    r.active = std::any_of(std::begin(kConditionOptions), std::end(kConditionOptions),
+                           [&o](std::string_view name) { return given(o, name); });
     return r;
 }
 
@@ -146,6 +153,7 @@ ConditionsOutcome translateCell(const ConditionsRequest& request, const std::opt
     }
     out.cell = *op;
     out.figures = operatingFigures(*op);
+    out.warnings = plausibilityWarnings(implausibleCell(*cell, out.figures), CellSource::Conditions, mark);
     return out;
 }
 
@@ -163,7 +171,7 @@ void addConditionsJson(QJsonObject& json, const ConditionsOutcome& o)
         const ParameterField& f = kParameterFields[i];
         cond[f.name] = o.cell ? jsonNumber(o.cell->cell.*f.member) : QJsonValue(QJsonValue::Null);
     }
-    if (o.cell && o.cell->dark()) notes["Rsh"] = QStringLiteral("infinite: a dark cell (G = 0) has no shunt current to scale");
+    if (o.cell && o.cell->dark()) notes["Rsh"] = kDarkShuntNote;
     cond["notes"] = notes;
     if (o.failed()) {
         QJsonObject e;
@@ -182,6 +190,11 @@ void addConditionsJson(QJsonObject& json, const ConditionsOutcome& o)
         refNotes["cell"] = fromBytes(o.error);
     }
     json["reference_notes"] = refNotes;
+    if (!o.warnings.empty()) {
+        QJsonArray warnings;
+        for (const std::string& w : o.warnings) warnings.append(fromBytes(w));
+        json["warnings"] = warnings;
+    }
 }
 
 void printConditionsPlain(std::ostream& out, const ConditionsOutcome& o, char mark)
@@ -209,7 +222,7 @@ std::string conditionsCsvHeader()
     std::string h = ",G,Tc,cells";
     for (const int i : kCellParameterFields) h += std::string(",cond_") + kParameterFields[i].name;
     for (const ReferenceFigureInfo& info : kReferenceFigureInfo) h += std::string(",ref_") + info.name;
-    return h + ",cond_error";
+    return h + ",cond_error,cond_notes";
 }
 
 std::string conditionsCsvCells(const ConditionsOutcome& o)
@@ -220,7 +233,17 @@ std::string conditionsCsvCells(const ConditionsOutcome& o)
     for (const int i : kCellParameterFields)
         line += ',' + (o.cell ? number(o.cell->cell.*kParameterFields[i].member) : std::string());
     for (const ReferenceFigureInfo& info : kReferenceFigureInfo) line += ',' + number(*o.figures.byName(info.name));
-    return line + ',' + csvCell(fromBytes(o.error).toStdString());
+    // Why a cell above is blank, and what is implausible, as the JSON says it.
+    std::string notes;
+    auto add = [&notes](const std::string& note) {
+        if (note.empty()) return;
+        if (!notes.empty()) notes += "; ";
+        notes += note;
+    };
+    if (o.cell && o.cell->dark()) add(std::string("Rsh: ") + kDarkShuntNote);
+    if (o.cell) add(referenceNotesText(o.figures));
+    for (const std::string& w : o.warnings) add(w);
+    return line + ',' + csvCell(fromBytes(o.error).toStdString()) + ',' + csvCell(fromBytes(notes).toStdString());
 }
 
 }  // namespace brenvik::cli

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/press.h"
@@ -49,6 +50,7 @@ struct ConditionsOutcome {
     std::optional<OperatingCell> cell;  // the translated cell
     ReferenceFigures figures;           // of the module
     std::string error;                  // empty when translated
+    std::vector<std::string> warnings;  // a translated cell no physical cell can be
     bool failed() const { return !error.empty(); }
 };
 
@@ -60,12 +62,14 @@ ConditionsOutcome translatePress(const ConditionsRequest& request, const PressOu
 ConditionsOutcome translateCell(const ConditionsRequest& request, const std::optional<CellParameters>& cell,
                                 char decimalMark, const std::string& rowG = {}, const std::string& rowTc = {});
 
-// Sets "conditions", "reference" and "reference_notes".
+// Sets "conditions", "reference" and "reference_notes" (and "warnings" when
+// the translated cell has any).
 void addConditionsJson(QJsonObject& json, const ConditionsOutcome& outcome);
 void printConditionsPlain(std::ostream& out, const ConditionsOutcome& outcome, char decimalMark);
 
 // A batch table's columns of the conditions: ",G,Tc,cells,cond_Jo,...,
-// cond_n,ref_Voc,...,ref_Rsc,cond_error", and one row's cells.
+// cond_n,ref_Voc,...,ref_Rsc,cond_error,cond_notes" (why a cell is blank, and
+// what is implausible), and one row's cells.
 std::string conditionsCsvHeader();
 std::string conditionsCsvCells(const ConditionsOutcome& outcome);
 

@@ -97,7 +97,11 @@ int runDatasheet(const Options& o, const FieldTexts& texts, char mark)
     const auto fit = parametersFromDatasheet(d);
     const std::string error = fit ? std::string() : messageText(datasheetMessage(fit.why(), mark));
     ReferenceFigures figures;
-    if (fit) figures = operatingFigures(OperatingCell{fit->cell, kReferenceIrradiance, d.cells});
+    std::vector<std::string> warnings;
+    if (fit) {
+        figures = operatingFigures(OperatingCell{fit->cell, kReferenceIrradiance, d.cells});
+        warnings = plausibilityWarnings(implausibleCell(fit->cell, figures, true), CellSource::Datasheet, mark);
+    }
 
     if (o.json) {
         QJsonObject json, inputs, notes;
@@ -109,11 +113,17 @@ int runDatasheet(const Options& o, const FieldTexts& texts, char mark)
         json["reference_notes"] = notes;
         QJsonObject e{{"kind", kDatasheetErrorKind}, {"message", fromBytes(error)}};
         json["error"] = fit ? QJsonValue(QJsonValue::Null) : QJsonValue(e);
+        if (!warnings.empty()) {
+            QJsonArray w;
+            for (const std::string& line : warnings) w.append(fromBytes(line));
+            json["warnings"] = w;
+        }
         std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
     } else if (fit) {
         printFit(*fit, d.cells, figures, mark);
     }
     if (!fit) std::cerr << "brenvik-cli: " << escapeForTerminal(error) << std::endl;
+    printWarnings(warnings);
     const bool written = finishStandardOutput();
     return !fit || !written ? 1 : 0;
 }

@@ -35,6 +35,7 @@ struct Outcome {
     std::optional<MeasuredFile> read;
     std::optional<FitResult> fit;
     std::optional<Failure> failure;
+    std::vector<std::string> warnings;  // a fitted cell no physical cell can be
 };
 
 QJsonArray jsonMessages(const std::vector<Message>& messages)
@@ -87,6 +88,11 @@ void printJson(const Options& o, const Outcome& r, char mark, const std::string&
     } else {
         json["reference"] = QJsonValue::Null;
     }
+    if (!r.warnings.empty()) {
+        QJsonArray warnings;
+        for (const std::string& w : r.warnings) warnings.append(fromBytes(w));
+        json["warnings"] = warnings;
+    }
     if (r.failure)
         json["error"] = QJsonObject{{"kind", QString::fromStdString(r.failure->kind)},
                                     {"message", fromBytes(r.failure->message)}};
@@ -129,6 +135,7 @@ int report(const Options& o, const Outcome& r, char mark, const std::string& S, 
     else if (r.fit)
         printText(*r.fit, *r.read, mark);
     if (r.failure) std::cerr << "brenvik-cli: " << escapeForTerminal(r.failure->message) << std::endl;
+    printWarnings(r.warnings);
     const bool written = finishStandardOutput();
     return r.failure || !written ? 1 : 0;
 }
@@ -155,6 +162,18 @@ std::variant<std::string, int> readFile(const std::string& path)
         return 2;
     }
     return data;
+}
+
+// What the user could try after a refusal, when an option would help: a
+// curve the fit could not classify is fitted as dark with --dark when its
+// points reach forward bias, or may be other columns of the file.
+std::string helpfulOptions(const Options& o, const FitFailure& why)
+{
+    if (why.kind != FitFailure::Undecided) return {};
+    std::string hint;
+    if (!o.dark && why.b > 0) hint = "--dark fits it as a dark curve";
+    if (!o.columns) hint += std::string(hint.empty() ? "" : "; ") + "--columns V,I names other columns to read";
+    return hint.empty() ? hint : " (" + hint + ")";
 }
 
 }  // namespace
@@ -189,10 +208,12 @@ int runFit(const Options& o, const FieldTexts& texts, char mark)
     }
     r.read = std::move(read.value());
     auto fit = fitCurve(r.read->points, area, temperature, FitOptions{o.dark});
-    if (!fit)
-        r.failure = Failure{kFitErrorKind, messageText(fitFailureMessage(fit.why()))};
-    else
+    if (!fit) {
+        r.failure = Failure{kFitErrorKind, messageText(fitFailureMessage(fit.why())) + helpfulOptions(o, fit.why())};
+    } else {
         r.fit = std::move(fit.value());
+        r.warnings = plausibilityWarnings(implausibleCell(r.fit->cell, r.fit->figures), CellSource::Fit, mark);
+    }
     return report(o, r, mark, S, T);
 }
 

@@ -114,6 +114,7 @@ int printOutcome(const Options& o, const PressOutcome& outcome, const Conditions
         // Fields that could not be read are the press's own error, said above.
         if (translated->failed() && outcome.press.parameters())
             std::cerr << "brenvik-cli: " << escapeForTerminal(translated->error) << std::endl;
+        printWarnings(translated->warnings);
     }
     // The exact figures are those of the cell at its conditions when it has any.
     const bool typedReference = o.reference && !translated;
@@ -143,6 +144,7 @@ int exactPress(const Options& o, const FieldTexts& texts, const ConditionsReques
         std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.conditions->error) << std::endl;
     else if (outcome.figures && !outcome.figures->invalid.empty())
         std::cerr << "brenvik-cli: " << escapeForTerminal(referenceText(outcome.figures->invalid)) << std::endl;
+    if (outcome.conditions) printWarnings(outcome.conditions->warnings);
     if (o.json)
         std::cout << QJsonDocument(exactJson(outcome)).toJson(QJsonDocument::Indented).toStdString();
     else
@@ -201,6 +203,10 @@ int main(int argc, char** argv)
         std::cout << "brenvik-cli 1.0\n";
         return finishStandardOutput() ? 0 : 1;
     }
+
+    if (const auto clash = outputClashesWithStandardStreams(
+            {{"--curve", &o.curve}, {"--plot", &o.plot}, {"--output-csv", &o.outputCsv}}))
+        return usageError(*clash);
 
     const char mark = o.decimalMark ? *o.decimalMark : systemDecimalMark();
     FieldTexts texts = kStartupFieldTexts;

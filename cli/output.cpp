@@ -1,5 +1,7 @@
 #include "cli/output.h"
 
+#include "cli/text.h"
+
 #include <QFile>
 #include <QImageWriter>
 #include <csignal>
@@ -137,6 +139,20 @@ bool sameFileAs(int fd, const std::string& path)
 {
     struct stat a {}, b {};
     return fstat(fd, &a) == 0 && stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::optional<std::string> outputClashesWithStandardStreams(
+    std::initializer_list<std::pair<const char*, const std::optional<std::string>*>> outputs)
+{
+    for (const auto& [fd, stream] : {std::pair{STDOUT_FILENO, "standard output"}, {STDERR_FILENO, "standard error"}}) {
+        struct stat s {};
+        if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) continue;
+        for (const auto& [option, path] : outputs)
+            if (*path && sameFileAs(fd, **path))
+                return std::string(option) + " '" + echoText(**path) + "' is the file " + stream +
+                       " is written to: the two would write over each other";
+    }
+    return std::nullopt;
 }
 
 void guardStandardStreams()

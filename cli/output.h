@@ -3,6 +3,9 @@
 
 #include <QImage>
 #include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace brenvik::cli {
@@ -55,6 +58,13 @@ bool finishFile(std::ofstream& out);
 // Whether `path` names the file open on descriptor `fd` (same device and
 // inode: hard links and symbolic links included).
 bool sameFileAs(int fd, const std::string& path);
+
+// The output files (option name, path) that are the regular file standard
+// output or standard error already writes to: the two would write over
+// each other.  A pipe or a terminal is no such clash (--curve /dev/stdout
+// through a pipe interleaves as asked).  The usage error's text, or nullopt.
+std::optional<std::string> outputClashesWithStandardStreams(
+    std::initializer_list<std::pair<const char*, const std::optional<std::string>*>> outputs);
 
 // Writes `image` as PNG; false when any part of it could not be written.
 bool writePng(const QImage& image, const std::string& path);

@@ -88,6 +88,20 @@ std::string referenceCsvCells(const PressOutcome& o)
     return referenceCsvCells(&rf);
 }
 
+std::string referenceNotesText(const ReferenceFigures& rf)
+{
+    std::string notes;
+    for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i) {
+        const char* name = kReferenceFigureInfo[i].name;
+        const std::optional<double>* v = rf.byName(name);
+        if (v && *v && std::isfinite(**v)) continue;
+        if (!notes.empty() && !rf.invalid.empty()) continue;
+        if (!notes.empty()) notes += "; ";
+        notes += rf.invalid.empty() ? std::string(name) + ": " + missingText(rf, i) : missingText(rf, i);
+    }
+    return notes;
+}
+
 std::string referenceCsvCells(const ReferenceFigures* figures)
 {
     std::string cells, notes;
@@ -96,18 +110,12 @@ std::string referenceCsvCells(const ReferenceFigures* figures)
         notes = "the seven fields could not all be read";
     } else {
         const ReferenceFigures& rf = *figures;
-        for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i) {
-            const char* name = kReferenceFigureInfo[i].name;
+        for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
             cells += ',';
-            const std::optional<double>* v = rf.byName(name);
-            if (v && *v && std::isfinite(**v)) {
-                cells += fieldTextFor(**v, '.');
-            } else {
-                if (!notes.empty() && !rf.invalid.empty()) continue;
-                if (!notes.empty()) notes += "; ";
-                notes += rf.invalid.empty() ? std::string(name) + ": " + missingText(rf, i) : missingText(rf, i);
-            }
+            const std::optional<double>* v = rf.byName(info.name);
+            if (v && *v && std::isfinite(**v)) cells += fieldTextFor(**v, '.');
         }
+        notes = referenceNotesText(rf);
     }
     return cells + ',' + csvCell(notes);
 }

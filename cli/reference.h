@@ -22,6 +22,9 @@ QJsonObject referenceJson(const ReferenceFigures& figures, QJsonObject* notes);
 void printReferenceFigures(std::ostream& out, const ReferenceFigures& figures, char decimalMark,
                            const char* title = "Reference (exact solution of the same cell):");
 
+// Why each missing figure is missing, "Vmp: ...; Imp: ..." (empty: none missing).
+std::string referenceNotesText(const ReferenceFigures& figures);
+
 // The batch table's reference columns: ",ref_Voc,..." and one row's cells.
 std::string referenceCsvHeader();
 std::string referenceCsvCells(const PressOutcome& outcome);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 
 namespace brenvik::cli {
 
@@ -94,6 +95,24 @@ QJsonValue jsonNumber(double v)
 {
     if (!std::isfinite(v)) return QJsonValue(QJsonValue::Null);
     return QJsonValue(v);
+}
+
+}  // namespace brenvik::cli
+
+namespace brenvik::cli {
+
+std::vector<std::string> plausibilityWarnings(const std::vector<ImplausibleWhy>& notes, CellSource source, char mark)
+{
+    std::vector<std::string> lines;
+    for (const ImplausibleWhy& n : notes)
+        lines.push_back(messageText(implausibleMessage(n, mark)) + "; " + messageText(likelyCauseMessage(source)));
+    return lines;
+}
+
+void printWarnings(const std::vector<std::string>& warnings)
+{
+    for (const std::string& w : warnings) std::cerr << "brenvik-cli: warning: " << escapeForTerminal(w) << '\n';
+    std::cerr.flush();
 }
 
 }  // namespace brenvik::cli

@@ -28,3 +28,19 @@ QString fromBytes(std::string_view bytes);
 QJsonValue jsonNumber(double v);
 
 }  // namespace brenvik::cli
+
+#include <vector>
+
+#include "core/plausibility.h"
+#include "text/plausibilitytext.h"
+
+namespace brenvik::cli {
+
+// The notes of an implausible cell as lines "NOTE; CAUSE", for the JSON key
+// "warnings" and stderr.  Empty for a plausible cell.
+std::vector<std::string> plausibilityWarnings(const std::vector<ImplausibleWhy>& notes, CellSource source, char mark);
+
+// Each warning on stderr as "brenvik-cli: warning: ...".
+void printWarnings(const std::vector<std::string>& warnings);
+
+}  // namespace brenvik::cli

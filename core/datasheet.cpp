@@ -119,6 +119,11 @@ std::optional<Why> checkDatasheet(const Datasheet& d)
         if (!std::isfinite(entries[i])) return Why{Why::Kind::NotFinite, std::isnan(entries[i]) ? 0 : entries[i], i};
     for (const int i : {0, 1, 2, 3, 6, 7})
         if (entries[i] <= 0) return Why{Why::Kind::NotPositive, entries[i], i};
+    // Voc falls as a cell warms: per cell, with I0 ~ T^3 exp(-Eg / (n k T)),
+    // dVoc/dT ~ (Voc - Eg/q - 3 n k T / q) / T, below 0 since q Voc stays
+    // below the band gap in every cell.  A rising Voc is a sign slip, and it
+    // would be solved with an ideality far below 1.
+    if (d.betaVoc >= 0) return Why{Why::Kind::NotNegative, d.betaVoc, 5};
     if (d.Vmp >= d.Voc) return Why{Why::Kind::MaxPowerPastOpenCircuit, d.Vmp};
     if (d.Imp >= d.Isc) return Why{Why::Kind::MaxPowerPastShortCircuit, d.Imp};
     if (d.cells < 1 || d.cells > kMaxSeriesCells) return Why{Why::Kind::CellsOutOfRange, static_cast<double>(d.cells)};

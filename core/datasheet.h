@@ -79,6 +79,7 @@ struct DatasheetWhy {
     enum class Kind {
         NotFinite,                  // entry
         NotPositive,                // entry, value
+        NotNegative,                // entry, value (beta_voc: Voc falls as a cell warms)
         MaxPowerPastOpenCircuit,    // value = Vmp (>= Voc)
         MaxPowerPastShortCircuit,   // value = Imp (>= Isc)
         CellsOutOfRange,            // value = Ns

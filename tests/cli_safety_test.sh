@@ -28,8 +28,7 @@ check "curve cut short by a file-size limit: exit 1" [ "$rc" -eq 1 ]
 check "curve cut short: nothing under its name" [ ! -e "$TMP/cut.csv" ]
 check "outputs cut short: no temporary file left" sh -c "! ls -A '$TMP' | grep -q '^\.'"
 # An existing file is replaced whole, keeping its mode; a link's target is
-# the file replaced; a device, or the file standard output goes to, is
-# written in place.
+# the file replaced; a device is written in place.
 printf 'old\n' >"$TMP/keep.csv"; chmod 640 "$TMP/keep.csv"
 ln -s "$TMP/keep.csv" "$TMP/link.csv"
 rc=$(run --curve "$TMP/link.csv" --reference)
@@ -40,10 +39,27 @@ check "replaced file keeps its mode" [ "$(stat -c %a "$TMP/keep.csv")" = 640 ]
 long=$(printf '%0250d' 0).csv
 rc=$(run --curve "$TMP/$long")
 check "curve with a 254-byte name: written" sh -c "[ \$(wc -l <'$TMP/$long') -eq 1001 ]"
-: >"$TMP/both"; inode=$(stat -c %i "$TMP/both")
-"$CLI" --curve /dev/stdout >"$TMP/both" 2>"$TMP/err"; rc=$?
-check "curve to /dev/stdout: exit 0" [ $rc -eq 0 ]
-check "curve to /dev/stdout: written into standard output's file" sh -c "[ \$(grep -c , '$TMP/both') -ge 990 ] && [ \$(stat -c %i '$TMP/both') = $inode ]"
+# An output file that is the file standard output or error goes to, by any
+# name: the two would write over each other, so it is bad usage and nothing
+# is written.  Through a pipe the curve goes to the pipe as asked.
+ln -s "$TMP/both" "$TMP/both-link"
+while IFS='|' read -r what redirect options; do
+    : >"$TMP/both"
+    eval "\"\$CLI\" $options $redirect"; rc=$?
+    check "$what: bad usage" [ $rc -eq 2 ]
+    check "$what: no curve, table or JSON written" sh -c "! grep -q '[0-9],\\|{\\|PNG' '$TMP/both'"
+done <<'EOF2'
+curve to /dev/stdout, JSON|>"$TMP/both" 2>/dev/null|--curve /dev/stdout --json
+curve to stdout's file|>"$TMP/both" 2>/dev/null|--curve "$TMP/both" --json
+curve through a link to stdout's file|>"$TMP/both" 2>/dev/null|--curve "$TMP/both-link"
+plot to /dev/stdout|>"$TMP/both" 2>/dev/null|--plot /dev/stdout --json
+study table to /dev/stdout|>"$TMP/both" 2>/dev/null|--exact-only --vary Rs=0:50:100 --output-csv /dev/stdout
+curve to stderr's file|2>"$TMP/both"|--curve "$TMP/both"
+EOF2
+"$CLI" --curve /dev/stdout --json >"$TMP/both" 2>"$TMP/err"
+check "clash: both named" grep -q -- "--curve '/dev/stdout' is the file standard output is written to" "$TMP/err"
+rc=$("$CLI" --curve /dev/stdout | wc -l)
+check "curve to /dev/stdout through a pipe: written" [ "$rc" -ge 1000 ]
 "$CLI" >/dev/full 2>"$TMP/err"; rc=$?
 check "stdout on a full device: exit 1" [ $rc -eq 1 ]
 check "stdout on a full device: message" grep -q "cannot write the standard output" "$TMP/err"

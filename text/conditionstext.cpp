@@ -62,6 +62,10 @@ Message datasheetEntryMessage(const DatasheetWhy& why, const std::string& v)
                                   : "?";
     if (why.kind == K::NotFinite)
         return {BRENVIK_TRANSLATE_NOOP("Messages", "the datasheet's %1 is not a finite number"), {entry}};
+    if (why.kind == K::NotNegative)
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "the datasheet's %1 must be below 0 (Voc falls as the cell warms); "
+                                                   "got %2"),
+                {entry, v}};
     return {BRENVIK_TRANSLATE_NOOP("Messages", "the datasheet's %1 must be greater than 0; got %2"), {entry, v}};
 }
 
@@ -71,24 +75,24 @@ Message noSolutionMessage(const DatasheetWhy& why, const std::string& v)
     switch (why.kind) {
     case K::NegativeSeries:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "no physical solution: the datasheet needs a negative series "
-                                                   "resistance (%1 ohm for the module)"),
+                                                   "resistance (%1 ohm for the module) to reach Vmp and Imp"),
                 {v}};
     case K::NegativeShunt:
         if (std::isinf(why.value))
             return {BRENVIK_TRANSLATE_NOOP("Messages",
-                                           "no physical solution: the datasheet needs an infinite shunt resistance"), {}};
+                                           "no physical solution: the datasheet needs an infinite shunt resistance to reach Vmp and Imp"), {}};
         return {BRENVIK_TRANSLATE_NOOP("Messages", "no physical solution: the datasheet needs a negative shunt "
-                                                   "resistance (%1 ohm for the module)"),
+                                                   "resistance (%1 ohm for the module) to reach Vmp and Imp"),
                 {v}};
     case K::NegativeSaturation:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "no physical solution: the saturation current would be %1 A"), {v}};
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "no physical solution: the saturation current would be %1 A (from Voc, beta_voc and alpha_isc)"), {v}};
     case K::NegativePhotocurrent:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "no physical solution: the photocurrent would be %1 A"), {v}};
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "no physical solution: the photocurrent would be %1 A (from Isc)"), {v}};
     case K::BeyondRange:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "the parameters per cell lie beyond the range of a double"), {}};
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "the parameters per cell lie beyond the range of a double (check beta_voc and the cells in series)"), {}};
     default:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "no parameters meet the five conditions: the search ended "
-                                                   "%1 away (relative)"),
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "no parameters meet the five conditions of Voc, Isc, Vmp, Imp, alpha_isc and "
+                                                   "beta_voc: the search ended %1 away (relative)"),
                 {v}};
     }
 }
@@ -102,6 +106,7 @@ Message datasheetMessage(const DatasheetWhy& why, char mark)
     switch (why.kind) {
     case K::NotFinite:
     case K::NotPositive:
+    case K::NotNegative:
         return datasheetEntryMessage(why, v);
     case K::MaxPowerPastOpenCircuit:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "Vmp must lie below Voc; got Vmp %1 V"), {v}};
@@ -113,8 +118,8 @@ Message datasheetMessage(const DatasheetWhy& why, char mark)
     case K::HotOpenCircuitNotPositive:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "Voc + 2 K beta_voc must stay above 0 V; got %1 V"), {v}};
     case K::MaterialInvalid:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "the band gap must be a finite number above 0 eV at Tref and "
-                                                   "Tref + 2 K, with a finite temperature coefficient; got %1"),
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "the band gap (Eg_ref) must be a finite number above 0 eV at T and "
+                                                   "T + 2 K, with a finite temperature coefficient (dEg/dT); got %1"),
                 {v}};
     default:
         return noSolutionMessage(why, v);

@@ -188,9 +188,12 @@ struct Unit {
     const char* text;
     double scale;  // to V, or to A
 };
-constexpr Unit kVoltageUnits[] = {{"V", 1}, {"mV", 1e-3}, {"uV", 1e-6}, {"\xC2\xB5V", 1e-6}, {"kV", 1e3}};
+// Micro as "u", the micro sign (U+00B5) or the Greek mu (U+03BC): instruments
+// write all three.
+constexpr Unit kVoltageUnits[] = {{"V", 1},      {"mV", 1e-3}, {"uV", 1e-6}, {"\xC2\xB5V", 1e-6},
+                                  {"\xCE\xBCV", 1e-6}, {"kV", 1e3}};
 constexpr Unit kCurrentUnits[] = {{"A", 1},       {"mA", 1e-3},           {"uA", 1e-6},
-                                  {"\xC2\xB5" "A", 1e-6}, {"nA", 1e-9}, {"pA", 1e-12}};
+                                  {"\xC2\xB5" "A", 1e-6}, {"\xCE\xBC" "A", 1e-6}, {"nA", 1e-9}, {"pA", 1e-12}};
 // Area units of a density, in cm^2.
 constexpr Unit kAreaUnits[] = {{"cm2", 1}, {"cm^2", 1}, {"cm\xC2\xB2", 1}, {"m2", 1e4}, {"m^2", 1e4}, {"m\xC2\xB2", 1e4}};
 
@@ -241,6 +244,19 @@ std::optional<CurrentUnit> currentUnit(std::string_view u)
     const Unit* area = findUnit(u.substr(slash + 1), std::begin(kAreaUnits), std::end(kAreaUnits));
     if (!area) return std::nullopt;
     return CurrentUnit{current, area};
+}
+
+// Whether two unit texts mean one scale ("uA" and the micro sign's "\xC2\xB5" "A").
+bool sameUnit(std::string_view a, std::string_view b)
+{
+    if (a == b) return true;
+    const Unit* va = findUnit(a, std::begin(kVoltageUnits), std::end(kVoltageUnits));
+    const Unit* vb = findUnit(b, std::begin(kVoltageUnits), std::end(kVoltageUnits));
+    if (va || vb) return va && vb && va->scale == vb->scale;
+    const auto ca = currentUnit(a), cb = currentUnit(b);
+    if (!ca || !cb) return false;
+    const double areaA = ca->area ? ca->area->scale : 0, areaB = cb->area ? cb->area->scale : 0;
+    return ca->current->scale == cb->current->scale && areaA == areaB;
 }
 
 // A units cell without its brackets: "[mV]" and "(mV)" -> mV.
@@ -396,7 +412,16 @@ std::optional<Message> Reader::start(long line)
         // export): one header, "Voltage" over "mV" read as "Voltage [mV]".
         for (std::size_t k = 0; k < above_.size() && k < candidate_.size(); ++k) {
             const std::string unit(unbracketed(candidate_[k]));
-            if (!unit.empty() && headerCell(above_[k]).unit.empty()) above_[k] += " [" + unit + "]";
+            const std::string named = headerCell(above_[k]).unit;
+            if (unit.empty()) continue;
+            if (named.empty()) {
+                above_[k] += " [" + unit + "]";
+            } else if (!sameUnit(named, unit)) {
+                // "Current (A)" over "mA": which one holds is anyone's guess.
+                return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: the units \"%2\" disagree with the "
+                                                                      "header's \"%3\" in column %4"),
+                                   candidateLine_, {excerpt(unit), excerpt(named), std::to_string(k + 1)});
+            }
         }
         candidate_ = std::move(above_);
         candidateLine_ = aboveLine_;
@@ -458,7 +483,7 @@ std::optional<Message> Reader::unitsFromHeader(const Row& h, long line)
         const Unit* u = findUnit(v.unit, std::begin(kVoltageUnits), std::end(kVoltageUnits));
         if (!u)
             return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages",
-                                                      "line %1: unknown voltage unit \"%2\" (known: V, mV, uV, kV)"),
+                                                      "line %1: unknown voltage unit \"%2\" (known: V, mV, uV, \xC2\xB5V, \xCE\xBCV, kV)"),
                                line, {excerpt(v.unit)});
         vScale_ = u->scale;
         f_.voltageUnit = u->text;
@@ -467,7 +492,7 @@ std::optional<Message> Reader::unitsFromHeader(const Row& h, long line)
         i.unit.empty() ? CurrentUnit{&kCurrentUnits[0], nullptr} : currentUnit(i.unit);
     if (!unit)
         return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages", "line %1: unknown current unit \"%2\" (known: A, mA, uA, "
-                                                              "nA, pA, or one of them per cm2 or m2)"),
+                                                              "\xC2\xB5" "A, \xCE\xBC" "A, nA, pA, or one of them per cm2 or m2)"),
                            line, {excerpt(i.unit)});
     iScale_ = unit->current->scale;
     f_.currentUnit = i.unit.empty() ? (isDensityName(i.name) ? "A/cm2" : "A") : i.unit;
@@ -541,8 +566,66 @@ Result<MeasuredColumns, Message> parseMeasuredColumns(std::string_view text)
     return c;
 }
 
+namespace {
+
+// A UTF-16 text after its byte-order mark (what a spreadsheet's "Unicode
+// text" export writes) as UTF-8; nullopt for an odd byte count or a lone
+// surrogate.  Hand-written: the standard's converters are deprecated and
+// this layer has no toolkit.
+std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    auto unit = [&](std::size_t k) {
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? k : k + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? k + 1 : k]);
+        return static_cast<char32_t>(hi << 8 | lo);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t k = 0; k < bytes.size(); k += 2) {
+        char32_t c = unit(k);
+        if (c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (k + 2 >= bytes.size()) return std::nullopt;
+            const char32_t low = unit(k + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            k += 2;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 Result<MeasuredFile, Message> readMeasuredCurve(std::string_view text, const MeasuredReadOptions& options)
 {
+    std::string converted;
+    const bool le = text.substr(0, 2) == "\xFF\xFE", be = text.substr(0, 2) == "\xFE\xFF";
+    if (le || be) {
+        auto utf8 = utf16ToUtf8(text.substr(2), be);
+        if (!utf8)
+            return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the file starts as UTF-16 text but is not valid UTF-16: "
+                                                              "save it as UTF-8 or plain text"),
+                           {}};
+        converted = std::move(*utf8);
+        text = converted;
+    }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const auto sep = detectSeparator(text);
     if (!sep) return sep.why();
