@@ -270,6 +270,8 @@ are those of the cell or module at these conditions):
   --alpha-jsc A       Change of Jph with temperature [A/cm^2/K] (default 0).
   --cells NS          Identical cells in series: the figures of the module
                       (default 1).
+                      Any of these translates (alone, --eg-ref, --degdt and
+                      --alpha-jsc leave the figures as at reference).
                       Per row: --vary irradiance=... or cell-temperature=...,
                       or --batch columns G and Tc.
 

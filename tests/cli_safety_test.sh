@@ -88,6 +88,46 @@ check "same file for curve and plot: bad usage" [ "$rc" -eq 2 ]
 rc=$(run --curve "$TMP/same" --plot "$TMP/./same")
 check "same file, other spelling: bad usage" [ "$rc" -eq 2 ]
 
+# Implausible and contradictory inputs: refused when they cannot be meant,
+# said (JSON "warnings" and stderr) when the figures are beyond any cell.
+DS="--from-datasheet --Voc 38.3 --Isc 9.43 --Vmp 31.0 --Imp 8.71 --alpha-isc 0.005658 --S 243.36 --T 298.15"
+printf 'V,I\n0,10\n0.2,9.9\n0.4,9.5\n0.5,8\n0.55,5\n0.6,0\n0.62,-3\n' >"$TMP/mA.csv"
+printf 'Voltage (V),Current (A)\nV,mA\n0,10\n0.5,8\n0.6,0\n' >"$TMP/units.csv"
+printf 'V,I\n0.1,1e-6\n0.2,3e-6\n0.3,2e-5\n0.4,3e-4\n0.5,2e-3\n0.6,1e-2\n' >"$TMP/dark.csv"
+# name | options | exit status | pattern on stderr ('': none) | jq test on the JSON ('': none)
+while IFS='|' read -r what options status pattern test; do
+    eval "rc=\$(run --json $options)"
+    check "$what: exit $status" [ "$rc" -eq "$status" ]
+    if [ -n "$pattern" ]; then
+        check "$what: says so" grep -q -- "$pattern" "$TMP/err"
+    else
+        check "$what: nothing on stderr" [ ! -s "$TMP/err" ]
+    fi
+    [ -n "$test" ] && check "$what: JSON" jq -e "$test" "$TMP/out"
+done <<EOF2
+datasheet entry twice|$DS --cells 60 --beta-voc -0.13788 --Voc 40|2|--Voc is given twice|
+condition twice|--irradiance 800 --irradiance 200|2|--irradiance is given twice|
+rising Voc|$DS --cells 60 --beta-voc 0.01|1|beta_voc must be below 0|.error.message | test("beta_voc")
+rising Voc beyond a double|$DS --cells 60 --beta-voc 0.125|1|beta_voc must be below 0|
+cells miscounted|$DS --cells 10 --beta-voc -0.13788|0|warning: n per cell, 6.193.*--cells|.warnings | length == 2 and all(test("--cells"))
+currents in mA read as A|--fit "$TMP/mA.csv" --S 1|0|warning: the efficiency.*mA read as A|.warnings[0] | test("exceeds 100 %")
+translated cell beyond one sun|--exact-only --Jph 0.5 --irradiance 1000|0|warning: Jph, 0.5 A/cm^2|.warnings[0] | test("--Jph")
+a plausible cell|--irradiance 800|0||has("warnings") | not
+units row against the header|--fit "$TMP/units.csv"|1|line 2: the units "mA" disagree with the header's "A"|.error.message | test("line 2")
+dark curve above 0 V|--fit "$TMP/dark.csv"|1|(--dark fits it as a dark curve|
+dark curve above 0 V, --dark|--fit "$TMP/dark.csv" --dark|0||.fit.dark
+band gap alone, outside the model|--eg-ref -1|1|band gap must stay above 0 eV|.conditions.error.kind == "EConditionsError"
+band gap alone|--eg-ref 1.2 --reference|0||.conditions.Eg_ref == 1.2 and .reference.Voc > 0.65
+EOF2
+rc=$(run --eg-ref 1.2)
+check "band gap alone: the conditions block" grep -q '^Conditions: G 1000 W/m^2, Tc 300 K, 1 cell' "$TMP/out"
+printf '\377\376V\000,\000I\000\n\0000\000,\0001\000\n\0000\000.\0006\000,\000-\0001\000\n\000' >"$TMP/utf16.csv"
+rc=$(run --json --fit "$TMP/utf16.csv" --S 1)
+check "UTF-16 file: read" jq -e '.read[0] | test("2 points")' "$TMP/out"
+rc=$(run --exact-only --vary irradiance=0:1000:2 --output-csv "$TMP/cond.csv")
+check "conditions table: notes column" sh -c "head -1 '$TMP/cond.csv' | grep -q ',cond_error,cond_notes\$'"
+check "conditions table: a dark row says why its cells are blank" grep -q '^1,.*Rsh: infinite.*Vmp: no maximum power point' "$TMP/cond.csv"
+
 # Texts are echoed safely on a terminal, and exactly in JSON.
 rc=$(run --S "$(printf '\033]0;TITLE\007')")
 check "escape sequence: exit 1" [ "$rc" -eq 1 ]

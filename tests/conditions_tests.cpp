@@ -10,9 +10,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "core/conditions.h"
 #include "core/datasheet.h"
+#include "core/plausibility.h"
 #include "tests/support/datasheets.h"
 #include "core/fields.h"
 #include "text/referencetext.h"
@@ -408,6 +410,8 @@ TEST(Datasheet, ImpossibleDatasheetsGiveReasons)
         {"infinite beta", 38.3, 9.43, 31, 8.71, 0.005658, -1 / 0.0, 60, K::NotFinite, "beta_voc"},
         {"zero Isc", 38.3, 0, 31, 8.71, 0.005658, -0.13788, 60, K::NotPositive, "Isc"},
         {"negative Imp", 38.3, 9.43, 31, -8.71, 0.005658, -0.13788, 60, K::NotPositive, "Imp"},
+        {"Voc rising with temperature", 38.3, 9.43, 31, 8.71, 0.005658, 0.01, 60, K::NotNegative, "beta_voc"},
+        {"Voc flat in temperature", 38.3, 9.43, 31, 8.71, 0.005658, 0, 60, K::NotNegative, "beta_voc"},
         {"Vmp at Voc", 38.3, 9.43, 38.3, 8.71, 0.005658, -0.13788, 60, K::MaxPowerPastOpenCircuit, nullptr},
         {"Imp above Isc", 38.3, 9.43, 31, 9.5, 0.005658, -0.13788, 60, K::MaxPowerPastShortCircuit, nullptr},
         {"no cells", 38.3, 9.43, 31, 8.71, 0.005658, -0.13788, 0, K::CellsOutOfRange, nullptr},
@@ -441,6 +445,39 @@ TEST(Datasheet, ImpossibleDatasheetsGiveReasons)
         if (c.entry) {
             EXPECT_STREQ(kDatasheetEntries.at(static_cast<std::size_t>(fit.why().entry)), c.entry);
         }
+    }
+}
+
+// The notes on cells beyond any physical cell, at their bounds: a figure on
+// the bound is plausible, one just beyond it is not.
+TEST(Plausibility, NotesStartJustBeyondTheBounds)
+{
+    using K = ImplausibleWhy::Kind;
+    struct Case {
+        const char* name;
+        double Jph, n, efficiency;
+        bool ideality;
+        std::vector<K> notes;
+    };
+    const Case cases[] = {
+        {"a silicon cell", 0.04, 1.2, 22, true, {}},
+        {"on every bound", kMaxOneSunPhotocurrent, kMaxCellIdeality, kMaxEfficiency, true, {}},
+        {"lowest ideality", 0.04, kMinCellIdeality, 22, true, {}},
+        {"efficiency past 100 %", 0.04, 1, 100.01, false, {K::EfficiencyAboveAll}},
+        {"photocurrent past one sun", 0.0701, 1, 22, false, {K::PhotocurrentAboveOneSun}},
+        {"n too low, checked", 0.04, 0.79, 22, true, {K::IdealityOutsideCells}},
+        {"n too high, checked", 0.04, 3.01, 22, true, {K::IdealityOutsideCells}},
+        {"n too high, not checked (a fit)", 0.04, 6, 22, false, {}},
+        {"mA read as A", 10, 1, 5027, false, {K::EfficiencyAboveAll, K::PhotocurrentAboveOneSun}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CellParameters cell{1, 1e-13, c.Jph, 0.1, 1e4, c.n, 300};
+        ReferenceFigures figures;
+        figures.efficiency = c.efficiency;
+        std::vector<K> kinds;
+        for (const ImplausibleWhy& w : implausibleCell(cell, figures, c.ideality)) kinds.push_back(w.kind);
+        EXPECT_EQ(kinds, c.notes);
     }
 }
 

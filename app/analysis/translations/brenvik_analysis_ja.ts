@@ -120,34 +120,6 @@
         <translation>データシートの %1 は 0 より大きくしてください (%2)</translation>
     </message>
     <message>
-        <source>no physical solution: the datasheet needs a negative series resistance (%1 ohm for the module)</source>
-        <translation>物理的な解がありません: このデータシートには負の直列抵抗が必要です (モジュールで %1 Ω)</translation>
-    </message>
-    <message>
-        <source>no physical solution: the datasheet needs an infinite shunt resistance</source>
-        <translation>物理的な解がありません: このデータシートには無限大の並列抵抗が必要です</translation>
-    </message>
-    <message>
-        <source>no physical solution: the datasheet needs a negative shunt resistance (%1 ohm for the module)</source>
-        <translation>物理的な解がありません: このデータシートには負の並列抵抗が必要です (モジュールで %1 Ω)</translation>
-    </message>
-    <message>
-        <source>no physical solution: the saturation current would be %1 A</source>
-        <translation>物理的な解がありません: 飽和電流が %1 A になります</translation>
-    </message>
-    <message>
-        <source>no physical solution: the photocurrent would be %1 A</source>
-        <translation>物理的な解がありません: 光電流が %1 A になります</translation>
-    </message>
-    <message>
-        <source>the parameters per cell lie beyond the range of a double</source>
-        <translation>セルあたりのパラメータが double の範囲を超えます</translation>
-    </message>
-    <message>
-        <source>no parameters meet the five conditions: the search ended %1 away (relative)</source>
-        <translation>5 つの条件を満たすパラメータがありません: 探索は相対誤差 %1 で止まりました</translation>
-    </message>
-    <message>
         <source>Vmp must lie below Voc; got Vmp %1 V</source>
         <translation>Vmp は Voc より小さくしてください (Vmp %1 V)</translation>
     </message>
@@ -158,10 +130,6 @@
     <message>
         <source>Voc + 2 K beta_voc must stay above 0 V; got %1 V</source>
         <translation>Voc + 2 K × beta_voc は 0 V より大きくなければなりません (%1 V)</translation>
-    </message>
-    <message>
-        <source>the band gap must be a finite number above 0 eV at Tref and Tref + 2 K, with a finite temperature coefficient; got %1</source>
-        <translation>バンドギャップは Tref と Tref + 2 K で 0 eV より大きい有限の数値、温度係数も有限でなければなりません (%1)</translation>
     </message>
     <message>
         <source>the area S must be a finite number above 0 cm^2; it is %1</source>
@@ -254,14 +222,6 @@
     <message>
         <source>line %1: the second column, &quot;%2&quot;, is not a current (I, J, Current): name the columns to read</source>
         <translation>%1 行目: 2 列目 &quot;%2&quot; は電流 (I, J, Current) ではありません: 読む列を指定してください</translation>
-    </message>
-    <message>
-        <source>line %1: unknown voltage unit &quot;%2&quot; (known: V, mV, uV, kV)</source>
-        <translation>%1 行目: 不明な電圧の単位 &quot;%2&quot; です (使える単位: V, mV, uV, kV)</translation>
-    </message>
-    <message>
-        <source>line %1: unknown current unit &quot;%2&quot; (known: A, mA, uA, nA, pA, or one of them per cm2 or m2)</source>
-        <translation>%1 行目: 不明な電流の単位 &quot;%2&quot; です (使える単位: A, mA, uA, nA, pA、またはそれぞれの cm2 あたり・m2 あたり)</translation>
     </message>
     <message>
         <source>line %1: current densities need a cell area S above 0 cm^2</source>
@@ -446,6 +406,82 @@
     <message>
         <source>no rows of numbers separated by &apos;,&apos;, &apos;;&apos;, a tab or blanks at the end of the file</source>
         <translation>ファイルの末尾に &apos;,&apos;、&apos;;&apos;、タブまたは空白で区切った数値の行がありません</translation>
+    </message>
+    <message>
+        <source>the datasheet&apos;s %1 must be below 0 (Voc falls as the cell warms); got %2</source>
+        <translation>データシートの %1 は 0 より小さくしてください (セルが温まると Voc は下がります) (%2)</translation>
+    </message>
+    <message>
+        <source>no physical solution: the datasheet needs a negative series resistance (%1 ohm for the module) to reach Vmp and Imp</source>
+        <translation>物理的な解がありません: Vmp と Imp を満たすには負の直列抵抗が必要です (モジュールで %1 Ω)</translation>
+    </message>
+    <message>
+        <source>no physical solution: the datasheet needs an infinite shunt resistance to reach Vmp and Imp</source>
+        <translation>物理的な解がありません: Vmp と Imp を満たすには無限大の並列抵抗が必要です</translation>
+    </message>
+    <message>
+        <source>no physical solution: the datasheet needs a negative shunt resistance (%1 ohm for the module) to reach Vmp and Imp</source>
+        <translation>物理的な解がありません: Vmp と Imp を満たすには負の並列抵抗が必要です (モジュールで %1 Ω)</translation>
+    </message>
+    <message>
+        <source>no physical solution: the saturation current would be %1 A (from Voc, beta_voc and alpha_isc)</source>
+        <translation>物理的な解がありません: 飽和電流が %1 A になります (Voc、beta_voc、alpha_isc から)</translation>
+    </message>
+    <message>
+        <source>no physical solution: the photocurrent would be %1 A (from Isc)</source>
+        <translation>物理的な解がありません: 光電流が %1 A になります (Isc から)</translation>
+    </message>
+    <message>
+        <source>the parameters per cell lie beyond the range of a double (check beta_voc and the cells in series)</source>
+        <translation>セルあたりのパラメータが double の範囲を超えます (beta_voc と直列セル数を確認してください)</translation>
+    </message>
+    <message>
+        <source>no parameters meet the five conditions of Voc, Isc, Vmp, Imp, alpha_isc and beta_voc: the search ended %1 away (relative)</source>
+        <translation>Voc、Isc、Vmp、Imp、alpha_isc、beta_voc の 5 つの条件を満たすパラメータがありません: 探索は相対誤差 %1 で止まりました</translation>
+    </message>
+    <message>
+        <source>the band gap (Eg_ref) must be a finite number above 0 eV at T and T + 2 K, with a finite temperature coefficient (dEg/dT); got %1</source>
+        <translation>バンドギャップ (Eg_ref) は T と T + 2 K で 0 eV より大きい有限の数値、温度係数 (dEg/dT) も有限でなければなりません (%1)</translation>
+    </message>
+    <message>
+        <source>line %1: the units &quot;%2&quot; disagree with the header&apos;s &quot;%3&quot; in column %4</source>
+        <translation>%1 行目: %4 列目の単位 &quot;%2&quot; が見出しの &quot;%3&quot; と食い違っています</translation>
+    </message>
+    <message>
+        <source>line %1: unknown voltage unit &quot;%2&quot; (known: V, mV, uV, µV, μV, kV)</source>
+        <translation>%1 行目: 不明な電圧の単位 &quot;%2&quot; です (使える単位: V, mV, uV, µV, μV, kV)</translation>
+    </message>
+    <message>
+        <source>line %1: unknown current unit &quot;%2&quot; (known: A, mA, uA, µA, μA, nA, pA, or one of them per cm2 or m2)</source>
+        <translation>%1 行目: 不明な電流の単位 &quot;%2&quot; です (使える単位: A, mA, uA, µA, μA, nA, pA、またはそれぞれの cm2 あたり・m2 あたり)</translation>
+    </message>
+    <message>
+        <source>the file starts as UTF-16 text but is not valid UTF-16: save it as UTF-8 or plain text</source>
+        <translation>ファイルは UTF-16 で始まっていますが、正しい UTF-16 ではありません: UTF-8 またはテキストとして保存してください</translation>
+    </message>
+    <message>
+        <source>check the file&apos;s current unit (mA read as A?) and the area S (--S)</source>
+        <translation>ファイルの電流の単位 (mA を A として読んでいませんか) と面積 S (--S) を確認してください</translation>
+    </message>
+    <message>
+        <source>check the area S (--S) and Jph (--Jph: a current in mA typed as A?)</source>
+        <translation>面積 S (--S) と Jph (--Jph: mA の値を A として入力していませんか) を確認してください</translation>
+    </message>
+    <message>
+        <source>check the cells in series (--cells) and the area S (--S)</source>
+        <translation>直列セル数 (--cells) と面積 S (--S) を確認してください</translation>
+    </message>
+    <message>
+        <source>the efficiency, %1 %, exceeds 100 %: no cell delivers more power than the light it receives</source>
+        <translation>効率 %1 % が 100 % を超えています: 受けた光より大きな電力を出すセルはありません</translation>
+    </message>
+    <message>
+        <source>Jph, %1 A/cm^2, exceeds the 0.07 A/cm^2 that one sun can give a single junction</source>
+        <translation>Jph %1 A/cm^2 が、1 sun で単接合が得られる 0.07 A/cm^2 を超えています</translation>
+    </message>
+    <message>
+        <source>n per cell, %1, lies outside the 0.8 to 3 that cells show</source>
+        <translation>セルあたりの n (%1) が、セルで見られる 0.8〜3 の範囲外です</translation>
     </message>
 </context>
 <context>
