@@ -100,6 +100,11 @@ check "batch G, Tc: no Tc in the table where unreadable" grep -q '^5,.*,800,,1,'
 check "batch G, Tc: table columns" grep -q ',G,Tc,cells,cond_Jo,' "$TMP/table.csv"
 rc=$(run --vary cell-temperature=250:350:3)
 check "vary cell-temperature: Voc falls" jq -se '.[0].reference.Voc > .[1].reference.Voc and .[1].reference.Voc > .[2].reference.Voc' "$TMP/out"
+rc=$(run --vary irradiance=500:1000:2)
+check "vary irradiance alone translates each row" \
+    jq -se '.[0].conditions.G == 500 and .[1].conditions.G == 1000 and .[0].reference.Isc < 0.51 * .[1].reference.Isc' "$TMP/out"
+rc=$(run --from-datasheet --Voc 38.3 --Isc 9.43 --Vmp 31 --Imp 8.71 --alpha-isc 0.005658 --beta-voc -0.13788)
+check "datasheet without --cells: bad usage naming it" sh -c "[ $rc -eq 2 ] && grep -q -- '--cells' '$TMP/err'"
 rc=$(run --vary irradiance=0:1000:3 --vary irradiance=1:2:2)
 check "vary irradiance twice: exit 2" [ "$rc" -eq 2 ]
 

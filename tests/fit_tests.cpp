@@ -153,6 +153,11 @@ TEST(Fit, RepeatedVoltagesAndBinning)
     EXPECT_EQ(twice->repeatedVoltages, 30);
     EXPECT_EQ(twice->binnedInto, 0);
 
+    // Binning starts past the cap, not at it.
+    const auto atCap = fitCurve(sampler.curve(kStartup, kMaxFitPoints).points, kStartup.S, kStartup.T);
+    ASSERT_TRUE(atCap.ok()) << why(atCap);
+    EXPECT_EQ(atCap->binnedInto, 0);
+
     const int many = 4 * kMaxFitPoints + 1;
     const SyntheticCurve big = sampler.curve(kStartup, many);
     const auto r = fitCurve(big.points, kStartup.S, kStartup.T);

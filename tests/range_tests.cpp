@@ -110,6 +110,8 @@ TEST(VarySpec, ReadsOrSaysWhy)
         {"S=1:2:99999999999999999999", '.', "COUNT", 0, 0, 0, 0, false},
         {"S=-1:2:3:log", '.', "above zero", 0, 0, 0, 0, false},
         {"S=0:2:3:log", '.', "above zero", 0, 0, 0, 0, false},
+        {"S=1:0:3:log", '.', "above zero", 0, 0, 0, 0, false},
+        {"S=1:-2:3:log", '.', "above zero", 0, 0, 0, 0, false},
         {"Q=1:2:3", '.', "NAME must be one of S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature", 0, 0, 0, 0, false},
         {"=1:2:3", '.', "NAME", 0, 0, 0, 0, false},
         {"S", '.', "NAME", 0, 0, 0, 0, false},
@@ -178,6 +180,19 @@ TEST(ParameterRange, CommandLineAndWindowFamilyGiveTheSameTexts)
         const std::string given = name + "=" + c.from + ":" + c.to + ":" + c.count + (c.log ? ":log" : "");
         EXPECT_EQ(cliTexts(given, name), window) << given;
     }
+}
+
+// A cell that would end its record or column, or open a quote, is quoted
+// whole; any other is written as it is.
+TEST(CsvCell, QuotesWhatWouldSplitARecord)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain"},         {"", ""},
+        {"a,b", "\"a,b\""},         {"say \"x\"", "\"say \"\"x\"\"\""},
+        {"a\nb", "\"a\nb\""},       {"a\rb", "\"a\rb\""},
+        {"a\r\nb", "\"a\r\nb\""},   {"semi;colon", "semi;colon"},
+    };
+    for (const auto& [given, written] : cases) EXPECT_EQ(csvCell(given), written) << given;
 }
 
 TEST(CsvReader, RecordCapsAndLoneCarriageReturns)
