@@ -60,7 +60,7 @@ void TForm1::describeControls()
     // For assistive technology only: names and descriptions change no pixel.
     static const char* const inputs[brenvik::kFieldCount] = {
         "セルの面積", "逆方向飽和電流密度", "光電流密度", "直列抵抗", "並列抵抗", "ダイオード理想係数", "温度"};
-    static const char* const results[brenvik::kFieldCount] = {
+    static const char* const results[brenvik::kFigureCount] = {
         "開放電圧", "短絡電流", "最大電力", "曲線因子", "変換効率", "開放点の微分抵抗", "短絡点の微分抵抗"};
     auto label = [](const char* name, const char* unit) {
         return *unit ? QStringLiteral("%1 [%2]").arg(QLatin1String(name), QLatin1String(unit)) : QLatin1String(name);
@@ -128,7 +128,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
         }
     }();
     const auto outputs = resultFields();
-    for (int i = 0; i < brenvik::kFieldCount; ++i) {
+    for (int i = 0; i < brenvik::kFigureCount; ++i) {
         outputs[i]->setText(QString::fromStdString(result.texts[i]));
         // Shown from its first character, with the field's inner margin, also
         // when longer than the field (setText leaves it scrolled to its end).

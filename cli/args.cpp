@@ -1,12 +1,13 @@
 #include "cli/args.h"
 
-#include <charconv>
+#include <limits>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 #include "cli/conditions.h"
 #include "cli/text.h"
+#include "text/readers.h"
 
 namespace brenvik::cli {
 
@@ -81,22 +82,16 @@ const OptionSyntax* optionSyntax(const std::string& name)
     return nullptr;
 }
 
-// A whole number in decimal digits, the whole text.
-std::optional<long> wholeNumber(std::string_view text)
-{
-    long n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-') return std::nullopt;
-    return n;
-}
-
 // "K/N": shard K (1 to N) of N (at least 1).
 Result<Shard, UsageError> parseShard(std::string_view text)
 {
     const auto slash = text.find('/');
-    const auto k = slash == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(0, slash));
-    const auto n = slash == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(slash + 1));
-    if (!k || !n || *n < 1 || *k < 1 || *k > *n)
+    constexpr long kMost = std::numeric_limits<long>::max();
+    const std::string_view kText = slash == std::string_view::npos ? std::string_view() : text.substr(0, slash);
+    const std::string_view nText = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
+    const auto k = readWholeNumber(kText, 1, kMost);
+    const auto n = readWholeNumber(nText, 1, kMost);
+    if (!k || !n || *k > *n)
         return UsageError{"--shard takes K/N, whole numbers with N at least 1 and K from 1 to N; got '" +
                           escapeForTerminal(text) + "'"};
     return Shard{*k, *n};

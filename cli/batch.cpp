@@ -418,8 +418,8 @@ int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest con
 int runBatch(const Options& o, const FieldTexts& defaults, char mark)
 {
     const auto read = readConditions(o, mark);
-    if (const auto* error = std::get_if<UsageError>(&read)) return usageError(error->message);
-    const ConditionsRequest& conditions = std::get<ConditionsRequest>(read);
+    if (!read) return usageError(read.why().message);
+    const ConditionsRequest& conditions = *read;
     return o.vary.empty() ? runTable(o, defaults, conditions, mark) : runVary(o, defaults, conditions, mark);
 }
 

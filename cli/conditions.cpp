@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,15 +14,19 @@
 #include "text/conditionstext.h"
 #include "text/csv.h"
 #include "text/numtext.h"
+#include "text/readtext.h"
 
 namespace brenvik::cli {
 
 namespace {
 
-constexpr std::string_view kConditionOptions[] = {"irradiance", "cell-temperature", "eg-ref",
-                                                  "degdt",      "alpha-jsc",        "cells"};
-// In kDatasheetEntries order.
-constexpr std::string_view kDatasheetOptions[] = {"Voc", "Isc", "Vmp", "Imp", "alpha-isc", "beta-voc"};
+// The datasheet's own entries as options, from its table.
+constexpr auto kDatasheetOptions = [] {
+    std::array<std::string_view, kDatasheetOwnEntries> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = kDatasheetEntries[i].option;
+    return names;
+}();
+constexpr const auto& kConditionOptions = kConditionEntries;
 
 constexpr const char* kConditionsErrorKind = "EConditionsError";
 // Why a dark cell's translated Rsh is given as infinite (JSON) or blank (table).
@@ -48,32 +53,6 @@ std::optional<std::string> datasheetCombination(const Options& o)
 
 }  // namespace
 
-bool readNumber(const Options& o, std::string_view name, char mark, double& out, std::string& error)
-{
-    const auto it = o.numbers.find(name);
-    if (it == o.numbers.end()) return true;
-    try {
-        out = parseFieldNumber(it->second, mark);
-        return true;
-    } catch (const std::exception&) {
-        error = "--" + std::string(name) + " takes a number; got '" + escapeForTerminal(it->second) + "'";
-        return false;
-    }
-}
-
-namespace {
-
-std::optional<double> rowNumber(const std::string& text, char mark)
-{
-    try {
-        return parseFieldNumber(text, mark);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
 bool isConditionOption(std::string_view name)
 {
     return std::find(std::begin(kConditionOptions), std::end(kConditionOptions), name) != std::end(kConditionOptions) ||
@@ -91,32 +70,16 @@ std::optional<std::string> checkConditionOptions(const Options& o)
     return std::nullopt;
 }
 
-std::variant<ConditionsRequest, UsageError> readConditions(const Options& o, char mark)
+UsageError entryUsageError(const EntryWhy& why)
 {
-    ConditionsRequest r;
-    Material& m = r.conditions.material;
-    double Tc = 0;
-    std::string error;
-    if (!readNumber(o, "irradiance", mark, r.conditions.G, error) || !readNumber(o, "cell-temperature", mark, Tc, error) ||
-        !readNumber(o, "eg-ref", mark, m.EgRef, error) || !readNumber(o, "degdt", mark, m.dEgdT, error) ||
-        !readNumber(o, "alpha-jsc", mark, m.alphaJsc, error))
-        return UsageError{error};
-    if (given(o, "cell-temperature")) r.conditions.Tc = Tc;
-    if (const auto it = o.numbers.find("cells"); it != o.numbers.end()) {
-        const std::string& t = it->second;
-        int n = 0;
-        const auto res = std::from_chars(t.data(), t.data() + t.size(), n);
-        if (res.ec != std::errc() || res.ptr != t.data() + t.size() || n < 1 || n > kMaxSeriesCells)
-            return UsageError{"--cells takes a whole number from 1 to " + std::to_string(kMaxSeriesCells) + "; got '" +
-                              escapeForTerminal(t) + "'"};
-        r.conditions.cells = n;
-    }
-    // Any of them translates, so that each value given is checked and shown
-    // (the band gap and alpha_jsc alone leave the reference conditions, and
-    // the figures, as they are).
-    r.active = std::any_of(std::begin(kConditionOptions), std::end(kConditionOptions),
-                           [&o](std::string_view name) { return given(o, name); });
-    return r;
+    return UsageError{escapeForTerminal(messageText(entryMessage(why, EntryStyle::Option)))};
+}
+
+Result<ConditionsRequest, UsageError> readConditions(const Options& o, char mark)
+{
+    auto r = readConditionsRequest(o.numbers, mark);
+    if (!r) return entryUsageError(r.why());
+    return std::move(r.value());
 }
 
 ConditionsOutcome translatePress(const ConditionsRequest& request, const PressOutcome& press, char mark,
@@ -140,7 +103,7 @@ ConditionsOutcome translateCell(const ConditionsRequest& request, const std::opt
     // the default it did not have).
     for (const auto& [text, target, name] : {std::tuple{&rowG, &out.conditions.G, "G"}, {&rowTc, &*out.conditions.Tc, "Tc"}}) {
         if (text->empty()) continue;
-        const auto v = rowNumber(*text, mark);
+        const auto v = readNumber(*text, mark);
         if (!v && out.error.empty())
             out.error = std::string("the ") + name + " text '" + escapeForTerminal(*text) + "' is not a number";
         *target = v ? *v : std::numeric_limits<double>::quiet_NaN();

@@ -11,12 +11,12 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "cli/args.h"
 #include "cli/press.h"
 #include "core/conditions.h"
+#include "text/readers.h"
 #include "text/rowcolumns.h"
 
 namespace brenvik::cli {
@@ -29,18 +29,13 @@ bool isConditionOption(std::string_view name);
 // --from-datasheet, conditions with --fit, ...): the usage error's text.
 std::optional<std::string> checkConditionOptions(const Options& options);
 
-// The value of the number option --NAME read with the decimal mark, when
-// given; false with `error` set for a text that is not a number.
-bool readNumber(const Options& options, std::string_view name, char decimalMark, double& out, std::string& error);
+// The conditions options read with the decimal mark (text/readers.h).  A
+// text that is not a number is a usage error; a number outside the model is
+// the press's error later.
+Result<ConditionsRequest, UsageError> readConditions(const Options& options, char decimalMark);
 
-struct ConditionsRequest {
-    bool active = false;  // translate (or make a module) at all
-    Conditions conditions;
-};
-
-// The options read with the decimal mark.  A text that is not a number is a
-// usage error; a number outside the model is the press's error later.
-std::variant<ConditionsRequest, UsageError> readConditions(const Options& options, char decimalMark);
+// A reader's reason as a usage error naming the option, echoed safely.
+UsageError entryUsageError(const EntryWhy& why);
 
 // A row's own G and Tc texts (--batch columns, --vary names, laid out in
 // text/rowcolumns.h) each turn translation on.

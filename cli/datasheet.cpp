@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <iostream>
-#include <variant>
 
 #include "cli/conditions.h"
 #include "cli/output.h"
@@ -13,37 +12,21 @@
 #include "core/datasheet.h"
 #include "text/conditionstext.h"
 #include "text/numtext.h"
+#include "text/readers.h"
 
 namespace brenvik::cli {
 
 namespace {
 
 constexpr const char* kDatasheetErrorKind = "EDatasheetError";
-// The options of the entries, in kDatasheetEntries order (S and T are the fields).
-constexpr const char* kEntryOptions[] = {"Voc", "Isc", "Vmp", "Imp", "alpha-isc", "beta-voc"};
-
-// The datasheet from the options and the S and T texts; a usage error's text
-// for a text that is not a number.
-std::variant<Datasheet, std::string> readDatasheet(const Options& o, const FieldTexts& texts, char mark)
+// The datasheet from the options and the S and T texts, or the usage error
+// of a text that is not a number.
+Result<Datasheet, UsageError> readDatasheet(const Options& o, const FieldTexts& texts, char mark)
 {
-    Datasheet d;
-    double* entries[] = {&d.Voc, &d.Isc, &d.Vmp, &d.Imp, &d.alphaIsc, &d.betaVoc};
-    std::string error;
-    for (int i = 0; i < 6; ++i)
-        if (!readNumber(o, kEntryOptions[i], mark, *entries[i], error)) return error;
-    const auto conditions = readConditions(o, mark);
-    if (const auto* e = std::get_if<UsageError>(&conditions)) return e->message;
-    d.cells = std::get<ConditionsRequest>(conditions).conditions.cells;
-    d.material = std::get<ConditionsRequest>(conditions).conditions.material;
-    for (auto [name, target] : {std::pair{"S", &d.S}, {"T", &d.Tref}}) {
-        const std::string& text = texts[static_cast<std::size_t>(fieldIndex(name))];
-        try {
-            *target = parseFieldNumber(text, mark);
-        } catch (const std::exception&) {
-            return std::string("--") + name + " takes a number; got '" + escapeForTerminal(text) + "'";
-        }
-    }
-    return d;
+    auto d = readDatasheetRequest(o.numbers, texts[static_cast<std::size_t>(fieldIndex("S"))],
+                                  texts[static_cast<std::size_t>(fieldIndex("T"))], mark);
+    if (!d) return entryUsageError(d.why());
+    return std::move(d.value());
 }
 
 QJsonObject fitJson(const DatasheetFit& fit, char mark)
@@ -92,8 +75,8 @@ void printFit(const DatasheetFit& fit, int cells, const ReferenceFigures& figure
 int runDatasheet(const Options& o, const FieldTexts& texts, char mark)
 {
     const auto read = readDatasheet(o, texts, mark);
-    if (const auto* error = std::get_if<std::string>(&read)) return usageError(*error);
-    const Datasheet& d = std::get<Datasheet>(read);
+    if (!read) return usageError(read.why().message);
+    const Datasheet& d = *read;
     const auto fit = parametersFromDatasheet(d);
     const std::string error = fit ? std::string() : messageText(datasheetMessage(fit.why(), mark));
     ReferenceFigures figures;

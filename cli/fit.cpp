@@ -17,6 +17,7 @@
 #include "text/fittext.h"
 #include "text/measured.h"
 #include "text/numtext.h"
+#include "text/readtext.h"
 
 namespace brenvik::cli {
 
@@ -192,14 +193,14 @@ int runFit(const Options& o, const FieldTexts& texts, char mark)
     const std::string& S = texts[fieldIndex("S")];
     const std::string& T = texts[fieldIndex("T")];
     Outcome r;
-    double area = 0, temperature = 0;
-    try {
-        area = parseFieldNumber(S, mark);
-        temperature = parseFieldNumber(T, mark);
-    } catch (const std::exception& e) {
-        r.failure = Failure{errorKindName(e), errorBoxText(faultMessage(e))};
+    const auto request = readFitRequest(S, T, mark);
+    if (!request) {
+        // Read as the window's fields are: the fault a press would raise.
+        const Fault f = fieldReadFault(request.why());
+        r.failure = Failure{f.kind, errorBoxText(f.message)};
         return report(o, r, mark, S, T);
     }
+    const double area = request->S, temperature = request->T;
     auto read = readMeasuredCurve(std::get<std::string>(data), MeasuredReadOptions{area, columns});
     std::get<std::string>(data).clear();
     if (!read) {

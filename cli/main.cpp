@@ -222,7 +222,7 @@ int main(int argc, char** argv)
     }
     if (o.batch || !o.vary.empty()) return runBatch(o, texts, mark);
     const auto conditions = readConditions(o, mark);
-    if (const auto* error = std::get_if<UsageError>(&conditions)) return usageError(error->message);
-    if (o.exactOnly) return exactPress(o, texts, std::get<ConditionsRequest>(conditions), mark);
-    return singlePress(o, texts, std::get<ConditionsRequest>(conditions), mark);
+    if (!conditions) return usageError(conditions.why().message);
+    if (o.exactOnly) return exactPress(o, texts, *conditions, mark);
+    return singlePress(o, texts, *conditions, mark);
 }

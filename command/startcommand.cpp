@@ -21,7 +21,7 @@ ResultTexts formatFigures(const CellFigures& f, char decimalMark)
 {
     const auto values = figureValues(f);
     ResultTexts out;
-    for (int i = 0; i < kFieldCount; ++i) out[i] = formatFigure(values[i], kResultDecimals[i], decimalMark);
+    for (int i = 0; i < kFigureCount; ++i) out[i] = formatFigure(values[i], kResultDecimals[i], decimalMark);
     return out;
 }
 

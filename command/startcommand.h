@@ -22,13 +22,13 @@ namespace brenvik {
 // The field texts in reading order: S, Jo, Jph, Rs, Rsh, n, T.
 using FieldTexts = std::array<std::string, kFieldCount>;
 // The result texts in writing order: Voc, Isc, Pmax, FF, efficiency, Roc, Rsc.
-using ResultTexts = std::array<std::string, kFieldCount>;
+using ResultTexts = std::array<std::string, kFigureCount>;
 
 // The texts the input fields hold at start-up.
 inline const FieldTexts kStartupFieldTexts = {"0.5", "1e-13", "10e-3", "10", "50e3", "1", "300"};
 
 // Decimal places shown for each result: "#0.########" and "#0.#########".
-inline constexpr std::array<int, kFieldCount> kResultDecimals = {8, 8, 8, 9, 9, 9, 9};
+inline constexpr std::array<int, kFigureCount> kResultDecimals = {8, 8, 8, 9, 9, 9, 9};
 
 struct StartOptions {
     char decimalMark = '.';

@@ -114,8 +114,9 @@ Vector startValues(const Datasheet& d)
 
 std::optional<Why> checkDatasheet(const Datasheet& d)
 {
-    const double entries[] = {d.Voc, d.Isc, d.Vmp, d.Imp, d.alphaIsc, d.betaVoc, d.S, d.Tref};
-    for (int i = 0; i < 8; ++i)
+    double entries[kDatasheetEntries.size()];
+    for (std::size_t i = 0; i < kDatasheetEntries.size(); ++i) entries[i] = d.*kDatasheetEntries[i].member;
+    for (int i = 0; i < static_cast<int>(kDatasheetEntries.size()); ++i)
         if (!std::isfinite(entries[i])) return Why{Why::Kind::NotFinite, std::isnan(entries[i]) ? 0 : entries[i], i};
     for (const int i : {0, 1, 2, 3, 6, 7})
         if (entries[i] <= 0) return Why{Why::Kind::NotPositive, entries[i], i};

@@ -43,9 +43,28 @@ struct Datasheet {
     Material material;    // band gap and constants (alphaJsc is not read)
 };
 
-// The datasheet's entries by index, as the reasons name them.
-inline constexpr std::array<const char*, 8> kDatasheetEntries = {"Voc",       "Isc",      "Vmp", "Imp",
-                                                                 "alpha_isc", "beta_voc", "S",   "T"};
+// The one table of a datasheet's entries: the name reasons and the JSON
+// use, the command line's option, the unit and where the entry lives.  A
+// reason's `entry` is an index into it; every list of entries (the CLI's
+// options, the window's form) is read from here.
+struct DatasheetEntry {
+    const char* name;    // "alpha_isc"
+    const char* option;  // "alpha-isc" (S and T are the fields --S and --T)
+    const char* unit;
+    double Datasheet::*member;
+};
+inline constexpr std::array<DatasheetEntry, 8> kDatasheetEntries = {{
+    {"Voc", "Voc", "V", &Datasheet::Voc},
+    {"Isc", "Isc", "A", &Datasheet::Isc},
+    {"Vmp", "Vmp", "V", &Datasheet::Vmp},
+    {"Imp", "Imp", "A", &Datasheet::Imp},
+    {"alpha_isc", "alpha-isc", "A/K", &Datasheet::alphaIsc},
+    {"beta_voc", "beta-voc", "V/K", &Datasheet::betaVoc},
+    {"S", "S", "cm^2", &Datasheet::S},
+    {"T", "T", "K", &Datasheet::Tref},
+}};
+// The entries before S and T: the datasheet's own, each an option.
+inline constexpr std::size_t kDatasheetOwnEntries = 6;
 
 // The module's five parameters.
 struct ModuleParameters {

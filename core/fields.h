@@ -12,7 +12,10 @@
 
 namespace brenvik {
 
+// The input fields (the seven parameters) and the result fields (the seven
+// figures): two counts that happen to be equal.
 inline constexpr int kFieldCount = 7;
+inline constexpr int kFigureCount = 7;
 
 struct ParameterField {
     const char* name;  // as the window labels it and the CLI option spells it
@@ -53,7 +56,7 @@ struct FigureField {
 };
 
 // Writing order of the result fields Edit8..Edit14.
-inline constexpr std::array<FigureField, kFieldCount> kFigureFields = {{
+inline constexpr std::array<FigureField, kFigureCount> kFigureFields = {{
     {"Voc", "V", &CellFigures::Voc},
     {"Isc", "A", &CellFigures::Isc},
     {"Pmax", "W", &CellFigures::Pmax},
@@ -64,10 +67,10 @@ inline constexpr std::array<FigureField, kFieldCount> kFigureFields = {{
 }};
 
 // The figures in table order.
-inline std::array<double, kFieldCount> figureValues(const CellFigures& f)
+inline std::array<double, kFigureCount> figureValues(const CellFigures& f)
 {
-    std::array<double, kFieldCount> v{};
-    for (int i = 0; i < kFieldCount; ++i) v[i] = f.*kFigureFields[i].member;
+    std::array<double, kFigureCount> v{};
+    for (int i = 0; i < kFigureCount; ++i) v[i] = f.*kFigureFields[i].member;
     return v;
 }
 

@@ -105,18 +105,12 @@ struct FigureWriter {
     static int indexOf(std::optional<double> ReferenceFigures::*member);
 };
 
-constexpr std::optional<double> ReferenceFigures::*kFigureMembers[] = {
-    &ReferenceFigures::Voc, &ReferenceFigures::Isc,        &ReferenceFigures::Vmp,
-    &ReferenceFigures::Imp, &ReferenceFigures::Pmax,       &ReferenceFigures::FF,
-    &ReferenceFigures::efficiency, &ReferenceFigures::Roc, &ReferenceFigures::Rsc,
-};
-static_assert(std::size(kFigureMembers) == kReferenceFigureInfo.size());
 static_assert(figureIndex("Voc") == 0 && figureIndex("Rsc") == 8);
 
 int FigureWriter::indexOf(std::optional<double> ReferenceFigures::*member)
 {
-    for (std::size_t i = 0; i < std::size(kFigureMembers); ++i)
-        if (kFigureMembers[i] == member) return static_cast<int>(i);
+    for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i)
+        if (kReferenceFigureInfo[i].member == member) return static_cast<int>(i);
     return -1;
 }
 
@@ -138,7 +132,7 @@ void putPowerFigures(const FigureWriter& w, const Model& m, const CellParameters
 const std::optional<double>* ReferenceFigures::byName(std::string_view name) const
 {
     const int i = figureIndex(name);
-    return i < 0 ? nullptr : &(this->*kFigureMembers[i]);
+    return i < 0 ? nullptr : &(this->*kReferenceFigureInfo[static_cast<std::size_t>(i)].member);
 }
 
 std::optional<FigureGap> ReferenceFigures::note(std::string_view name) const

@@ -16,7 +16,7 @@
 // relative of the true value over the whole double range of the parameters;
 // one that a double cannot hold to that precision is missing, with its gap.
 //
-// Figure names and units (also in kReferenceFigureInfo, for the CLI and JSON):
+// Figure names and units (kReferenceFigureInfo is their table):
 //   Voc         V   open-circuit voltage (J = 0)
 //   Isc         A   short-circuit current, -J(0)
 //   Vmp         V   voltage of the maximum power point
@@ -40,24 +40,6 @@
 
 namespace brenvik {
 
-struct ReferenceFigureInfo {
-    const char* name;
-    const char* unit;
-    const char* meaning;
-};
-
-inline constexpr std::array<ReferenceFigureInfo, 9> kReferenceFigureInfo{{
-    {"Voc", "V", "open-circuit voltage"},
-    {"Isc", "A", "short-circuit current"},
-    {"Vmp", "V", "voltage at maximum power"},
-    {"Imp", "A", "current at maximum power"},
-    {"Pmax", "W", "maximum power"},
-    {"FF", "", "fill factor"},
-    {"efficiency", "%", "efficiency at 0.1 W/cm^2"},
-    {"Roc", "ohm", "dV/dJ at open circuit"},
-    {"Rsc", "ohm", "dV/dJ at short circuit"},
-}};
-
 // Why the parameters lie outside the model's domain: which field (an index
 // into kParameterFields), its value and the rule it breaks.  Empty inside
 // the domain (all finite, S > 0, Jo >= 0, Jph >= 0, Rs >= 0, Rsh > 0, n > 0,
@@ -73,14 +55,6 @@ struct ParameterFault {
 };
 
 // Why a figure is missing.
-// The index of a figure in kReferenceFigureInfo by its name, or -1.
-constexpr int referenceFigureIndex(std::string_view name)
-{
-    for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i)
-        if (name == kReferenceFigureInfo[i].name) return static_cast<int>(i);
-    return -1;
-}
-
 enum class FigureGap {
     AboveDoubleRange,  // |figure| > DBL_MAX
     BelowDoubleRange,  // 0 < |figure| < DBL_MIN: a subnormal double keeps fewer than 15 digits
@@ -108,6 +82,35 @@ struct ReferenceFigures {
     // The gap noted for a figure, if any.
     std::optional<FigureGap> note(std::string_view name) const;
 };
+
+struct ReferenceFigureInfo {
+    const char* name;
+    const char* unit;
+    const char* meaning;
+    std::optional<double> ReferenceFigures::*member;
+};
+
+// The one table of the nine figures (order, name, unit, meaning, member):
+// the CLI's blocks, the JSON and the tables list them from here.
+inline constexpr std::array<ReferenceFigureInfo, 9> kReferenceFigureInfo{{
+    {"Voc", "V", "open-circuit voltage", &ReferenceFigures::Voc},
+    {"Isc", "A", "short-circuit current", &ReferenceFigures::Isc},
+    {"Vmp", "V", "voltage at maximum power", &ReferenceFigures::Vmp},
+    {"Imp", "A", "current at maximum power", &ReferenceFigures::Imp},
+    {"Pmax", "W", "maximum power", &ReferenceFigures::Pmax},
+    {"FF", "", "fill factor", &ReferenceFigures::FF},
+    {"efficiency", "%", "efficiency at 0.1 W/cm^2", &ReferenceFigures::efficiency},
+    {"Roc", "ohm", "dV/dJ at open circuit", &ReferenceFigures::Roc},
+    {"Rsc", "ohm", "dV/dJ at short circuit", &ReferenceFigures::Rsc},
+}};
+
+// The index of a figure in kReferenceFigureInfo by its name, or -1.
+constexpr int referenceFigureIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i)
+        if (name == kReferenceFigureInfo[i].name) return static_cast<int>(i);
+    return -1;
+}
 
 // Why a curve has no currents from some point on.
 struct CurveFault {

@@ -443,7 +443,7 @@ TEST(Datasheet, ImpossibleDatasheetsGiveReasons)
             EXPECT_GT(fit.why().value, kDatasheetTolerance);
         }
         if (c.entry) {
-            EXPECT_STREQ(kDatasheetEntries.at(static_cast<std::size_t>(fit.why().entry)), c.entry);
+            EXPECT_STREQ(kDatasheetEntries.at(static_cast<std::size_t>(fit.why().entry)).name, c.entry);
         }
     }
 }

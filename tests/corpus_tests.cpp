@@ -65,14 +65,14 @@ std::vector<std::string> words(const std::string& s)
 // the result texts and the figures the first of the seven.
 std::string difference(const Press& p, const std::array<std::string, kOutcomeColumns>& got)
 {
-    static const char* const figureNames[kFieldCount] = {"Voc", "Isc", "Pmax", "FF", "efficiency", "Roc", "Rsc"};
+    static const char* const figureNames[kFigureCount] = {"Voc", "Isc", "Pmax", "FF", "efficiency", "Roc", "Rsc"};
     for (int i = 0; i < kOutcomeColumns; ++i) {
         if (got[i] == p.outcome[i]) continue;
         std::string item = kOutcomeNames[i], a = got[i], b = p.outcome[i];
         const bool seven = p.outcome[0] == "ok" && got[0] == "ok" && (i == 2 || i == 3);
         const std::vector<std::string> wa = words(a), wb = words(b);
-        if (seven && wa.size() == kFieldCount && wb.size() == kFieldCount)
-            for (int k = 0; k < kFieldCount; ++k)
+        if (seven && wa.size() == kFigureCount && wb.size() == kFigureCount)
+            for (int k = 0; k < kFigureCount; ++k)
                 if (wa[k] != wb[k]) {
                     item += std::string(" of ") + figureNames[k];
                     a = wa[k];

@@ -58,7 +58,7 @@ Message datasheetEntryMessage(const DatasheetWhy& why, const std::string& v)
 {
     using K = DatasheetWhy::Kind;
     const std::string entry = why.entry >= 0 && why.entry < static_cast<int>(kDatasheetEntries.size())
-                                  ? kDatasheetEntries[static_cast<std::size_t>(why.entry)]
+                                  ? kDatasheetEntries[static_cast<std::size_t>(why.entry)].name
                                   : "?";
     if (why.kind == K::NotFinite)
         return {BRENVIK_TRANSLATE_NOOP("Messages", "the datasheet's %1 is not a finite number"), {entry}};

@@ -1,7 +1,6 @@
 #include "text/ranges.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "core/fields.h"
 #include "text/rowcolumns.h"
 #include "text/numtext.h"
+#include "text/readers.h"
 
 namespace brenvik {
 
@@ -24,11 +24,8 @@ constexpr int kHighestDecade = 308;
 // NaN if the reader refuses it (it should not within the decades above).
 double powerOfTen(int k)
 {
-    try {
-        return parseFieldNumber("1e" + std::to_string(k), '.');
-    } catch (const std::exception&) {
-        return std::nan("");
-    }
+    const auto v = readNumber("1e" + std::to_string(k), '.');
+    return v ? *v : std::nan("");
 }
 
 // log10(v), exactly k when v is the power of ten "1e<k>" (log10 itself may
@@ -98,17 +95,17 @@ Result<VarySpec, Message> parseVarySpec(std::string_view given, char decimalMark
     if (parts.size() != 3 && !v.range.logarithmic)
         return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': expected NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log"),
                    given);
-    try {
-        v.range.from = parseFieldNumber(parts[0], decimalMark);
-        v.range.to = parseFieldNumber(parts[1], decimalMark);
-    } catch (const std::exception&) {  // not a number, or beyond the double range
+    const auto from = readNumber(parts[0], decimalMark);
+    const auto to = readNumber(parts[1], decimalMark);
+    if (!from || !to)  // not a number, or beyond the double range
         return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': FROM and TO must be numbers"), given);
-    }
-    const auto [end, ec] = std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), v.range.count);
-    if (ec != std::errc() || end != parts[2].data() + parts[2].size() || v.range.count < 1 ||
-        v.range.count > kMaxRangeCount)
+    v.range.from = *from;
+    v.range.to = *to;
+    const auto count = readWholeNumber(parts[2], 1, kMaxRangeCount);
+    if (!count)
         return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': COUNT must be a whole number from 1 to %2"), given,
                    std::to_string(kMaxRangeCount));
+    v.range.count = *count;
     if (v.range.logarithmic && !(v.range.from > 0 && v.range.to > 0))
         return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': a log range needs FROM and TO above zero"), given);
     return v;
