@@ -13,6 +13,8 @@
 #include "app/analysis/analysismodel.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
+#include "text/readers.h"
+#include "text/readtext.h"
 #include "text/numtext.h"
 #include "text/ranges.h"
 
@@ -180,6 +182,79 @@ TEST(ParameterRange, CommandLineAndWindowFamilyGiveTheSameTexts)
         const std::string given = name + "=" + c.from + ":" + c.to + ":" + c.count + (c.log ? ":log" : "");
         EXPECT_EQ(cliTexts(given, name), window) << given;
     }
+}
+
+// The readers of typed values: the value, or the reason with the range.
+TEST(Readers, NumbersAndWholeNumbers)
+{
+    using K = ReadWhy::Kind;
+    const struct {
+        const char* text;
+        char mark;
+        std::optional<double> value;
+        K why;
+    } numbers[] = {
+        {"0,5", ',', 0.5, K::NotANumber}, {" 1e3 ", '.', 1000.0, K::NotANumber}, {"0.5", ',', {}, K::NotANumber},
+        {"", '.', {}, K::NotANumber},      {"1e999", '.', {}, K::TooLarge},     {"-1e309", '.', {}, K::TooLarge},
+    };
+    for (const auto& c : numbers) {
+        const auto v = readNumber(c.text, c.mark);
+        ASSERT_EQ(v.ok(), c.value.has_value()) << c.text;
+        if (v) EXPECT_EQ(*v, *c.value) << c.text;
+        else EXPECT_EQ(v.why().kind, c.why) << c.text;
+    }
+    const struct {
+        const char* text;
+        std::optional<long> value;
+    } wholes[] = {{"1", 1}, {"100000", 100000}, {"007", 7}, {"0", {}},   {"100001", {}}, {"-1", {}},
+                  {"+5", {}}, {" 5", {}},        {"5 ", {}},  {"1.5", {}}, {"", {}},        {"99999999999999999999", {}}};
+    for (const auto& c : wholes) {
+        const auto v = readWholeNumber(c.text, 1, 100000);
+        ASSERT_EQ(v.ok(), c.value.has_value()) << c.text;
+        if (v) EXPECT_EQ(*v, *c.value) << c.text;
+        else EXPECT_EQ(v.why().lowest, 1) << c.text;
+    }
+}
+
+// A request reads every entry given, or names the first it cannot read.
+TEST(Readers, RequestsNameTheEntry)
+{
+    const auto conditions = readConditionsRequest({{"irradiance", "800,5"}, {"cells", "60"}}, ',');
+    ASSERT_TRUE(conditions.ok());
+    EXPECT_TRUE(conditions->active);
+    EXPECT_EQ(conditions->conditions.G, 800.5);
+    EXPECT_EQ(conditions->conditions.cells, 60);
+    EXPECT_FALSE(conditions->conditions.Tc.has_value());
+    EXPECT_TRUE(readConditionsRequest({{"degdt", "0"}}, '.')->active);  // any entry translates
+    EXPECT_FALSE(readConditionsRequest({{"Voc", "38"}}, '.')->active);   // not one of them
+
+    const struct {
+        EntryTexts texts;
+        const char* S;
+        const char* entry;
+        const char* option;  // its words on the command line
+        const char* label;   // and in a form
+    } bad[] = {
+        {{{"Voc", "38"}, {"cells", "0"}}, "1", "cells", "--cells takes a whole number from 1 to 100000; got '0'",
+         "cells: '0' is not a whole number from 1 to 100000"},
+        {{{"Voc", "x"}, {"Isc", "y"}}, "1", "Voc", "--Voc takes a number; got 'x'", "Voc: 'x' is not a number"},
+        {{{"alpha-isc", "1e999"}}, "1", "alpha-isc", "--alpha-isc takes a number; got '1e999'",
+         "alpha-isc: '1e999' is too large"},
+        {{{"eg-ref", "one"}}, "1", "eg-ref", "--eg-ref takes a number; got 'one'", "eg-ref: 'one' is not a number"},
+        {{}, "half", "S", "--S takes a number; got 'half'", "S: 'half' is not a number"},
+    };
+    for (const auto& c : bad) {
+        const auto d = readDatasheetRequest(c.texts, c.S, "300", '.');
+        ASSERT_FALSE(d.ok()) << c.entry;
+        EXPECT_EQ(d.why().entry, c.entry);
+        EXPECT_EQ(messageText(entryMessage(d.why(), EntryStyle::Option)), c.option);
+        EXPECT_EQ(messageText(entryMessage(d.why(), EntryStyle::Label)), c.label);
+    }
+    const auto fit = readFitRequest("0,5", "1e999", ',');
+    ASSERT_FALSE(fit.ok());
+    EXPECT_EQ(fit.why().entry, "T");
+    EXPECT_EQ(fieldReadFault(fit.why()).kind, "EOverflow");
+    EXPECT_EQ(fieldReadFault(EntryWhy{"S", "x", {ReadWhy::Kind::NotANumber}}).kind, "EConvertError");
 }
 
 // A cell that would end its record or column, or open a quote, is quoted
