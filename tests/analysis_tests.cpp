@@ -418,7 +418,13 @@ TEST(AnalysisModel, MeasuredCurveAndFit)
     ASSERT_EQ(says(m.fit(cell.S, cell.T)), "");
     ASSERT_TRUE(m.fitResult());
     EXPECT_NEAR(m.fitResult()->cell.Rs, 2, 0.02);
-    EXPECT_FALSE(m.fittedSeries().V.empty());
+    // The fitted curve spans the measured voltages, end to end.
+    const Series fitted = m.fittedSeries();
+    ASSERT_FALSE(fitted.V.empty());
+    const auto [lowest, highest] = std::minmax_element(
+        curve.points.begin(), curve.points.end(), [](const MeasuredPoint& a, const MeasuredPoint& b) { return a.V < b.V; });
+    EXPECT_DOUBLE_EQ(fitted.V.front(), lowest->V);
+    EXPECT_DOUBLE_EQ(fitted.V.back(), highest->V);
     // The texts for the main window read back to the fitted doubles, with
     // either decimal mark.
     for (char mark : {'.', ','}) {

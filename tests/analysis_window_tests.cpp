@@ -34,6 +34,7 @@
 #include <cmath>
 
 #include "app/analysis/analysiswindow.h"
+#include "app/analysis/chartexport.h"
 #include "app/analysis/placement.h"
 #include "app/analysis/settings.h"
 #include "app/analysis/translations.h"
@@ -939,3 +940,30 @@ TEST(AnalysisChart, NiceStepsAndTheirDecimals)
     EXPECT_GT(analysis::familyColour(0.5).lightness(), analysis::familyColour(1).lightness());
     EXPECT_EQ(analysis::familyColour(-1), analysis::familyColour(0));
 }
+
+// An exported legend is as wide as its columns: at every height (one, two
+// or more columns) every name is painted inside the width it asks for.
+TEST(ExportedLegend, EveryColumnFitsItsWidth)
+{
+    std::vector<analysis::LegendEntry> entries;
+    for (int k = 0; k < 9; ++k)
+        entries.push_back({QStringLiteral("Rs = %1 ohm, the longest name W").arg(k), Qt::blue, 2});
+    QFont font;
+    font.setPixelSize(12);
+    for (const int height : {400, 120, 60}) {
+        SCOPED_TRACE(height);
+        const int width = analysis::legendWidth(font, entries, height);
+        QImage image(width + 200, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        analysis::paintLegend(painter, QRect(0, 0, width + 200, height), font, entries);
+        painter.end();
+        int rightmost = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) rightmost = std::max(rightmost, x);
+        EXPECT_GT(rightmost, width / 2);
+        EXPECT_LT(rightmost, width);
+    }
+}
+
