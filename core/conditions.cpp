@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "core/fields.h"
+#include "core/xfloat.h"
 
 namespace brenvik {
 
 namespace {
 
-using ld = long double;
 using Why = ConditionsWhy;
 
 // A reason's number: a NaN is said by the reason's kind, never shown.

@@ -7,11 +7,12 @@
 #include <optional>
 #include <unsupported/Eigen/NonLinearOptimization>
 
+#include "core/xfloat.h"
+
 namespace brenvik {
 
 namespace {
 
-using ld = long double;
 using Why = DatasheetWhy;
 using Vector = Eigen::Matrix<ld, Eigen::Dynamic, 1>;
 

@@ -13,10 +13,11 @@
 #include <boost/math/special_functions/lambert_w.hpp>
 
 #include "core/cell.h"
+#include "core/xfloat.h"
 
 namespace brenvik::detail {
 
-using ld = long double;
+using brenvik::ld;
 
 // exp(L) for L below this fits a double (e^709.78 = DBL_MAX); 700 leaves a
 // margin for the rounding of L itself, so Boost's W in double takes K e^y
@@ -45,9 +46,9 @@ inline double largeW(double L)
     return (L - l) + (r * (l + r * t2) + r * r * r * (t3 + r * t4));
 }
 // y - w with w from a double keeps |x| / w of the double's 53 bits; while
-// that share is at least 2^-10 the start is good to 1e-13 of x and one long
+// that fraction is at least 2^-10 the start is good to 1e-13 of x and one long
 // double Newton step finishes it; below, ln w - ln K is the better start.
-inline constexpr ld kCancelledShare = 1024;
+inline constexpr ld kCancelledDivisor = 1024;
 // Newton steps on A x + B expm1(x) = b after the W start.  The start is off by
 // at most about 1e-13 absolute; since F''/(2F') <= e^|e| / 2, each step at
 // least squares an error below 0.69, so 16 steps take any start below the
@@ -64,7 +65,7 @@ inline constexpr ld kLdEpsilon = std::numeric_limits<ld>::epsilon();  // 2^-63
 // D = I0 e^x, the move is D / (1 + Rs g + Rs D / a) times the exponential's
 // error (polishedAt): the series resistance damps it, since a larger diode
 // current lowers Vd.
-inline constexpr ld kDoubleExpShare = 1;
+inline constexpr ld kDoubleExpMargin = 1;
 
 // W0(z) for 0 <= z <= 1e-3 from its series, sum of (-k)^(k-1) z^k / k!: the
 // first term left out, 16807/720 z^7, is at most 2.4e-17 of w, below the
@@ -129,7 +130,7 @@ inline constexpr ld kReducedLogErrorPerLog = 0x1p-62L;  // times ln v
 // the long double work: every call makes the caller store and reload each
 // long double it holds, and long double stores are slow.
 struct LargeWStart {
-    double w0, share;  // w0 / (1 + w0)
+    double w0, step;  // w0 / (1 + w0): the Newton step's factor on w + ln w = L
     ReducedLog lnw0;
 };
 [[gnu::noinline]] inline LargeWStart largeWStart(double L)
@@ -141,7 +142,7 @@ inline ld refinedLargeW(ld L)
 {
     const LargeWStart s = largeWStart(static_cast<double>(L));
     const ld f = (s.w0 - L) + s.lnw0.value();
-    return s.w0 - f * s.share;
+    return s.w0 - f * s.step;
 }
 
 // W0(e^L).  Below kDoubleExpArgument from the series or Boost's W in double
@@ -177,10 +178,10 @@ struct WStart {
 
 inline WStart startFrom(ld lnK, ld y, ld w)
 {
-    // Where y - w cancels (|x| < w / kCancelledShare), w e^w = K e^y gives
+    // Where y - w cancels (|x| < w / kCancelledDivisor), w e^w = K e^y gives
     // it as ln w - ln K instead, which does not.
     const ld x = y - w;
-    if (w <= 1 || std::fabs(x) * kCancelledShare >= w) return {x, w};
+    if (w <= 1 || std::fabs(x) * kCancelledDivisor >= w) return {x, w};
     return {(w < kAsymptoticW ? std::log(static_cast<double>(w)) : std::log(w)) - lnK, w};
 }
 
@@ -318,9 +319,9 @@ struct Solved {
 };
 
 // expm1(V / a) for the cell without series resistance, where J is explicit
-// (the exponential that estimates the diode's share serves the result too):
+// (the exponential that estimates the diode's part serves the result too):
 // in double (expm1ViaDouble) where the diode's current I0 e^x is at most
-// |J| / kDoubleExpShare, else in long double.
+// |J| / kDoubleExpMargin, else in long double.
 inline ld explicitExpm1(const Model& m, ld V)
 {
     const ld x = V / m.a;
@@ -328,7 +329,7 @@ inline ld explicitExpm1(const Model& m, ld V)
         const double xd = static_cast<double>(x);
         const double e = std::exp(xd);
         const ld D = m.I0 * e;  // about I0 e^x
-        if (D * kDoubleExpShare <= std::fabs(D - m.I0 - m.IL + V * m.g))
+        if (D * kDoubleExpMargin <= std::fabs(D - m.I0 - m.IL + V * m.g))
             return std::fabs(xd) >= kLn2 ? carriedExpm1(x, xd, e - 1.0L) : expm1ViaDouble(x);
     }
     return std::expm1(x);
@@ -342,9 +343,9 @@ inline ld explicitExpm1(const Model& m, ld V)
 // any of them).  No Newton step and no second exponential.
 //
 // Below kDoubleExpArgument w is within 5.6e-16 of itself
-// (lambertWOfExp); while T is at most |J| / kClosedFormShare that moves J by
+// (lambertWOfExp); while T is at most |J| / kClosedFormDivisor that moves J by
 // at most 3.5e-17 of itself: most of a curve below the maximum power point.
-inline constexpr ld kClosedFormShare = 16;
+inline constexpr ld kClosedFormDivisor = 16;
 // e^-690 = 5e-300 is well above the smallest normal double (2.2e-308), so
 // w keeps its full relative precision; below, as with a subnormal Rs, w
 // would lose digits that a w / Rs still needs.
@@ -355,7 +356,7 @@ inline constexpr ld kClosedFormLowestL = -690;
 // a few roundings of 2^-64 of |V g| + IL + I0 and of T, and cancel where
 // the diode carries most of the current: the closed form serves while all
 // this is at most DBL_EPSILON |J|, the budget of the double exponential
-// (kDoubleExpShare; J's own roundings come on top, as in every form).  With
+// (kDoubleExpMargin; J's own roundings come on top, as in every form).  With
 // a large Rs that is nearly all of a curve, but for a band around Voc.
 inline constexpr ld kDblEpsilon = DBL_EPSILON;
 // J0: V g, the two sums, the product with 1 / c and 1 / c's own rounding;
@@ -377,7 +378,7 @@ inline std::optional<Solved> closedForm(const Model& m, ld V, ld y, ld L, ld w)
     if (!(kBeyondDoubleExp ? L < kAsymptoticW : L >= kClosedFormLowestL)) return std::nullopt;
     const ld T = w * m.aPerRs;
     const ld J = (V * m.g - m.IL - m.I0) * m.invC + T;
-    if (kBeyondDoubleExp ? !largeWClosedFormExact(m, V, L, w, T, J) : T * kClosedFormShare > std::fabs(J))
+    if (kBeyondDoubleExp ? !largeWClosedFormExact(m, V, L, w, T, J) : T * kClosedFormDivisor > std::fabs(J))
         return std::nullopt;
     // G = I0 e^x / a + g = c w / Rs + g.
     return Solved{m.a * (y - w), J, m.c * w * m.invRs + m.g};
@@ -408,11 +409,11 @@ template <bool kWithSlope>
     // A relative error e in e^x moves x by B e^x e / (A + B e^x) and so J,
     // in either form below (both are first order in the same x), by
     // a B e^x e / (Rs (A + B e^x)) = D e / (c + Rs D / a).  The double
-    // exponential is enough while that is at most |J| e / kDoubleExpShare,
+    // exponential is enough while that is at most |J| e / kDoubleExpMargin,
     // |J| = |V - a x| / Rs: most of a curve outside a band around Voc, and
     // with a large Rs nearly all of it.
     const DiodeRoot r = solveDiode(m.atV, b, startFrom(m.atV.lnBA, y, w), [&m, V](ld x, ld BeX) {
-        return BeX * m.a * kDoubleExpShare <= std::fabs(V - m.a * x) * (m.atV.A + BeX);
+        return BeX * m.a * kDoubleExpMargin <= std::fabs(V - m.a * x) * (m.atV.A + BeX);
     });
     const ld Vd = m.a * r.x;
     // G at the x before the last step, carried over it to first order (and

@@ -24,33 +24,38 @@
 
 static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended format");
 
-namespace brenvik::xf {
+namespace brenvik {
 
-using ext = long double;
+// The x87 80-bit extended format, in which every figure is computed.
+using ld = long double;
+
+}  // namespace brenvik
+
+namespace brenvik::xf {
 
 [[noreturn]] void raiseInvalid();
 [[noreturn]] void raiseZeroDivide();
 [[noreturn]] void raiseOverflow();
 
-inline bool finite(ext a) { return std::isfinite(a); }
+inline bool finite(ld a) { return std::isfinite(a); }
 
 // Equal to the last bit, telling -0 from 0.
 inline bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Only an operation on finite operands can overflow; an infinite operand
 // carries its infinity through without a fault.
-inline ext checked(ext r, ext a, ext b)
+inline ld checked(ld r, ld a, ld b)
 {
     if (std::isnan(r)) raiseInvalid();
     if (std::isinf(r) && finite(a) && finite(b)) raiseOverflow();
     return r;
 }
 
-inline ext add(ext a, ext b) { return checked(a + b, a, b); }
-inline ext sub(ext a, ext b) { return checked(a - b, a, b); }
-inline ext mul(ext a, ext b) { return checked(a * b, a, b); }
+inline ld add(ld a, ld b) { return checked(a + b, a, b); }
+inline ld sub(ld a, ld b) { return checked(a - b, a, b); }
+inline ld mul(ld a, ld b) { return checked(a * b, a, b); }
 
-inline ext div(ext a, ext b)
+inline ld div(ld a, ld b)
 {
     if (b == 0) {
         if (a == 0 || std::isnan(a)) raiseInvalid();
@@ -61,7 +66,7 @@ inline ext div(ext a, ext b)
 
 // Rounds to double, the one place where a value is stored.  A finite value
 // beyond the double range is an overflow; an infinity is stored as it is.
-inline double store(ext a)
+inline double store(ld a)
 {
     const double d = static_cast<double>(a);
     if (std::isinf(d) && finite(a)) raiseOverflow();

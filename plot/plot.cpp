@@ -9,16 +9,15 @@ namespace brenvik {
 
 namespace {
 
-using xf::ext;
 
 // The grid and axis factors are the extended values nearest to 0.1 and 0.2,
 // not the double ones: the pixel columns of the curve depend on it.  The
 // scale factor is a stored multiplier, never a division at run time;
 // 1.0L / 30 is a single IEEE division in extended precision, so it is the
 // correctly rounded (nearest) extended value of 1/30.
-constexpr ext kTenth = 0.1L;
-constexpr ext kFifth = 0.2L;
-constexpr ext kThirtieth = 1.0L / 30;
+constexpr ld kTenth = 0.1L;
+constexpr ld kFifth = 0.2L;
+constexpr ld kThirtieth = 1.0L / 30;
 
 // Label offsets and point scaling are exact small numbers kept in single
 // precision; they widen to extended without change.

@@ -15,7 +15,6 @@ namespace brenvik {
 
 namespace {
 
-using ext = xf::ext;
 
 // Exponents of the power-of-ten factors; an exponent written in a text is
 // below 5000 and fraction digits count against it, so |scale| stays below
@@ -39,7 +38,7 @@ void multiplyBy(BigNat& n, std::uint32_t factor)
 
 // The extended value nearest to n (ties to even), built from a 64-bit
 // significand so that no hardware rounding is involved.
-ext nearestExtended(const BigNat& n)
+ld nearestExtended(const BigNat& n)
 {
     const auto bit = [&n](std::int64_t i) { return ((n[i / 32] >> (i % 32)) & 1U) != 0; };
     const std::int64_t bits =
@@ -47,7 +46,7 @@ ext nearestExtended(const BigNat& n)
     if (bits <= 64) {
         std::uint64_t v = 0;
         for (std::size_t k = n.size(); k-- > 0;) v = (v << 32) | n[k];
-        return static_cast<ext>(v);
+        return static_cast<ld>(v);
     }
     std::int64_t shift = bits - 64;
     std::uint64_t significand = 0;
@@ -61,7 +60,7 @@ ext nearestExtended(const BigNat& n)
             ++shift;
         }
     }
-    return std::ldexp(static_cast<ext>(significand), static_cast<int>(shift));
+    return std::ldexp(static_cast<ld>(significand), static_cast<int>(shift));
 }
 
 TenPowers buildTenPowers()
@@ -88,12 +87,12 @@ TenPowers buildTenPowers()
 // Multiplies (s > 0) or divides (s < 0) by ten to the power |s| < 5120, one
 // rounded operation per factor, the small factors first.  An overflow shows
 // as an infinity in the result.
-ext scaleByPowerOfTen(ext v, int s)
+ld scaleByPowerOfTen(ld v, int s)
 {
     const TenPowers& p = tenPowers();
     const int a = s < 0 ? -s : s;
-    const ext factors[3] = {p.small[a % 32], p.mid[(a / 32) % 16], p.big[a / 512]};
-    for (const ext f : factors) {
+    const ld factors[3] = {p.small[a % 32], p.mid[(a / 32) % 16], p.big[a / 512]};
+    for (const ld f : factors) {
         if (f == 1) continue;
         v = s > 0 ? v * f : v / f;
     }
@@ -148,7 +147,7 @@ double parseFieldNumber(std::string_view text, char decimalMark)
     if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
     // Up to 19 digits are held exactly; beyond that every step rounds.
-    ext value = 0;
+    ld value = 0;
     bool anyMantissa = false;
     std::int64_t fractionDigits = 0;
     while (atDigit()) {
@@ -200,7 +199,7 @@ std::string formatFigure(double value, int decimals, char decimalMark)
     // from the binary exponent is low by at most one.
     const int binaryExponent = std::ilogb(value);  // exact for subnormals too
     int E = floorDiv(binaryExponent * 19728, 65536) + 1;
-    ext scaled = std::nearbyint(scaleByPowerOfTen(std::fabs(static_cast<ext>(value)), 18 - E));
+    ld scaled = std::nearbyint(scaleByPowerOfTen(std::fabs(static_cast<ld>(value)), 18 - E));
     if (scaled >= 1e18L) {
         scaled = std::nearbyint(scaled / 10);
         ++E;
