@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "command/pressforecast.h"
 #include "command/pressrecord.h"
 #include "core/errors.h"
 #include "plot/nullcanvas.h"
@@ -115,6 +116,35 @@ TEST(PressRecord, RecorderStartsEachPressEmpty)
 // round-trip text alone (std::to_chars) fails the field parser for about one
 // double in ten thousand: the rows from -0.005001349995366318 (a current of
 // the press with Rs = 0.1) on are such doubles.
+// Before a cell goes to the main window: whether its Start completes, and
+// if not why, in words that name no internal error kind.
+TEST(PressForecast, SaysWhyStartWillStop)
+{
+    struct Case {
+        const char* name;
+        FieldTexts texts;
+        const char* says;  // nullptr: Start completes
+    };
+    const Case cases[] = {
+        {"the start-up cell", kStartupFieldTexts, nullptr},
+        // A 156 mm module cell as a datasheet gives it: 9.4 A.
+        {"a module cell", {"243.36", "1.2e-12", "0.0387", "0.0045", "300", "1.1", "298.15"},
+         "short-circuit current is "},
+        {"a cell beyond the sweep's 0.8 V", {"0.5", "1e-20", "10e-3", "10", "50e3", "1", "300"},
+         "open-circuit voltage is "},
+        {"a field that is no number", {"0.5", "x", "10e-3", "10", "50e3", "1", "300"}, "a field's text is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto forecast = legacyPressForecast(c.texts, '.');
+        ASSERT_EQ(forecast.has_value(), c.says != nullptr);
+        if (!forecast) continue;
+        const std::string text = messageText(*forecast);
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find(" E"), std::string::npos) << "an internal error kind: " << text;
+    }
+}
+
 TEST(CurveCsv, NumbersReadBackExactly)
 {
     const double values[] = {0.1, -0.004999, -0.2, -0.005001349995366318, 4.824816272897652e-05, -1.706777165336792e-07,
