@@ -79,6 +79,8 @@ const ReadCase kCases[] = {
      "line 2: the units \"mA\" disagree with the header's \"A\" in column 2"},
     {"a voltage unit over another", "V [mV];I\n[V];[A]\n1;2\n", {},
      "line 2: the units \"V\" disagree with the header's \"mV\" in column 1"},
+    {"UTF-16 without its mark", std::string("\0V\0,\0I\0\n\0" "1\0,\0" "2\0\n", 16), {},
+     "the file holds NUL bytes, as UTF-16 text without a byte-order mark does: save it as UTF-8 or plain text"},
     {"UTF-16 with a broken surrogate", std::string("\xFF\xFE" "V\0,\0I\0\n\0\x00\xD8" "0\0", 14), {},
      "the file starts as UTF-16 text but is not valid UTF-16: save it as UTF-8 or plain text"},
     {"not a current", "V,P\n0,1\n", {}, "line 1: the second column, \"P\", is not a current (I, J, Current): name the columns to read"},

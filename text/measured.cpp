@@ -625,6 +625,12 @@ Result<MeasuredFile, Message> readMeasuredCurve(std::string_view text, const Mea
                            {}};
         converted = std::move(*utf8);
         text = converted;
+    } else if (text.find('\0') != std::string_view::npos) {
+        // No text file holds NUL bytes; UTF-16 without its mark holds one in
+        // every other byte.
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the file holds NUL bytes, as UTF-16 text without a byte-order "
+                                                          "mark does: save it as UTF-8 or plain text"),
+                       {}};
     }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const auto sep = detectSeparator(text);
