@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/conditions.h"
+#include "cli/reverse.h"
 #include "cli/text.h"
 
 namespace brenvik::cli {
@@ -77,7 +78,7 @@ const OptionSyntax* optionSyntax(const std::string& name)
         if (name == s.name) return &s;
     // The numbers of operating conditions, modules and datasheets (cli/conditions.h).
     static constexpr OptionSyntax kNumber{"", Arity::Value};
-    if (isConditionOption(name)) return &kNumber;
+    if (isConditionOption(name) || isReverseOption(name)) return &kNumber;
     return nullptr;
 }
 
@@ -118,6 +119,8 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
         o.vary.push_back(value);
     } else if (isConditionOption(name)) {
         o.numbers[name] = value;
+    } else if (isReverseOption(name)) {
+        o.reverse[name] = value;
     } else if (name == "shard") {
         auto shard = parseShard(value);
         if (!shard) return shard.why();
@@ -139,6 +142,21 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
     return std::nullopt;
 }
 
+// The reverse-bias options' combinations.
+std::optional<UsageError> reverseConflict(const Options& o)
+{
+    if (o.reverse.empty()) return std::nullopt;
+    if (o.fit || o.fromDatasheet)
+        return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from do not apply to --fit or "
+                          "--from-datasheet"};
+    if (o.batch || !o.vary.empty())
+        return UsageError{"--at-voltage, --at-current and --curve-from are for single cells, not batches"};
+    if (o.reverse.count("curve-from") && !(o.curve && o.reference))
+        return UsageError{"--curve-from sets the lowest voltage of the --curve file's Jref column: it needs --curve "
+                          "and --reference"};
+    return std::nullopt;
+}
+
 // The combinations of options that make no sense together.
 std::optional<UsageError> conflict(const Options& o)
 {
@@ -157,6 +175,7 @@ std::optional<UsageError> conflict(const Options& o)
     if (o.exactOnly && (o.curve || o.plot || o.plainScan || o.fit || o.fromDatasheet))
         return UsageError{"--exact-only skips the legacy press: --curve, --plot, --plain-scan, --fit and "
                           "--from-datasheet do not apply"};
+    if (auto error = reverseConflict(o)) return error;
     if (o.curve && o.plot && samePath(*o.curve, *o.plot))
         return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
     return std::nullopt;
