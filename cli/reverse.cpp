@@ -21,7 +21,7 @@ constexpr std::string_view kListOptions[] = {"at-voltage", "at-current"};
 // The curve file's rows below the sweep: 1 mV apart, at most this many
 // (a span of 1000 V).
 constexpr long kMaxCurveRows = 1000000;
-constexpr double kCurveStep = 1e-3;  // V
+constexpr double kCurveStep = 1e-3;  // V, 1 mV
 
 std::optional<double> number(std::string_view text, char mark)
 {
@@ -224,8 +224,9 @@ std::string reverseCurveRows(const ReverseRequest& request, const std::optional<
     if (!request.curveFrom) return out;
     const CurveColumn column = breakdownColumn(request, cell);
     for (long k = 0; k <= kMaxCurveRows; ++k) {
-        // Each voltage from the lowest one, not accumulated.
-        const double V = static_cast<double>(static_cast<long double>(*request.curveFrom) + k * static_cast<long double>(kCurveStep));
+        // Each voltage from the lowest one in whole millivolts, not
+        // accumulated, so that -16 V gives -0.201 V, not a neighbour of it.
+        const double V = static_cast<double>((static_cast<long double>(*request.curveFrom) * 1000 + k) / 1000);
         if (!(V < firstV)) break;
         out += fieldTextFor(V, '.');
         out += ",,";

@@ -56,8 +56,6 @@ constexpr ld kLdUnit = std::numeric_limits<ld>::epsilon() / 2;  // 2^-64, one ro
 // The share of 1e-15 a long double result may carry before the final
 // rounding to double (1.1e-16) and still be within 1e-15.
 constexpr ld kLongDoubleShare = 2.5e-16L;
-// Newton stops where a step is below this share of Vd (see the top).
-constexpr ld kStepDone = 0x1p-60L;
 // Safeguarded Newton from a start inside a bracket halves the bracket at
 // worst; 64-bit mantissas need 64 halvings from any bracket of one binade,
 // and brackets here span at most about 2^12 binades from their bounds.
@@ -153,25 +151,48 @@ struct Point {
     ld V, I, Vd;
 };
 
-// Safeguarded Newton on an increasing f in [lo, hi] with f(lo) <= 0 <= f(hi).
-template <class F>
-ld bracketedRoot(F f, ld lo, ld hi, ld x)
+// Safeguarded Newton on an increasing f in [lo, hi] with f(lo) <= 0 <= f(hi)
+// from x, until a step is at most `done(x)`; returns the point after the
+// last step.
+template <class T, class F, class Done>
+T bracketedRoot(F f, T lo, T hi, T x, Done done)
 {
     if (!(x > lo && x < hi)) x = lo + (hi - lo) / 2;
     for (int i = 0; i < kMaxSteps; ++i) {
         const auto [fx, dfx] = f(x);
         if (fx == 0) return x;
         (fx < 0 ? lo : hi) = x;
-        ld next = x - fx / dfx;
+        T next = x - fx / dfx;
+        // A step small enough is done, even where rounding puts it on the
+        // bracket's edge (a bisection there would crawl).
+        if (std::fabs(next - x) <= done(x)) return std::clamp(next, lo, hi);
         if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
-        if (std::fabs(next - x) <= kStepDone * std::fabs(x) || !(hi - lo > kLdUnit * 2 * std::fabs(x)))
-            return next;
+        if (!(hi - lo > std::numeric_limits<T>::epsilon() * std::fabs(x))) return next;
         x = next;
     }
     return x;
 }
 
 class Solver {
+    // The double phase stops where a step is below 2^-40 of the scale:
+    // Newton's next error, the step's square times a curvature of at most
+    // about 1 / a or M / (Vd - VBR), is then under a double's resolution,
+    // and one long double step takes it the rest of the way; that phase
+    // stops at 2^-45 of the scale (the step's square then 2^-90 of it).
+    ld scale(ld Vd) const
+    {
+        const ld s = std::fabs(Vd) + k_.a;
+        return asymptote_ ? std::min(s, Vd - k_.VBR) : s;
+    }
+    auto doubleDone() const
+    {
+        return [this](double x) { return static_cast<double>(0x1p-40L * scale(x)); };
+    }
+    auto longDoubleDone() const
+    {
+        return [this](ld x) { return 0x1p-45L * scale(x); };
+    }
+
 public:
     explicit Solver(const ReverseCell& c) : c_(c), k_(c), asymptote_(hasAsymptote(c.breakdown, c.cell))
     {
@@ -185,10 +206,8 @@ public:
         // w >= 0 the root is in [0, w] (I(0) = IL, I <= IL above 0); for
         // w < 0 in [w, 0] (I >= IL below 0), or nearer the asymptote.
         const ld w = V + k_.Rs * k_.IL;
-        auto f = [this, V](ld Vd) {
-            const Eval<ld> e = evaluate(k_, Vd);
-            return std::pair{Vd - k_.Rs * e.I - V, 1 + k_.Rs * e.G};
-        };
+        auto f = [this, V](ld Vd, const Eval<ld>& e) { return Vd - k_.Rs * e.I - V; };
+        auto below = [this, &f](ld Vd) { return f(Vd, evaluate(k_, Vd)) <= 0; };
         ld lo = std::min(w, ld(0)), hi = std::max(w, ld(0));
         if (w > 0 && k_.I0 > 0) {
             // At a log1p((IL + V / Rs) / I0) the diode alone carries -V / Rs.
@@ -196,25 +215,37 @@ public:
             if (u > 0) hi = std::min(hi, k_.a * std::log1p(u / k_.I0));
         }
         if (asymptote_ && lo <= k_.VBR) {
-            const auto near = nearAsymptote([&f](ld Vd) { return f(Vd).first <= 0; });
+            const auto near = nearAsymptote(below);
             if (!near) return why(Why::Kind::CurrentOutOfReach, -1, outOfReach());
             lo = near->first;
             hi = std::min(hi, near->second);
         }
         if (!(hi > lo)) lo = hi;  // w = 0: the root is 0
+        if (lo == hi) return finishAtVoltage(V, lo, evaluate(k_, lo), 0);
+        const double Vdd = static_cast<double>(V);
+        auto fd = [this, Vdd](double Vd) {
+            const Eval<double> e = evaluate(kd_, Vd);
+            return std::pair{Vd - kd_.Rs * e.I - Vdd, 1 + kd_.Rs * e.G};
+        };
         const ld start = start_ ? detail::solveAt<false>(*start_, V).Vd : lo + (hi - lo) / 2;
-        const ld Vd = lo == hi ? lo : bracketedRoot(f, lo, hi, start);
-        return finishAtVoltage(V, Vd);
+        const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
+                                               static_cast<double>(start), doubleDone());
+        Eval<ld> last;
+        ld lastX = x;
+        auto fl = [&f, &last, &lastX, this](ld Vd) {
+            last = evaluate(k_, Vd);
+            lastX = Vd;
+            return std::pair{f(Vd, last), 1 + k_.Rs * last.G};
+        };
+        const ld Vd = bracketedRoot<ld>(fl, lo, hi, x, longDoubleDone());
+        return finishAtVoltage(V, Vd, last, lastX - Vd);
     }
 
     Result<Point, Why> atCurrent(ld I) const
     {
         if (k_.I0 == 0 && k_.g == 0) return why(Why::Kind::NoConduction);
         // f(Vd) = I - I(Vd), increasing.
-        auto f = [this, I](ld Vd) {
-            const Eval<ld> e = evaluate(k_, Vd);
-            return std::pair{I - e.I, e.G};
-        };
+        auto below = [this, I](ld Vd) { return I - evaluate(k_, Vd).I <= 0; };
         ld lo = 0, hi = 0;
         if (I <= k_.IL) {
             // The diode or the shunt alone takes IL - I at these voltages.
@@ -231,15 +262,30 @@ public:
             // I >= IL + |Vd| g (1 + B) below 0 (t <= 1, so t^-M >= 1).
             lo = -(I - k_.IL) / (k_.g * (1 + k_.B));
             if (asymptote_ && lo <= k_.VBR) {
-                const auto near = nearAsymptote([&f](ld Vd) { return f(Vd).first <= 0; });
+                const auto near = nearAsymptote(below);
                 if (!near) return why(Why::Kind::CurrentOutOfReach, -1, outOfReach());
                 lo = near->first;
                 hi = near->second;
             }
         }
         if (!std::isfinite(lo) || !std::isfinite(hi)) return why(Why::Kind::AboveDoubleRange);
-        const ld Vd = lo == hi ? lo : bracketedRoot(f, lo, hi, lo + (hi - lo) / 2);
-        return finishAtCurrent(I, Vd);
+        if (lo == hi) return finishAtCurrent(I, lo, evaluate(k_, lo), 0);
+        const double Id = static_cast<double>(I);
+        auto fd = [this, Id](double Vd) {
+            const Eval<double> e = evaluate(kd_, Vd);
+            return std::pair{Id - e.I, e.G};
+        };
+        const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
+                                               static_cast<double>(lo + (hi - lo) / 2), doubleDone());
+        Eval<ld> last;
+        ld lastX = x;
+        auto fl = [&last, &lastX, this, I](ld Vd) {
+            last = evaluate(k_, Vd);
+            lastX = Vd;
+            return std::pair{I - last.I, last.G};
+        };
+        const ld Vd = bracketedRoot<ld>(fl, lo, hi, x, longDoubleDone());
+        return finishAtCurrent(I, Vd, last, lastX - Vd);
     }
 
     // G = -dI/dVd at Vd, long double.
@@ -283,16 +329,18 @@ private:
         return Point{V, static_cast<ld>(evaluate(precise(), hp(V)).I), V};
     }
 
-    Result<Point, Why> finishAtVoltage(ld V, ld Vd) const
+    // Vd after its last step `step` from the point of `e`.
+    Result<Point, Why> finishAtVoltage(ld V, ld Vd, const Eval<ld>& e, ld step) const
     {
-        const Eval<ld> e = evaluate(k_, Vd);
         // Vd is off by the residual's roundings over its slope, and by its
         // own last units.
         const ld fErr = kLdUnit * 2 * (std::fabs(Vd) + std::fabs(V)) + k_.Rs * e.err;
         const ld dVd = fErr / (1 + k_.Rs * e.G) + kLdUnit * 4 * std::fabs(Vd);
         // I either explicit or as the divider (Vd - V) / Rs, whichever is
         // the better bounded.
-        const ld Iexp = e.I, errExp = e.err + e.G * dVd;
+        // I carried over the last step to first order (what is left, the
+        // step's square times the curvature, is below 2^-90 of the scale).
+        const ld Iexp = e.I + e.G * step, errExp = e.err + e.G * dVd;
         const ld Idiv = (Vd - V) / k_.Rs;
         const ld errDiv = (dVd + kLdUnit * 2 * (std::fabs(Vd) + std::fabs(V))) / k_.Rs + kLdUnit * 2 * std::fabs(Idiv);
         const bool div = errDiv < errExp;
@@ -311,9 +359,8 @@ private:
         return Point{V, static_cast<ld>(Ih), static_cast<ld>(x)};
     }
 
-    Result<Point, Why> finishAtCurrent(ld I, ld Vd) const
+    Result<Point, Why> finishAtCurrent(ld I, ld Vd, const Eval<ld>& e, ld) const
     {
-        const Eval<ld> e = evaluate(k_, Vd);
         const ld dVd = e.err / e.G + kLdUnit * 4 * std::fabs(Vd);
         const ld V = Vd - k_.Rs * I;
         const ld errV = dVd + kLdUnit * 2 * (std::fabs(Vd) + 2 * k_.Rs * std::fabs(I));
@@ -331,6 +378,7 @@ private:
 
     ReverseCell c_;
     Coeffs<ld> k_;
+    Coeffs<double> kd_{c_};
     bool asymptote_;
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
