@@ -150,7 +150,8 @@ std::optional<UsageError> reverseConflict(const Options& o)
         return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from do not apply to --fit or "
                           "--from-datasheet"};
     if (o.batch || !o.vary.empty())
-        return UsageError{"--at-voltage, --at-current and --curve-from are for single cells, not batches"};
+        return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from are for single cells; "
+                          "batches do not take them yet"};
     if (o.reverse.count("curve-from") && !(o.curve && o.reference))
         return UsageError{"--curve-from sets the lowest voltage of the --curve file's Jref column: it needs --curve "
                           "and --reference"};
@@ -290,6 +291,22 @@ are those of the cell or module at these conditions):
                       (default 1).
                       Per row: --vary irradiance=... or cell-temperature=...,
                       or --batch columns G and Tc.
+
+Reverse bias (Bishop's breakdown term; with any of these the output gains
+the points and "breakdown", and "reference" is that of the cell with it):
+  --breakdown-factor B
+                      Breakdown factor B >= 0 (default 0: no breakdown).
+  --breakdown-voltage VBR
+                      Breakdown voltage VBR < 0 [V per cell] (default -5.5).
+  --breakdown-exp M   Breakdown exponent M >= 0 (default 3.28).
+  --at-voltage V1,V2,...
+                      The exact current at each terminal voltage [V].
+  --at-current I1,I2,...
+                      The exact voltage at each delivered current [A]
+                      (positive at short circuit).  Items are separated by
+                      ',' (by ';' when the decimal mark is ',').
+  --curve-from V      With --curve and --reference: the Jref column from V
+                      (1 mV apart, Jc empty) up to the sweep's first voltage.
 
 Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
   --from-datasheet --Voc V --Isc A --Vmp V --Imp A
