@@ -61,9 +61,11 @@ constexpr ld kLongDoubleShare = 2.5e-16L;
 // and brackets here span at most about 2^12 binades from their bounds.
 constexpr int kMaxSteps = 400;
 // 113-bit steps after the long double root: one squares its error (about
-// 1e-18 relative) to 1e-36; the second only confirms it.
-constexpr int kMaxPreciseSteps = 2;
-constexpr ld kPreciseStepDone = 1e-30L;
+// 1e-18 relative) to 1e-36; more only where that root was poorer.
+constexpr int kMaxPreciseSteps = 3;
+// A 113-bit step of at most 2^-50 of the scale (|Vd| + a) leaves its square
+// times the curvature, under 2^-100 scale^2 / a: far below 1e-15 of the floor.
+constexpr ld kPreciseStepDone = 0x1p-50L;
 
 Why why(Why::Kind kind, int field = -1, double value = 0) { return Why{kind, field, value, {}}; }
 ld expm1Of(ld x) { return std::expm1(x); }
@@ -354,7 +356,7 @@ private:
             const hp step = (x - k.Rs * h.I - hp(V)) / (1 + k.Rs * h.G);
             x -= step;
             Ih = h.I + h.G * step;  // I carried over the step to first order
-            if (abs(step) <= kPreciseStepDone * (abs(x) + 1e-300)) break;
+            if (abs(step) <= kPreciseStepDone * (abs(x) + k.a)) break;
         }
         return Point{V, static_cast<ld>(Ih), static_cast<ld>(x)};
     }
@@ -371,7 +373,7 @@ private:
             const Eval<hp> h = evaluate(k, x);
             const hp step = (hp(I) - h.I) / h.G;
             x -= step;
-            if (abs(step) <= kPreciseStepDone * (abs(x) + 1e-300)) break;
+            if (abs(step) <= kPreciseStepDone * (abs(x) + k.a)) break;
         }
         return Point{static_cast<ld>(x - k.Rs * hp(I)), I, static_cast<ld>(x)};
     }

@@ -169,6 +169,8 @@ const std::vector<Case> kCases = {
      {0, 4, 8.9, 9.5, 30}},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class BreakdownCases : public ::testing::TestWithParam<Case> {};
 
 // |got - exact| within 1e-15 of |exact|, or of the floor below it.
@@ -284,7 +286,10 @@ TEST(BreakdownCurve, EveryPointIsThePointAtItsVoltage)
 // photocurrent: every point of the last 3 mV, on the floor of 1e-6 Isc.
 TEST(BreakdownCurve, NearOpenCircuitEveryPointMatches)
 {
-    for (const ReverseCell& c : {ReverseCell{kCell8A, {0.1, -15, 3}, 1}, ReverseCell{kModule, {1e-4, -5.5, 3.28}, 1}}) {
+    // The last cell's diode has x = Vd / a near 450 at Voc, where the
+    // exponential's rounding grows with x.
+    for (const ReverseCell& c : {ReverseCell{kCell8A, {0.1, -15, 3}, 1}, ReverseCell{kModule, {1e-4, -5.5, 3.28}, 1},
+                                 ReverseCell{{1, 1e-200, 0.03, 0.01, 1000, 1, 300}, {0.01, -10, 3}, 1}}) {
         const double Voc = *breakdownFigures(c.cell, c.breakdown).Voc;
         const Exact e(c);
         const mp Isc = e.current(e.diodeAtVoltage(0));
