@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/conditions.h"
+#include "cli/reverse.h"
 #include "cli/text.h"
 #include "text/readers.h"
 
@@ -78,7 +79,7 @@ const OptionSyntax* optionSyntax(const std::string& name)
         if (name == s.name) return &s;
     // The numbers of operating conditions, modules and datasheets (cli/conditions.h).
     static constexpr OptionSyntax kNumber{"", Arity::Value};
-    if (isConditionOption(name)) return &kNumber;
+    if (isConditionOption(name) || isReverseOption(name)) return &kNumber;
     return nullptr;
 }
 
@@ -114,6 +115,8 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
     } else if (isConditionOption(name)) {
         // Given twice, one of the two would be dropped in silence.
         if (!o.numbers.emplace(name, value).second) return UsageError{"--" + name + " is given twice"};
+    } else if (isReverseOption(name)) {
+        if (!o.reverse.emplace(name, value).second) return UsageError{"--" + name + " is given twice"};
     } else if (name == "shard") {
         auto shard = parseShard(value);
         if (!shard) return shard.why();
@@ -135,6 +138,22 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
     return std::nullopt;
 }
 
+// The reverse-bias options' combinations.
+std::optional<UsageError> reverseConflict(const Options& o)
+{
+    if (o.reverse.empty()) return std::nullopt;
+    if (o.fit || o.fromDatasheet)
+        return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from do not apply to --fit or "
+                          "--from-datasheet"};
+    if (o.batch || !o.vary.empty())
+        return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from are for single cells; "
+                          "batches do not take them yet"};
+    if (o.reverse.count("curve-from") && !(o.curve && o.reference))
+        return UsageError{"--curve-from sets the lowest voltage of the --curve file's Jref column: it needs --curve "
+                          "and --reference"};
+    return std::nullopt;
+}
+
 // The combinations of options that make no sense together.
 std::optional<UsageError> conflict(const Options& o)
 {
@@ -153,6 +172,7 @@ std::optional<UsageError> conflict(const Options& o)
     if (o.exactOnly && (o.curve || o.plot || o.plainScan || o.fit || o.fromDatasheet))
         return UsageError{"--exact-only skips the legacy press: --curve, --plot, --plain-scan, --fit and "
                           "--from-datasheet do not apply"};
+    if (auto error = reverseConflict(o)) return error;
     if (o.curve && o.plot && samePath(*o.curve, *o.plot))
         return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
     return std::nullopt;
@@ -269,6 +289,22 @@ are those of the cell or module at these conditions):
                       --alpha-jsc leave the figures as at reference).
                       Per row: --vary irradiance=... or cell-temperature=...,
                       or --batch columns G and Tc.
+
+Reverse bias (Bishop's breakdown term; with any of these the output gains
+the points and "breakdown", and "reference" is that of the cell with it):
+  --breakdown-factor B
+                      Breakdown factor B >= 0 (default 0: no breakdown).
+  --breakdown-voltage VBR
+                      Breakdown voltage VBR < 0 [V per cell] (default -5.5).
+  --breakdown-exp M   Breakdown exponent M >= 0 (default 3.28).
+  --at-voltage V1,V2,...
+                      The exact current at each terminal voltage [V].
+  --at-current I1,I2,...
+                      The exact voltage at each delivered current [A]
+                      (positive at short circuit).  Items are separated by
+                      ',' (by ';' when the decimal mark is ',').
+  --curve-from V      With --curve and --reference: the Jref column from V
+                      (1 mV apart, Jc empty) up to the sweep's first voltage.
 
 Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
   --from-datasheet --Voc V --Isc A --Vmp V --Imp A

@@ -43,6 +43,9 @@ struct Options {
     // Operating conditions, module and datasheet entries as typed, by option
     // name ("irradiance", "cells", "Voc", ...); read in cli/conditions.cpp.
     std::map<std::string, std::string, std::less<>> numbers;
+    // Breakdown, points and the curve's lowest voltage as typed, by option
+    // name ("breakdown-factor", "at-voltage", ...); read in cli/reverse.cpp.
+    std::map<std::string, std::string, std::less<>> reverse;
     bool fromDatasheet = false;  // find the five parameters from a datasheet
     bool exactOnly = false;      // the exact figures only, no legacy press
     std::optional<Shard> shard;  // this part of a batch only

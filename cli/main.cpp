@@ -23,10 +23,12 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
+#include "cli/reverse.h"
 #include "cli/text.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
 #include "text/locale_mark.h"
+#include "core/sweep.h"
 
 namespace {
 
@@ -73,9 +75,10 @@ public:
     {
         if (file_.open()) out_.open(file_.writePath(), std::ios::binary | std::ios::trunc);
     }
-    Put write(const PressRecord& press, bool reference)
+    Put write(const PressRecord& press, bool reference, const ReverseRequest& reverse)
     {
         if (!out_.is_open()) return Put::NotWritten;
+        if (reverse.active && reference) return writeReverse(press, reverse);
         const CurveColumn column = reference ? referenceColumn(press) : CurveColumn{};
         out_ << curveCsvText(press.points, reference ? &column : nullptr);
         if (!finishFile(out_)) return Put::NotWritten;
@@ -83,6 +86,18 @@ public:
     }
 
 private:
+    // Jref with breakdown, and the rows below the sweep down to --curve-from.
+    Put writeReverse(const PressRecord& press, const ReverseRequest& reverse)
+    {
+        const CurveColumn column = breakdownColumn(reverse, press.parameters());
+        std::string text = curveCsvText(press.points, &column);
+        const double firstV = press.points.empty() ? kSweepStart : press.points.front().V;
+        text.insert(text.find('\n') + 1, reverseCurveRows(reverse, press.parameters(), firstV));
+        out_ << text;
+        if (!finishFile(out_)) return Put::NotWritten;
+        return file_.commit() ? Put::Done : Put::NotInPlace;
+    }
+
     OutputFile file_;
     std::ofstream out_;
 };
@@ -106,7 +121,8 @@ bool reportPut(Put put, const char* what, const std::string& path, PressOutcome&
 }
 
 // Prints the press (and the cell at its conditions); returns the exit status.
-int printOutcome(const Options& o, const PressOutcome& outcome, const ConditionsRequest& conditions, char mark)
+int printOutcome(const Options& o, const PressOutcome& outcome, const ConditionsRequest& conditions,
+                 const ReverseRequest& reverse, char mark)
 {
     std::optional<ConditionsOutcome> translated;
     if (conditions.active) {
@@ -116,44 +132,70 @@ int printOutcome(const Options& o, const PressOutcome& outcome, const Conditions
             std::cerr << "brenvik-cli: " << escapeForTerminal(translated->error) << std::endl;
         printWarnings(translated->warnings);
     }
+    // The cell with breakdown and its points, at its conditions when it has any.
+    std::optional<ReverseOutcome> rev;
+    if (reverse.active) {
+        rev = solveReverse(reverse, translated ? translated->cell : typedCell(outcome.press.parameters()));
+        reportReverse(*rev);
+        if (translated && rev->cell && !rev->invalid) translated->figures = rev->figures;
+    }
     // The exact figures are those of the cell at its conditions when it has any.
     const bool typedReference = o.reference && !translated;
     if (o.json) {
         QJsonObject json = pressJson(outcome, typedReference);
         if (translated) addConditionsJson(json, *translated);
+        if (rev) addReverseJson(json, reverse, *rev, typedReference || translated);
         std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
     } else {
-        printPlain(std::cout, outcome, typedReference, mark);
-        if (translated) {
+        printPlain(std::cout, outcome, typedReference && !rev, mark);
+        if (typedReference && rev && rev->cell && !rev->invalid) {
+            if (outcome.press.completed) std::cout << '\n';
+            printReferenceFigures(std::cout, rev->figures, mark);
+        }
+        if (translated && !(rev && rev->invalid)) {
             if (outcome.press.completed) std::cout << '\n';
             printConditionsPlain(std::cout, *translated, mark);
         }
+        if (rev) printReversePlain(std::cout, reverse, *rev, mark);
     }
     const bool written = finishStandardOutput();
-    return outcome.failed() || (translated && translated->failed()) || !written ? 1 : 0;
+    return outcome.failed() || (translated && translated->failed()) || (rev && rev->invalid) || !written ? 1 : 0;
 }
 
 // --exact-only: the exact figures without the legacy press; the exit
 // status by them.
-int exactPress(const Options& o, const FieldTexts& texts, const ConditionsRequest& conditions, char mark)
+int exactPress(const Options& o, const FieldTexts& texts, const ConditionsRequest& conditions,
+               const ReverseRequest& reverse, char mark)
 {
-    const ExactOutcome outcome = runExact(texts, mark, conditions);
+    ExactOutcome outcome = runExact(texts, mark, conditions);
+    std::optional<ReverseOutcome> rev;
+    if (reverse.active) {
+        rev = solveReverse(reverse, outcome.conditions ? outcome.conditions->cell : typedCell(outcome.cell));
+        if (rev->cell && !rev->invalid) (outcome.conditions ? outcome.conditions->figures : *outcome.figures) = rev->figures;
+    }
     if (!outcome.errorKind.empty())
         std::cerr << escapeForTerminal(outcome.errorText) << std::endl;
     else if (outcome.conditions && outcome.conditions->failed())
         std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.conditions->error) << std::endl;
     else if (outcome.figures && !outcome.figures->invalid.empty())
         std::cerr << "brenvik-cli: " << escapeForTerminal(referenceText(outcome.figures->invalid)) << std::endl;
+    else if (rev)
+        reportReverse(*rev);
     if (outcome.conditions) printWarnings(outcome.conditions->warnings);
-    if (o.json)
-        std::cout << QJsonDocument(exactJson(outcome)).toJson(QJsonDocument::Indented).toStdString();
-    else
-        printExactPlain(std::cout, outcome, mark);
+    if (o.json) {
+        QJsonObject json = exactJson(outcome);
+        if (rev) addReverseJson(json, reverse, *rev, true);
+        std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
+    } else {
+        if (!(rev && rev->invalid)) printExactPlain(std::cout, outcome, mark);
+        if (rev) printReversePlain(std::cout, reverse, *rev, mark);
+    }
     const bool written = finishStandardOutput();
-    return outcome.failed() || !written ? 1 : 0;
+    return outcome.failed() || (rev && rev->invalid) || !written ? 1 : 0;
 }
 
-int singlePress(const Options& o, const FieldTexts& texts, const ConditionsRequest& conditions, char mark)
+int singlePress(const Options& o, const FieldTexts& texts, const ConditionsRequest& conditions,
+                const ReverseRequest& reverse, char mark)
 {
     std::optional<CurveFile> curve;
     if (o.curve) curve.emplace(*o.curve);
@@ -174,12 +216,12 @@ int singlePress(const Options& o, const FieldTexts& texts, const ConditionsReque
 
     // What was drawn and computed is kept, also when the command failed.
     bool notInPlace = false;
-    if (curve) notInPlace = reportPut(curve->write(outcome.press, o.reference), "curve", *o.curve, outcome);
+    if (curve) notInPlace = reportPut(curve->write(outcome.press, o.reference, reverse), "curve", *o.curve, outcome);
     if (o.plot)
         notInPlace = reportPut(putPlot(static_cast<ImageCanvas&>(*canvas).image(), *o.plot), "plot", *o.plot, outcome) ||
                      notInPlace;
 
-    const int status = printOutcome(o, outcome, conditions, mark);
+    const int status = printOutcome(o, outcome, conditions, reverse, mark);
     return notInPlace ? 2 : status;
 }
 
@@ -223,6 +265,9 @@ int main(int argc, char** argv)
     if (o.batch || !o.vary.empty()) return runBatch(o, texts, mark);
     const auto conditions = readConditions(o, mark);
     if (!conditions) return usageError(conditions.why().message);
-    if (o.exactOnly) return exactPress(o, texts, *conditions, mark);
-    return singlePress(o, texts, *conditions, mark);
+    const auto reverse = readReverse(o, mark);
+    if (const auto* error = std::get_if<UsageError>(&reverse)) return usageError(error->message);
+    const ReverseRequest& r = std::get<ReverseRequest>(reverse);
+    if (o.exactOnly) return exactPress(o, texts, *conditions, r, mark);
+    return singlePress(o, texts, *conditions, r, mark);
 }

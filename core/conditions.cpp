@@ -5,6 +5,7 @@
 
 #include "core/fields.h"
 #include "core/xfloat.h"
+#include "core/reversebias.h"
 
 namespace brenvik {
 
@@ -148,9 +149,11 @@ ReferenceFigures darkFigures(const CellParameters& p)
 
 }  // namespace
 
-ReferenceFigures operatingFigures(const OperatingCell& oc)
+namespace {
+
+// A cell's figures made the module's.
+ReferenceFigures moduleFigures(ReferenceFigures f, const OperatingCell& oc)
 {
-    ReferenceFigures f = oc.dark() ? darkFigures(oc.cell) : referenceFigures(oc.cell);
     if (!f.invalid.empty()) return f;
     // Ns cells in series: the voltages (and so power and resistances) add.
     const double Ns = oc.cells;
@@ -167,6 +170,19 @@ ReferenceFigures operatingFigures(const OperatingCell& oc)
             dropWithNote(f, f.efficiency, "efficiency", FigureGap::AboveDoubleRange);
     }
     return f;
+}
+
+}  // namespace
+
+ReferenceFigures operatingFigures(const OperatingCell& oc)
+{
+    return moduleFigures(oc.dark() ? darkFigures(oc.cell) : referenceFigures(oc.cell), oc);
+}
+
+// The dark cell's breakdown term vanishes with its shunt conductance.
+ReferenceFigures operatingFigures(const OperatingCell& oc, const Breakdown& b)
+{
+    return moduleFigures(oc.dark() ? darkFigures(oc.cell) : breakdownFigures(oc.cell, b), oc);
 }
 
 }  // namespace brenvik

@@ -89,6 +89,10 @@ Result<OperatingCell, ConditionsWhy> operatingCell(const CellParameters& referen
 // Roc = Rsc = Rs + n k Tc / (q Jo S) and no maximum power point (its
 // figures missing, without a note: the caller says "dark").
 ReferenceFigures operatingFigures(const OperatingCell& cell);
+// The same with Bishop's breakdown term (core/reversebias.h); B = 0 gives
+// operatingFigures(cell) bit for bit.
+struct Breakdown;
+ReferenceFigures operatingFigures(const OperatingCell& cell, const Breakdown& breakdown);
 
 namespace detail {
 

@@ -1,0 +1,239 @@
+#include "cli/reverse.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <cmath>
+#include <iostream>
+
+#include "cli/reference.h"
+#include "cli/text.h"
+#include "core/sweep.h"
+#include "text/numtext.h"
+#include "text/reversetext.h"
+
+namespace brenvik::cli {
+
+namespace {
+
+constexpr std::string_view kNumberOptions[] = {"breakdown-factor", "breakdown-voltage", "breakdown-exp", "curve-from"};
+constexpr std::string_view kListOptions[] = {"at-voltage", "at-current"};
+
+// The curve file's rows below the sweep: 1 mV apart, at most this many
+// (a span of 1000 V).
+constexpr long kMaxCurveRows = 1000000;
+constexpr double kCurveStep = 1e-3;  // V, 1 mV
+
+std::optional<double> number(std::string_view text, char mark)
+{
+    try {
+        return parseFieldNumber(text, mark);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<double>> numberList(std::string_view text, char mark)
+{
+    const char separator = mark == ',' ? ';' : ',';
+    std::vector<double> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        const std::string_view item = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::optional<double> v = number(item, mark);
+        if (!v) return std::nullopt;
+        out.push_back(*v);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+QJsonValue pointJson(const Result<BiasPoint, ReverseWhy>& r, bool atVoltage)
+{
+    if (!r) return QJsonValue::Null;
+    QJsonObject p;
+    p[atVoltage ? "V" : "I"] = jsonNumber(atVoltage ? r->V : r->I);
+    p[atVoltage ? "I" : "V"] = jsonNumber(atVoltage ? r->I : r->V);
+    p["Vd"] = jsonNumber(r->Vd);
+    return p;
+}
+
+}  // namespace
+
+bool isReverseOption(std::string_view name)
+{
+    for (const std::string_view n : kNumberOptions)
+        if (name == n) return true;
+    for (const std::string_view n : kListOptions)
+        if (name == n) return true;
+    return false;
+}
+
+std::variant<ReverseRequest, UsageError> readReverse(const Options& o, char mark)
+{
+    ReverseRequest r;
+    r.active = !o.reverse.empty();
+    double* targets[] = {&r.breakdown.factor, &r.breakdown.voltage, &r.breakdown.exp, nullptr};
+    for (std::size_t i = 0; i < std::size(kNumberOptions); ++i) {
+        const auto it = o.reverse.find(kNumberOptions[i]);
+        if (it == o.reverse.end()) continue;
+        const std::optional<double> v = number(it->second, mark);
+        if (!v)
+            return UsageError{"--" + std::string(kNumberOptions[i]) + " takes a number; got '" +
+                              escapeForTerminal(it->second) + "'"};
+        if (targets[i])
+            *targets[i] = *v;
+        else
+            r.curveFrom = *v;
+    }
+    std::vector<double>* lists[] = {&r.atVoltage, &r.atCurrent};
+    for (std::size_t i = 0; i < std::size(kListOptions); ++i) {
+        const auto it = o.reverse.find(kListOptions[i]);
+        if (it == o.reverse.end()) continue;
+        const auto v = numberList(it->second, mark);
+        if (!v)
+            return UsageError{"--" + std::string(kListOptions[i]) + " takes a list of numbers separated by '" +
+                              (mark == ',' ? ";" : ",") + "'; got '" + escapeForTerminal(it->second) + "'"};
+        *lists[i] = *v;
+    }
+    if (r.curveFrom) {
+        if (!std::isfinite(*r.curveFrom)) return UsageError{"--curve-from takes a finite voltage"};
+        if ((kSweepStart - *r.curveFrom) / kCurveStep > kMaxCurveRows)
+            return UsageError{"--curve-from: at most " + std::to_string(kMaxCurveRows) +
+                              " rows below the sweep (1 mV apart, down to -1000 V)"};
+    }
+    return r;
+}
+
+std::optional<OperatingCell> typedCell(const std::optional<CellParameters>& cell)
+{
+    if (!cell) return std::nullopt;
+    OperatingCell oc;
+    oc.cell = *cell;
+    return oc;
+}
+
+ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<OperatingCell>& cell)
+{
+    ReverseOutcome out;
+    if (!cell) return out;
+    out.cell = ReverseCell{cell->cell, request.breakdown, cell->cells};
+    out.invalid = reverseCellInvalid(*out.cell);
+    if (out.invalid) return out;
+    out.figures = operatingFigures(*cell, request.breakdown);
+    for (const double V : request.atVoltage) out.atVoltage.push_back(pointAtVoltage(*out.cell, V));
+    for (const double I : request.atCurrent) out.atCurrent.push_back(pointAtCurrent(*out.cell, I));
+    return out;
+}
+
+void addReverseJson(QJsonObject& json, const ReverseRequest& request, const ReverseOutcome& o, bool withReference)
+{
+    QJsonObject breakdown;
+    breakdown["factor"] = jsonNumber(request.breakdown.factor);
+    breakdown["voltage"] = jsonNumber(request.breakdown.voltage);
+    breakdown["exp"] = jsonNumber(request.breakdown.exp);
+    json["breakdown"] = breakdown;
+    QJsonObject notes;
+    if (!o.cell) {
+        json["at_voltage"] = QJsonValue::Null;
+        json["at_current"] = QJsonValue::Null;
+        notes["cell"] = QStringLiteral("no cell: the fields or the conditions could not be read");
+    } else if (o.invalid) {
+        const QString message = QString::fromStdString(reverseText(*o.invalid));
+        json["at_voltage"] = QJsonValue::Null;
+        json["at_current"] = QJsonValue::Null;
+        notes["cell"] = message;
+        if (withReference) {
+            json["reference"] = QJsonValue::Null;
+            QJsonObject refNotes;
+            refNotes["cell"] = message;
+            json["reference_notes"] = refNotes;
+        }
+        if (!json.contains("error") || json["error"].isNull()) {
+            QJsonObject error;
+            error["kind"] = QStringLiteral("EBreakdown");
+            error["message"] = message;
+            json["error"] = error;
+        }
+    } else {
+        if (withReference) {
+            QJsonObject refNotes;
+            json["reference"] = referenceJson(o.figures, &refNotes);
+            json["reference_notes"] = refNotes;
+        }
+        const std::pair<const std::vector<Result<BiasPoint, ReverseWhy>>*, const char*> lists[] = {
+            {&o.atVoltage, "at_voltage"}, {&o.atCurrent, "at_current"}};
+        for (const auto& [points, name] : lists) {
+            QJsonArray array;
+            for (std::size_t i = 0; i < points->size(); ++i) {
+                const auto& r = (*points)[i];
+                array.append(pointJson(r, points == &o.atVoltage));
+                if (!r)
+                    notes[QStringLiteral("%1[%2]").arg(name).arg(i)] = QString::fromStdString(reverseText(r.why()));
+            }
+            json[name] = array;
+        }
+    }
+    json["points_notes"] = notes;
+}
+
+void reportReverse(const ReverseOutcome& o)
+{
+    if (o.invalid) std::cerr << "brenvik-cli: " << escapeForTerminal(reverseText(*o.invalid)) << std::endl;
+}
+
+void printReversePlain(std::ostream& out, const ReverseRequest& request, const ReverseOutcome& o, char mark)
+{
+    if (!o.cell || o.invalid) return;
+    if (request.atVoltage.empty() && request.atCurrent.empty()) return;
+    out << "\nPoints (exact, breakdown factor " << fieldTextFor(request.breakdown.factor, mark) << ", voltage "
+        << fieldTextFor(request.breakdown.voltage, mark) << " V, exponent " << fieldTextFor(request.breakdown.exp, mark)
+        << "):\n";
+    auto put = [&out, mark](const char* given, double g, const char* gUnit, const char* found,
+                            const Result<BiasPoint, ReverseWhy>& r, bool atVoltage) {
+        out << given << ' ' << fieldTextFor(g, mark) << ' ' << gUnit << ": ";
+        if (!r) {
+            out << found << " none (" << reverseText(r.why()) << ")\n";
+            return;
+        }
+        out << found << ' ' << fieldTextFor(atVoltage ? r->I : r->V, mark) << (atVoltage ? " A" : " V") << ", Vd "
+            << fieldTextFor(r->Vd, mark) << " V\n";
+    };
+    for (std::size_t i = 0; i < o.atVoltage.size(); ++i)
+        put("V", request.atVoltage[i], "V", "I", o.atVoltage[i], true);
+    for (std::size_t i = 0; i < o.atCurrent.size(); ++i)
+        put("I", request.atCurrent[i], "A", "V", o.atCurrent[i], false);
+}
+
+CurveColumn breakdownColumn(const ReverseRequest& request, const std::optional<CellParameters>& cell)
+{
+    const Breakdown b = request.breakdown;
+    return {"Jref", [cell, b](double V) -> std::optional<double> {
+                if (!cell) return std::nullopt;
+                if (b.factor == 0) return referenceCurrent(*cell, V);
+                const auto r = pointAtVoltage(ReverseCell{*cell, b, 1}, V);
+                if (!r) return std::nullopt;
+                return -r->I;
+            }};
+}
+
+std::string reverseCurveRows(const ReverseRequest& request, const std::optional<CellParameters>& cell, double firstV)
+{
+    std::string out;
+    if (!request.curveFrom) return out;
+    const CurveColumn column = breakdownColumn(request, cell);
+    for (long k = 0; k <= kMaxCurveRows; ++k) {
+        // Each voltage from the lowest one in whole millivolts, not
+        // accumulated, so that -16 V gives -0.201 V, not a neighbour of it.
+        const double V = static_cast<double>((static_cast<long double>(*request.curveFrom) * 1000 + k) / 1000);
+        if (!(V < firstV)) break;
+        out += fieldTextFor(V, '.');
+        out += ",,";
+        if (const std::optional<double> J = column.value(V)) out += fieldTextFor(*J, '.');
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace brenvik::cli

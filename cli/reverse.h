@@ -1,0 +1,74 @@
+// The cell in reverse bias on the command line: --breakdown-factor,
+// --breakdown-voltage, --breakdown-exp (Bishop's breakdown term,
+// core/reversebias.h), --at-voltage and --at-current (the exact current at
+// each terminal voltage, the exact voltage at each delivered current) and
+// --curve-from (the lowest voltage of the --curve file's Jref column).
+// Without any of them every output is as before, byte for byte; with them
+// the output gains "breakdown", "at_voltage", "at_current" and
+// "points_notes", and "reference" holds the figures of the model with
+// breakdown.
+#pragma once
+
+#include <QJsonObject>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/args.h"
+#include "command/pressrecord.h"
+#include "core/conditions.h"
+#include "core/reversebias.h"
+
+namespace brenvik::cli {
+
+// Whether --NAME is one of the options above (each takes a value).
+bool isReverseOption(std::string_view name);
+
+struct ReverseRequest {
+    bool active = false;  // any of the options given
+    Breakdown breakdown;
+    std::vector<double> atVoltage, atCurrent;
+    std::optional<double> curveFrom;  // V
+};
+
+// The options read with the decimal mark; a text that is not a number, or
+// a list with an item that is not one, is a usage error.  List items are
+// separated by ',' (by ';' when the decimal mark is ',').
+std::variant<ReverseRequest, UsageError> readReverse(const Options& options, char decimalMark);
+
+// The request applied to one cell (or module, at its conditions).
+struct ReverseOutcome {
+    std::optional<ReverseCell> cell;   // nullopt: no cell (fields unread, conditions failed)
+    std::optional<ReverseWhy> invalid; // the breakdown (or cell) outside the model
+    ReferenceFigures figures;          // of the cell or module with breakdown, when valid
+    std::vector<Result<BiasPoint, ReverseWhy>> atVoltage, atCurrent;
+    bool failed() const { return !cell || invalid.has_value(); }
+};
+
+ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<OperatingCell>& cell);
+
+// The typed cell as an OperatingCell at reference conditions (nullopt when
+// its fields could not all be read).
+std::optional<OperatingCell> typedCell(const std::optional<CellParameters>& cell);
+
+// Sets "breakdown", "reference" and "reference_notes" (the figures with
+// breakdown, when `withReference`), "at_voltage", "at_current",
+// "points_notes", and "error" when the breakdown lies outside the model and
+// no other error was set.
+void addReverseJson(QJsonObject& json, const ReverseRequest& request, const ReverseOutcome& outcome,
+                    bool withReference);
+// The plain blocks: the breakdown's reason, the points.
+void printReversePlain(std::ostream& out, const ReverseRequest& request, const ReverseOutcome& outcome,
+                       char decimalMark);
+// The reason on stderr, if any ("brenvik-cli: ...").
+void reportReverse(const ReverseOutcome& outcome);
+
+// The curve file's "Jref" column with breakdown, and the rows below the
+// sweep's first voltage down to --curve-from (by 1 mV, "V,,Jref").
+CurveColumn breakdownColumn(const ReverseRequest& request, const std::optional<CellParameters>& cell);
+std::string reverseCurveRows(const ReverseRequest& request, const std::optional<CellParameters>& cell, double firstV);
+
+}  // namespace brenvik::cli

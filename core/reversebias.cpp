@@ -1,0 +1,537 @@
+// The exact curve with breakdown.  No closed form exists once B > 0, but
+// I(Vd) is monotone in the diode voltage (every loss term increases with
+// Vd), and so is V(Vd) = Vd - Rs I(Vd): each value is one root in Vd,
+// found in three steps, each with its error bound:
+//
+//  1. A bracket [lo, hi] from the model's bounds (no evaluation: the signs
+//     at its ends follow from the terms' signs), and near the asymptote by
+//     halving the distance to VBR.
+//  2. Newton's method kept inside the bracket, in long double, from the
+//     breakdown-free root (singlediode.h; close wherever breakdown is
+//     small).  It stops where a step is below 2^-60 of Vd: the next error
+//     is the step's square times the curvature, far below Vd's resolution,
+//     so Vd is the root of the long double residual to a few units of
+//     2^-64.  What the residual's own roundings move it by is bounded from
+//     the terms' magnitudes (Eval::err): each term is a few long double
+//     operations, an exponential's relative error grows with its argument.
+//  3. Where that bound is within kLongDoubleShare of the value, the long
+//     double result is final (its rounding to double adds 1.1e-16, within
+//     the 1e-15 promised).  Elsewhere (a current near 0 by Voc, a voltage
+//     near 0, a Vd near 0) the value is a small difference of large terms:
+//     one or two Newton steps on the same equation in 113-bit arithmetic
+//     (Boost's header-only cpp_bin_float_quad) from the long double root,
+//     whose error (about 1e-18 of the terms) they square away; the
+//     residual's roundings there are 1e-34 of the terms, far below 1e-15 of
+//     the floor (1e-6 of IL, 1e-6 V).  Only the few points of a curve near
+//     such a crossing take it.
+//
+// A further monotone loss term (a second diode) is one more block in
+// `evaluate`: its value, its slope and the weight of its roundings; the
+// brackets stay valid as long as the term is >= 0 for Vd >= 0 and <= 0 for
+// Vd <= 0.
+#include "core/reversebias.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include <boost/math/special_functions/expm1.hpp>
+#include <boost/math/tools/toms748_solve.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
+#include "core/conditions.h"
+#include "core/singlediode.h"
+#include "core/sweep.h"
+
+namespace brenvik {
+
+namespace {
+
+using ld = long double;
+using hp = boost::multiprecision::cpp_bin_float_quad;
+using Why = ReverseWhy;
+
+constexpr ld kLdUnit = std::numeric_limits<ld>::epsilon() / 2;  // 2^-64, one rounding
+// The share of 1e-15 a long double result may carry before the final
+// rounding to double (1.1e-16) and still be within 1e-15.
+constexpr ld kLongDoubleShare = 2.5e-16L;
+// Safeguarded Newton from a start inside a bracket halves the bracket at
+// worst; 64-bit mantissas need 64 halvings from any bracket of one binade,
+// and brackets here span at most about 2^12 binades from their bounds.
+constexpr int kMaxSteps = 400;
+// 113-bit steps after the long double root: one squares its error (about
+// 1e-18 relative) to 1e-36; more only where that root was poorer.
+constexpr int kMaxPreciseSteps = 3;
+// A 113-bit step of at most 2^-50 of the scale (|Vd| + a) leaves its square
+// times the curvature, under 2^-100 scale^2 / a: far below 1e-15 of the floor.
+constexpr ld kPreciseStepDone = 0x1p-50L;
+
+Why why(Why::Kind kind, int field = -1, double value = 0) { return Why{kind, field, value, {}}; }
+ld expm1Of(ld x) { return std::expm1(x); }
+hp expm1Of(const hp& x) { return boost::math::expm1(x); }
+
+// The module as one cell: a, Rs, Rsh and VBR times the cells in series.
+template <class T>
+struct Coeffs {
+    T IL, I0, a, g, Rs, B, VBR, M;
+
+    explicit Coeffs(const ReverseCell& c)
+    {
+        const CellParameters& p = c.cell;
+        const T Ns = c.cells;
+        IL = T(p.Jph) * p.S;
+        I0 = T(p.Jo) * p.S;
+        a = T(p.n) * kBoltzmann * p.T / kCharge * Ns;  // n k T / q, V
+        g = std::isinf(p.Rsh) ? T(0) : T(1) / (T(p.Rsh) * Ns);
+        Rs = T(p.Rs) * Ns;
+        B = c.breakdown.factor;
+        VBR = T(c.breakdown.voltage) * Ns;
+        M = c.breakdown.exp;
+    }
+};
+
+// I(Vd), G = -dI/dVd (> 0) and, in long double, a bound on I's rounding
+// error (err, A).
+template <class T>
+struct Eval {
+    T I, G;
+    ld err = 0;
+};
+
+template <class T>
+Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
+{
+    using std::exp;
+    using std::log;
+    T loss = 0, G = 0;
+    ld weight = static_cast<ld>(k.IL);  // IL = Jph S: one rounding
+    // Diode: I0 expm1(x), x = Vd / a.  a carries three roundings and x one
+    // more, so x is off by 4 units of itself, e^x by 4 |x| units; expm1 and
+    // the product two more.
+    if (k.I0 > 0) {
+        const T x = Vd / k.a;
+        const T em1 = expm1Of(x);
+        const T e = em1 + 1;
+        loss += k.I0 * em1;
+        G += k.I0 * e / k.a;
+        weight += static_cast<ld>(k.I0) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
+    }
+    // Shunt: Vd g (g = 1 / (Rsh Ns), two roundings, the product one).
+    const T shunt = Vd * k.g;
+    loss += shunt;
+    G += k.g;
+    weight += 3 * std::fabs(static_cast<ld>(shunt));
+    // Breakdown: B g Vd t^-M with t = (Vd - VBR) / -VBR = 1 - Vd / VBR in
+    // (0, inf).  Vd - VBR is exact by Sterbenz' lemma near the asymptote
+    // and one rounding elsewhere, t one more, ln t two (glibc's logl), so
+    // t^-M = e^(-M ln t) is off by 4 + 2 M |ln t| units; the products three.
+    if (k.B > 0 && k.g > 0) {
+        const T s = Vd - k.VBR;
+        const T t = s / -k.VBR;
+        const T lnt = k.M == 0 ? T(0) : T(log(t));
+        const T pw = k.M == 0 ? T(1) : T(exp(-k.M * lnt));
+        const T Bg = k.B * k.g;
+        const T brk = Bg * Vd * pw;
+        loss += brk;
+        // d/dVd [Vd t^-M] = t^-M (1 - M Vd / (Vd - VBR)): > 0 for Vd <= 0,
+        // and the whole slope positive by the monotonicity check.
+        G += Bg * pw * (1 - k.M * Vd / s);
+        weight += std::fabs(static_cast<ld>(brk)) * (7 + 2 * static_cast<ld>(k.M) * std::fabs(static_cast<ld>(lnt)));
+    }
+    // The sum's roundings: one of each partial sum, at most the weight.
+    return {k.IL - loss, G, 2 * kLdUnit * weight * 2};
+}
+
+bool hasAsymptote(const Breakdown& b, const CellParameters& p)
+{
+    return b.factor > 0 && b.exp > 0 && !std::isinf(p.Rsh);
+}
+
+// A root-finding result in Vd with the point's values in long double.
+struct Point {
+    ld V, I, Vd;
+};
+
+// Safeguarded Newton on an increasing f in [lo, hi] with f(lo) <= 0 <= f(hi)
+// from x, until a step is at most `done(x)`; returns the point after the
+// last step.
+template <class T, class F, class Done>
+T bracketedRoot(F f, T lo, T hi, T x, Done done)
+{
+    if (!(x > lo && x < hi)) x = lo + (hi - lo) / 2;
+    for (int i = 0; i < kMaxSteps; ++i) {
+        const auto [fx, dfx] = f(x);
+        if (fx == 0) return x;
+        (fx < 0 ? lo : hi) = x;
+        T next = x - fx / dfx;
+        // A step small enough is done, even where rounding puts it on the
+        // bracket's edge (a bisection there would crawl).
+        if (std::fabs(next - x) <= done(x)) return std::clamp(next, lo, hi);
+        if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
+        if (!(hi - lo > std::numeric_limits<T>::epsilon() * std::fabs(x))) return next;
+        x = next;
+    }
+    return x;
+}
+
+class Solver {
+    // The double phase stops where a step is below 2^-40 of the scale:
+    // Newton's next error, the step's square times a curvature of at most
+    // about 1 / a or M / (Vd - VBR), is then under a double's resolution,
+    // and one long double step takes it the rest of the way; that phase
+    // stops at 2^-45 of the scale (the step's square then 2^-90 of it).
+    ld scale(ld Vd) const
+    {
+        const ld s = std::fabs(Vd) + k_.a;
+        return asymptote_ ? std::min(s, Vd - k_.VBR) : s;
+    }
+    auto doubleDone() const
+    {
+        return [this](double x) { return static_cast<double>(0x1p-40L * scale(x)); };
+    }
+    auto longDoubleDone() const
+    {
+        return [this](ld x) { return 0x1p-45L * scale(x); };
+    }
+
+public:
+    explicit Solver(const ReverseCell& c) : c_(c), k_(c), asymptote_(hasAsymptote(c.breakdown, c.cell))
+    {
+        if (c.cells == 1 && c.cell.Rs > 0) start_.emplace(c.cell);
+    }
+
+    Result<Point, Why> atVoltage(ld V) const
+    {
+        if (k_.Rs == 0) return explicitAt(V);
+        // f(Vd) = Vd - Rs I(Vd) - V, increasing.  With w = V + Rs IL: for
+        // w >= 0 the root is in [0, w] (I(0) = IL, I <= IL above 0); for
+        // w < 0 in [w, 0] (I >= IL below 0), or nearer the asymptote.
+        const ld w = V + k_.Rs * k_.IL;
+        auto f = [this, V](ld Vd, const Eval<ld>& e) { return Vd - k_.Rs * e.I - V; };
+        auto below = [this, &f](ld Vd) { return f(Vd, evaluate(k_, Vd)) <= 0; };
+        ld lo = std::min(w, ld(0)), hi = std::max(w, ld(0));
+        if (w > 0 && k_.I0 > 0) {
+            // At a log1p((IL + V / Rs) / I0) the diode alone carries -V / Rs.
+            const ld u = k_.IL + V / k_.Rs;
+            if (u > 0) hi = std::min(hi, k_.a * std::log1p(u / k_.I0));
+        }
+        if (asymptote_ && lo <= k_.VBR) {
+            const auto near = nearAsymptote(below);
+            if (!near) return why(Why::Kind::CurrentOutOfReach, -1, outOfReach());
+            lo = near->first;
+            hi = std::min(hi, near->second);
+        }
+        if (!(hi > lo)) lo = hi;  // w = 0: the root is 0
+        if (lo == hi) return finishAtVoltage(V, lo, evaluate(k_, lo), 0);
+        const double Vdd = static_cast<double>(V);
+        auto fd = [this, Vdd](double Vd) {
+            const Eval<double> e = evaluate(kd_, Vd);
+            return std::pair{Vd - kd_.Rs * e.I - Vdd, 1 + kd_.Rs * e.G};
+        };
+        const ld start = start_ ? detail::solveAt<false>(*start_, V).Vd : lo + (hi - lo) / 2;
+        const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
+                                               static_cast<double>(start), doubleDone());
+        Eval<ld> last;
+        ld lastX = x;
+        auto fl = [&f, &last, &lastX, this](ld Vd) {
+            last = evaluate(k_, Vd);
+            lastX = Vd;
+            return std::pair{f(Vd, last), 1 + k_.Rs * last.G};
+        };
+        const ld Vd = bracketedRoot<ld>(fl, lo, hi, x, longDoubleDone());
+        return finishAtVoltage(V, Vd, last, lastX - Vd);
+    }
+
+    Result<Point, Why> atCurrent(ld I) const
+    {
+        if (k_.I0 == 0 && k_.g == 0) return why(Why::Kind::NoConduction);
+        // f(Vd) = I - I(Vd), increasing.
+        auto below = [this, I](ld Vd) { return I - evaluate(k_, Vd).I <= 0; };
+        ld lo = 0, hi = 0;
+        if (I <= k_.IL) {
+            // The diode or the shunt alone takes IL - I at these voltages.
+            const ld d = k_.IL - I;
+            hi = std::numeric_limits<ld>::infinity();
+            if (k_.I0 > 0) hi = k_.a * std::log1p(d / k_.I0);
+            if (k_.g > 0) hi = std::min(hi, d / k_.g);
+        } else if (k_.g == 0) {
+            // Only the diode, whose reverse current saturates at I0.
+            const ld d = (k_.IL - I) / k_.I0;  // in (-1, 0) when reachable
+            if (!(d > -1)) return why(Why::Kind::CurrentOutOfReach, -1, static_cast<double>(k_.IL + k_.I0));
+            lo = 2 * k_.a * std::log1p(d);
+        } else {
+            // I >= IL + |Vd| g (1 + B) below 0 (t <= 1, so t^-M >= 1).
+            lo = -(I - k_.IL) / (k_.g * (1 + k_.B));
+            if (asymptote_ && lo <= k_.VBR) {
+                const auto near = nearAsymptote(below);
+                if (!near) return why(Why::Kind::CurrentOutOfReach, -1, outOfReach());
+                lo = near->first;
+                hi = near->second;
+            }
+        }
+        if (!std::isfinite(lo) || !std::isfinite(hi)) return why(Why::Kind::AboveDoubleRange);
+        if (lo == hi) return finishAtCurrent(I, lo, evaluate(k_, lo), 0);
+        const double Id = static_cast<double>(I);
+        auto fd = [this, Id](double Vd) {
+            const Eval<double> e = evaluate(kd_, Vd);
+            return std::pair{Id - e.I, e.G};
+        };
+        const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
+                                               static_cast<double>(lo + (hi - lo) / 2), doubleDone());
+        Eval<ld> last;
+        ld lastX = x;
+        auto fl = [&last, &lastX, this, I](ld Vd) {
+            last = evaluate(k_, Vd);
+            lastX = Vd;
+            return std::pair{I - last.I, last.G};
+        };
+        const ld Vd = bracketedRoot<ld>(fl, lo, hi, x, longDoubleDone());
+        return finishAtCurrent(I, Vd, last, lastX - Vd);
+    }
+
+    // G = -dI/dVd at Vd, long double.
+    ld slope(ld Vd) const { return evaluate(k_, Vd).G; }
+    ld current(ld Vd) const { return evaluate(k_, Vd).I; }
+    const Coeffs<ld>& coeffs() const { return k_; }
+
+private:
+    // The first Vd = VBR (1 - 2^-j), j = 1, 2, ..., where `below` holds,
+    // with the one before (where it does not); nullopt when it holds
+    // nowhere above VBR at the long double's resolution.
+    template <class Below>
+    std::optional<std::pair<ld, ld>> nearAsymptote(Below below) const
+    {
+        ld prev = 0;
+        for (int j = 1; j <= 64; ++j) {
+            const ld Vd = k_.VBR - std::ldexp(k_.VBR, -j);
+            if (!(Vd > k_.VBR)) break;
+            if (below(Vd)) return std::pair{Vd, prev};
+            prev = Vd;
+        }
+        return std::nullopt;
+    }
+    double outOfReach() const
+    {
+        const ld I = evaluate(k_, k_.VBR - std::ldexp(k_.VBR, -64)).I;
+        return I <= DBL_MAX ? static_cast<double>(I) : DBL_MAX;
+    }
+
+    const Coeffs<hp>& precise() const
+    {
+        if (!hp_) hp_.emplace(c_);
+        return *hp_;
+    }
+
+    Result<Point, Why> explicitAt(ld V) const
+    {
+        if (asymptote_ && !(V > k_.VBR)) return why(Why::Kind::BelowBreakdown, -1, static_cast<double>(k_.VBR));
+        const Eval<ld> e = evaluate(k_, V);
+        if (e.err <= kLongDoubleShare * std::fabs(e.I)) return Point{V, e.I, V};
+        return Point{V, static_cast<ld>(evaluate(precise(), hp(V)).I), V};
+    }
+
+    // Vd after its last step `step` from the point of `e`.
+    Result<Point, Why> finishAtVoltage(ld V, ld Vd, const Eval<ld>& e, ld step) const
+    {
+        // Vd is off by the residual's roundings over its slope, and by its
+        // own last units.
+        const ld fErr = kLdUnit * 2 * (std::fabs(Vd) + std::fabs(V)) + k_.Rs * e.err;
+        const ld dVd = fErr / (1 + k_.Rs * e.G) + kLdUnit * 4 * std::fabs(Vd);
+        // I either explicit or as the divider (Vd - V) / Rs, whichever is
+        // the better bounded.
+        // I carried over the last step to first order (what is left, the
+        // step's square times the curvature, is below 2^-90 of the scale).
+        const ld Iexp = e.I + e.G * step, errExp = e.err + e.G * dVd;
+        const ld Idiv = (Vd - V) / k_.Rs;
+        const ld errDiv = (dVd + kLdUnit * 2 * (std::fabs(Vd) + std::fabs(V))) / k_.Rs + kLdUnit * 2 * std::fabs(Idiv);
+        const bool div = errDiv < errExp;
+        const ld I = div ? Idiv : Iexp, errI = div ? errDiv : errExp;
+        if (errI <= kLongDoubleShare * std::fabs(I) && dVd <= kLongDoubleShare * std::fabs(Vd)) return Point{V, I, Vd};
+        // 113-bit Newton steps on the same residual from Vd.
+        const Coeffs<hp>& k = precise();
+        hp x = Vd, Ih = 0;
+        for (int i = 0; i < kMaxPreciseSteps; ++i) {
+            const Eval<hp> h = evaluate(k, x);
+            const hp step = (x - k.Rs * h.I - hp(V)) / (1 + k.Rs * h.G);
+            x -= step;
+            Ih = h.I + h.G * step;  // I carried over the step to first order
+            if (abs(step) <= kPreciseStepDone * (abs(x) + k.a)) break;
+        }
+        return Point{V, static_cast<ld>(Ih), static_cast<ld>(x)};
+    }
+
+    Result<Point, Why> finishAtCurrent(ld I, ld Vd, const Eval<ld>& e, ld) const
+    {
+        const ld dVd = e.err / e.G + kLdUnit * 4 * std::fabs(Vd);
+        const ld V = Vd - k_.Rs * I;
+        const ld errV = dVd + kLdUnit * 2 * (std::fabs(Vd) + 2 * k_.Rs * std::fabs(I));
+        if (errV <= kLongDoubleShare * std::fabs(V) && dVd <= kLongDoubleShare * std::fabs(Vd)) return Point{V, I, Vd};
+        const Coeffs<hp>& k = precise();
+        hp x = Vd;
+        for (int i = 0; i < kMaxPreciseSteps; ++i) {
+            const Eval<hp> h = evaluate(k, x);
+            const hp step = (hp(I) - h.I) / h.G;
+            x -= step;
+            if (abs(step) <= kPreciseStepDone * (abs(x) + k.a)) break;
+        }
+        return Point{static_cast<ld>(x - k.Rs * hp(I)), I, static_cast<ld>(x)};
+    }
+
+    ReverseCell c_;
+    Coeffs<ld> k_;
+    Coeffs<double> kd_{c_};
+    bool asymptote_;
+    std::optional<detail::Model> start_;
+    mutable std::optional<Coeffs<hp>> hp_;
+};
+
+// A long double value as a double, or why not.
+std::optional<Why> outsideDouble(ld v)
+{
+    const ld a = std::fabs(v);
+    if (!(a <= DBL_MAX)) return why(Why::Kind::AboveDoubleRange);
+    if (a != 0 && a < DBL_MIN) return why(Why::Kind::BelowDoubleRange);
+    return std::nullopt;
+}
+
+Result<BiasPoint, Why> toDouble(const Result<Point, Why>& r)
+{
+    if (!r) return r.why();
+    for (const ld v : {r->V, r->I, r->Vd})
+        if (auto why = outsideDouble(v)) return *why;
+    return BiasPoint{static_cast<double>(r->V), static_cast<double>(r->I), static_cast<double>(r->Vd)};
+}
+
+std::optional<Why> breakdownInvalid(const Breakdown& b)
+{
+    const double v[3] = {b.factor, b.voltage, b.exp};
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(v[i])) return why(Why::Kind::BreakdownNotFinite, i, 0);
+    if (b.factor < 0) return why(Why::Kind::BreakdownOutOfDomain, kBreakdownFactor, b.factor);
+    if (b.voltage >= 0) return why(Why::Kind::BreakdownOutOfDomain, kBreakdownVoltage, b.voltage);
+    if (b.exp < 0) return why(Why::Kind::BreakdownOutOfDomain, kBreakdownExp, b.exp);
+    // The breakdown term's slope, B g t^-M (1 - M Vd / (Vd - VBR)), is
+    // least at t = (M + 1) / (M - 1), where it is -B g ((M - 1) / (M + 1))^(M + 1);
+    // the shunt's g outweighs it while that factor times B is below 1.
+    if (b.exp > 1) {
+        const ld M = b.exp;
+        const ld least = std::pow((M - 1) / (M + 1), M + 1);
+        if (b.factor * least >= 1) return why(Why::Kind::BreakdownNotMonotone, kBreakdownFactor, b.factor);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ReverseWhy> reverseCellInvalid(const ReverseCell& c)
+{
+    CellParameters p = c.cell;
+    if (std::isinf(p.Rsh) && p.Rsh > 0) p.Rsh = 1;  // a dark cell's infinite shunt
+    const ParameterFault fault = referenceInvalid(p);
+    if (!fault.empty()) return Why{Why::Kind::CellInvalid, -1, 0, fault};
+    if (c.cells < 1 || c.cells > kMaxSeriesCells) return why(Why::Kind::CellsOutOfRange, -1, static_cast<double>(c.cells));
+    return breakdownInvalid(c.breakdown);
+}
+
+Result<BiasPoint, ReverseWhy> pointAtVoltage(const ReverseCell& c, double V)
+{
+    if (auto why = reverseCellInvalid(c)) return *why;
+    if (!std::isfinite(V)) return why(Why::Kind::ValueNotFinite);
+    return toDouble(Solver(c).atVoltage(V));
+}
+
+Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I)
+{
+    if (auto why = reverseCellInvalid(c)) return *why;
+    if (!std::isfinite(I)) return why(Why::Kind::ValueNotFinite);
+    return toDouble(Solver(c).atCurrent(I));
+}
+
+Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const ReverseCell& c,
+                                                                       std::span<const double> V)
+{
+    if (auto why = reverseCellInvalid(c)) return *why;
+    std::vector<std::optional<double>> J(V.size());
+    if (c.breakdown.factor == 0 && c.cells == 1 && !std::isinf(c.cell.Rsh)) {
+        std::vector<double> Jr(V.size());
+        const CurveFault fault = referenceCurve(c.cell, V, Jr);
+        const std::size_t end = fault.empty() ? V.size() : fault.point;
+        for (std::size_t i = 0; i < end; ++i) J[i] = Jr[i];
+        return J;
+    }
+    const Solver s(c);
+    for (std::size_t i = 0; i < V.size(); ++i) {
+        if (!std::isfinite(V[i])) continue;
+        const Result<BiasPoint, Why> r = toDouble(s.atVoltage(V[i]));
+        if (r) J[i] = -r->I;
+    }
+    return J;
+}
+
+ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b)
+{
+    if (b.factor == 0) return referenceFigures(p);
+    ReferenceFigures f;
+    f.invalid = referenceInvalid(p);
+    if (!f.invalid.empty()) return f;
+    if (auto why = breakdownInvalid(b)) {
+        f.invalid = {why->kind == Why::Kind::BreakdownNotFinite ? ParameterFault::Kind::NotFinite
+                                                                : ParameterFault::Kind::Negative,
+                     -1, why->value};
+        return f;
+    }
+    const Solver s(ReverseCell{p, b, 1});
+    auto put = [&f](std::optional<double> ReferenceFigures::*member, const char* name, ld v) {
+        const int index = referenceFigureIndex(name);
+        const double d = static_cast<double>(v);
+        if (!std::isfinite(d))
+            f.notes.push_back({index, FigureGap::AboveDoubleRange});
+        else if (v != 0 && !(std::fabs(d) >= DBL_MIN))
+            f.notes.push_back({index, FigureGap::BelowDoubleRange});
+        else
+            f.*member = d;
+    };
+    const Result<Point, Why> oc = s.atCurrent(0);
+    const Result<Point, Why> sc = s.atVoltage(0);
+    if (!oc || !sc) {  // no conduction: the shunt and the diode both absent cannot happen (Rsh finite)
+        for (const char* name : {"Voc", "Isc", "Vmp", "Imp", "Pmax", "FF", "efficiency", "Roc", "Rsc"})
+            f.notes.push_back({referenceFigureIndex(name), FigureGap::AboveDoubleRange});
+        return f;
+    }
+    const ld Rs = p.Rs;
+    put(&ReferenceFigures::Voc, "Voc", oc->V);
+    put(&ReferenceFigures::Isc, "Isc", sc->I);
+    put(&ReferenceFigures::Roc, "Roc", Rs + 1 / s.slope(oc->Vd));
+    put(&ReferenceFigures::Rsc, "Rsc", Rs + 1 / s.slope(sc->Vd));
+    const ld IL = s.coeffs().IL;
+    if (IL == 0 || !(sc->I > 0) || !(oc->V > 0)) {
+        const FigureGap gap = IL == 0 ? FigureGap::NoPhotocurrent : FigureGap::NoPower;
+        for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"})
+            f.notes.push_back({referenceFigureIndex(name), gap});
+        return f;
+    }
+    // dP/dVd = (1 + Rs G) I - V G = I (1 + 2 Rs G) - Vd G: positive at short
+    // circuit, negative at open circuit.  TOMS 748 brackets the root to
+    // 2^-62 of Vd (1e-19 relative where P is flat: Vmp, and Imp through it,
+    // to that; Pmax to its square).
+    auto h = [&s, Rs](ld Vd) {
+        const ld I = s.current(Vd), G = s.slope(Vd);
+        return I * (1 + 2 * Rs * G) - Vd * G;
+    };
+    std::uintmax_t iterations = 200;
+    const auto bracket = boost::math::tools::toms748_solve(h, sc->Vd, oc->Vd, boost::math::tools::eps_tolerance<ld>(62),
+                                                           iterations);
+    const ld Vdmp = bracket.first + (bracket.second - bracket.first) / 2;
+    const ld Imp = s.current(Vdmp);
+    const ld Vmp = Vdmp - Rs * Imp;
+    const ld Pmax = Vmp * Imp;
+    put(&ReferenceFigures::Vmp, "Vmp", Vmp);
+    put(&ReferenceFigures::Imp, "Imp", Imp);
+    put(&ReferenceFigures::Pmax, "Pmax", Pmax);
+    put(&ReferenceFigures::FF, "FF", Pmax / (oc->V * sc->I));
+    put(&ReferenceFigures::efficiency, "efficiency", Pmax * 100 / (static_cast<ld>(kPin) * p.S));
+    return f;
+}
+
+}  // namespace brenvik

@@ -1,0 +1,347 @@
+// The curve with breakdown against 50-digit values found here
+// independently: the current as a root in the terminal voltage's own
+// equation by bisection-guarded Newton in 50 digits, brackets found by
+// stepping outward (towards VBR by halving the distance), the maximum power
+// point as the root of dP/dV in the current (the code under test works in
+// the diode voltage, in long double with a 113-bit finish).
+#include <gtest/gtest.h>
+
+#include <boost/math/special_functions/expm1.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/conditions.h"
+#include "core/reference.h"
+#include "core/reversebias.h"
+
+using namespace brenvik;
+using mp = boost::multiprecision::cpp_bin_float_50;
+
+namespace {
+
+struct Exact {
+    mp IL, I0, a, g, Rs, B, VBR, M;
+    bool asymptote;
+
+    explicit Exact(const ReverseCell& c)
+    {
+        const CellParameters& p = c.cell;
+        const mp Ns = c.cells;
+        IL = mp(p.Jph) * p.S;
+        I0 = mp(p.Jo) * p.S;
+        a = mp(p.n) * mp(kBoltzmann) * mp(p.T) / mp(kCharge) * Ns;
+        g = 1 / (mp(p.Rsh) * Ns);
+        Rs = mp(p.Rs) * Ns;
+        B = c.breakdown.factor;
+        VBR = mp(c.breakdown.voltage) * Ns;
+        M = c.breakdown.exp;
+        asymptote = B > 0 && M > 0;
+    }
+    // I(Vd) and dI/dVd.
+    void current(const mp& Vd, mp& I, mp& dI) const
+    {
+        const mp r = 1 - Vd / VBR;
+        const mp pw = pow(r, -M);
+        I = IL - I0 * boost::math::expm1(mp(Vd / a)) - Vd * g - B * g * Vd * pw;
+        dI = -I0 * exp(Vd / a) / a - g - B * g * (pw + Vd * M / VBR * pow(r, -M - 1));
+    }
+    mp current(const mp& Vd) const
+    {
+        mp I, dI;
+        current(Vd, I, dI);
+        return I;
+    }
+    // Root of an increasing f: a bracket stepped outward from x0 (never
+    // below VBR), then Newton kept inside it.
+    template <class F>
+    mp root(F f, mp x0) const
+    {
+        mp hi = x0 + 1, fx, dfx;
+        if (asymptote && hi <= VBR) hi = VBR / 2;
+        mp lo = hi - 2;
+        for (mp step = 1; (f(hi, fx, dfx), fx < 0); step *= 2) hi += step;
+        for (mp step = 1;; step *= 2) {
+            if (asymptote && lo <= VBR) lo = VBR + (std::min(hi, mp(0)) - VBR) / 2;
+            f(lo, fx, dfx);
+            if (fx <= 0) break;
+            hi = lo;
+            lo = asymptote ? VBR + (lo - VBR) / 2 : lo - step;
+        }
+        mp x = (lo + hi) / 2;
+        for (int i = 0; i < 2000; ++i) {
+            f(x, fx, dfx);
+            if (fx == 0) return x;
+            (fx < 0 ? lo : hi) = x;
+            mp next = x - fx / dfx;
+            if (!(next > lo && next < hi)) next = (lo + hi) / 2;
+            if (abs(next - x) <= mp(1e-45) * (abs(x) + mp(1e-30))) return next;
+            x = next;
+        }
+        ADD_FAILURE() << "no convergence";
+        return x;
+    }
+    // Vd at terminal voltage V.
+    mp diodeAtVoltage(const mp& V) const
+    {
+        if (Rs == 0) return V;
+        return root(
+            [this, &V](const mp& Vd, mp& f, mp& df) {
+                mp I, dI;
+                current(Vd, I, dI);
+                f = Vd - Rs * I - V;
+                df = 1 - Rs * dI;
+            },
+            V);
+    }
+    // Vd at delivered current I.
+    mp diodeAtCurrent(const mp& I) const
+    {
+        return root(
+            [this, &I](const mp& Vd, mp& f, mp& df) {
+                mp J, dI;
+                current(Vd, J, dI);
+                f = I - J;
+                df = -dI;
+            },
+            0);
+    }
+    mp voltageAt(const mp& I) const { return diodeAtCurrent(I) - Rs * I; }
+    // Pmax: the root in I of dP/dI = V + I dV/dI, dV/dI = -Rs + 1 / I'(Vd).
+    mp maxPowerCurrent(const mp& Isc) const
+    {
+        auto q = [this](const mp& I) {
+            const mp Vd = diodeAtCurrent(I);
+            mp J, dI;
+            current(Vd, J, dI);
+            return Vd - Rs * I + I * (1 / dI - Rs);
+        };
+        mp lo = 0, hi = Isc;  // q(0) = Voc > 0, q(Isc) < 0
+        for (int i = 0; i < 170; ++i) {
+            const mp mid = (lo + hi) / 2;
+            (q(mid) > 0 ? lo : hi) = mid;
+        }
+        return (lo + hi) / 2;
+    }
+};
+
+struct Case {
+    const char* name;
+    ReverseCell cell;
+    std::vector<double> V, I;  // where to ask
+};
+
+// The 108-cell thin-film module at 888 W/m^2 and 55 C as one cell of the
+// module's a, Rs and Rsh (n = gamma Ns scaled to the program's k / q), VBR
+// of the module: with these parameters its published Isc, Voc and Pmax
+// come out within 2.2e-5.
+const CellParameters kModule{1, 4.3974285959709989e-8, 1.4083887315897464, 4.6, 5146.8655077214236,
+                             162.93503865398673, 328.15};
+// A large cell of Isc about 8 A (I0 = 2.36e-9 A, a = 27 mV).
+const CellParameters kCell8A{100, 2.36e-11, 0.08, 0.00181, 1023, 1.05, 298.15};
+
+const std::vector<Case> kCases = {
+    {"published module", {kModule, {1e-4, -5.5, 3.28}, 1},
+     {-200, -6.5, -5.6, -5.0, -1, 0, 40, 65, 79.6, 79.646, 85},
+     {0, 0.5, 1.3, 1.4071, 1.5, 3, 100, -0.2}},
+    {"8 A cell, B 0.1, at 8.1 A", {kCell8A, {0.1, -15, 3}, 1},
+     {-40, -16, -14, -5, -0.5, 0, 0.3, 0.5, 0.6, 0.7},
+     {8.1, 8.0, 0, 4, 7.99, 9, 20, 1000, -5}},
+    {"8 A cell at 200 W/m^2", {{100, 2.36e-11, 0.016, 0.00181, 5115, 1.05, 298.15}, {2e-3, -15, 3}, 1},
+     {-30, -15.5, -10, 0, 0.5, 0.62},
+     {0, 1.6, 1.7, 5, 8.24}},
+    {"mismatch defaults", {{153, 1e-12, 0.0425, 0.004, 110, 1.0, 298.15},
+                           {1.036748445065697e-4, -5.527260068445654, 3.284628553041425}, 1},
+     {-8, -5.6, -5.5, -3, 0, 0.4, 0.6, 0.65},
+     {0, 3, 6.5, 6.6, 7, 50}},
+    {"no series resistance", {{100, 2.36e-11, 0.08, 0, 1023, 1.05, 298.15}, {0.1, -15, 3}, 1},
+     {-14.999, -14, -3, 0, 0.5, 0.62},
+     {0, 8, 8.1, 50, 1e4}},
+    {"no breakdown", {kCell8A, {0, -15, 3}, 1},
+     {-20, -1, 0, 0.5, 0.6},
+     {0, 4, 8.1, 20}},
+    {"exponent 0, large factor", {{1, 1e-12, 0.035, 0.5, 200, 1.3, 300}, {2, -5, 0}, 1},
+     {-50, -1, 0, 0.3, 0.55},
+     {0, 0.01, 0.05, 1}},
+    {"60-cell module", {{243, 3e-13, 0.037, 0.003, 300, 1.1, 318.15}, {5e-3, -12, 4.5}, 60},
+     {-800, -700, -100, 0, 20, 35, 38, 40},
+     {0, 4, 8.9, 9.5, 30}},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class BreakdownCases : public ::testing::TestWithParam<Case> {};
+
+// |got - exact| within 1e-15 of |exact|, or of the floor below it.
+void expectClose(double got, const mp& exact, const mp& floor, const char* what, double at)
+{
+    const mp scale = std::max(mp(abs(exact)), floor);
+    EXPECT_LE(abs(mp(got) - exact), mp(1e-15) * scale)
+        << what << " at " << at << ": " << got << ", exact " << exact.str(20);
+}
+
+TEST_P(BreakdownCases, PointsMatchFiftyDigitValues)
+{
+    const Case& c = GetParam();
+    const Exact e(c.cell);
+    const mp Isc = e.current(e.diodeAtVoltage(0));
+    for (const double V : c.V) {
+        const auto r = pointAtVoltage(c.cell, V);
+        if (c.cell.cell.Rs == 0 && e.asymptote && V <= static_cast<double>(e.VBR)) {
+            ASSERT_FALSE(r) << V;
+            EXPECT_EQ(r.why().kind, ReverseWhy::Kind::BelowBreakdown);
+            continue;
+        }
+        ASSERT_TRUE(r) << V;
+        const mp Vd = e.diodeAtVoltage(V);
+        EXPECT_EQ(r->V, V);
+        expectClose(r->I, e.current(Vd), Isc * 1e-6, "I", V);
+        expectClose(r->Vd, Vd, 1e-6, "Vd", V);
+    }
+    for (const double I : c.I) {
+        const auto r = pointAtCurrent(c.cell, I);
+        ASSERT_TRUE(r) << I;
+        const mp Vd = e.diodeAtCurrent(I);
+        EXPECT_EQ(r->I, I);
+        expectClose(r->V, Vd - e.Rs * I, 1e-6, "V", I);
+        expectClose(r->Vd, Vd, 1e-6, "Vd", I);
+    }
+}
+
+TEST_P(BreakdownCases, FiguresMatchFiftyDigitValues)
+{
+    const Case& c = GetParam();
+    if (c.cell.cells != 1) GTEST_SKIP() << "figures are a cell's";
+    const Exact e(c.cell);
+    const ReferenceFigures f = breakdownFigures(c.cell.cell, c.cell.breakdown);
+    ASSERT_TRUE(f.invalid.empty());
+    EXPECT_TRUE(f.notes.empty());
+    const mp Vdsc = e.diodeAtVoltage(0), Isc = e.current(Vdsc);
+    const mp Vdoc = e.diodeAtCurrent(0), Voc = Vdoc;
+    mp J, dI;
+    e.current(Vdoc, J, dI);
+    const mp Roc = e.Rs - 1 / dI;
+    e.current(Vdsc, J, dI);
+    const mp Rsc = e.Rs - 1 / dI;
+    const mp Imp = e.maxPowerCurrent(Isc), Vmp = e.voltageAt(Imp), Pmax = Vmp * Imp;
+    const std::pair<const char*, mp> expected[] = {
+        {"Voc", Voc}, {"Isc", Isc}, {"Vmp", Vmp}, {"Imp", Imp}, {"Pmax", Pmax}, {"FF", Pmax / (Voc * Isc)},
+        {"efficiency", 100 * Pmax / (mp(0.1) * c.cell.cell.S)}, {"Roc", Roc}, {"Rsc", Rsc}};
+    for (const auto& [name, v] : expected) {
+        const std::optional<double>* got = f.byName(name);
+        ASSERT_TRUE(got && *got) << name;
+        // Vmp sits where P is flat: 1e-15 of it is what the 170 halvings above resolve.
+        EXPECT_LE(abs(mp(**got) - v), mp(1e-15) * abs(v)) << name << " = " << **got << ", exact " << v.str(20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, BreakdownCases, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string s = info.param.name;
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return s;
+});
+
+TEST(BreakdownFigures, PublishedModuleWithinItsPublishedDigits)
+{
+    const ReferenceFigures f = breakdownFigures(kModule, {1e-4, -5.5, 3.28});
+    ASSERT_TRUE(f.Pmax && f.Isc && f.Voc);
+    EXPECT_NEAR(*f.Pmax, 79.723, 79.723 * 1e-4);
+    EXPECT_NEAR(*f.Isc, 1.4071, 1.4071 * 1e-4);
+    EXPECT_NEAR(*f.Voc, 79.646, 79.646 * 1e-4);
+}
+
+TEST(BreakdownFigures, NoBreakdownIsTheReferenceSolverBitForBit)
+{
+    for (const CellParameters& p : {kModule, kCell8A, CellParameters{0.5, 1e-13, 10e-3, 10, 50e3, 1, 300}}) {
+        const ReferenceFigures a = breakdownFigures(p, {0, -5.5, 3.28}), b = referenceFigures(p);
+        for (const auto& info : kReferenceFigureInfo) EXPECT_EQ(*a.byName(info.name), *b.byName(info.name)) << info.name;
+        const std::vector<double> V{-3, -0.2, 0, 0.3, 0.6};
+        std::vector<double> J(V.size());
+        ASSERT_TRUE(referenceCurve(p, V, J).empty());
+        const auto curve = breakdownCurve({p, {0, -5.5, 3.28}, 1}, V);
+        ASSERT_TRUE(curve);
+        for (std::size_t i = 0; i < V.size(); ++i) EXPECT_EQ((*curve)[i], J[i]);
+    }
+}
+
+TEST(BreakdownCurve, EveryPointIsThePointAtItsVoltage)
+{
+    const ReverseCell c{kCell8A, {0.1, -15, 3}, 1};
+    std::vector<double> V;
+    for (int i = 0; i <= 200; ++i) V.push_back(-16 + 16.7 * i / 200);
+    const auto curve = breakdownCurve(c, V);
+    ASSERT_TRUE(curve);
+    for (std::size_t i = 0; i < V.size(); ++i) EXPECT_EQ((*curve)[i], -pointAtVoltage(c, V[i])->I) << V[i];
+    // Without series resistance the points at or below VBR have no current.
+    ReverseCell bare = c;
+    bare.cell.Rs = 0;
+    const auto bareCurve = breakdownCurve(bare, V);
+    ASSERT_TRUE(bareCurve);
+    for (std::size_t i = 0; i < V.size(); ++i) EXPECT_EQ((*bareCurve)[i].has_value(), V[i] > -15) << V[i];
+}
+
+// Near Voc the current is a small difference of the diode's and the
+// photocurrent: every point of the last 3 mV, on the floor of 1e-6 Isc.
+TEST(BreakdownCurve, NearOpenCircuitEveryPointMatches)
+{
+    // The last cell's diode has x = Vd / a near 450 at Voc, where the
+    // exponential's rounding grows with x.
+    for (const ReverseCell& c : {ReverseCell{kCell8A, {0.1, -15, 3}, 1}, ReverseCell{kModule, {1e-4, -5.5, 3.28}, 1},
+                                 ReverseCell{{1, 1e-200, 0.03, 0.01, 1000, 1, 300}, {0.01, -10, 3}, 1}}) {
+        const double Voc = *breakdownFigures(c.cell, c.breakdown).Voc;
+        const Exact e(c);
+        const mp Isc = e.current(e.diodeAtVoltage(0));
+        for (int i = -300; i <= 30; ++i) {
+            const double V = Voc + Voc * 4e-5 * i / 300;
+            const auto r = pointAtVoltage(c, V);
+            ASSERT_TRUE(r);
+            expectClose(r->I, e.current(e.diodeAtVoltage(V)), Isc * 1e-6, "I", V);
+        }
+        expectClose(pointAtCurrent(c, 0)->V, e.voltageAt(0), 1e-6, "V", 0);
+    }
+}
+
+TEST(BreakdownReasons, BadCellsAndValues)
+{
+    using Kind = ReverseWhy::Kind;
+    const struct {
+        ReverseCell cell;
+        double V;
+        Kind kind;
+        int field;
+    } rows[] = {
+        {{kCell8A, {-1e-3, -15, 3}, 1}, 0, Kind::BreakdownOutOfDomain, kBreakdownFactor},
+        {{kCell8A, {0.1, 0, 3}, 1}, 0, Kind::BreakdownOutOfDomain, kBreakdownVoltage},
+        {{kCell8A, {0.1, 2, 3}, 1}, 0, Kind::BreakdownOutOfDomain, kBreakdownVoltage},
+        {{kCell8A, {0.1, -15, -1}, 1}, 0, Kind::BreakdownOutOfDomain, kBreakdownExp},
+        {{kCell8A, {NAN, -15, 3}, 1}, 0, Kind::BreakdownNotFinite, kBreakdownFactor},
+        {{kCell8A, {0.1, -INFINITY, 3}, 1}, 0, Kind::BreakdownNotFinite, kBreakdownVoltage},
+        {{kCell8A, {20, -15, 3}, 1}, 0, Kind::BreakdownNotMonotone, kBreakdownFactor},
+        {{{100, 2.36e-11, 0.08, 0.01, -5, 1, 300}, {0.1, -15, 3}, 1}, 0, Kind::CellInvalid, -1},
+        {{kCell8A, {0.1, -15, 3}, 0}, 0, Kind::CellsOutOfRange, -1},
+        {{kCell8A, {0.1, -15, 3}, 1}, NAN, Kind::ValueNotFinite, -1},
+        {{{100, 2.36e-11, 0.08, 0, 1023, 1.05, 298.15}, {0.1, -15, 3}, 1}, -15, Kind::BelowBreakdown, -1},
+    };
+    for (const auto& row : rows) {
+        const auto r = pointAtVoltage(row.cell, row.V);
+        ASSERT_FALSE(r) << static_cast<int>(row.kind);
+        EXPECT_EQ(r.why().kind, row.kind);
+        EXPECT_EQ(r.why().field, row.field);
+        EXPECT_FALSE(std::isnan(r.why().value));
+    }
+    // A dark cell (no shunt, diode only) saturates at IL + I0 in reverse.
+    const ReverseCell dark{{1, 1e-12, 0, 0.01, INFINITY, 1, 300}, {0.1, -15, 3}, 1};
+    const auto beyond = pointAtCurrent(dark, 1e-11);
+    ASSERT_FALSE(beyond);
+    EXPECT_EQ(beyond.why().kind, Kind::CurrentOutOfReach);
+    EXPECT_EQ(beyond.why().value, 1e-12);
+    EXPECT_TRUE(pointAtCurrent(dark, 0.5e-12));
+    // No diode and no shunt: no voltage belongs to a current.
+    const auto none = pointAtCurrent({{1, 0, 0.01, 0.01, INFINITY, 1, 300}, {}, 1}, 0);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.why().kind, Kind::NoConduction);
+}
+
+}  // namespace
