@@ -1,6 +1,5 @@
 #include "cli/batch.h"
 
-#include <QJsonDocument>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
+#include "cli/rowwriter.h"
 #include "cli/text.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
@@ -138,35 +138,25 @@ std::string csvHeader(bool reference, bool conditions)
     return h + '\n';
 }
 
-std::string csvLine(long row, const PressOutcome& o, bool reference, const ConditionsOutcome* conditions)
-{
-    std::string line = std::to_string(row);
-    for (const std::string& t : o.press.fieldTexts) line += ',' + csvCell(fromBytes(t).toStdString());
-    for (int i = 0; i < kFieldCount; ++i)
-        line += ',' + (o.press.completed ? csvCell(o.press.resultTexts[i]) : std::string());
-    if (o.press.completed) {
-        for (const double v : figureValues(o.press.figures)) line += ',' + (std::isfinite(v) ? fieldTextFor(v, '.') : "");
-    } else {
-        line += std::string(kFieldCount, ',');
-    }
-    line += ',' + o.errorKind() + ',' + csvCell(fromBytes(o.errorText()).toStdString());
-    if (reference && !conditions) line += referenceCsvCells(o);
-    if (conditions) line += conditionsCsvCells(*conditions);
-    return line + '\n';
-}
-
 // Whether a row's exponential overflowed (its line goes to stderr).
 struct OverflowSeen : MathErrorReporter {
     bool seen = false;
     void reportMathError(const MathErrorRecord&) override { seen = true; }
 };
 
+// A row's lines; the buffers are reused from chunk to chunk.
 struct RowResult {
     long number = 0;  // 1-based, as printed
     std::string json;
     std::string csv;
     bool failed = false;
     bool overflowed = false;
+};
+
+// The outputs asked for: JSON lines unless --quiet, the table with --output-csv.
+struct Wanted {
+    bool json = true;
+    bool table = false;
 };
 
 class Progress {
@@ -193,7 +183,8 @@ private:
 };
 
 // One row: the press and, when asked, the cell at the row's conditions.
-RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, bool table)
+void pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, Wanted wanted,
+              RowResult& r)
 {
     NullCanvas canvas;
     OverflowSeen reporter;
@@ -202,31 +193,26 @@ RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& co
     std::optional<ConditionsOutcome> translated;
     if (conditions.active)
         translated = translatePress(conditions, outcome, mark, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
-    RowResult r;
     r.number = row.index + 1;
-    QJsonObject json = pressJson(outcome, o.reference && !translated);
-    if (translated) addConditionsJson(json, *translated);
-    json["row"] = static_cast<double>(r.number);
-    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-    if (table) r.csv = csvLine(r.number, outcome, o.reference, translated ? &*translated : nullptr);
+    r.json.clear();
+    r.csv.clear();
+    writePressRow({wanted.json ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome, o.reference,
+                  translated ? &*translated : nullptr);
     r.failed = outcome.failed() || (translated && translated->failed());
     r.overflowed = reporter.seen;
-    return r;
 }
 
 // --exact-only: the row's exact figures without its press.
-RowResult exactRow(const Row& row, const ConditionsRequest& conditions, char mark, bool table)
+void exactRow(const Row& row, const ConditionsRequest& conditions, char mark, Wanted wanted, RowResult& r)
 {
     const ExactOutcome outcome =
         runExact(rowFields(row.texts), mark, conditions, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
-    RowResult r;
     r.number = row.index + 1;
-    QJsonObject json = exactJson(outcome);
-    json["row"] = static_cast<double>(r.number);
-    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-    if (table) r.csv = exactCsvLine(r.number, outcome);
+    r.json.clear();
+    r.csv.clear();
+    writeExactRow({wanted.json ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome);
     r.failed = outcome.failed();
-    return r;
+    r.overflowed = false;
 }
 
 // Rows pressed at once, on all cores: enough to keep them busy, few enough
@@ -241,13 +227,16 @@ constexpr std::size_t kExactChunkRows = 2048;
 // Presses `chunk` on all cores into `results` (same order); each worker
 // takes the next row not yet taken, each result goes to its row's place.
 void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o,
-                const ConditionsRequest& conditions, char mark, bool table)
+                const ConditionsRequest& conditions, char mark, Wanted wanted)
 {
     std::atomic<std::size_t> nextRow{0};
     const auto work = [&] {
-        for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
-            results[i] = o.exactOnly ? exactRow(chunk[i], conditions, mark, table)
-                                     : pressRow(chunk[i], o, conditions, mark, table);
+        for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();) {
+            if (o.exactOnly)
+                exactRow(chunk[i], conditions, mark, wanted, results[i]);
+            else
+                pressRow(chunk[i], o, conditions, mark, wanted, results[i]);
+        }
     };
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
@@ -271,22 +260,29 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
                bool& anyFailed)
 {
     const std::size_t chunkRows = o.exactOnly ? kExactChunkRows : kChunkRows;
+    const Wanted wanted{!o.quiet, table != nullptr};
     std::vector<Row> chunk;
     std::vector<RowResult> results(chunkRows);
+    // A chunk's lines, written with one call each.
+    std::string lines, tableRows;
     Progress progress(rows.count());
     long done = 0;
     for (;;) {
         chunk.clear();
         for (Row row; chunk.size() < chunkRows && rows.next(row);) chunk.push_back(std::move(row));
         if (chunk.empty()) break;
-        pressChunk(chunk, results, o, conditions, mark, table != nullptr);
+        pressChunk(chunk, results, o, conditions, mark, wanted);
+        lines.clear();
+        tableRows.clear();
         for (std::size_t i = 0; i < chunk.size(); ++i) {
             const RowResult& r = results[i];
             if (r.overflowed) std::cerr << "row " << r.number << ": exp: OVERFLOW error\n";
-            std::cout << r.json;
-            if (table) table->out << r.csv;
+            lines += r.json;
+            tableRows += r.csv;
             anyFailed = anyFailed || r.failed;
         }
+        std::cout.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        if (table) table->out.write(tableRows.data(), static_cast<std::streamsize>(tableRows.size()));
         done += static_cast<long>(chunk.size());
         progress.update(done);
         if (!std::cout.flush()) {

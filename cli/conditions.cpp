@@ -22,8 +22,6 @@ constexpr std::string_view kConditionOptions[] = {"irradiance", "cell-temperatur
 // In kDatasheetEntries order.
 constexpr std::string_view kDatasheetOptions[] = {"Voc", "Isc", "Vmp", "Imp", "alpha-isc", "beta-voc"};
 
-constexpr const char* kConditionsErrorKind = "EConditionsError";
-
 bool given(const Options& o, std::string_view name) { return o.numbers.find(name) != o.numbers.end(); }
 
 std::optional<std::string> datasheetCombination(const Options& o)
@@ -210,17 +208,6 @@ std::string conditionsCsvHeader()
     for (const int i : kCellParameterFields) h += std::string(",cond_") + kParameterFields[i].name;
     for (const ReferenceFigureInfo& info : kReferenceFigureInfo) h += std::string(",ref_") + info.name;
     return h + ",cond_error";
-}
-
-std::string conditionsCsvCells(const ConditionsOutcome& o)
-{
-    auto number = [](std::optional<double> v) { return v && std::isfinite(*v) ? fieldTextFor(*v, '.') : std::string(); };
-    const Conditions& c = o.conditions;
-    std::string line = ',' + number(c.G) + ',' + number(c.Tc) + ',' + std::to_string(c.cells);
-    for (const int i : kCellParameterFields)
-        line += ',' + (o.cell ? number(o.cell->cell.*kParameterFields[i].member) : std::string());
-    for (const ReferenceFigureInfo& info : kReferenceFigureInfo) line += ',' + number(*o.figures.byName(info.name));
-    return line + ',' + csvCell(fromBytes(o.error).toStdString());
 }
 
 }  // namespace brenvik::cli

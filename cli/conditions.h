@@ -44,6 +44,9 @@ std::variant<ConditionsRequest, UsageError> readConditions(const Options& option
 // A row's own G and Tc texts (--batch columns, --vary names, laid out in
 // text/rowcolumns.h) each turn translation on.
 
+// The kind of a row's conditions that cannot be met.
+inline constexpr const char* kConditionsErrorKind = "EConditionsError";
+
 struct ConditionsOutcome {
     Conditions conditions;              // as used (Tc filled in)
     std::optional<OperatingCell> cell;  // the translated cell
@@ -65,8 +68,7 @@ void addConditionsJson(QJsonObject& json, const ConditionsOutcome& outcome);
 void printConditionsPlain(std::ostream& out, const ConditionsOutcome& outcome, char decimalMark);
 
 // A batch table's columns of the conditions: ",G,Tc,cells,cond_Jo,...,
-// cond_n,ref_Voc,...,ref_Rsc,cond_error", and one row's cells.
+// cond_n,ref_Voc,...,ref_Rsc,cond_error" (a row's cells: cli/rowwriter.h).
 std::string conditionsCsvHeader();
-std::string conditionsCsvCells(const ConditionsOutcome& outcome);
 
 }  // namespace brenvik::cli

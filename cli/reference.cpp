@@ -80,38 +80,6 @@ std::string referenceCsvHeader()
     return h + ",ref_notes";
 }
 
-std::string referenceCsvCells(const PressOutcome& o)
-{
-    const auto cell = o.press.parameters();
-    if (!cell) return referenceCsvCells(nullptr);
-    const ReferenceFigures rf = referenceFigures(*cell);
-    return referenceCsvCells(&rf);
-}
-
-std::string referenceCsvCells(const ReferenceFigures* figures)
-{
-    std::string cells, notes;
-    if (!figures) {
-        cells.append(kReferenceFigureInfo.size(), ',');
-        notes = "the seven fields could not all be read";
-    } else {
-        const ReferenceFigures& rf = *figures;
-        for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i) {
-            const char* name = kReferenceFigureInfo[i].name;
-            cells += ',';
-            const std::optional<double>* v = rf.byName(name);
-            if (v && *v && std::isfinite(**v)) {
-                cells += fieldTextFor(**v, '.');
-            } else {
-                if (!notes.empty() && !rf.invalid.empty()) continue;
-                if (!notes.empty()) notes += "; ";
-                notes += rf.invalid.empty() ? std::string(name) + ": " + missingText(rf, i) : missingText(rf, i);
-            }
-        }
-    }
-    return cells + ',' + csvCell(notes);
-}
-
 CurveColumn referenceColumn(const PressRecord& press)
 {
     const std::optional<CellParameters> cell = press.parameters();
