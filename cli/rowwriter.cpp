@@ -52,7 +52,7 @@ void appendRowNumber(std::string& out, long row)
 // A table's number: fieldTextFor's text, an empty cell when not finite.
 void appendCsvNumber(std::string& out, std::optional<double> v)
 {
-    if (v && std::isfinite(*v)) out += fieldTextFor(*v, '.');
+    if (v && std::isfinite(*v)) appendFieldText(out, *v, '.');
 }
 
 // The nine exact figures in kReferenceFigureInfo order.
@@ -178,7 +178,7 @@ void csvReference(std::string& out, const ReferenceFigures* figures)
         for (std::size_t i = 0; i < values.size(); ++i) {
             out += ',';
             if (finite(values[i])) {
-                out += fieldTextFor(*values[i], '.');
+                appendFieldText(out, *values[i], '.');
                 continue;
             }
             // Parameters outside the model: one reason for all nine.
