@@ -229,4 +229,21 @@ check "fit: bad --columns, exit 2" [ "$rc" -eq 2 ]
 rc=$(run --dark)
 check "fit: --dark without --fit, exit 2" [ "$rc" -eq 2 ]
 
+# --quiet: the table alone, the same table; a failed row still exit 1.
+for study in "--exact-only --vary Rs=0:20:3" "--exact-only --vary Rs=-1:1:3" "--batch $TMP/rows.csv --reference"; do
+    rm -f "$TMP/loud.csv" "$TMP/quiet.csv"
+    # shellcheck disable=SC2086
+    rc=$(run $study --output-csv "$TMP/loud.csv")
+    # shellcheck disable=SC2086
+    quiet=$(run $study --output-csv "$TMP/quiet.csv" --quiet)
+    check "quiet $study: same exit status" [ "$rc" -eq "$quiet" ]
+    check "quiet $study: nothing on standard output" [ ! -s "$TMP/out" ]
+    check "quiet $study: the same table" cmp -s "$TMP/loud.csv" "$TMP/quiet.csv"
+done
+rc=$(run --vary S=0.5:1:2 --quiet)
+check "quiet without a table: exit 2" [ "$rc" -eq 2 ]
+check "quiet without a table: nothing written" [ ! -s "$TMP/out" ]
+rc=$(run --vary S=0.5:1:2 --output-csv "$TMP/q.csv" --quiet --json)
+check "quiet with --json: exit 2" [ "$rc" -eq 2 ]
+
 finish batch
