@@ -47,11 +47,16 @@ printf 'V,I\n0,1\n0.1,1\n' >few.csv
 
 mkdir -p "$TMP/got"
 # case NAME ARGS...: runs in $TMP/in (standard input from $STDIN, default
-# nothing); a table written to table.csv is part of the recording.
+# nothing; the locale $LOCALE, default the test's); a table written to
+# table.csv is part of the recording.
 case_() {
     name="$1"; shift
     rm -f table.csv
-    "$CLI" "$@" <"${STDIN:-/dev/null}" >"$TMP/stdout" 2>"$TMP/stderr"
+    if [ -n "${LOCALE:-}" ]; then
+        LC_ALL="$LOCALE" "$CLI" "$@" <"${STDIN:-/dev/null}" >"$TMP/stdout" 2>"$TMP/stderr"
+    else
+        "$CLI" "$@" <"${STDIN:-/dev/null}" >"$TMP/stdout" 2>"$TMP/stderr"
+    fi
     rc=$?
     {
         echo "== exit $rc"
@@ -87,6 +92,9 @@ case_ batch-conditions-reference --batch conditions.csv --reference --irradiance
 case_ vary-shard --vary S=0.5:1:3 --vary Rs=5:10:2 --reference --shard 2/2 --output-csv table.csv
 case_ batch-comma --batch comma.csv --decimal-mark , --S 0,5 --reference --output-csv table.csv
 case_ exact-batch-comma --exact-only --batch comma.csv --decimal-mark , --irradiance 900,5 --output-csv table.csv
+# The decimal comma of the user's locale (LOCPATH holds de_DE.UTF-8).
+LOCALE=de_DE.UTF-8 case_ locale-vary --vary S=0,5:1:2 --Rs 2,5 --reference --output-csv table.csv
+LOCALE=de_DE.UTF-8 case_ locale-exact-conditions --exact-only --vary Rs=0,5:2,5:2 --irradiance 800,5 --output-csv table.csv
 # Single runs, the datasheet, the fit.
 case_ single-json --json --reference --Rs 5
 case_ single-plain --reference --Jph 0
