@@ -105,6 +105,9 @@ int main(int argc, char** argv)
     // BRENVIK_BENCH_EXACT_ONLY=1: the exact-only runs alone (they take a minute or two).
     if (const char* only = std::getenv("BRENVIK_BENCH_EXACT_ONLY"); only && std::string(only) == "1")
         return measureExactOnly() ? 0 : 1;
+    // BRENVIK_BENCH_STUDIES=1: the studies against the figures' cost alone (a few minutes).
+    if (const char* only = std::getenv("BRENVIK_BENCH_STUDIES"); only && std::string(only) == "1")
+        return measureStudies() ? 0 : 1;
     for (const SweepCase& c : kCases) {
         for (const auto& [solver, tag] : {std::pair{SolverKind::Plain, "plain"}, std::pair{SolverKind::Fast, "fast"}}) {
             benchmark::RegisterBenchmark((std::string("sweep/") + c.name + "/" + tag).c_str(), sweep, c.p, solver)
@@ -138,5 +141,7 @@ int main(int argc, char** argv)
     if (e > 0 && startup > 0)
         std::printf("1 050 925 exponentials: %.3f ms; plain start-up sweep / exponentials: %.2f\n", e,
                     startup / e);
-    return compareProcesses(21) && measureBatch() && measureHostileInputs() && measureExactOnly() ? 0 : 1;
+    return compareProcesses(21) && measureBatch() && measureHostileInputs() && measureExactOnly() && measureStudies()
+               ? 0
+               : 1;
 }

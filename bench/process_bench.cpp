@@ -13,6 +13,16 @@
 #include <unistd.h>
 #include <vector>
 #include <cmath>
+#include <ctime>
+#include <optional>
+
+#include "command/pressrecord.h"
+#include "core/conditions.h"
+#include "core/fields.h"
+#include "core/reference.h"
+#include "plot/nullcanvas.h"
+#include "text/ranges.h"
+#include "text/rowcolumns.h"
 
 extern char** environ;
 
@@ -250,5 +260,224 @@ bool measureExactOnly()
                 "  (target <= 30 s)\n",
                 largeWall, 1000000 / largeWall, large.cpuMs / 1000, large.cpuMs / 1000, large.peakKiB / 1024);
     std::printf("peak memory, 1000000 vs 100000 cells: ratio %.3f\n", large.peakKiB / small.peakKiB);
+    return true;
+}
+
+namespace {
+
+// CPU seconds of this process so far.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The --vary ranges of a study, as the program reads them.
+std::vector<brenvik::VarySpec> studyRanges(const std::vector<std::string>& specs)
+{
+    std::vector<brenvik::VarySpec> ranges;
+    for (const std::string& s : specs) ranges.push_back(brenvik::parseVarySpec(s, '.').value());
+    return ranges;
+}
+
+// Calls `cell(parameters, row)` for every row of the study, the last range
+// varying fastest, the other fields at their start-up values.
+template <typename Visit>
+void forEachCell(const std::vector<brenvik::VarySpec>& ranges, long rows, Visit visit)
+{
+    for (long row = 0; row < rows; ++row) {
+        brenvik::CellParameters p{0.5, 1e-13, 10e-3, 10, 50e3, 1, 300};
+        double G = brenvik::kReferenceIrradiance;
+        std::optional<double> Tc;
+        long rest = row;
+        for (std::size_t k = ranges.size(); k-- > 0;) {
+            const brenvik::ParameterRange& r = ranges[k].range;
+            const double v = r.at(rest % r.count);
+            rest /= r.count;
+            if (ranges[k].field == brenvik::kRowIrradiance)
+                G = v;
+            else if (ranges[k].field == brenvik::kRowTemperature)
+                Tc = v;
+            else
+                p.*brenvik::kParameterFields[static_cast<std::size_t>(ranges[k].field)].member = v;
+        }
+        visit(p, G, Tc);
+    }
+}
+
+// CPU seconds a cell of the exact figures takes in this process (one
+// thread), over the study's cells; with conditions, the translation too.
+double figuresCpuPerCell(const std::vector<std::string>& specs, long rows, bool conditions)
+{
+    const auto ranges = studyRanges(specs);
+    double sum = 0;  // kept, so that nothing is left out
+    const double start = processCpuSeconds();
+    forEachCell(ranges, rows, [&](const brenvik::CellParameters& p, double G, std::optional<double> Tc) {
+        brenvik::ReferenceFigures f;
+        if (conditions) {
+            brenvik::Conditions c;
+            c.G = G;
+            c.Tc = Tc;
+            const auto op = brenvik::operatingCell(p, c);
+            if (op) f = brenvik::operatingFigures(*op);
+        } else {
+            f = brenvik::referenceFigures(p);
+        }
+        if (f.Voc) sum += *f.Voc;
+    });
+    const double cpu = processCpuSeconds() - start;
+    if (sum == 0.5) std::printf("(unlikely sum)\n");
+    return cpu / static_cast<double>(rows);
+}
+
+// CPU seconds a legacy press of the file's first `rows` rows takes in this
+// process (one thread).
+double pressCpuPerRow(const std::string& path, long rows)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);  // S,Jo,Jph,Rs,Rsh,n,T
+    std::vector<brenvik::FieldTexts> cells;
+    while (static_cast<long>(cells.size()) < rows && std::getline(in, line)) {
+        brenvik::FieldTexts t;
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            const std::size_t comma = line.find(',', from);
+            t[k] = line.substr(from, comma - from);
+            from = comma + 1;
+        }
+        cells.push_back(t);
+    }
+    int completed = 0;
+    const double start = processCpuSeconds();
+    for (const brenvik::FieldTexts& t : cells) {
+        brenvik::NullCanvas canvas;
+        completed += brenvik::recordPress(t, '.', canvas).completed ? 1 : 0;
+    }
+    const double cpu = processCpuSeconds() - start;
+    if (completed < 0) std::printf("(unlikely count)\n");
+    return cpu / static_cast<double>(cells.size());
+}
+
+struct ProcessRun {
+    double cpuPerRow = 0;  // seconds
+    double rowsPerSecond = 0;
+    double cores = 0;  // CPU over wall time
+    double peakMiB = 0;
+};
+
+bool runStudy(std::vector<std::string> args, long rows, ProcessRun& run)
+{
+    Cost c{};
+    double wall = 0;
+    if (!runOnce(args, c, &wall)) return false;
+    run.cpuPerRow = c.cpuMs / 1e3 / static_cast<double>(rows);
+    run.rowsPerSecond = static_cast<double>(rows) / wall;
+    run.cores = c.cpuMs / 1e3 / wall;
+    run.peakMiB = c.peakKiB / 1024;
+    return true;
+}
+
+}  // namespace
+
+bool measureStudies()
+{
+    std::printf("\nstudies against the figures' own cost (brenvik-cli --exact-only, all cores; medians of 3):\n");
+    // The four-field study of realistic cells; 10^6 rows, and 10^5 (its first
+    // tenth: the last range with one value) for the memory.
+    const std::vector<std::string> grid = {"Jo=1e-15:1e-8:100:log", "Rs=0:50:100", "Rsh=50:1e6:10:log", "n=1:2:10"};
+    const long million = 1000000;
+    std::vector<std::string> study = {BRENVIK_CLI_PATH, "--exact-only"};
+    for (const std::string& g : grid) {
+        study.push_back("--vary");
+        study.push_back(g);
+    }
+    const std::string table = "/tmp/brenvik-bench-study.csv";
+    struct Kind {
+        const char* name;
+        std::vector<std::string> extra;
+        const char* target;
+        std::vector<ProcessRun> runs;
+    } kinds[] = {
+        {"the table alone (--output-csv --quiet)", {"--output-csv", table, "--quiet"}, "<= 4 us, <= 2.5 x", {}},
+        {"JSON lines alone", {}, "<= 6 us", {}},
+        {"JSON lines and the table", {"--output-csv", table}, "", {}},
+    };
+    std::vector<double> figures;
+    // Interleaved: the in-process figures, then each kind of output.
+    for (int round = 0; round < 3; ++round) {
+        figures.push_back(figuresCpuPerCell(grid, million, false));
+        for (Kind& k : kinds) {
+            std::vector<std::string> args = study;
+            args.insert(args.end(), k.extra.begin(), k.extra.end());
+            ProcessRun r;
+            if (!runStudy(args, million, r)) return false;
+            k.runs.push_back(r);
+        }
+    }
+    const double f = median(figures);
+    std::printf("figures in process: %.2f us a cell (one thread)\n", f * 1e6);
+    std::printf("%-40s %10s %10s %12s %7s %9s\n", "1 000 000 rows", "us/row", "x figures", "rows/s", "cores",
+                "peak MiB");
+    for (const Kind& k : kinds) {
+        std::vector<double> cpu, rate, cores, peak;
+        for (const ProcessRun& r : k.runs) {
+            cpu.push_back(r.cpuPerRow);
+            rate.push_back(r.rowsPerSecond);
+            cores.push_back(r.cores);
+            peak.push_back(r.peakMiB);
+        }
+        std::printf("%-40s %10.2f %10.2f %12.0f %7.2f %9.1f", k.name, median(cpu) * 1e6, median(cpu) / f,
+                    median(rate), median(cores), median(peak));
+        if (*k.target) std::printf("  (target %s)", k.target);
+        std::printf("\n");
+    }
+    // Memory: 10^5 against 10^6 rows, the table alone and JSON lines alone.
+    for (const bool quiet : {true, false}) {
+        std::vector<std::string> small = study, large = study;
+        small.back() = "n=1:2:1";
+        if (quiet)
+            for (auto* a : {&small, &large}) a->insert(a->end(), {"--output-csv", table, "--quiet"});
+        ProcessRun s, l;
+        if (!runStudy(small, million / 10, s) || !runStudy(large, million, l)) return false;
+        std::printf("peak memory, %s, 10^5 vs 10^6 rows: %.1f vs %.1f MiB (ratio %.3f)\n",
+                    quiet ? "the table alone" : "JSON lines", s.peakMiB, l.peakMiB, l.peakMiB / s.peakMiB);
+    }
+
+    // A conditions study: every row at its own G and Tc (10^5 rows).
+    const std::vector<std::string> conditions = {"irradiance=100:1000:100", "cell-temperature=250:350:100",
+                                                 "Rs=0:50:10"};
+    std::vector<std::string> cstudy = {BRENVIK_CLI_PATH, "--exact-only"};
+    for (const std::string& g : conditions) {
+        cstudy.push_back("--vary");
+        cstudy.push_back(g);
+    }
+    const long hundredThousand = 100000;
+    std::vector<double> cfig, ctable, cjson;
+    for (int round = 0; round < 3; ++round) {
+        cfig.push_back(figuresCpuPerCell(conditions, hundredThousand, true));
+        std::vector<std::string> quiet = cstudy;
+        quiet.insert(quiet.end(), {"--output-csv", table, "--quiet"});
+        ProcessRun t, j;
+        if (!runStudy(quiet, hundredThousand, t) || !runStudy(cstudy, hundredThousand, j)) return false;
+        ctable.push_back(t.cpuPerRow);
+        cjson.push_back(j.cpuPerRow);
+    }
+    std::printf("conditions study, 100 000 rows: translation + figures in process %.2f us a cell; "
+                "the table alone %.2f us a row (%.2f x), JSON lines %.2f us (%.2f x)\n",
+                median(cfig) * 1e6, median(ctable) * 1e6, median(ctable) / median(cfig), median(cjson) * 1e6,
+                median(cjson) / median(cfig));
+
+    // A legacy batch: 10 000 realistic rows, JSON lines, against the same
+    // rows' presses in process (its first 1000).
+    const std::string cells = writeBatch(10000, false);
+    const double press = pressCpuPerRow(cells, 1000);
+    ProcessRun legacy;
+    if (!runStudy({BRENVIK_CLI_PATH, "--batch", cells}, 10000, legacy)) return false;
+    std::printf("legacy batch, 10 000 realistic rows: %.2f s wall, %.0f rows/s, %.2f cores, %.0f us a row "
+                "against %.0f us a press in process (%.3f x)  (target <= 8 s)\n",
+                10000 / legacy.rowsPerSecond, legacy.rowsPerSecond, legacy.cores, legacy.cpuPerRow * 1e6,
+                press * 1e6, legacy.cpuPerRow / press);
     return true;
 }

@@ -15,3 +15,10 @@ bool measureHostileInputs();
 // legacy batch of the same file (CPU), and rows per second and peak memory
 // of a --vary study of 1 000 000 cells over four fields against 100 000.
 bool measureExactOnly();
+
+// Studies at the speed of the figures: rows per second and CPU per row of
+// exact-only studies (the table alone, JSON lines alone, both), a
+// conditions study and a legacy batch, each against the in-process cost of
+// the same cells' figures (or presses) measured in the same run; peak
+// memory of 10^5 against 10^6 rows.
+bool measureStudies();

@@ -30,6 +30,7 @@ constexpr OptionSyntax kOptions[] = {
     {"fit", Arity::Value},          {"help", Arity::Flag},   {"version", Arity::Flag},
     {"dark", Arity::Flag},          {"columns", Arity::Value},
     {"from-datasheet", Arity::Flag}, {"exact-only", Arity::Flag}, {"shard", Arity::Value},
+    {"quiet", Arity::Flag},
 };
 
 // Whether two paths name one file, also before either exists ("a.csv" and
@@ -126,7 +127,8 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
         static const std::pair<const char*, bool Options::*> flags[] = {
             {"json", &Options::json}, {"reference", &Options::reference}, {"plain-scan", &Options::plainScan},
             {"help", &Options::help}, {"version", &Options::version}, {"dark", &Options::dark},
-            {"from-datasheet", &Options::fromDatasheet}, {"exact-only", &Options::exactOnly}};
+            {"from-datasheet", &Options::fromDatasheet}, {"exact-only", &Options::exactOnly},
+            {"quiet", &Options::quiet}};
         static const std::pair<const char*, std::optional<std::string> Options::*> files[] = {
             {"curve", &Options::curve}, {"plot", &Options::plot}, {"batch", &Options::batch},
             {"output-csv", &Options::outputCsv}, {"fit", &Options::fit}, {"columns", &Options::columns}};
@@ -169,6 +171,10 @@ std::optional<UsageError> conflict(const Options& o)
     if ((o.dark || o.columns) && !o.fit) return UsageError{"--dark and --columns need --fit"};
     if (o.outputCsv && !rows) return UsageError{"--output-csv needs --batch or --vary"};
     if (o.shard && !rows) return UsageError{"--shard needs --batch or --vary"};
+    // Without the table a quiet run would write nothing at all; --json asks
+    // for the very lines --quiet leaves out.
+    if (o.quiet && !o.outputCsv) return UsageError{"--quiet needs --output-csv (and --batch or --vary)"};
+    if (o.quiet && o.json) return UsageError{"--quiet and --json cannot be combined"};
     if (o.exactOnly && (o.curve || o.plot || o.plainScan || o.fit || o.fromDatasheet))
         return UsageError{"--exact-only skips the legacy press: --curve, --plot, --plain-scan, --fit and "
                           "--from-datasheet do not apply"};
@@ -256,6 +262,8 @@ Options:
                       evenly or logarithmically spaced; repeat for all
                       combinations.
   --output-csv FILE   With --batch or --vary: also write a flat CSV table.
+  --quiet             With --output-csv: write only the table, no JSON Lines
+                      on standard output.
   --exact-only        Skip the legacy press: only the exact figures of each cell
                       ("reference"; with conditions those at the conditions).
                       The exit status is 1 when a cell has none.

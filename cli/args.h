@@ -37,6 +37,7 @@ struct Options {
     std::optional<std::string> batch;      // CSV of field texts, one press per row
     std::vector<std::string> vary;         // NAME=FROM:TO:COUNT[:log], in order given
     std::optional<std::string> outputCsv;  // flat table of a batch
+    bool quiet = false;                    // the table only: no JSON lines on standard output
     std::optional<std::string> fit;        // measured curve to fit
     bool dark = false;                     // --fit: a dark curve (Jph = 0)
     std::optional<std::string> columns;    // --fit: "V,I", the columns to read

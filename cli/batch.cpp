@@ -1,14 +1,18 @@
 #include "cli/batch.h"
 
-#include <QJsonDocument>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <sched.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -18,6 +22,7 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
+#include "cli/rowwriter.h"
 #include "cli/text.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
@@ -92,12 +97,14 @@ private:
 };
 
 // All combinations of the --vary ranges, the last varying fastest; row k's
-// values are computed from k alone, so memory stays flat at any count.
+// values are computed from k alone, so memory stays flat at any count.  A
+// range's text is made again only when its value changes (the slower
+// ranges' once per many rows).
 class VaryRows : public RowSource {
 public:
     VaryRows(std::vector<VarySpec> ranges, const FieldTexts& defaults, char mark, long total, Shard shard)
-        : RowSource(shard), ranges_(std::move(ranges)), defaults_(rowWithFields(defaults)), mark_(mark), total_(total),
-          next_(first())
+        : RowSource(shard), ranges_(std::move(ranges)), texts_(rowWithFields(defaults)), made_(ranges_.size(), -1),
+          mark_(mark), total_(total), next_(first())
     {
     }
     long total() const override { return total_; }
@@ -106,19 +113,24 @@ public:
         if (next_ >= total_) return false;
         row.index = next_;
         next_ = after(next_, total_);
-        row.texts = defaults_;
         long rest = row.index;
         for (std::size_t k = ranges_.size(); k-- > 0;) {
             const ParameterRange& r = ranges_[k].range;
-            row.texts[static_cast<std::size_t>(ranges_[k].field)] = fieldTextFor(r.at(rest % r.count), mark_);
+            const long at = rest % r.count;
+            if (at != made_[k]) {
+                made_[k] = at;
+                texts_[static_cast<std::size_t>(ranges_[k].field)] = fieldTextFor(r.at(at), mark_);
+            }
             rest /= r.count;
         }
+        row.texts = texts_;
         return true;
     }
 
 private:
     std::vector<VarySpec> ranges_;
-    RowTexts defaults_;
+    RowTexts texts_;          // the last row's
+    std::vector<long> made_;  // the value index each range's text is of
     char mark_;
     long total_;
     long next_;
@@ -138,35 +150,25 @@ std::string csvHeader(bool reference, bool conditions)
     return h + '\n';
 }
 
-std::string csvLine(long row, const PressOutcome& o, bool reference, const ConditionsOutcome* conditions)
-{
-    std::string line = std::to_string(row);
-    for (const std::string& t : o.press.fieldTexts) line += ',' + csvCell(fromBytes(t).toStdString());
-    for (int i = 0; i < kFieldCount; ++i)
-        line += ',' + (o.press.completed ? csvCell(o.press.resultTexts[i]) : std::string());
-    if (o.press.completed) {
-        for (const double v : figureValues(o.press.figures)) line += ',' + (std::isfinite(v) ? fieldTextFor(v, '.') : "");
-    } else {
-        line += std::string(kFieldCount, ',');
-    }
-    line += ',' + o.errorKind() + ',' + csvCell(fromBytes(o.errorText()).toStdString());
-    if (reference && !conditions) line += referenceCsvCells(o);
-    if (conditions) line += conditionsCsvCells(*conditions);
-    return line + '\n';
-}
-
 // Whether a row's exponential overflowed (its line goes to stderr).
 struct OverflowSeen : MathErrorReporter {
     bool seen = false;
     void reportMathError(const MathErrorRecord&) override { seen = true; }
 };
 
+// A row's lines; the buffers are reused from chunk to chunk.
 struct RowResult {
     long number = 0;  // 1-based, as printed
     std::string json;
     std::string csv;
     bool failed = false;
     bool overflowed = false;
+};
+
+// The outputs asked for: JSON lines unless --quiet, the table with --output-csv.
+struct Wanted {
+    bool json = true;
+    bool table = false;
 };
 
 class Progress {
@@ -193,7 +195,8 @@ private:
 };
 
 // One row: the press and, when asked, the cell at the row's conditions.
-RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, bool table)
+void pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, Wanted wanted,
+              RowResult& r)
 {
     NullCanvas canvas;
     OverflowSeen reporter;
@@ -202,31 +205,30 @@ RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& co
     std::optional<ConditionsOutcome> translated;
     if (conditions.active)
         translated = translatePress(conditions, outcome, mark, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
-    RowResult r;
     r.number = row.index + 1;
-    QJsonObject json = pressJson(outcome, o.reference && !translated);
-    if (translated) addConditionsJson(json, *translated);
-    json["row"] = static_cast<double>(r.number);
-    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-    if (table) r.csv = csvLine(r.number, outcome, o.reference, translated ? &*translated : nullptr);
+    r.json.clear();
+    r.csv.clear();
+    writePressRow({wanted.json ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome, o.reference,
+                  translated ? &*translated : nullptr);
     r.failed = outcome.failed() || (translated && translated->failed());
     r.overflowed = reporter.seen;
-    return r;
 }
 
 // --exact-only: the row's exact figures without its press.
-RowResult exactRow(const Row& row, const ConditionsRequest& conditions, char mark, bool table)
+void exactRow(const Row& row, const ConditionsRequest& conditions, char mark, Wanted wanted, RowResult& r)
 {
+    // The seven texts copied into buffers this thread keeps (an exact-only
+    // row is cheap enough for the allocations to show).
+    thread_local FieldTexts fields;
+    for (int i = 0; i < kFieldCount; ++i) fields[i] = row.texts[i];
     const ExactOutcome outcome =
-        runExact(rowFields(row.texts), mark, conditions, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
-    RowResult r;
+        runExact(fields, mark, conditions, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
     r.number = row.index + 1;
-    QJsonObject json = exactJson(outcome);
-    json["row"] = static_cast<double>(r.number);
-    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-    if (table) r.csv = exactCsvLine(r.number, outcome);
+    r.json.clear();
+    r.csv.clear();
+    writeExactRow({wanted.json ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome);
     r.failed = outcome.failed();
-    return r;
+    r.overflowed = false;
 }
 
 // Rows pressed at once, on all cores: enough to keep them busy, few enough
@@ -238,22 +240,93 @@ RowResult exactRow(const Row& row, const ConditionsRequest& conditions, char mar
 constexpr std::size_t kChunkRows = 64;
 constexpr std::size_t kExactChunkRows = 2048;
 
-// Presses `chunk` on all cores into `results` (same order); each worker
+// The processors this process may run on (its affinity: a container or
+// taskset gives fewer than the machine has), at least 1.
+unsigned processorCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Threads started once for the whole batch: each chunk's job runs on all of
+// them and on the calling thread.  Starting threads for every chunk cost
+// more than an exact-only chunk's lines.
+class Workers {
+public:
+    explicit Workers(unsigned threads)
+    {
+        for (unsigned t = 1; t < threads; ++t) pool_.emplace_back([this] { serve(); });
+    }
+    ~Workers()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            ++generation_;
+        }
+        wake_.notify_all();
+        for (std::thread& t : pool_) t.join();
+    }
+    // Runs `job` on every thread; returns when all have finished it.
+    void run(const std::function<void()>& job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            busy_ = pool_.size();
+            ++generation_;
+        }
+        wake_.notify_all();
+        job();
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+    }
+
+private:
+    void serve()
+    {
+        std::uint64_t seen = 0;
+        for (;;) {
+            const std::function<void()>* job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return generation_ != seen; });
+                seen = generation_;
+                if (stop_) return;
+                job = job_;
+            }
+            (*job)();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> pool_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void()>* job_ = nullptr;
+    std::size_t busy_ = 0;
+    std::uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
+// Presses `chunk` on all cores into `results` (same order); each thread
 // takes the next row not yet taken, each result goes to its row's place.
-void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o,
-                const ConditionsRequest& conditions, char mark, bool table)
+void pressChunk(Workers& workers, const std::vector<Row>& chunk, std::size_t count, std::vector<RowResult>& results,
+                const Options& o, const ConditionsRequest& conditions, char mark, Wanted wanted)
 {
     std::atomic<std::size_t> nextRow{0};
-    const auto work = [&] {
-        for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
-            results[i] = o.exactOnly ? exactRow(chunk[i], conditions, mark, table)
-                                     : pressRow(chunk[i], o, conditions, mark, table);
+    const std::function<void()> work = [&] {
+        for (std::size_t i; (i = nextRow.fetch_add(1)) < count;) {
+            if (o.exactOnly)
+                exactRow(chunk[i], conditions, mark, wanted, results[i]);
+            else
+                pressRow(chunk[i], o, conditions, mark, wanted, results[i]);
+        }
     };
-    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < workers && t < chunk.size(); ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
+    workers.run(work);
 }
 
 // The --output-csv table while the batch runs.
@@ -271,23 +344,33 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
                bool& anyFailed)
 {
     const std::size_t chunkRows = o.exactOnly ? kExactChunkRows : kChunkRows;
-    std::vector<Row> chunk;
+    const Wanted wanted{!o.quiet, table != nullptr};
+    // The first `count` rows are the chunk's; rows and results are reused,
+    // their texts' buffers too.
+    std::vector<Row> chunk(chunkRows);
     std::vector<RowResult> results(chunkRows);
+    // A chunk's lines, written with one call each.
+    std::string lines, tableRows;
     Progress progress(rows.count());
+    Workers workers(static_cast<unsigned>(std::min<long>(processorCount(), std::max(1L, rows.count()))));
     long done = 0;
     for (;;) {
-        chunk.clear();
-        for (Row row; chunk.size() < chunkRows && rows.next(row);) chunk.push_back(std::move(row));
-        if (chunk.empty()) break;
-        pressChunk(chunk, results, o, conditions, mark, table != nullptr);
-        for (std::size_t i = 0; i < chunk.size(); ++i) {
+        std::size_t count = 0;
+        while (count < chunkRows && rows.next(chunk[count])) ++count;
+        if (count == 0) break;
+        pressChunk(workers, chunk, count, results, o, conditions, mark, wanted);
+        lines.clear();
+        tableRows.clear();
+        for (std::size_t i = 0; i < count; ++i) {
             const RowResult& r = results[i];
             if (r.overflowed) std::cerr << "row " << r.number << ": exp: OVERFLOW error\n";
-            std::cout << r.json;
-            if (table) table->out << r.csv;
+            lines += r.json;
+            tableRows += r.csv;
             anyFailed = anyFailed || r.failed;
         }
-        done += static_cast<long>(chunk.size());
+        std::cout.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        if (table) table->out.write(tableRows.data(), static_cast<std::streamsize>(tableRows.size()));
+        done += static_cast<long>(count);
         progress.update(done);
         if (!std::cout.flush()) {
             std::cerr << "brenvik-cli: cannot write the standard output; stopped after row " << done << std::endl;

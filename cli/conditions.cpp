@@ -28,10 +28,6 @@ constexpr auto kDatasheetOptions = [] {
 }();
 constexpr const auto& kConditionOptions = kConditionEntries;
 
-constexpr const char* kConditionsErrorKind = "EConditionsError";
-// Why a dark cell's translated Rsh is given as infinite (JSON) or blank (table).
-constexpr const char* kDarkShuntNote = "infinite: a dark cell (G = 0) has no shunt current to scale";
-
 bool given(const Options& o, std::string_view name) { return o.numbers.find(name) != o.numbers.end(); }
 
 std::optional<std::string> datasheetCombination(const Options& o)
@@ -188,15 +184,8 @@ std::string conditionsCsvHeader()
     return h + ",cond_error,cond_notes";
 }
 
-std::string conditionsCsvCells(const ConditionsOutcome& o)
+std::string conditionsNotesText(const ConditionsOutcome& o)
 {
-    auto number = [](std::optional<double> v) { return v && std::isfinite(*v) ? fieldTextFor(*v, '.') : std::string(); };
-    const Conditions& c = o.conditions;
-    std::string line = ',' + number(c.G) + ',' + number(c.Tc) + ',' + std::to_string(c.cells);
-    for (const int i : kCellParameterFields)
-        line += ',' + (o.cell ? number(o.cell->cell.*kParameterFields[i].member) : std::string());
-    for (const ReferenceFigureInfo& info : kReferenceFigureInfo) line += ',' + number(*o.figures.byName(info.name));
-    // Why a cell above is blank, and what is implausible, as the JSON says it.
     std::string notes;
     auto add = [&notes](const std::string& note) {
         if (note.empty()) return;
@@ -206,7 +195,7 @@ std::string conditionsCsvCells(const ConditionsOutcome& o)
     if (o.cell && o.cell->dark()) add(std::string("Rsh: ") + kDarkShuntNote);
     if (o.cell) add(referenceNotesText(o.figures));
     for (const std::string& w : o.warnings) add(w);
-    return line + ',' + csvCell(fromBytes(o.error).toStdString()) + ',' + csvCell(fromBytes(notes).toStdString());
+    return notes;
 }
 
 }  // namespace brenvik::cli

@@ -40,6 +40,11 @@ UsageError entryUsageError(const EntryWhy& why);
 // A row's own G and Tc texts (--batch columns, --vary names, laid out in
 // text/rowcolumns.h) each turn translation on.
 
+// The kind of a row's conditions that cannot be met.
+inline constexpr const char* kConditionsErrorKind = "EConditionsError";
+// Why a dark cell's translated Rsh is given as infinite (JSON) or blank (table).
+inline constexpr const char* kDarkShuntNote = "infinite: a dark cell (G = 0) has no shunt current to scale";
+
 struct ConditionsOutcome {
     Conditions conditions;              // as used (Tc filled in)
     std::optional<OperatingCell> cell;  // the translated cell
@@ -64,8 +69,10 @@ void printConditionsPlain(std::ostream& out, const ConditionsOutcome& outcome, c
 
 // A batch table's columns of the conditions: ",G,Tc,cells,cond_Jo,...,
 // cond_n,ref_Voc,...,ref_Rsc,cond_error,cond_notes" (why a cell is blank, and
-// what is implausible), and one row's cells.
+// what is implausible; a row's cells: cli/rowwriter.h).
 std::string conditionsCsvHeader();
-std::string conditionsCsvCells(const ConditionsOutcome& outcome);
+// The cond_notes cell: why a cell of the row is blank (a dark cell's Rsh, a
+// missing figure) and the warnings, as the JSON says them.
+std::string conditionsNotesText(const ConditionsOutcome& outcome);
 
 }  // namespace brenvik::cli

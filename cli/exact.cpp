@@ -89,16 +89,4 @@ std::string exactCsvHeader(bool conditions)
     return h + '\n';
 }
 
-std::string exactCsvLine(long row, const ExactOutcome& o)
-{
-    std::string line = std::to_string(row);
-    for (const std::string& t : o.texts) line += ',' + csvCell(fromBytes(t).toStdString());
-    line += ',' + o.errorKind + ',' + csvCell(fromBytes(o.errorText).toStdString());
-    if (o.conditions)
-        line += conditionsCsvCells(*o.conditions);
-    else
-        line += referenceCsvCells(o.figures ? &*o.figures : nullptr);
-    return line + '\n';
-}
-
 }  // namespace brenvik::cli

@@ -43,9 +43,9 @@ QJsonObject exactJson(const ExactOutcome& outcome);
 // The plain output: the exact figures' block (and the conditions' block).
 void printExactPlain(std::ostream& out, const ExactOutcome& outcome, char decimalMark);
 
-// The batch table: "row,S,...,T,error_kind,error_message" and the reference
-// columns (",ref_Voc,...,ref_notes", or the conditions' columns).
+// The batch table's header: "row,S,...,T,error_kind,error_message" and the
+// reference columns (",ref_Voc,...,ref_notes", or the conditions' columns);
+// its rows: cli/rowwriter.h.
 std::string exactCsvHeader(bool conditions);
-std::string exactCsvLine(long row, const ExactOutcome& outcome);
 
 }  // namespace brenvik::cli

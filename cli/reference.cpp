@@ -80,14 +80,6 @@ std::string referenceCsvHeader()
     return h + ",ref_notes";
 }
 
-std::string referenceCsvCells(const PressOutcome& o)
-{
-    const auto cell = o.press.parameters();
-    if (!cell) return referenceCsvCells(nullptr);
-    const ReferenceFigures rf = referenceFigures(*cell);
-    return referenceCsvCells(&rf);
-}
-
 std::string referenceNotesText(const ReferenceFigures& rf)
 {
     std::string notes;
@@ -100,24 +92,6 @@ std::string referenceNotesText(const ReferenceFigures& rf)
         notes += rf.invalid.empty() ? std::string(name) + ": " + missingText(rf, i) : missingText(rf, i);
     }
     return notes;
-}
-
-std::string referenceCsvCells(const ReferenceFigures* figures)
-{
-    std::string cells, notes;
-    if (!figures) {
-        cells.append(kReferenceFigureInfo.size(), ',');
-        notes = "the seven fields could not all be read";
-    } else {
-        const ReferenceFigures& rf = *figures;
-        for (const ReferenceFigureInfo& info : kReferenceFigureInfo) {
-            cells += ',';
-            const std::optional<double>* v = rf.byName(info.name);
-            if (v && *v && std::isfinite(**v)) cells += fieldTextFor(**v, '.');
-        }
-        notes = referenceNotesText(rf);
-    }
-    return cells + ',' + csvCell(notes);
 }
 
 CurveColumn referenceColumn(const PressRecord& press)

@@ -25,11 +25,9 @@ void printReferenceFigures(std::ostream& out, const ReferenceFigures& figures, c
 // Why each missing figure is missing, "Vmp: ...; Imp: ..." (empty: none missing).
 std::string referenceNotesText(const ReferenceFigures& figures);
 
-// The batch table's reference columns: ",ref_Voc,..." and one row's cells.
+// The batch table's reference columns: ",ref_Voc,...,ref_notes" (a row's
+// cells: cli/rowwriter.h).
 std::string referenceCsvHeader();
-std::string referenceCsvCells(const PressOutcome& outcome);
-// The same for figures computed already (nullptr: the cell's fields could not all be read).
-std::string referenceCsvCells(const ReferenceFigures* figures);
 
 // The curve file's third column, "Jref": the exact current of the press's
 // cell at each voltage of the sweep, or an empty cell where the cell's

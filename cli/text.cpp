@@ -91,6 +91,23 @@ QString fromBytes(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+std::string_view utf8Text(std::string_view s, std::string& scratch)
+{
+    bool kept = s.substr(0, 3) != "\xEF\xBB\xBF";
+    for (std::size_t i = 0; kept && i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;  // ASCII, most texts' every byte
+            continue;
+        }
+        const std::size_t len = utf8Length(s, i);
+        kept = len != 0;
+        i += len;
+    }
+    if (kept) return s;
+    scratch = fromBytes(s).toStdString();
+    return scratch;
+}
+
 QJsonValue jsonNumber(double v)
 {
     if (!std::isfinite(v)) return QJsonValue(QJsonValue::Null);

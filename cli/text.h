@@ -24,6 +24,12 @@ std::string echoText(std::string_view bytes);
 // of a UTF-8 sequence becomes U+FFFD.
 QString fromBytes(std::string_view bytes);
 
+// fromBytes's text as UTF-8 bytes without the round trip through the
+// toolkit where it changes nothing: `bytes` themselves when they are
+// well-formed UTF-8 not starting with a byte-order mark (which the
+// toolkit's conversion drops), else the conversion's bytes in `scratch`.
+std::string_view utf8Text(std::string_view bytes, std::string& scratch);
+
 // A finite number as JSON; null for an infinity or NaN (JSON has neither).
 QJsonValue jsonNumber(double v);
 

@@ -229,4 +229,31 @@ check "fit: bad --columns, exit 2" [ "$rc" -eq 2 ]
 rc=$(run --dark)
 check "fit: --dark without --fit, exit 2" [ "$rc" -eq 2 ]
 
+# Rows over several chunks, the last one partial (2048 exact-only rows a
+# chunk, 64 presses): each row once, in order, in both outputs.
+for study in "--exact-only --vary Rs=0:50:4100" "--vary Rs=0:50:130"; do
+    n=${study##*:}
+    # shellcheck disable=SC2086
+    rc=$(run $study --output-csv "$TMP/chunks.csv")
+    check "chunks $study: rows 1 to $n in order" sh -c "jq -s -e '[.[].row] == [range(1; $n + 1)]' '$TMP/out'"
+    check "chunks $study: the table's rows 1 to $n" sh -c "tail -n +2 '$TMP/chunks.csv' | cut -d, -f1 | awk '\$1 != NR { exit 1 } END { exit NR != $n }'"
+done
+
+# --quiet: the table alone, the same table; a failed row still exit 1.
+for study in "--exact-only --vary Rs=0:20:3" "--exact-only --vary Rs=-1:1:3" "--batch $TMP/rows.csv --reference"; do
+    rm -f "$TMP/loud.csv" "$TMP/quiet.csv"
+    # shellcheck disable=SC2086
+    rc=$(run $study --output-csv "$TMP/loud.csv")
+    # shellcheck disable=SC2086
+    quiet=$(run $study --output-csv "$TMP/quiet.csv" --quiet)
+    check "quiet $study: same exit status" [ "$rc" -eq "$quiet" ]
+    check "quiet $study: nothing on standard output" [ ! -s "$TMP/out" ]
+    check "quiet $study: the same table" cmp -s "$TMP/loud.csv" "$TMP/quiet.csv"
+done
+rc=$(run --vary S=0.5:1:2 --quiet)
+check "quiet without a table: exit 2" [ "$rc" -eq 2 ]
+check "quiet without a table: nothing written" [ ! -s "$TMP/out" ]
+rc=$(run --vary S=0.5:1:2 --output-csv "$TMP/q.csv" --quiet --json)
+check "quiet with --json: exit 2" [ "$rc" -eq 2 ]
+
 finish batch

@@ -83,13 +83,23 @@ bool CsvReader::next(std::vector<std::string>& cells)
 
 std::string csvCell(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+    std::string cell;
+    appendCsvCell(cell, text);
+    return cell;
+}
+
+void appendCsvCell(std::string& out, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(text);
+        return;
     }
-    return quoted + '"';
+    out += '"';
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 }  // namespace brenvik

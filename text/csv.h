@@ -51,5 +51,7 @@ private:
 // One cell as written: quoted (with doubled quotes) when it holds a comma,
 // a quote, CR or LF, else as it is.
 std::string csvCell(std::string_view text);
+// The same appended to `out` (a table written row by row into one buffer).
+void appendCsvCell(std::string& out, std::string_view text);
 
 }  // namespace brenvik

@@ -252,25 +252,34 @@ std::string formatFigure(double value, int decimals, char decimalMark)
 
 std::string fieldTextFor(double value, char decimalMark)
 {
+    std::string text;
+    appendFieldText(text, value, decimalMark);
+    return text;
+}
+
+void appendFieldText(std::string& out, double value, char decimalMark)
+{
     // std::to_chars is locale-free; its shortest form reads back under
     // round-to-nearest, but the field parser rounds through the extended
     // format, so each candidate is checked with the parser itself.
-    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
-    std::string text;
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+        return;
+    }
+    char buf[64];
+    std::size_t size = 0;
     for (int digits = 0; digits <= 17; ++digits) {
-        char buf[64];
         const auto r = digits == 0 ? std::to_chars(buf, buf + sizeof buf, value)
                                    : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
-        text.assign(buf, r.ptr);
-        for (char& c : text)
-            if (c == '.') c = decimalMark;
+        size = static_cast<std::size_t>(r.ptr - buf);
+        std::replace(buf, r.ptr, '.', decimalMark);
         try {
-            const double back = parseFieldNumber(text, decimalMark);
-            if (back == value && std::signbit(back) == std::signbit(value)) return text;
+            const double back = parseFieldNumber(std::string_view(buf, size), decimalMark);
+            if (back == value && std::signbit(back) == std::signbit(value)) break;
         } catch (const Exception&) {
         }
     }
-    return text;
+    out.append(buf, size);
 }
 
 std::string significantText(double value, int significant, char decimalMark)

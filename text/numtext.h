@@ -29,6 +29,9 @@ std::string formatFigure(double value, int decimals, char decimalMark);
 // file or a terminal, so that any number shown can be typed back.  A value
 // that is not finite gives "inf", "-inf" or "nan" (which no field reads).
 std::string fieldTextFor(double value, char decimalMark);
+// The same appended to `out` (a table's rows, written into one buffer
+// without a string per number).
+void appendFieldText(std::string& out, double value, char decimalMark);
 
 // `value` rounded to `significant` digits (1 to 17; std::to_chars's general
 // form, which parseFieldNumber reads), with `decimalMark`: what a value is
