@@ -164,7 +164,7 @@ std::optional<UsageError> conflict(const Options& o)
         if (*path && (*path)->empty()) return UsageError{std::string(name) + " needs a file name, not an empty text"};
     const bool rows = o.batch || !o.vary.empty();
     if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
-    if (auto error = checkConditionOptions(o)) return UsageError{*error};
+    if (auto error = checkConditionOptions(o)) return *error;
     if (o.fit && (rows || o.curve || o.plot))
         return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
     if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
