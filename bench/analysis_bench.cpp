@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QValueAxis>
 
-#include "app/analysis/analysismodel.h"
+#include "analysis/analysismodel.h"
 
 namespace {
 

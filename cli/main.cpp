@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "cli/args.h"
 #include "cli/batch.h"
 #include "cli/conditions.h"

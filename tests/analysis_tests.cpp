@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "plot/nullcanvas.h"
-#include "app/analysis/analysismodel.h"
+#include "analysis/analysismodel.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
 #include "core/errors.h"

@@ -42,7 +42,7 @@
 #include "app/plotmenu.h"
 #include "app/safewrite.h"
 #include "app/presslog.h"
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "support/windows_fixture.h"
 #include "text/numtext.h"
 

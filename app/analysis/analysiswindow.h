@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/analysis/analysisapi.h"
-#include "app/analysis/analysismodel.h"
+#include "analysis/analysismodel.h"
 #include "app/analysis/chartexport.h"
 #include "app/analysis/chartstyle.h"
 #include "app/analysis/chartview.h"

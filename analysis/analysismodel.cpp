@@ -1,4 +1,4 @@
-#include "app/analysis/analysismodel.h"
+#include "analysis/analysismodel.h"
 
 #include <algorithm>
 #include <charconv>
