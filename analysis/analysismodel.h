@@ -183,7 +183,7 @@ public:
     // `value`, written into `I` (V is sweepVoltages()).  Empty or the reason.
     Message sliderReason(double value, std::vector<double>& I) const;
     // The same with the reason in English ("" on success).
-    std::string sliderCurve(double value, std::vector<double>& I) const { return messageText(sliderReason(value, I)); }
+    std::string sliderReasonText(double value, std::vector<double>& I) const { return messageText(sliderReason(value, I)); }
     const std::vector<double>& sweepV() const { return sweepV_; }
 
     // --- measured curve and fit ---

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "cli/conditions.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 
 namespace brenvik::cli {
 

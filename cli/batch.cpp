@@ -18,7 +18,7 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
 #include "text/numtext.h"

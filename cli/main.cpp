@@ -23,7 +23,7 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
 #include "text/locale_mark.h"

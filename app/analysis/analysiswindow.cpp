@@ -333,7 +333,7 @@ std::vector<Series> AnalysisWindow::shownSeries() const
     if (sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
         std::vector<double> I;
         const double value = model_.sliderValue(pendingSlider_);
-        if (model_.sliderCurve(value, I).empty())
+        if (model_.sliderReasonText(value, I).empty())
             all.push_back({tr("slider: %1").arg(qs(parameterValueText(model_.familyRange().parameter, value, 4))).toStdString(),
                            model_.sweepV(), I});
     }
