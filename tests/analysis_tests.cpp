@@ -11,6 +11,7 @@
 #include "analysis/analysismodel.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
+#include "core/datasheet.h"
 #include "core/errors.h"
 #include "plot/plot.h"
 #include "support/cells.h"
