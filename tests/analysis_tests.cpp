@@ -251,6 +251,26 @@ TEST(AnalysisModel, FamilyValuesAndCurves)
     EXPECT_TRUE(m.familyCurves()[1].curve.error.empty());
 }
 
+// A family is drawn around the last press's cell, and clearing it leaves
+// no curve and no range behind.
+TEST(AnalysisModel, FamilyAroundTheLastPressAndCleared)
+{
+    AnalysisModel m;
+    m.setPress(pressOf(textsWith(4, "2000")));  // Rsh = 2000 ohm cm^2
+    ASSERT_EQ(m.baseCell().Rsh, 2000);
+    ASSERT_EQ(says(m.setFamily(3, "5", "50", "2", false, '.')), "");
+    ASSERT_EQ(m.familyCurves().size(), 2u);
+    CellParameters cell = kStartupCell;
+    cell.Rsh = 2000;
+    cell.Rs = 50;
+    EXPECT_EQ(m.familyCurves()[1].curve.I, referenceCurveOf(cell).I);
+    m.clearFamily();
+    EXPECT_TRUE(m.familyCurves().empty());
+    EXPECT_EQ(m.familyRange().count, 0);
+    EXPECT_EQ(m.familyRange().from, 0);
+    EXPECT_EQ(m.familyRange().to, 0);
+}
+
 TEST(AnalysisModel, SliderFollowsTheFamilyRange)
 {
     AnalysisModel m;

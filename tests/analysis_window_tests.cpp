@@ -443,6 +443,8 @@ TEST_F(AnalysisWindowTest, FamilyErrorsAreShownAndTheTextsStay)
         control<QCheckBox>("Logarithmic")->setChecked(c.log);
         window->drawFamily();
         EXPECT_FALSE(status().isEmpty());
+        EXPECT_TRUE(window->statusIsError());
+        EXPECT_TRUE(window->model().familyCurves().empty());
         EXPECT_EQ(control<QLineEdit>("From")->text(), c.from);
         EXPECT_EQ(control<QLineEdit>("To")->text(), c.to);
         EXPECT_EQ(control<QLineEdit>("Count")->text(), c.count);
@@ -476,6 +478,13 @@ TEST_F(AnalysisWindowTest, FamilyAndCoalescedSlider)
     window->setPowerShown(true);
     ASSERT_NE(chart()->sliderSeries(), nullptr);
     EXPECT_EQ(chart()->sliderSeries()->points(), shown);
+
+    // Cleared: no family in the model or the chart, the slider off.
+    window->clearFamily();
+    EXPECT_TRUE(window->model().familyCurves().empty());
+    EXPECT_FALSE(window->familyPanel()->sliderEnabled());
+    EXPECT_EQ(chart()->sliderSeries(), nullptr);
+    for (const QString& name : seriesNames()) EXPECT_FALSE(name.startsWith("Rs = ")) << name.toStdString();
 }
 
 TEST_F(AnalysisWindowTest, PinsFillTheTable)
