@@ -495,6 +495,13 @@ TEST_F(AnalysisWindowTest, PinsFillTheTable)
               QString::fromStdString(host.record.resultTexts[0]));
     window->removePin(0);
     EXPECT_EQ(table().rowCount(), 10);
+    // The cell chosen in the table stays chosen when the rows are made anew.
+    analysis::PinsTable* view = window->pinsTable();
+    const QModelIndex chosen = table().index(2, analysis::PinsTableModel::kNameColumn);
+    view->setCurrentIndex(chosen);
+    window->pin();
+    EXPECT_EQ(view->currentIndex(), chosen);
+    EXPECT_TRUE(view->selectionModel()->isSelected(chosen));
 
     // A failed press: legacy figures blank, its error kind shown.
     host.record.completed = false;

@@ -1,9 +1,12 @@
 #include "app/analysis/pinstable.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QToolButton>
 #include <cmath>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "app/analysis/chartstyle.h"
 #include "app/analysis/describe.h"
@@ -97,7 +100,17 @@ PinsTable::PinsTable(const AnalysisModel& model, QWidget* parent)
 
 void PinsTable::refresh()
 {
+    // The selection and the current cell stay where they were, by place, as
+    // long as their row is still there.
+    std::vector<std::pair<int, int>> selected;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) selected.emplace_back(i.row(), i.column());
+    const QModelIndex current = currentIndex();
+    const int currentRow = current.row(), currentColumn = current.column();
     table_->refresh();  // also drops the remove buttons of the rows before
+    for (const auto& [row, column] : selected)
+        if (row < table_->rowCount()) selectionModel()->select(table_->index(row, column), QItemSelectionModel::Select);
+    if (currentRow >= 0 && currentRow < table_->rowCount())
+        selectionModel()->setCurrentIndex(table_->index(currentRow, currentColumn), QItemSelectionModel::NoUpdate);
     const auto& pins = model_.pins();
     for (int r = 0; r < static_cast<int>(pins.size()); ++r) {
         const int number = pins[static_cast<std::size_t>(r)].number;
