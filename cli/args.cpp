@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "cli/conditions.h"
+#include "cli/echo.h"
 #include "cli/reverse.h"
-#include "cli/text.h"
 #include "text/readers.h"
 
 namespace brenvik::cli {

@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/conditionstext.h"
 #include "text/csv.h"
 #include "text/numtext.h"

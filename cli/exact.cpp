@@ -3,7 +3,7 @@
 #include <QJsonValue>
 
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/csv.h"
 #include "text/fault.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "cli/args.h"
 #include "cli/batch.h"
 #include "cli/conditions.h"
@@ -23,8 +23,8 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
+#include "cli/echo.h"
 #include "cli/reverse.h"
-#include "cli/text.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
 #include "text/locale_mark.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/numtext.h"
 #include "core/reference.h"
 #include "text/csv.h"

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "core/sweep.h"
 #include "text/numtext.h"
 #include "text/reversetext.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/csv.h"
 #include "text/jsonwriter.h"
 #include "text/numtext.h"

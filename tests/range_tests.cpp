@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/analysis/analysismodel.h"
+#include "analysis/analysismodel.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
 #include "text/readers.h"

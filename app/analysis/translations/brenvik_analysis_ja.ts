@@ -491,14 +491,6 @@
         <translation>I-V解析</translation>
     </message>
     <message>
-        <source>voltage V [V]</source>
-        <translation>電圧 V [V]</translation>
-    </message>
-    <message>
-        <source>start-up values</source>
-        <translation>起動時の値</translation>
-    </message>
-    <message>
         <source>The last Start stopped with %1: the legacy points end where it stopped</source>
         <translation>最後の Start は %1 で止まりました: 旧来の点は止まった所まで</translation>
     </message>
@@ -525,10 +517,6 @@
         </translation>
     </message>
     <message>
-        <source> (logarithmic)</source>
-        <translation> (対数)</translation>
-    </message>
-    <message>
         <source>Open measured data</source>
         <translation>測定データを開く</translation>
     </message>
@@ -549,31 +537,9 @@
         <translation>&apos;%1&apos; を読めません: %2</translation>
     </message>
     <message numerus="yes">
-        <source>%1 (%n point(s))</source>
-        <translation>
-            <numerusform>%1 (%n 点)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>Read the measured data: %n point(s)</source>
         <translation>
             <numerusform>測定データを読み込みました: %n 点</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>current in the program&apos;s sign</source>
-        <translation>電流はプログラムの符号</translation>
-    </message>
-    <message>
-        <source>photocurrent positive</source>
-        <translation>光電流が正</translation>
-    </message>
-    <message numerus="yes">
-        <source>Fit (95 % intervals), %n point(s), %1:
-</source>
-        <translation>
-            <numerusform>フィット結果 (95 % 区間), %n 点, %1:
-</numerusform>
         </translation>
     </message>
     <message>
@@ -595,90 +561,6 @@
     <message>
         <source>Put the fitted values, rounded to the digits their 95 % intervals support, into the main window&apos;s fields (&quot;exact digits&quot; puts all): press Start</source>
         <translation>フィットした値を 95 % 区間が裏付ける桁に丸めて主ウィンドウの入力欄に入れました (「全桁」で全桁を入れます): Start を押してください</translation>
-    </message>
-    <message>
-        <source>legacy points</source>
-        <translation>旧来の点</translation>
-    </message>
-    <message>
-        <source>reference curve (exact)</source>
-        <translation>参照曲線 (厳密解)</translation>
-    </message>
-    <message>
-        <source>slider</source>
-        <translation>スライダー</translation>
-    </message>
-    <message>
-        <source>slider: %1</source>
-        <translation>スライダー: %1</translation>
-    </message>
-    <message>
-        <source>measured %1</source>
-        <translation>測定 %1</translation>
-    </message>
-    <message>
-        <source>fit</source>
-        <translation>フィット</translation>
-    </message>
-    <message>
-        <source>Left out the values the reference cannot solve: %1</source>
-        <translation>参照曲線を解けない値を省きました: %1</translation>
-    </message>
-    <message>
-        <source>current I [%1]</source>
-        <translation>電流 I [%1]</translation>
-    </message>
-    <message>
-        <source>power P [%1]</source>
-        <translation>電力 P [%1]</translation>
-    </message>
-    <message>
-        <source>maximum power point (reference)</source>
-        <translation>最大電力点 (参照)</translation>
-    </message>
-    <message>
-        <source>P legacy</source>
-        <translation>P 旧来</translation>
-    </message>
-    <message>
-        <source>P reference</source>
-        <translation>P 参照</translation>
-    </message>
-    <message>
-        <source>current (last Start)</source>
-        <translation>現在 (最後の Start)</translation>
-    </message>
-    <message>
-        <source>current (no Start yet: start-up values)</source>
-        <translation>現在 (未実行: 起動時の値)</translation>
-    </message>
-    <message>
-        <source>Remove pin %1</source>
-        <translation>ピン %1 を外す</translation>
-    </message>
-    <message>
-        <source>Remove this pin (Ctrl+Z brings it back)</source>
-        <translation>このピンを外す (Ctrl+Z で戻せます)</translation>
-    </message>
-    <message>
-        <source>The slider&apos;s value cannot be solved: %1</source>
-        <translation>スライダーの値では解けません: %1</translation>
-    </message>
-    <message>
-        <source>V = —   I = —   P = —</source>
-        <translation>V = —   I = —   P = —</translation>
-    </message>
-    <message>
-        <source>V = —   I = —</source>
-        <translation>V = —   I = —</translation>
-    </message>
-    <message>
-        <source>V = %1 V   I = %2 %3</source>
-        <translation>V = %1 V   I = %2 %3</translation>
-    </message>
-    <message>
-        <source>   P = %1 %2</source>
-        <translation>   P = %1 %2</translation>
     </message>
     <message>
         <source>Cannot save &apos;%1&apos;: %2</source>
@@ -785,6 +667,29 @@
         <translation>表示中の全系列を1つのCSVに: series, V [V], I [A]</translation>
     </message>
     <message>
+        <source>No parameters from the datasheet: %1</source>
+        <translation>データシートからパラメータを求められません: %1</translation>
+    </message>
+    <message>
+        <source>Put the datasheet&apos;s cell parameters into the main window&apos;s fields: press Start</source>
+        <translation>データシートから求めたセルのパラメータを主ウィンドウの入力欄に入れました: Start を押してください</translation>
+    </message>
+    <message>
+        <source>Datasheet</source>
+        <translation>データシート</translation>
+    </message>
+    <message>
+        <source>Curves and figures, family of curves, measured data and fit, datasheet</source>
+        <translation>曲線と特性値、曲線群、測定データとフィット、データシート</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ChartPanel</name>
+    <message>
+        <source>voltage V [V]</source>
+        <translation>電圧 V [V]</translation>
+    </message>
+    <message>
         <source>I–V chart</source>
         <translation>I–Vグラフ</translation>
     </message>
@@ -801,56 +706,177 @@
         <translation>グラフの全系列。チェックを外すと隠れます</translation>
     </message>
     <message>
-        <source>Curve</source>
-        <translation>曲線</translation>
+        <source>slider</source>
+        <translation>スライダー</translation>
     </message>
     <message>
-        <source>legacy %1</source>
-        <translation>旧 %1</translation>
+        <source>Left out the values the reference cannot solve: %1</source>
+        <translation>参照曲線を解けない値を省きました: %1</translation>
     </message>
     <message>
-        <source>Error</source>
-        <translation>エラー</translation>
+        <source>current I [%1]</source>
+        <translation>電流 I [%1]</translation>
     </message>
+    <message>
+        <source>power P [%1]</source>
+        <translation>電力 P [%1]</translation>
+    </message>
+    <message>
+        <source>measured %1</source>
+        <translation>測定 %1</translation>
+    </message>
+    <message>
+        <source>fit</source>
+        <translation>フィット</translation>
+    </message>
+    <message>
+        <source>legacy points</source>
+        <translation>旧来の点</translation>
+    </message>
+    <message>
+        <source>reference curve (exact)</source>
+        <translation>参照曲線 (厳密解)</translation>
+    </message>
+    <message>
+        <source>maximum power point (reference)</source>
+        <translation>最大電力点 (参照)</translation>
+    </message>
+    <message>
+        <source>P legacy</source>
+        <translation>P 旧来</translation>
+    </message>
+    <message>
+        <source>P reference</source>
+        <translation>P 参照</translation>
+    </message>
+    <message>
+        <source>slider: %1</source>
+        <translation>スライダー: %1</translation>
+    </message>
+    <message>
+        <source>The slider&apos;s value cannot be solved: %1</source>
+        <translation>スライダーの値では解けません: %1</translation>
+    </message>
+    <message>
+        <source>V = —   I = —   P = —</source>
+        <translation>V = —   I = —   P = —</translation>
+    </message>
+    <message>
+        <source>V = —   I = —</source>
+        <translation>V = —   I = —</translation>
+    </message>
+    <message>
+        <source>V = %1 V   I = %2 %3</source>
+        <translation>V = %1 V   I = %2 %3</translation>
+    </message>
+    <message>
+        <source>   P = %1 %2</source>
+        <translation>   P = %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ColourScale</name>
+    <message>
+        <source>%1: from %2 (light) to %3 (dark)</source>
+        <translation>%1: %2 (淡) から %3 (濃) まで</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::DatasheetPanel</name>
     <message>
         <source>Voc [V]</source>
         <translation>Voc [V]</translation>
+    </message>
+    <message>
+        <source>The module&apos;s open-circuit voltage</source>
+        <translation>モジュールの開放電圧</translation>
     </message>
     <message>
         <source>Isc [A]</source>
         <translation>Isc [A]</translation>
     </message>
     <message>
+        <source>The module&apos;s short-circuit current</source>
+        <translation>モジュールの短絡電流</translation>
+    </message>
+    <message>
         <source>Vmp [V]</source>
         <translation>Vmp [V]</translation>
     </message>
     <message>
-        <source>Pmax [W]</source>
-        <translation>Pmax [W]</translation>
+        <source>The module&apos;s voltage at maximum power</source>
+        <translation>モジュールの最大電力点の電圧</translation>
     </message>
     <message>
-        <source>FF</source>
-        <translation>FF</translation>
+        <source>Imp [A]</source>
+        <translation>Imp [A]</translation>
     </message>
     <message>
-        <source>efficiency [%]</source>
-        <translation>効率 [%]</translation>
+        <source>The module&apos;s current at maximum power</source>
+        <translation>モジュールの最大電力点の電流</translation>
     </message>
     <message>
-        <source>reference %1</source>
-        <translation>参照 %1</translation>
+        <source>α Isc [A/K]</source>
+        <translation>α Isc [A/K]</translation>
     </message>
     <message>
-        <source>legacy = the figures of the Start command</source>
-        <translation>旧 = Start コマンドの数値</translation>
+        <source>Temperature coefficient of Isc</source>
+        <translation>Isc の温度係数</translation>
     </message>
     <message>
-        <source>reference = the exact figures</source>
-        <translation>参照 = 厳密な数値</translation>
+        <source>β Voc [V/K]</source>
+        <translation>β Voc [V/K]</translation>
     </message>
     <message>
-        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Ctrl+Z brings back the last removed pin</source>
-        <translation>最後の Start とピンごとに 1 行: 外すボタン、名前、旧来と参照の数値。Ctrl+Z で最後に外したピンを戻せます</translation>
+        <source>Temperature coefficient of Voc</source>
+        <translation>Voc の温度係数</translation>
+    </message>
+    <message>
+        <source>Ns</source>
+        <translation>Ns</translation>
+    </message>
+    <message>
+        <source>Number of cells in series</source>
+        <translation>直列セル数</translation>
+    </message>
+    <message>
+        <source>S [cm²]</source>
+        <translation>S [cm²]</translation>
+    </message>
+    <message>
+        <source>Area of one cell</source>
+        <translation>セル 1 枚の面積</translation>
+    </message>
+    <message>
+        <source>T [K]</source>
+        <translation>T [K]</translation>
+    </message>
+    <message>
+        <source>Temperature of the datasheet&apos;s reference conditions</source>
+        <translation>データシートの基準条件の温度</translation>
+    </message>
+    <message>
+        <source>Parameters to the main window</source>
+        <translation>パラメータを主ウィンドウへ</translation>
+    </message>
+    <message>
+        <source>Parameters from the datasheet</source>
+        <translation>データシートからのパラメータ</translation>
+    </message>
+    <message>
+        <source>Find Jo, Jph, Rs, Rsh and n per cell that meet the datasheet exactly (De Soto) and put them into the main window&apos;s fields; then press Start</source>
+        <translation>データシートを厳密に満たすセルあたりの Jo、Jph、Rs、Rsh、n を求め (De Soto)、主ウィンドウの入力欄へ入れます。そのあと Start を押してください</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::FamilyPanel</name>
+    <message>
+        <source>%1 (irradiance)</source>
+        <translation>%1 (放射照度)</translation>
+    </message>
+    <message>
+        <source>%1 (cell temperature)</source>
+        <translation>%1 (セル温度)</translation>
     </message>
     <message>
         <source>Family parameter</source>
@@ -941,6 +967,13 @@
         <translation>(先にファミリーを描画)</translation>
     </message>
     <message>
+        <source> (logarithmic)</source>
+        <translation> (対数)</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::MeasuredPanel</name>
+    <message>
         <source>Open CSV…</source>
         <translation>CSVを開く…</translation>
     </message>
@@ -1012,6 +1045,78 @@
         <source>The fitted values with their 95 % intervals</source>
         <translation>フィットした値と 95 % 区間</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 (%n point(s))</source>
+        <translation>
+            <numerusform>%1 (%n 点)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>current in the program&apos;s sign</source>
+        <translation>電流はプログラムの符号</translation>
+    </message>
+    <message>
+        <source>photocurrent positive</source>
+        <translation>光電流が正</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fit (95 % intervals), %n point(s), %1:
+</source>
+        <translation>
+            <numerusform>フィット結果 (95 % 区間), %n 点, %1:
+</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::PinsTable</name>
+    <message>
+        <source>Curves and figures</source>
+        <translation>曲線と数値</translation>
+    </message>
+    <message>
+        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Ctrl+Z brings back the last removed pin</source>
+        <translation>最後の Start とピンごとに 1 行: 外すボタン、名前、旧来と参照の数値。Ctrl+Z で最後に外したピンを戻せます</translation>
+    </message>
+    <message>
+        <source>Remove pin %1</source>
+        <translation>ピン %1 を外す</translation>
+    </message>
+    <message>
+        <source>Remove this pin (Ctrl+Z brings it back)</source>
+        <translation>このピンを外す (Ctrl+Z で戻せます)</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::PinsTableModel</name>
+    <message>
+        <source>start-up values</source>
+        <translation>起動時の値</translation>
+    </message>
+    <message>
+        <source>Curve</source>
+        <translation>曲線</translation>
+    </message>
+    <message>
+        <source>Voc [V]</source>
+        <translation>Voc [V]</translation>
+    </message>
+    <message>
+        <source>Isc [A]</source>
+        <translation>Isc [A]</translation>
+    </message>
+    <message>
+        <source>Pmax [W]</source>
+        <translation>Pmax [W]</translation>
+    </message>
+    <message>
+        <source>FF</source>
+        <translation>FF</translation>
+    </message>
+    <message>
+        <source>efficiency [%]</source>
+        <translation>効率 [%]</translation>
+    </message>
     <message>
         <source>Roc [Ω]</source>
         <translation>Roc [Ω]</translation>
@@ -1021,107 +1126,36 @@
         <translation>Rsc [Ω]</translation>
     </message>
     <message>
-        <source>The module&apos;s open-circuit voltage</source>
-        <translation>モジュールの開放電圧</translation>
+        <source>legacy %1</source>
+        <translation>旧 %1</translation>
     </message>
     <message>
-        <source>The module&apos;s short-circuit current</source>
-        <translation>モジュールの短絡電流</translation>
+        <source>Error</source>
+        <translation>エラー</translation>
     </message>
     <message>
-        <source>The module&apos;s voltage at maximum power</source>
-        <translation>モジュールの最大電力点の電圧</translation>
+        <source>Vmp [V]</source>
+        <translation>Vmp [V]</translation>
     </message>
     <message>
-        <source>Imp [A]</source>
-        <translation>Imp [A]</translation>
+        <source>reference %1</source>
+        <translation>参照 %1</translation>
     </message>
     <message>
-        <source>The module&apos;s current at maximum power</source>
-        <translation>モジュールの最大電力点の電流</translation>
+        <source>current (last Start)</source>
+        <translation>現在 (最後の Start)</translation>
     </message>
     <message>
-        <source>α Isc [A/K]</source>
-        <translation>α Isc [A/K]</translation>
+        <source>current (no Start yet: start-up values)</source>
+        <translation>現在 (未実行: 起動時の値)</translation>
     </message>
     <message>
-        <source>Temperature coefficient of Isc</source>
-        <translation>Isc の温度係数</translation>
+        <source>legacy = the figures of the Start command</source>
+        <translation>旧 = Start コマンドの数値</translation>
     </message>
     <message>
-        <source>β Voc [V/K]</source>
-        <translation>β Voc [V/K]</translation>
-    </message>
-    <message>
-        <source>Temperature coefficient of Voc</source>
-        <translation>Voc の温度係数</translation>
-    </message>
-    <message>
-        <source>Ns</source>
-        <translation>Ns</translation>
-    </message>
-    <message>
-        <source>Number of cells in series</source>
-        <translation>直列セル数</translation>
-    </message>
-    <message>
-        <source>S [cm²]</source>
-        <translation>S [cm²]</translation>
-    </message>
-    <message>
-        <source>Area of one cell</source>
-        <translation>セル 1 枚の面積</translation>
-    </message>
-    <message>
-        <source>T [K]</source>
-        <translation>T [K]</translation>
-    </message>
-    <message>
-        <source>Temperature of the datasheet&apos;s reference conditions</source>
-        <translation>データシートの基準条件の温度</translation>
-    </message>
-    <message>
-        <source>Parameters to the main window</source>
-        <translation>パラメータを主ウィンドウへ</translation>
-    </message>
-    <message>
-        <source>Parameters from the datasheet</source>
-        <translation>データシートからのパラメータ</translation>
-    </message>
-    <message>
-        <source>Find Jo, Jph, Rs, Rsh and n per cell that meet the datasheet exactly (De Soto) and put them into the main window&apos;s fields; then press Start</source>
-        <translation>データシートを厳密に満たすセルあたりの Jo、Jph、Rs、Rsh、n を求め (De Soto)、主ウィンドウの入力欄へ入れます。そのあと Start を押してください</translation>
-    </message>
-    <message>
-        <source>No parameters from the datasheet: %1</source>
-        <translation>データシートからパラメータを求められません: %1</translation>
-    </message>
-    <message>
-        <source>Put the datasheet&apos;s cell parameters into the main window&apos;s fields: press Start</source>
-        <translation>データシートから求めたセルのパラメータを主ウィンドウの入力欄に入れました: Start を押してください</translation>
-    </message>
-    <message>
-        <source>Datasheet</source>
-        <translation>データシート</translation>
-    </message>
-    <message>
-        <source>Curves and figures, family of curves, measured data and fit, datasheet</source>
-        <translation>曲線と特性値、曲線群、測定データとフィット、データシート</translation>
-    </message>
-    <message>
-        <source>%1 (irradiance)</source>
-        <translation>%1 (放射照度)</translation>
-    </message>
-    <message>
-        <source>%1 (cell temperature)</source>
-        <translation>%1 (セル温度)</translation>
-    </message>
-</context>
-<context>
-    <name>brenvik::analysis::ColourScale</name>
-    <message>
-        <source>%1: from %2 (light) to %3 (dark)</source>
-        <translation>%1: %2 (淡) から %3 (濃) まで</translation>
+        <source>reference = the exact figures</source>
+        <translation>参照 = 厳密な数値</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,192 @@
+#include "analysis/family.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/errors.h"
+#include "text/conditionstext.h"
+#include "text/numtext.h"
+#include "text/ranges.h"
+#include "text/referencetext.h"
+
+namespace brenvik::analysis {
+
+namespace {
+
+// The unit as the window writes it.
+const char* displayUnit(const char* unit)
+{
+    const std::string_view u(unit);
+    if (u == "cm^2") return "cm²";
+    if (u == "A/cm^2") return "A/cm²";
+    if (u == "ohm") return "Ω";
+    return unit;
+}
+
+// The words for one range text that is not a number.
+struct NumberWords {
+    const char* notANumber;  // %1 = the text
+    const char* tooLarge;    // %1 = the text
+};
+constexpr NumberWords kFromWords = {BRENVIK_TRANSLATE_NOOP("Messages", "From: '%1' is not a number"),
+                                    BRENVIK_TRANSLATE_NOOP("Messages", "From: '%1' is too large")};
+constexpr NumberWords kToWords = {BRENVIK_TRANSLATE_NOOP("Messages", "To: '%1' is not a number"),
+                                  BRENVIK_TRANSLATE_NOOP("Messages", "To: '%1' is too large")};
+
+// A field-syntax number, or why it is not one.
+std::optional<double> readNumber(std::string_view text, char mark, const NumberWords& words, Message& why)
+{
+    try {
+        return parseFieldNumber(text, mark);
+    } catch (const EOverflow&) {
+        why = {words.tooLarge, {std::string(text)}};
+    } catch (const std::exception&) {
+        why = {words.notANumber, {std::string(text)}};
+    }
+    return std::nullopt;
+}
+
+// The operating conditions as a family names them.
+struct ConditionName {
+    const char* name;
+    const char* unit;  // as the window writes it
+};
+constexpr ConditionName kConditionNames[] = {{"G", "W/m²"}, {"Tc", "K"}};
+
+// The name and unit (as the window writes it) of a family parameter.
+ConditionName familyParameterName(int parameter)
+{
+    if (parameter >= kFieldCount) return kConditionNames[parameter == kFamilyIrradiance ? 0 : 1];
+    const ParameterField& f = kParameterFields.at(static_cast<std::size_t>(parameter));
+    return {f.name, displayUnit(f.unit)};
+}
+
+}  // namespace
+
+std::string parameterLabel(int parameter)
+{
+    const ConditionName f = familyParameterName(parameter);
+    std::string s = f.name;
+    if (*f.unit) s += std::string(" [") + f.unit + "]";
+    return s;
+}
+
+std::string parameterValueText(int parameter, double value, int significant)
+{
+    const ConditionName f = familyParameterName(parameter);
+    std::string number = "?";
+    if (std::isfinite(value) && significant > 0) {
+        number = significantText(value, significant, '.');
+    } else if (std::isfinite(value)) {
+        number = fieldTextFor(value, '.');
+    }
+    std::string s = std::string(f.name) + " = " + number;
+    if (*f.unit) s += std::string(" ") + f.unit;
+    return s;
+}
+
+FamilyCell familyCellOf(const CellParameters& base, int parameter, double value, char decimalMark)
+{
+    FamilyCell out{base, std::nullopt, {}};
+    if (parameter < kFieldCount) {
+        out.cell.*kParameterFields.at(static_cast<std::size_t>(parameter)).member = value;
+        return out;
+    }
+    Conditions conditions;
+    if (parameter == kFamilyIrradiance)
+        conditions.G = value;
+    else
+        conditions.Tc = value;
+    auto operating = operatingCell(base, conditions);
+    if (!operating) {
+        // The reference cell's own fault in its own template, translatable
+        // as a whole (conditionsMessage nests it as English text).
+        const bool cellFault = operating.why().kind == ConditionsWhy::Kind::ReferenceCellInvalid;
+        out.why = cellFault ? referenceMessage(referenceInvalid(base)) : conditionsMessage(operating.why(), base, decimalMark);
+        return out;
+    }
+    out.operating = operating.value();
+    out.cell = operating.value().cell;
+    if (std::isinf(out.cell.Rsh)) out.cell.Rsh = std::numeric_limits<double>::max();  // dark: no shunt
+    return out;
+}
+
+ReferenceCurve familyCurveOf(const CellParameters& base, int parameter, double value, char decimalMark)
+{
+    const FamilyCell at = familyCellOf(base, parameter, value, decimalMark);
+    if (!at.why.empty()) {
+        ReferenceCurve c;
+        c.error = at.why;
+        return c;
+    }
+    ReferenceCurve c = referenceCurveOf(at.cell);
+    if (at.operating) c.figures = operatingFigures(*at.operating);
+    return c;
+}
+
+Message Family::set(const CellParameters& base, int parameter, std::string_view fromText, std::string_view toText,
+                    std::string_view countText, bool logarithmic, char decimalMark)
+{
+    if (parameter < 0 || parameter >= kFamilyParameterCount) return {BRENVIK_TRANSLATE_NOOP("Messages", "Choose a parameter"), {}};
+    Message why;
+    const auto from = readNumber(fromText, decimalMark, kFromWords, why);
+    if (!from) return why;
+    const auto to = readNumber(toText, decimalMark, kToWords, why);
+    if (!to) return why;
+    const std::string count = trimmed(countText);
+    int n = 0;
+    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+    if (count.empty() || ec != std::errc() || end != count.data() + count.size() || n < 1 || n > kMaxFamilyCount)
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "Count: '%1' is not a whole number from 1 to %2"),
+                {std::string(countText), std::to_string(kMaxFamilyCount)}};
+    if (logarithmic && (*from <= 0 || *to <= 0))
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "A logarithmic range holds positive values only (it cannot reach 0 or "
+                                                   "below): make From and To greater than 0"),
+                {}};
+
+    FamilyRange family{parameter, *from, *to, n, logarithmic};
+    std::vector<FamilyCurve> curves;
+    curves.reserve(static_cast<std::size_t>(n));
+    const ParameterRange range{*from, *to, n, logarithmic};  // the values --vary gives for the same range
+    for (int k = 0; k < n; ++k) {
+        const double v = range.at(k);
+        curves.push_back({v, familyCurveOf(base, parameter, v, decimalMark)});
+    }
+    range_ = family;
+    mark_ = decimalMark;
+    curves_ = std::move(curves);
+    return {};
+}
+
+void Family::clear()
+{
+    range_ = FamilyRange{};
+    curves_.clear();
+}
+
+double Family::sliderValue(int position) const
+{
+    const double t = std::clamp(position, 0, kSliderSteps) / static_cast<double>(kSliderSteps);
+    if (range_.logarithmic) return range_.from * std::pow(range_.to / range_.from, t);
+    return range_.from + (range_.to - range_.from) * t;
+}
+
+Message Family::sliderReason(const CellParameters& base, const std::vector<double>& V, double value,
+                             std::vector<double>& I) const
+{
+    const FamilyCell at = familyCellOf(base, range_.parameter, value, mark_);
+    I.resize(V.size());
+    Message error = at.why;
+    if (error.empty()) error = referenceMessage(referenceInvalid(at.cell));
+    if (error.empty()) error = referenceMessage(referenceCurve(at.cell, V, I));
+    if (!error.empty()) {
+        I.clear();
+        return error;
+    }
+    for (double& x : I) x = -x;
+    return {};
+}
+
+}  // namespace brenvik::analysis
