@@ -7,14 +7,21 @@
 #include <string>
 
 #include "command/startcommand.h"
+#include "core/datasheet.h"
 #include "core/result.h"
 #include "text/message.h"
 
 namespace brenvik::analysis {
 
-// The form's entries in this order, as typed.
-inline constexpr std::array<const char*, 9> kDatasheetFormEntries = {"Voc",      "Isc", "Vmp", "Imp", "alpha_isc",
-                                                                     "beta_voc", "Ns",  "S",   "T"};
+// The form's entries in this order, as typed: the datasheet's own (its
+// table, core/datasheet.h), the cells in series Ns, then S and T.
+inline constexpr std::size_t kCellsEntry = kDatasheetOwnEntries;
+inline constexpr auto kDatasheetFormEntries = [] {
+    std::array<const char*, kDatasheetEntries.size() + 1> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = i == kCellsEntry ? "Ns" : kDatasheetEntries[i < kCellsEntry ? i : i - 1].name;
+    return names;
+}();
 using DatasheetFormTexts = std::array<std::string, kDatasheetFormEntries.size()>;
 
 // The seven field texts (fieldTextFor with `decimalMark`) of the cell that

@@ -1,7 +1,6 @@
 #include "analysis/family.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +8,7 @@
 #include "text/conditionstext.h"
 #include "text/numtext.h"
 #include "text/ranges.h"
+#include "text/readtext.h"
 #include "text/referencetext.h"
 
 namespace brenvik::analysis {
@@ -25,28 +25,13 @@ const char* displayUnit(const char* unit)
     return unit;
 }
 
-// The words for one range text that is not a number.
-struct NumberWords {
-    const char* notANumber;  // %1 = the text
-    const char* tooLarge;    // %1 = the text
-};
-constexpr NumberWords kFromWords = {BRENVIK_TRANSLATE_NOOP("Messages", "From: '%1' is not a number"),
-                                    BRENVIK_TRANSLATE_NOOP("Messages", "From: '%1' is too large")};
-constexpr NumberWords kToWords = {BRENVIK_TRANSLATE_NOOP("Messages", "To: '%1' is not a number"),
-                                  BRENVIK_TRANSLATE_NOOP("Messages", "To: '%1' is too large")};
-
-// A field-syntax number, or why it is not one.
-std::optional<double> readNumber(std::string_view text, char mark, const NumberWords& words, Message& why)
-{
-    try {
-        return parseFieldNumber(text, mark);
-    } catch (const EOverflow&) {
-        why = {words.tooLarge, {std::string(text)}};
-    } catch (const std::exception&) {
-        why = {words.notANumber, {std::string(text)}};
-    }
-    return std::nullopt;
-}
+// The words for the range's texts that cannot be read.
+constexpr EntryWords kFromWords = {BRENVIK_TRANSLATE_NOOP("Messages", "From: '%1' is not a number"),
+                                   BRENVIK_TRANSLATE_NOOP("Messages", "From: '%1' is too large")};
+constexpr EntryWords kToWords = {BRENVIK_TRANSLATE_NOOP("Messages", "To: '%1' is not a number"),
+                                 BRENVIK_TRANSLATE_NOOP("Messages", "To: '%1' is too large")};
+constexpr EntryWords kCountWords = {nullptr, nullptr,
+                                    BRENVIK_TRANSLATE_NOOP("Messages", "Count: '%1' is not a whole number from %2 to %3")};
 
 // The operating conditions as a family names them.
 struct ConditionName {
@@ -130,17 +115,13 @@ Message Family::set(const CellParameters& base, int parameter, std::string_view 
                     std::string_view countText, bool logarithmic, char decimalMark)
 {
     if (parameter < 0 || parameter >= kFamilyParameterCount) return {BRENVIK_TRANSLATE_NOOP("Messages", "Choose a parameter"), {}};
-    Message why;
-    const auto from = readNumber(fromText, decimalMark, kFromWords, why);
-    if (!from) return why;
-    const auto to = readNumber(toText, decimalMark, kToWords, why);
-    if (!to) return why;
-    const std::string count = trimmed(countText);
-    int n = 0;
-    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
-    if (count.empty() || ec != std::errc() || end != count.data() + count.size() || n < 1 || n > kMaxFamilyCount)
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "Count: '%1' is not a whole number from 1 to %2"),
-                {std::string(countText), std::to_string(kMaxFamilyCount)}};
+    const auto from = readNumber(fromText, decimalMark);
+    if (!from) return entryMessage(EntryWhy{"From", std::string(fromText), from.why()}, kFromWords);
+    const auto to = readNumber(toText, decimalMark);
+    if (!to) return entryMessage(EntryWhy{"To", std::string(toText), to.why()}, kToWords);
+    const auto count = readWholeNumber(trimmed(countText), 1, kMaxFamilyCount);
+    if (!count) return entryMessage(EntryWhy{"Count", std::string(countText), count.why()}, kCountWords);
+    const int n = static_cast<int>(*count);
     if (logarithmic && (*from <= 0 || *to <= 0))
         return {BRENVIK_TRANSLATE_NOOP("Messages", "A logarithmic range holds positive values only (it cannot reach 0 or "
                                                    "below): make From and To greater than 0"),

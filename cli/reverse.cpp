@@ -9,6 +9,7 @@
 #include "cli/echo.h"
 #include "core/sweep.h"
 #include "text/numtext.h"
+#include "text/readers.h"
 #include "text/reversetext.h"
 
 namespace brenvik::cli {
@@ -25,11 +26,8 @@ constexpr double kCurveStep = 1e-3;  // V, 1 mV
 
 std::optional<double> number(std::string_view text, char mark)
 {
-    try {
-        return parseFieldNumber(text, mark);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const auto v = readNumber(text, mark);
+    return v ? std::optional<double>(*v) : std::nullopt;
 }
 
 std::optional<std::vector<double>> numberList(std::string_view text, char mark)

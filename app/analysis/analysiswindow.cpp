@@ -28,6 +28,7 @@
 #include "app/analysis/translations.h"
 #include "app/safewrite.h"
 #include "text/numtext.h"
+#include "text/readers.h"
 
 namespace brenvik::analysis {
 
@@ -318,12 +319,9 @@ void AnalysisWindow::openMeasuredFile(const QString& path)
         showMessage(tr("Cannot read '%1': %2").arg(path, file.errorString()), true);
         return;
     }
-    double S = model_.baseCell().S;
-    try {
-        S = parseFieldNumber(measured_->areaText().toStdString(), decimalMark());
-    } catch (const std::exception&) {
-        // A "V,J" file needs the area; others do not.  The fit reports it.
-    }
+    // A "V,J" file needs the area; others do not.  The fit reports a bad one.
+    const auto area = readNumber(measured_->areaText().toStdString(), decimalMark());
+    const double S = area ? *area : model_.baseCell().S;
     const std::string name = QFileInfo(path).fileName().toStdString();
     const Message why =
         model_.loadMeasured(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, S);
@@ -338,20 +336,15 @@ void AnalysisWindow::openMeasuredFile(const QString& path)
 
 void AnalysisWindow::runFit()
 {
-    double S, T;
-    try {
-        S = parseFieldNumber(measured_->areaText().toStdString(), decimalMark());
-    } catch (const std::exception&) {
-        showMessage(tr("Area S: '%1' is not a number").arg(measured_->areaText()), true);
+    const auto request =
+        readFitRequest(measured_->areaText().toStdString(), measured_->temperatureText().toStdString(), decimalMark());
+    if (!request) {
+        showMessage(request.why().entry == "S" ? tr("Area S: '%1' is not a number").arg(measured_->areaText())
+                                               : tr("Temperature T: '%1' is not a number").arg(measured_->temperatureText()),
+                    true);
         return;
     }
-    try {
-        T = parseFieldNumber(measured_->temperatureText().toStdString(), decimalMark());
-    } catch (const std::exception&) {
-        showMessage(tr("Temperature T: '%1' is not a number").arg(measured_->temperatureText()), true);
-        return;
-    }
-    const Message why = model_.fit(S, T);
+    const Message why = model_.fit(request->S, request->T);
     if (!why.empty()) {
         measured_->clearFit();
         showMessage(messageString(why), true);

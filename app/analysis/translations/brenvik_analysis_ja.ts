@@ -32,10 +32,6 @@
         <translation>パラメータを選んでください</translation>
     </message>
     <message>
-        <source>Count: &apos;%1&apos; is not a whole number from 1 to %2</source>
-        <translation>本数: &apos;%1&apos; は 1 から %2 までの整数ではありません</translation>
-    </message>
-    <message>
         <source>A logarithmic range holds positive values only (it cannot reach 0 or below): make From and To greater than 0</source>
         <translation>対数刻みの範囲は正の値だけです (0 や負の値には届きません): 開始値と終了値を 0 より大きくしてください</translation>
     </message>
@@ -482,6 +478,82 @@
     <message>
         <source>n per cell, %1, lies outside the 0.8 to 3 that cells show</source>
         <translation>セルあたりの n (%1) が、セルで見られる 0.8〜3 の範囲外です</translation>
+    </message>
+    <message>
+        <source>Count: &apos;%1&apos; is not a whole number from %2 to %3</source>
+        <translation>本数: &apos;%1&apos; は %2 から %3 までの整数ではありません</translation>
+    </message>
+    <message>
+        <source>the file holds NUL bytes, as UTF-16 text without a byte-order mark does: save it as UTF-8 or plain text</source>
+        <translation>ファイルに NUL バイトがあります (バイト順マークのない UTF-16 テキストのようです): UTF-8 またはテキストとして保存してください</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is too large</source>
+        <translation>%1: &apos;%2&apos; は大きすぎます</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a whole number from %3 to %4</source>
+        <translation>%1: &apos;%2&apos; は %3 から %4 までの整数ではありません</translation>
+    </message>
+    <message>
+        <source>the number of cells in series must be a whole number from 1 to 100000, not %1</source>
+        <translation>直列セル数は 1 から 100000 までの整数でなければなりません (%1)</translation>
+    </message>
+    <message>
+        <source>the %1 is not a finite number</source>
+        <translation>%1 が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the breakdown voltage VBR must be below 0 V, not %1 V</source>
+        <translation>降伏電圧 VBR は 0 V より低くなければなりません (%1 V)</translation>
+    </message>
+    <message>
+        <source>the %1 must not be negative, not %2</source>
+        <translation>%1 は負であってはなりません (%2)</translation>
+    </message>
+    <message>
+        <source>the breakdown factor B = %1 is too large for its exponent: the current would no longer fall with the voltage in forward bias</source>
+        <translation>降伏係数 B = %1 はその指数に対して大きすぎます: 順方向で電流が電圧とともに減らなくなります</translation>
+    </message>
+    <message>
+        <source>the value asked for is not a finite number</source>
+        <translation>指定された値が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>no current: without series resistance the voltage must be above the breakdown voltage %1 V</source>
+        <translation>電流がありません: 直列抵抗がないとき、電圧は降伏電圧 %1 V より高くなければなりません</translation>
+    </message>
+    <message>
+        <source>no voltage delivers this current: the cell&apos;s current stays below %1 A</source>
+        <translation>この電流を出す電圧はありません: セルの電流は %1 A 未満にとどまります</translation>
+    </message>
+    <message>
+        <source>no diode and no shunt: the current is the photocurrent at every voltage</source>
+        <translation>ダイオードも並列抵抗もありません: 電流はどの電圧でも光電流のままです</translation>
+    </message>
+    <message>
+        <source>the value is beyond the double range</source>
+        <translation>値が double の範囲を超えます</translation>
+    </message>
+    <message>
+        <source>the value is below the range where a double keeps 15 digits</source>
+        <translation>値が、double が 15 桁を保てる範囲より小さくなります</translation>
+    </message>
+    <message>
+        <source>Start in the main window will stop with an error box: a field&apos;s text is not a number</source>
+        <translation>メインウィンドウの開始はエラーで止まります: 数値でない入力欄があります</translation>
+    </message>
+    <message>
+        <source>Start in the main window cannot finish this cell and will stop with an error box: its scan follows currents up to 5 mA, and this cell&apos;s short-circuit current is %1 A (a smaller area S brings it within reach)</source>
+        <translation>メインウィンドウの開始はこのセルを計算しきれず、エラーで止まります: その走査が追える電流は 5 mA までで、このセルの短絡電流は %1 A です (面積 S を小さくすると範囲に入ります)</translation>
+    </message>
+    <message>
+        <source>Start in the main window cannot finish this cell and will stop with an error box: its sweep ends at 0.8 V, and this cell&apos;s open-circuit voltage is %1 V</source>
+        <translation>メインウィンドウの開始はこのセルを計算しきれず、エラーで止まります: その掃引は 0.8 V で終わり、このセルの開放電圧は %1 V です</translation>
+    </message>
+    <message>
+        <source>Start in the main window cannot finish this cell and will stop with an error box: its fixed scan cannot follow this cell&apos;s curve</source>
+        <translation>メインウィンドウの開始はこのセルを計算しきれず、エラーで止まります: 固定の走査ではこのセルの曲線を追えません</translation>
     </message>
 </context>
 <context>
