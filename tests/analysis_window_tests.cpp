@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPainter>
 #include <QPushButton>
@@ -511,7 +512,7 @@ TEST_F(AnalysisWindowTest, PinsFillTheTable)
     window->pin();
     const int last = table().rowCount() - 1;
     EXPECT_EQ(cell(last, analysis::PinsTableModel::kLegacyFigureColumn), "");
-    EXPECT_EQ(cell(last, analysis::PinsTableModel::kErrorColumn), "EZeroDivide");
+    EXPECT_EQ(cell(last, analysis::PinsTableModel::kErrorColumn), "a division by zero");
 }
 
 TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
@@ -814,9 +815,31 @@ TEST_F(AnalysisWindowTest, DatasheetFormFillsTheMainWindowsFields)
     const analysis::DatasheetFormTexts form = window->datasheetPanel()->texts();
     const auto want = analysis::datasheetFieldTexts(form, '.');
     ASSERT_TRUE(want) << analysis::messageString(want.why()).toStdString();
+    // The example module's cells carry 9.4 A: the main window's Start cannot
+    // finish them, and the window says so in plain words before it sends.
     window->sendDatasheetToMainWindow();
+    EXPECT_EQ(host.puts, 0);
+    auto* box = window->findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text().contains("short-circuit current is 9.4")) << box->text().toStdString();
+    EXPECT_FALSE(box->text().contains(QRegularExpression("\\bE[A-Z][a-z]"))) << "an internal error kind";
+    box->button(QMessageBox::Cancel)->click();
+    EXPECT_EQ(host.puts, 0);
+    window->sendDatasheetToMainWindow();
+    box = window->findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    QAbstractButton* anyway = nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == "Send anyway") anyway = b;
+    ASSERT_TRUE(anyway);
+    anyway->click();
     EXPECT_EQ(host.puts, 1);
     EXPECT_EQ(host.put, want.value());
+    EXPECT_TRUE(status().contains("Put the datasheet's cell parameters"));
+    // A cell Start can finish goes without a question.
+    host.puts = 0;
+    window->sendWhenConfirmed(kStartupFieldTexts, "sent");
+    EXPECT_EQ(host.puts, 1);
     // No physical solution: the reason, and the fields stay as they are.
     control<QLineEdit>("Vmp [V]")->setText("40");
     window->sendDatasheetToMainWindow();
@@ -937,9 +960,9 @@ TEST(PinsTableModel, RowsFollowThePressAndThePins)
     }
     EXPECT_EQ(text(1, Table::kErrorColumn), "");
     EXPECT_FALSE(at(1, Table::kErrorColumn, Qt::ToolTipRole).isValid());
-    EXPECT_EQ(text(2, Table::kErrorColumn), "EConvertError");
+    EXPECT_EQ(text(2, Table::kErrorColumn), "a field that is not a number");
     EXPECT_EQ(at(2, Table::kErrorColumn, Qt::ToolTipRole).toString().toStdString(), bad.errorMessage);
-    EXPECT_EQ(text(0, Table::kErrorColumn), "EConvertError") << "the last press failed";
+    EXPECT_EQ(text(0, Table::kErrorColumn), "a field that is not a number") << "the last press failed";
     EXPECT_EQ(text(1, Table::kReferenceColumn), QString::number(reference[0], 'g', 7));
     EXPECT_EQ(text(2, Table::kReferenceColumn), "") << "no cell, no figures";
     EXPECT_EQ(at(1, Table::kNameColumn, Qt::ForegroundRole).value<QColor>(), analysis::pinStyle(1).colour);

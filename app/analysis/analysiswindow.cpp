@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QImageWriter>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
@@ -27,6 +28,8 @@
 #include "app/analysis/settings.h"
 #include "app/analysis/translations.h"
 #include "app/safewrite.h"
+#include "command/pressforecast.h"
+#include "text/fault.h"
 #include "text/numtext.h"
 #include "text/readers.h"
 
@@ -219,7 +222,8 @@ void AnalysisWindow::pressRecorded()
     refresh();
     const PressRecord& press = model_.press();
     if (press.pressed() && !press.completed)
-        showMessage(tr("The last Start stopped with %1: the legacy points end where it stopped").arg(qs(press.errorKind)),
+        showMessage(tr("The last Start stopped with %1: the legacy points end where it stopped")
+                        .arg(messageString(faultKindWords(press.errorKind))),
                     false);
 }
 
@@ -360,11 +364,34 @@ void AnalysisWindow::sendFitToMainWindow()
 {
     if (!model_.fitResult() || !host_) return;
     const bool exact = measured_->fitDigits() == FitDigits::Exact;
-    host_->putFieldTexts(fittedFieldTexts(*model_.fitResult(), host_->decimalMark(), measured_->fitDigits()));
-    showMessage(exact ? tr("Put the fit's exact values into the main window's fields: press Start")
-                      : tr("Put the fitted values, rounded to the digits their 95 % intervals support, into the main "
-                           "window's fields (\"exact digits\" puts all): press Start"),
-                false);
+    sendWhenConfirmed(fittedFieldTexts(*model_.fitResult(), host_->decimalMark(), measured_->fitDigits()),
+                      exact ? tr("Put the fit's exact values into the main window's fields: press Start")
+                            : tr("Put the fitted values, rounded to the digits their 95 % intervals support, into the "
+                                 "main window's fields (\"exact digits\" puts all): press Start"));
+}
+
+void AnalysisWindow::sendWhenConfirmed(const FieldTexts& texts, const QString& done)
+{
+    const auto send = [this, texts, done] {
+        host_->putFieldTexts(texts);
+        showMessage(done, false);
+    };
+    // The main window's Start is the legacy press: say first, in plain
+    // words, when it cannot finish this cell, and let the user send anyway.
+    const auto forecast = legacyPressForecast(texts, host_->decimalMark());
+    if (!forecast) {
+        send();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Send to the main window"), messageString(*forecast),
+                                QMessageBox::Cancel, this);
+    box->setInformativeText(tr("The figures and curves of this window are exact and not affected. Send the values "
+                               "anyway?"));
+    QPushButton* anyway = box->addButton(tr("Send anyway"), QMessageBox::AcceptRole);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(anyway, &QPushButton::clicked, this, send);
+    box->open();
 }
 
 void AnalysisWindow::setPowerShown(bool shown)
@@ -383,8 +410,7 @@ void AnalysisWindow::sendDatasheetToMainWindow()
         showMessage(tr("No parameters from the datasheet: %1").arg(messageString(fields.why())), true);
         return;
     }
-    if (host_) host_->putFieldTexts(fields.value());
-    showMessage(tr("Put the datasheet's cell parameters into the main window's fields: press Start"), false);
+    if (host_) sendWhenConfirmed(fields.value(), tr("Put the datasheet's cell parameters into the main window's fields: press Start"));
 }
 
 bool AnalysisWindow::writeExport(const QString& path, const std::function<bool(QIODevice&)>& write)

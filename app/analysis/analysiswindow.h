@@ -64,6 +64,10 @@ public:
     // The five parameters of the datasheet form's module into the main
     // window's fields, or why there are none.
     void sendDatasheetToMainWindow();
+    // Puts `texts` into the main window's fields and says `done`; first
+    // asks (a window-modal box) when the main window's Start cannot finish
+    // the cell, saying why.
+    void sendWhenConfirmed(const FieldTexts& texts, const QString& done);
     void setPowerShown(bool shown);
     bool exportPng(const QString& path);
     bool exportSvg(const QString& path);

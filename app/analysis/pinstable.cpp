@@ -10,6 +10,8 @@
 
 #include "app/analysis/chartstyle.h"
 #include "app/analysis/describe.h"
+#include "app/analysis/translations.h"
+#include "text/fault.h"
 
 namespace brenvik::analysis {
 
@@ -72,7 +74,8 @@ QVariant PinsTableModel::data(const QModelIndex& index, int role) const
     }
     if (column < kErrorColumn)
         return press.completed ? QString::fromStdString(press.resultTexts[column - kLegacyFigureColumn]) : QString();
-    if (column == kErrorColumn) return failed ? QString::fromStdString(press.errorKind) : QString();
+    // The kind in plain words ("a division by zero"), never its internal name.
+    if (column == kErrorColumn) return failed ? messageString(faultKindWords(press.errorKind)) : QString();
     const ReferenceFigures& f = (pin ? pin->reference : model_.reference()).figures;
     const std::optional<double> values[kReferenceFigureCount] = {f.Voc, f.Isc, f.Vmp, f.Pmax, f.FF, f.efficiency};
     return number(values[column - kReferenceColumn]);

@@ -555,6 +555,26 @@
         <source>Start in the main window cannot finish this cell and will stop with an error box: its fixed scan cannot follow this cell&apos;s curve</source>
         <translation>メインウィンドウの開始はこのセルを計算しきれず、エラーで止まります: 固定の走査ではこのセルの曲線を追えません</translation>
     </message>
+    <message>
+        <source>a division by zero</source>
+        <translation>0 による除算</translation>
+    </message>
+    <message>
+        <source>an invalid floating-point operation</source>
+        <translation>無効な浮動小数点演算</translation>
+    </message>
+    <message>
+        <source>a floating-point overflow</source>
+        <translation>浮動小数点数のオーバーフロー</translation>
+    </message>
+    <message>
+        <source>a field that is not a number</source>
+        <translation>数値でない入力欄</translation>
+    </message>
+    <message>
+        <source>an error</source>
+        <translation>エラー</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
@@ -753,6 +773,18 @@
     <message>
         <source>Curves and figures, family of curves, measured data and fit, datasheet</source>
         <translation>曲線と特性値、曲線群、測定データとフィット、データシート</translation>
+    </message>
+    <message>
+        <source>Send to the main window</source>
+        <translation>メインウィンドウへ送る</translation>
+    </message>
+    <message>
+        <source>The figures and curves of this window are exact and not affected. Send the values anyway?</source>
+        <translation>このウィンドウの値と曲線は厳密なままで、影響はありません。それでも値を送りますか?</translation>
+    </message>
+    <message>
+        <source>Send anyway</source>
+        <translation>それでも送る</translation>
     </message>
 </context>
 <context>
