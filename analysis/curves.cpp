@@ -28,14 +28,15 @@ ReferenceCurve referenceCurveOf(const CellParameters& cell)
 {
     ReferenceCurve c;
     c.figures = referenceFigures(cell);
-    if (!c.figures.invalid.empty()) {
-        c.error = referenceMessage(c.figures.invalid);
+    if (c.figures.invalid) {
+        c.error = referenceMessage(*c.figures.invalid);
         return c;
     }
     c.V = sweepVoltages();
     std::vector<double> J(c.V.size());
-    c.error = referenceMessage(referenceCurve(cell, c.V, J));
-    if (!c.error.empty()) {
+    const auto curve = referenceCurve(cell, c.V, J);
+    if (!curve) {
+        c.error = referenceMessage(curve.why());
         c.V.clear();
         return c;
     }

@@ -89,7 +89,8 @@ FamilyCell familyCellOf(const CellParameters& base, int parameter, double value,
         // The reference cell's own fault in its own template, translatable
         // as a whole (conditionsMessage nests it as English text).
         const bool cellFault = operating.why().kind == ConditionsWhy::Kind::ReferenceCellInvalid;
-        out.why = cellFault ? referenceMessage(referenceInvalid(base)) : conditionsMessage(operating.why(), base, decimalMark);
+        const auto invalid = referenceInvalid(base);
+        out.why = cellFault && invalid ? referenceMessage(*invalid) : conditionsMessage(operating.why(), base, decimalMark);
         return out;
     }
     out.operating = operating.value();
@@ -160,8 +161,9 @@ Message Family::sliderReason(const CellParameters& base, const std::vector<doubl
     const FamilyCell at = familyCellOf(base, range_.parameter, value, mark_);
     I.resize(V.size());
     Message error = at.why;
-    if (error.empty()) error = referenceMessage(referenceInvalid(at.cell));
-    if (error.empty()) error = referenceMessage(referenceCurve(at.cell, V, I));
+    if (const auto invalid = referenceInvalid(at.cell); error.empty() && invalid) error = referenceMessage(*invalid);
+    if (error.empty())
+        if (const auto curve = referenceCurve(at.cell, V, I); !curve) error = referenceMessage(curve.why());
     if (!error.empty()) {
         I.clear();
         return error;

@@ -93,7 +93,7 @@ Series MeasuredFit::fittedSeries() const
     constexpr int kPoints = 400;
     std::vector<double> V(kPoints), J(kPoints);
     for (int i = 0; i < kPoints; ++i) V[i] = v0 + (v1 - v0) * i / (kPoints - 1);
-    if (!referenceCurve(fit_->cell, V, J).empty()) return s;
+    if (!referenceCurve(fit_->cell, V, J)) return s;
     s.V = std::move(V);
     for (double j : J) s.I.push_back(-j);
     return s;

@@ -13,7 +13,7 @@ bool ExactOutcome::failed() const
 {
     if (!cell) return true;
     if (conditions) return conditions->failed();
-    return !figures || !figures->invalid.empty();
+    return !figures || figures->invalid;
 }
 
 ExactOutcome runExact(const FieldTexts& texts, char mark, const ConditionsRequest& conditions, const std::string& rowG,

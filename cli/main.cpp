@@ -177,8 +177,8 @@ int exactPress(const Options& o, const FieldTexts& texts, const ConditionsReques
         std::cerr << escapeForTerminal(outcome.errorText) << std::endl;
     else if (outcome.conditions && outcome.conditions->failed())
         std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.conditions->error) << std::endl;
-    else if (outcome.figures && !outcome.figures->invalid.empty())
-        std::cerr << "brenvik-cli: " << escapeForTerminal(referenceText(outcome.figures->invalid)) << std::endl;
+    else if (outcome.figures && outcome.figures->invalid)
+        std::cerr << "brenvik-cli: " << escapeForTerminal(referenceText(*outcome.figures->invalid)) << std::endl;
     else if (rev)
         reportReverse(*rev);
     if (outcome.conditions) printWarnings(outcome.conditions->warnings);

@@ -209,7 +209,10 @@ CurveColumn breakdownColumn(const ReverseRequest& request, const std::optional<C
     const Breakdown b = request.breakdown;
     return {"Jref", [cell, b](double V) -> std::optional<double> {
                 if (!cell) return std::nullopt;
-                if (b.factor == 0) return referenceCurrent(*cell, V);
+                if (b.factor == 0) {
+                    const auto J = referenceCurrent(*cell, V);
+                    return J ? std::optional<double>(*J) : std::nullopt;
+                }
                 const auto r = pointAtVoltage(ReverseCell{*cell, b, 1}, V);
                 if (!r) return std::nullopt;
                 return -r->I;

@@ -192,9 +192,9 @@ void csvReference(std::string& out, const ReferenceFigures* figures)
                 continue;
             }
             // Parameters outside the model: one reason for all nine.
-            if (!notes.empty() && !rf.invalid.empty()) continue;
+            if (!notes.empty() && rf.invalid) continue;
             if (!notes.empty()) notes += "; ";
-            if (rf.invalid.empty()) notes += std::string(kReferenceFigureInfo[i].name) + ": ";
+            if (!rf.invalid) notes += std::string(kReferenceFigureInfo[i].name) + ": ";
             notes += messageText(missingFigureMessage(rf, static_cast<int>(i)));
         }
     }

@@ -29,7 +29,7 @@ std::optional<Why> outsideDouble(ld v, int field)
 
 std::optional<Why> checkConditions(const CellParameters& ref, const Conditions& c, double Tc)
 {
-    if (!referenceInvalid(ref).empty()) return Why{Why::Kind::ReferenceCellInvalid};
+    if (referenceInvalid(ref)) return Why{Why::Kind::ReferenceCellInvalid};
     if (!std::isfinite(c.G)) return Why{Why::Kind::IrradianceNotFinite, shown(c.G)};
     if (c.G < 0) return Why{Why::Kind::IrradianceNegative, c.G};
     if (!std::isfinite(Tc)) return Why{Why::Kind::TemperatureNotFinite, shown(Tc)};
@@ -129,7 +129,7 @@ ReferenceFigures darkFigures(const CellParameters& p)
     CellParameters finite = p;
     finite.Rsh = 1;  // Rsh is infinite by design; check the rest
     f.invalid = referenceInvalid(finite);
-    if (!f.invalid.empty()) return f;
+    if (f.invalid) return f;
     f.Voc = 0.0;
     f.Isc = 0.0;
     const ld a = static_cast<ld>(p.n) * kBoltzmann * p.T / kCharge;  // V
@@ -154,7 +154,7 @@ namespace {
 // A cell's figures made the module's.
 ReferenceFigures moduleFigures(ReferenceFigures f, const OperatingCell& oc)
 {
-    if (!f.invalid.empty()) return f;
+    if (f.invalid) return f;
     // Ns cells in series: the voltages (and so power and resistances) add.
     const double Ns = oc.cells;
     for (auto [v, name] : {std::pair{&f.Voc, "Voc"}, {&f.Vmp, "Vmp"}, {&f.Pmax, "Pmax"}, {&f.Roc, "Roc"},

@@ -428,8 +428,7 @@ std::optional<ReverseWhy> reverseCellInvalid(const ReverseCell& c)
 {
     CellParameters p = c.cell;
     if (std::isinf(p.Rsh) && p.Rsh > 0) p.Rsh = 1;  // a dark cell's infinite shunt
-    const ParameterFault fault = referenceInvalid(p);
-    if (!fault.empty()) return Why{Why::Kind::CellInvalid, -1, 0, fault};
+    if (const auto fault = referenceInvalid(p)) return Why{Why::Kind::CellInvalid, -1, 0, *fault};
     if (c.cells < 1 || c.cells > kMaxSeriesCells) return why(Why::Kind::CellsOutOfRange, -1, static_cast<double>(c.cells));
     return breakdownInvalid(c.breakdown);
 }
@@ -455,8 +454,8 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
     std::vector<std::optional<double>> J(V.size());
     if (c.breakdown.factor == 0 && c.cells == 1 && !std::isinf(c.cell.Rsh)) {
         std::vector<double> Jr(V.size());
-        const CurveFault fault = referenceCurve(c.cell, V, Jr);
-        const std::size_t end = fault.empty() ? V.size() : fault.point;
+        const auto curve = referenceCurve(c.cell, V, Jr);
+        const std::size_t end = curve ? V.size() : curve.why().point;
         for (std::size_t i = 0; i < end; ++i) J[i] = Jr[i];
         return J;
     }
@@ -474,11 +473,11 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b)
     if (b.factor == 0) return referenceFigures(p);
     ReferenceFigures f;
     f.invalid = referenceInvalid(p);
-    if (!f.invalid.empty()) return f;
+    if (f.invalid) return f;
     if (auto why = breakdownInvalid(b)) {
-        f.invalid = {why->kind == Why::Kind::BreakdownNotFinite ? ParameterFault::Kind::NotFinite
-                                                                : ParameterFault::Kind::Negative,
-                     -1, why->value};
+        f.invalid = ParameterWhy{why->kind == Why::Kind::BreakdownNotFinite ? ParameterWhy::Kind::NotFinite
+                                                                            : ParameterWhy::Kind::Negative,
+                                 -1, why->value};
         return f;
     }
     const Solver s(ReverseCell{p, b, 1});

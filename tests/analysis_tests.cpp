@@ -358,7 +358,7 @@ TEST(AnalysisModel, OperatingConditionsOutsideTheModelGiveReasons)
     // A cell outside the model at reference conditions: its own reason, one
     // template (translated whole by the window).
     const ReferenceCurve bad = familyCurveOf(cellWith("Rsh=0"), kFamilyIrradiance, 500);
-    EXPECT_STREQ(bad.error.text, referenceMessage(referenceInvalid(cellWith("Rsh=0"))).text);
+    EXPECT_STREQ(bad.error.text, referenceMessage(*referenceInvalid(cellWith("Rsh=0"))).text);
     EXPECT_EQ(says(bad.error), "the shunt resistance Rsh must be greater than 0 ohm");
     EXPECT_EQ(parameterLabel(kFamilyIrradiance), "G [W/m²]");
     EXPECT_EQ(parameterValueText(kFamilyCellTemperature, 250), "Tc = 250 K");

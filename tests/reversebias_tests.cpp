@@ -215,7 +215,7 @@ TEST_P(BreakdownCases, FiguresMatchFiftyDigitValues)
     if (c.cell.cells != 1) GTEST_SKIP() << "figures are a cell's";
     const Exact e(c.cell);
     const ReferenceFigures f = breakdownFigures(c.cell.cell, c.cell.breakdown);
-    ASSERT_TRUE(f.invalid.empty());
+    ASSERT_FALSE(f.invalid);
     EXPECT_TRUE(f.notes.empty());
     const mp Vdsc = e.diodeAtVoltage(0), Isc = e.current(Vdsc);
     const mp Vdoc = e.diodeAtCurrent(0), Voc = Vdoc;
@@ -259,7 +259,7 @@ TEST(BreakdownFigures, NoBreakdownIsTheReferenceSolverBitForBit)
         for (const auto& info : kReferenceFigureInfo) EXPECT_EQ(*a.byName(info.name), *b.byName(info.name)) << info.name;
         const std::vector<double> V{-3, -0.2, 0, 0.3, 0.6};
         std::vector<double> J(V.size());
-        ASSERT_TRUE(referenceCurve(p, V, J).empty());
+        ASSERT_TRUE(referenceCurve(p, V, J).ok());
         const auto curve = breakdownCurve({p, {0, -5.5, 3.28}, 1}, V);
         ASSERT_TRUE(curve);
         for (std::size_t i = 0; i < V.size(); ++i) EXPECT_EQ((*curve)[i], J[i]);
