@@ -18,6 +18,7 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
+#include "cli/reverse.h"
 #include "cli/text.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
@@ -126,7 +127,7 @@ private:
 
 // The table's columns; with conditions the reference columns are those of
 // the cell at the row's conditions.
-std::string csvHeader(bool reference, bool conditions)
+std::string csvHeader(bool reference, bool conditions, bool breakdown)
 {
     std::string h = "row";
     for (const ParameterField& f : kParameterFields) h += std::string(",") + f.name;
@@ -135,10 +136,12 @@ std::string csvHeader(bool reference, bool conditions)
     h += ",error_kind,error_message";
     if (reference && !conditions) h += referenceCsvHeader();
     if (conditions) h += conditionsCsvHeader();
+    if (breakdown) h += breakdownCsvHeader();
     return h + '\n';
 }
 
-std::string csvLine(long row, const PressOutcome& o, bool reference, const ConditionsOutcome* conditions)
+std::string csvLine(long row, const PressOutcome& o, bool reference, const ConditionsOutcome* conditions,
+                    const ReverseOutcome* breakdown)
 {
     std::string line = std::to_string(row);
     for (const std::string& t : o.press.fieldTexts) line += ',' + csvCell(fromBytes(t).toStdString());
@@ -150,8 +153,9 @@ std::string csvLine(long row, const PressOutcome& o, bool reference, const Condi
         line += std::string(kFieldCount, ',');
     }
     line += ',' + o.errorKind() + ',' + csvCell(fromBytes(o.errorText()).toStdString());
-    if (reference && !conditions) line += referenceCsvCells(o);
+    if (reference && !conditions) line += breakdown ? breakdownReferenceCsvCells(*breakdown) : referenceCsvCells(o);
     if (conditions) line += conditionsCsvCells(*conditions);
+    if (breakdown) line += breakdownCsvCells(*breakdown);
     return line + '\n';
 }
 
@@ -193,7 +197,8 @@ private:
 };
 
 // One row: the press and, when asked, the cell at the row's conditions.
-RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, bool table)
+RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions,
+                   const BatchBreakdown& breakdown, char mark, bool table)
 {
     NullCanvas canvas;
     OverflowSeen reporter;
@@ -202,30 +207,51 @@ RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& co
     std::optional<ConditionsOutcome> translated;
     if (conditions.active)
         translated = translatePress(conditions, outcome, mark, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
+    // The row's breakdown, at its conditions when it has any.
+    std::optional<ReverseOutcome> rev;
+    if (breakdown.active) {
+        rev = rowBreakdown(breakdown, row.texts, mark, translated ? translated->cell : typedCell(outcome.press.parameters()));
+        if (translated && rev->cell && !rev->failed()) translated->figures = rev->figures;
+    }
     RowResult r;
     r.number = row.index + 1;
     QJsonObject json = pressJson(outcome, o.reference && !translated);
     if (translated) addConditionsJson(json, *translated);
+    if (rev) addReverseJson(json, breakdown.request, *rev, o.reference || translated);
     json["row"] = static_cast<double>(r.number);
     r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-    if (table) r.csv = csvLine(r.number, outcome, o.reference, translated ? &*translated : nullptr);
-    r.failed = outcome.failed() || (translated && translated->failed());
+    if (table) r.csv = csvLine(r.number, outcome, o.reference, translated ? &*translated : nullptr, rev ? &*rev : nullptr);
+    r.failed = outcome.failed() || (translated && translated->failed()) || (rev && rev->failed() && rev->cell);
     r.overflowed = reporter.seen;
     return r;
 }
 
 // --exact-only: the row's exact figures without its press.
-RowResult exactRow(const Row& row, const ConditionsRequest& conditions, char mark, bool table)
+RowResult exactRow(const Row& row, const ConditionsRequest& conditions, const BatchBreakdown& breakdown, char mark,
+                   bool table)
 {
-    const ExactOutcome outcome =
+    ExactOutcome outcome =
         runExact(rowFields(row.texts), mark, conditions, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
+    std::optional<ReverseOutcome> rev;
+    if (breakdown.active) {
+        rev = rowBreakdown(breakdown, row.texts, mark, outcome.conditions ? outcome.conditions->cell : typedCell(outcome.cell));
+        // A row whose breakdown is outside the model has no figures (the
+        // reason is its breakdown_error).
+        ReferenceFigures none;
+        none.invalid = {ParameterFault::Kind::NotFinite, -1, 0};
+        if (rev->cell) (outcome.conditions ? outcome.conditions->figures : *outcome.figures) = rev->failed() ? none : rev->figures;
+    }
     RowResult r;
     r.number = row.index + 1;
     QJsonObject json = exactJson(outcome);
+    if (rev) addReverseJson(json, breakdown.request, *rev, true);
     json["row"] = static_cast<double>(r.number);
     r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-    if (table) r.csv = exactCsvLine(r.number, outcome);
-    r.failed = outcome.failed();
+    if (table) {
+        r.csv = exactCsvLine(r.number, outcome);
+        if (rev) r.csv.insert(r.csv.size() - 1, breakdownCsvCells(*rev));
+    }
+    r.failed = outcome.failed() || (rev && rev->failed() && rev->cell);
     return r;
 }
 
@@ -241,13 +267,13 @@ constexpr std::size_t kExactChunkRows = 2048;
 // Presses `chunk` on all cores into `results` (same order); each worker
 // takes the next row not yet taken, each result goes to its row's place.
 void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o,
-                const ConditionsRequest& conditions, char mark, bool table)
+                const ConditionsRequest& conditions, const BatchBreakdown& breakdown, char mark, bool table)
 {
     std::atomic<std::size_t> nextRow{0};
     const auto work = [&] {
         for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
-            results[i] = o.exactOnly ? exactRow(chunk[i], conditions, mark, table)
-                                     : pressRow(chunk[i], o, conditions, mark, table);
+            results[i] = o.exactOnly ? exactRow(chunk[i], conditions, breakdown, mark, table)
+                                     : pressRow(chunk[i], o, conditions, breakdown, mark, table);
     };
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
@@ -267,8 +293,8 @@ enum class RunEnd { Done, OutputFailed };
 
 // Presses every row and writes each chunk's lines as soon as it is done;
 // stops at the first write that fails (a closed reader, a full device).
-RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark, Table* table,
-               bool& anyFailed)
+RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown,
+               char mark, Table* table, bool& anyFailed)
 {
     const std::size_t chunkRows = o.exactOnly ? kExactChunkRows : kChunkRows;
     std::vector<Row> chunk;
@@ -279,7 +305,7 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
         chunk.clear();
         for (Row row; chunk.size() < chunkRows && rows.next(row);) chunk.push_back(std::move(row));
         if (chunk.empty()) break;
-        pressChunk(chunk, results, o, conditions, mark, table != nullptr);
+        pressChunk(chunk, results, o, conditions, breakdown, mark, table != nullptr);
         for (std::size_t i = 0; i < chunk.size(); ++i) {
             const RowResult& r = results[i];
             if (r.overflowed) std::cerr << "row " << r.number << ": exp: OVERFLOW error\n";
@@ -302,7 +328,8 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
     return RunEnd::Done;
 }
 
-int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark)
+int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown,
+            char mark)
 {
     std::unique_ptr<Table> table;
     if (o.outputCsv) {
@@ -312,10 +339,11 @@ int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditio
             std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
             return 1;
         }
-        table->out << (o.exactOnly ? exactCsvHeader(conditions.active) : csvHeader(o.reference, conditions.active));
+        table->out << (o.exactOnly ? exactCsvHeader(conditions.active, breakdown.active)
+                                   : csvHeader(o.reference, conditions.active, breakdown.active));
     }
     bool anyFailed = false;
-    if (pressAll(rows, o, conditions, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
+    if (pressAll(rows, o, conditions, breakdown, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
     if (table && !finishFile(table->out)) {
         std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
         return 1;
@@ -337,7 +365,8 @@ std::string say(Message m)
     return messageText(m);
 }
 
-int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, char mark)
+int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, BatchBreakdown breakdown,
+            char mark)
 {
     std::vector<VarySpec> ranges;
     long total = 1;
@@ -351,12 +380,13 @@ int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest cond
         total *= given->range.count;
         if (total > kMaxRangeCount)
             return usageError("--vary makes more than " + std::to_string(kMaxRangeCount) + " rows");
-        // A range of G or Tc turns the translation on.
-        conditions.active = conditions.active || given->field >= kFieldCount;
+        // A range of G or Tc turns the translation on, one of the breakdown the breakdown.
+        conditions.active = conditions.active || isConditionColumn(given->field);
+        breakdown.active = breakdown.active || isBreakdownColumn(given->field);
         ranges.push_back(std::move(given.value()));
     }
     VaryRows rows(std::move(ranges), defaults, mark, total, o.shard.value_or(Shard{}));
-    return runRows(rows, o, conditions, mark);
+    return runRows(rows, o, conditions, breakdown, mark);
 }
 
 // Whether the batch file (or standard input for "-") is `output` itself,
@@ -396,7 +426,8 @@ Result<std::string, LoadFailure> loadBatch(const std::string& path)
     return std::move(bytes.value());
 }
 
-int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, char mark)
+int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, BatchBreakdown breakdown,
+             char mark)
 {
     const std::string& path = *o.batch;
     if (o.outputCsv && outputIsInput(path, *o.outputCsv))
@@ -407,10 +438,13 @@ int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest con
     // file that is not a table of field texts.
     auto table = checkBatchTable(std::move(bytes.value()));
     if (!table) return usageError(echoText(path) + ": " + say(table.why()));
-    // A column G or Tc turns the translation on.
-    for (const int column : table->columns) conditions.active = conditions.active || column >= kFieldCount;
+    // A column G or Tc turns the translation on, a breakdown column the breakdown.
+    for (const int column : table->columns) {
+        conditions.active = conditions.active || isConditionColumn(column);
+        breakdown.active = breakdown.active || isBreakdownColumn(column);
+    }
     TableRows rows(*table, defaults, o.shard.value_or(Shard{}));
-    return runRows(rows, o, conditions, mark);
+    return runRows(rows, o, conditions, breakdown, mark);
 }
 
 }  // namespace
@@ -420,7 +454,11 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
     const auto read = readConditions(o, mark);
     if (const auto* error = std::get_if<UsageError>(&read)) return usageError(error->message);
     const ConditionsRequest& conditions = std::get<ConditionsRequest>(read);
-    return o.vary.empty() ? runTable(o, defaults, conditions, mark) : runVary(o, defaults, conditions, mark);
+    const auto reverse = readReverse(o, mark);
+    if (const auto* error = std::get_if<UsageError>(&reverse)) return usageError(error->message);
+    const BatchBreakdown breakdown{!o.reverse.empty(), std::get<ReverseRequest>(reverse)};
+    return o.vary.empty() ? runTable(o, defaults, conditions, breakdown, mark)
+                          : runVary(o, defaults, conditions, breakdown, mark);
 }
 
 }  // namespace brenvik::cli

@@ -45,7 +45,8 @@ void printExactPlain(std::ostream& out, const ExactOutcome& outcome, char decima
 
 // The batch table: "row,S,...,T,error_kind,error_message" and the reference
 // columns (",ref_Voc,...,ref_notes", or the conditions' columns).
-std::string exactCsvHeader(bool conditions);
+// With `breakdown` the table ends with the row's breakdown (cli/reverse.h).
+std::string exactCsvHeader(bool conditions, bool breakdown = false);
 std::string exactCsvLine(long row, const ExactOutcome& outcome);
 
 }  // namespace brenvik::cli

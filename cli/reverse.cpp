@@ -8,6 +8,7 @@
 #include "cli/reference.h"
 #include "cli/text.h"
 #include "core/sweep.h"
+#include "text/csv.h"
 #include "text/numtext.h"
 #include "text/reversetext.h"
 
@@ -117,6 +118,7 @@ std::optional<OperatingCell> typedCell(const std::optional<CellParameters>& cell
 ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<OperatingCell>& cell)
 {
     ReverseOutcome out;
+    out.breakdown = request.breakdown;
     if (!cell) return out;
     out.cell = ReverseCell{cell->cell, request.breakdown, cell->cells};
     out.invalid = reverseCellInvalid(*out.cell);
@@ -130,19 +132,22 @@ ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<O
 void addReverseJson(QJsonObject& json, const ReverseRequest& request, const ReverseOutcome& o, bool withReference)
 {
     QJsonObject breakdown;
-    breakdown["factor"] = jsonNumber(request.breakdown.factor);
-    breakdown["voltage"] = jsonNumber(request.breakdown.voltage);
-    breakdown["exp"] = jsonNumber(request.breakdown.exp);
+    breakdown["factor"] = jsonNumber(o.breakdown.factor);
+    breakdown["voltage"] = jsonNumber(o.breakdown.voltage);
+    breakdown["exp"] = jsonNumber(o.breakdown.exp);
     json["breakdown"] = breakdown;
+    // The lists only where asked for: null without a cell or breakdown.
+    const std::pair<const std::vector<double>*, const char*> asked[] = {{&request.atVoltage, "at_voltage"},
+                                                                        {&request.atCurrent, "at_current"}};
     QJsonObject notes;
     if (!o.cell) {
-        json["at_voltage"] = QJsonValue::Null;
-        json["at_current"] = QJsonValue::Null;
+        for (const auto& [list, name] : asked)
+            if (!list->empty()) json[name] = QJsonValue::Null;
         notes["cell"] = QStringLiteral("no cell: the fields or the conditions could not be read");
-    } else if (o.invalid) {
-        const QString message = QString::fromStdString(reverseText(*o.invalid));
-        json["at_voltage"] = QJsonValue::Null;
-        json["at_current"] = QJsonValue::Null;
+    } else if (o.invalid || !o.rowError.empty()) {
+        const QString message = QString::fromStdString(o.invalid ? reverseText(*o.invalid) : o.rowError);
+        for (const auto& [list, name] : asked)
+            if (!list->empty()) json[name] = QJsonValue::Null;
         notes["cell"] = message;
         if (withReference) {
             json["reference"] = QJsonValue::Null;
@@ -165,6 +170,7 @@ void addReverseJson(QJsonObject& json, const ReverseRequest& request, const Reve
         const std::pair<const std::vector<Result<BiasPoint, ReverseWhy>>*, const char*> lists[] = {
             {&o.atVoltage, "at_voltage"}, {&o.atCurrent, "at_current"}};
         for (const auto& [points, name] : lists) {
+            if (points->empty()) continue;
             QJsonArray array;
             for (std::size_t i = 0; i < points->size(); ++i) {
                 const auto& r = (*points)[i];
@@ -204,6 +210,50 @@ void printReversePlain(std::ostream& out, const ReverseRequest& request, const R
         put("V", request.atVoltage[i], "V", "I", o.atVoltage[i], true);
     for (std::size_t i = 0; i < o.atCurrent.size(); ++i)
         put("I", request.atCurrent[i], "A", "V", o.atCurrent[i], false);
+}
+
+ReverseOutcome rowBreakdown(const BatchBreakdown& batch, const RowTexts& texts, char mark,
+                            const std::optional<OperatingCell>& cell)
+{
+    ReverseRequest request = batch.request;
+    double* targets[] = {&request.breakdown.factor, &request.breakdown.voltage, &request.breakdown.exp};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& text = texts[static_cast<std::size_t>(kRowBreakdownFactor + i)];
+        if (text.empty()) continue;
+        const std::optional<double> v = number(text, mark);
+        if (!v) {
+            ReverseOutcome out;
+            out.breakdown = request.breakdown;
+            out.cell = cell ? std::optional<ReverseCell>(ReverseCell{cell->cell, request.breakdown, cell->cells}) : std::nullopt;
+            out.rowError = std::string(rowColumnName(kRowBreakdownFactor + i)) + " is not a number: '" +
+                           escapeForTerminal(text) + "'";
+            return out;
+        }
+        *targets[i] = *v;
+    }
+    return solveReverse(request, cell);
+}
+
+std::string breakdownCsvHeader() { return ",breakdown_factor,breakdown_voltage,breakdown_exp,breakdown_error"; }
+
+std::string breakdownCsvCells(const ReverseOutcome& o)
+{
+    std::string cells;
+    for (const double v : {o.breakdown.factor, o.breakdown.voltage, o.breakdown.exp})
+        cells += ',' + (std::isfinite(v) ? fieldTextFor(v, '.') : std::string());
+    const std::string error = o.invalid ? reverseText(*o.invalid) : o.rowError;
+    return cells + ',' + csvCell(error);
+}
+
+std::string breakdownReferenceCsvCells(const ReverseOutcome& o)
+{
+    if (!o.cell) return referenceCsvCells(nullptr);
+    if (o.failed()) {
+        ReferenceFigures none;
+        none.invalid = {ParameterFault::Kind::NotFinite, -1, 0};  // no figures; the reason is breakdown_error
+        return referenceCsvCells(&none);
+    }
+    return referenceCsvCells(&o.figures);
 }
 
 CurveColumn breakdownColumn(const ReverseRequest& request, const std::optional<CellParameters>& cell)

@@ -287,9 +287,9 @@ TEST(BreakdownCurve, EveryPointIsThePointAtItsVoltage)
 TEST(BreakdownCurve, NearOpenCircuitEveryPointMatches)
 {
     // The last cell's diode has x = Vd / a near 450 at Voc, where the
-    // exponential's rounding grows with x.
+    // exponential's rounding grows with x, and no series resistance to damp it.
     for (const ReverseCell& c : {ReverseCell{kCell8A, {0.1, -15, 3}, 1}, ReverseCell{kModule, {1e-4, -5.5, 3.28}, 1},
-                                 ReverseCell{{1, 1e-200, 0.03, 0.01, 1000, 1, 300}, {0.01, -10, 3}, 1}}) {
+                                 ReverseCell{{1, 1e-200, 0.03, 0, 1000, 1, 300}, {0.01, -10, 3}, 1}}) {
         const double Voc = *breakdownFigures(c.cell, c.breakdown).Voc;
         const Exact e(c);
         const mp Isc = e.current(e.diodeAtVoltage(0));
