@@ -253,7 +253,8 @@ Options:
   --plot FILE.png     Write the 250 x 250 plot as PNG.
   --plain-scan        Use the plain upward scan instead of the fast search.
   --batch FILE.csv    One press per CSV row (header: any of S,Jo,Jph,Rs,Rsh,
-                      n,T); prints JSON Lines.  "-" reads standard input.
+                      n,T, and G,Tc, breakdown_factor,...); prints JSON Lines.
+                      "-" reads standard input.
   --vary NAME=FROM:TO:COUNT[:log]
                       Generate the rows instead: COUNT values of field NAME,
                       evenly or logarithmically spaced; repeat for all
@@ -306,6 +307,9 @@ the points and "breakdown", and "reference" is that of the cell with it):
                       ',' (by ';' when the decimal mark is ',').
   --curve-from V      With --curve and --reference: the Jref column from V
                       (1 mV apart, Jc empty) up to the sweep's first voltage.
+                      Per row: --vary breakdown-factor=... (-voltage, -exp),
+                      or --batch columns breakdown_factor, breakdown_voltage,
+                      breakdown_exp.
 
 Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
   --from-datasheet --Voc V --Isc A --Vmp V --Imp A
