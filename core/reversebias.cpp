@@ -72,7 +72,15 @@ constexpr ld kPreciseStepDone = 0x1p-50L;
 
 Why why(Why::Kind kind, int field = -1, double value = 0) { return Why{kind, field, value, {}}; }
 ld expm1Of(ld x) { return std::expm1(x); }
-hp expm1Of(const hp& x) { return boost::math::expm1(x); }
+// Boost.Math's errors as IEEE results (an overflow gives infinity, as the
+// long double functions do), never as exceptions.
+using QuietPolicy = boost::math::policies::policy<
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::underflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
+    boost::math::policies::pole_error<boost::math::policies::ignore_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
+hp expm1Of(const hp& x) { return boost::math::expm1(x, QuietPolicy()); }
 
 // The module as one cell: a, Rs, Rsh and VBR times the cells in series.
 template <class T>
@@ -549,19 +557,42 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b)
         return f;
     }
     // dP/dVd = (1 + Rs G) I - V G = I (1 + 2 Rs G) - Vd G: positive at short
-    // circuit, negative at open circuit.  TOMS 748 brackets the root to
-    // 2^-62 of Vd (1e-19 relative where P is flat: Vmp, and Imp through it,
-    // to that; Pmax to its square).
-    auto h = [&s, Rs](ld Vd) {
-        const ld I = s.current(Vd), G = s.slope(Vd);
-        return I * (1 + 2 * Rs * G) - Vd * G;
-    };
-    std::uintmax_t iterations = 200;
-    const auto bracket = boost::math::tools::toms748_solve(h, sc->Vd, oc->Vd, boost::math::tools::eps_tolerance<ld>(62),
-                                                           iterations);
-    const ld Vdmp = bracket.first + (bracket.second - bracket.first) / 2;
-    const ld Imp = s.current(Vdmp);
-    const ld Vmp = Vdmp - Rs * Imp;
+    // circuit, negative at open circuit; divided by G (> 0), so that a huge
+    // G does not overflow it.  TOMS 748 brackets the root to 2^-62 of Vd
+    // (1e-19 relative where P is flat: Vmp, and Imp through it, to that;
+    // Pmax to its square).
+    auto h = [&s, Rs](ld Vd) { return s.current(Vd) * (1 / s.slope(Vd) + 2 * Rs) - Vd; };
+    const ld from = sc->Vd, to = oc->Vd;
+    ld Vmp = 0, Imp = 0;
+    if (from < to && h(from) > 0 && h(to) < 0) {
+        std::uintmax_t iterations = 200;
+        const auto bracket =
+            boost::math::tools::toms748_solve(h, from, to, boost::math::tools::eps_tolerance<ld>(62), iterations);
+        const ld Vdmp = bracket.first + (bracket.second - bracket.first) / 2;
+        Imp = s.current(Vdmp);
+        Vmp = Vdmp - Rs * Imp;
+    } else {
+        // Where Rs G is beyond 1e19 the diode voltage barely moves between
+        // short and open circuit (below its resolution): the root in the
+        // current instead, dP/dI = V(I) - I (Rs + 1 / G) (each V an exact
+        // solve), positive at 0 A, negative at Isc.
+        auto q = [&s, Rs](ld I) {
+            const Result<Point, Why> p = s.atCurrent(I);
+            return p ? p->V - I * (Rs + 1 / s.slope(p->Vd)) : ld(0);
+        };
+        std::uintmax_t iterations = 200;
+        const ld top = sc->I;
+        if (!(q(top) < 0) || !(q(0) > 0)) {
+            for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"})
+                f.notes.push_back({referenceFigureIndex(name), FigureGap::NoPower});
+            return f;
+        }
+        const auto bracket =
+            boost::math::tools::toms748_solve(q, ld(0), top, boost::math::tools::eps_tolerance<ld>(62), iterations);
+        Imp = bracket.first + (bracket.second - bracket.first) / 2;
+        const Result<Point, Why> p = s.atCurrent(Imp);
+        Vmp = p ? p->V : 0;
+    }
     const ld Pmax = Vmp * Imp;
     put(&ReferenceFigures::Vmp, "Vmp", Vmp);
     put(&ReferenceFigures::Imp, "Imp", Imp);
