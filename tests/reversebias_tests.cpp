@@ -173,6 +173,11 @@ const std::vector<Case> kCases = {
       1},
      {-6.7398156591561644, -5.5, -4.74, 0, 0.5},
      {0, 0.04, 1000, 10000}},
+    // Rs G beyond 1e19: the diode voltage barely moves from short to open
+    // circuit, the maximum power point is found in the current.
+    {"huge series resistance", {{0.5, 1e-13, 0.01, 1e20, 5e4, 1, 300}, {0.1, -5.5, 3.28}, 1},
+     {-10, 0, 0.3, 0.65},
+     {0, 1e-21, 6e-21}},
     {"60-cell module", {{243, 3e-13, 0.037, 0.003, 300, 1.1, 318.15}, {5e-3, -12, 4.5}, 60},
      {-800, -700, -100, 0, 20, 35, 38, 40},
      {0, 4, 8.9, 9.5, 30}},
@@ -350,6 +355,44 @@ TEST(BreakdownCurve, RandomRealisticCellsMatchFiftyDigitValues)
             ASSERT_TRUE(r) << I;
             const mp Vd = e.diodeAtCurrent(I);
             expectClose(r->V, Vd - e.Rs * I, 1e-6, "V", I);
+        }
+    }
+}
+
+// Cells at the ends of the double range: every point and figure is a
+// finite value or a reason (no NaN, no exception from the 113-bit finish
+// or the root finders).
+TEST(BreakdownReasons, ExtremeCellsGiveValuesOrReasons)
+{
+    const CellParameters base{0.5, 1e-13, 0.01, 10, 5e4, 1, 300};
+    const Breakdown b{0.1, -5.5, 3.28};
+    std::vector<ReverseCell> cells;
+    for (const auto& [field, value] : std::vector<std::pair<double CellParameters::*, double>>{
+             {&CellParameters::Rs, 1e300}, {&CellParameters::Rs, 0}, {&CellParameters::n, 1e-300},
+             {&CellParameters::T, 1e-300}, {&CellParameters::n, 1e300}, {&CellParameters::Jph, 1e300},
+             {&CellParameters::Jph, 0}, {&CellParameters::Rsh, 1e-300}, {&CellParameters::Jo, 1e300},
+             {&CellParameters::Jo, 0}, {&CellParameters::S, 1e300}}) {
+        ReverseCell c{base, b, 1};
+        c.cell.*field = value;
+        cells.push_back(c);
+    }
+    for (const Breakdown& other : {Breakdown{0.1, -1e300, 3.28}, Breakdown{0.1, -1e-300, 3.28}, Breakdown{0.1, -5.5, 1e300},
+                                   Breakdown{1e-300, -5.5, 3.28}, Breakdown{1e300, -5.5, 0}})
+        cells.push_back({base, other, 1});
+    cells.push_back({base, b, 100000});
+    for (const ReverseCell& c : cells) {
+        for (const double x : {-1e308, -6.0, 0.0, 0.6, 1e308}) {
+            for (const auto& r : {pointAtVoltage(c, x), pointAtCurrent(c, x)}) {
+                if (r)
+                    EXPECT_TRUE(std::isfinite(r->V) && std::isfinite(r->I) && std::isfinite(r->Vd)) << x;
+                else
+                    EXPECT_FALSE(std::isnan(r.why().value)) << x;
+            }
+        }
+        const ReferenceFigures f = breakdownFigures(c.cell, c.breakdown);
+        for (const auto& info : kReferenceFigureInfo) {
+            const std::optional<double>* v = f.byName(info.name);
+            EXPECT_TRUE(*v ? std::isfinite(**v) : f.note(info.name).has_value() || !f.invalid.empty()) << info.name;
         }
     }
 }
