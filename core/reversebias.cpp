@@ -239,7 +239,8 @@ public:
         // for w < 0 in [w, 0] (I >= IL below 0), or nearer the asymptote.
         const ld c0 = base_ - V;  // exact where both are near (Sterbenz), else one rounding
         auto f = [this, c0](ld u, const Eval<ld>& e) { return c0 + u - k_.Rs * e.I; };
-        auto below = [this, &f](ld u) { return f(u, at(k_, u)) <= 0; };
+        const double c0d = static_cast<double>(c0);
+        auto below = [this, c0d](double u) { return c0d + u - kd_.Rs * at(kd_, u).I <= 0; };
         const ld w = V + k_.Rs * k_.IL;
         ld lo = std::min(w, ld(0)), hi = std::max(w, ld(0));
         if (w > 0 && k_.I0 > 0) {
@@ -249,7 +250,8 @@ public:
         }
         lo -= base_;
         hi -= base_;
-        if (asymptote_ && lo <= 0) {
+        const bool nearVBR = asymptote_ && lo <= 0;
+        if (nearVBR) {
             const auto near = nearAsymptote(below);
             if (!near) return why(Why::Kind::CurrentOutOfReach, -1, outOfReach());
             lo = near->first;
@@ -257,12 +259,13 @@ public:
         }
         if (!(hi > lo)) lo = hi;  // w = 0: the root is Vd = 0
         if (lo == hi) return finishAtVoltage(V, lo, at(k_, lo), 0);
-        const double c0d = static_cast<double>(c0);
         auto fd = [this, c0d](double u) {
             const Eval<double> e = at(kd_, u);
             return std::pair{c0d + u - kd_.Rs * e.I, 1 + kd_.Rs * e.G};
         };
-        const ld start = start_ ? detail::solveAt<false>(*start_, V).Vd - base_ : lo + (hi - lo) / 2;
+        // The breakdown-free root is a start wherever breakdown is small,
+        // not beyond VBR.
+        const ld start = start_ && !nearVBR ? detail::solveAt<false>(*start_, V).Vd - base_ : lo + (hi - lo) / 2;
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
                                                static_cast<double>(start), doubleDone());
         Eval<ld> last;
@@ -280,7 +283,8 @@ public:
     {
         if (k_.I0 == 0 && k_.g == 0) return why(Why::Kind::NoConduction);
         // f = I - I(Vd), increasing.
-        auto below = [this, I](ld u) { return I - at(k_, u).I <= 0; };
+        const double Id = static_cast<double>(I);
+        auto below = [this, Id](double u) { return Id - at(kd_, u).I <= 0; };
         ld lo = 0, hi = 0;  // Vd
         bool nearVBR = false;
         if (I <= k_.IL) {
@@ -309,7 +313,6 @@ public:
             hi = near->second;
         }
         if (lo == hi) return finishAtCurrent(I, lo, at(k_, lo));
-        const double Id = static_cast<double>(I);
         auto fd = [this, Id](double u) {
             const Eval<double> e = at(kd_, u);
             return std::pair{Id - e.I, e.G};
@@ -331,20 +334,31 @@ public:
     const Coeffs<ld>& coeffs() const { return k_; }
 
 private:
-    // The first u = -VBR 2^-j, j = 1, 2, ..., where `below` holds, with the
-    // one before (where it does not); nullopt when it holds for no u down
-    // to the long double's least (the current there beyond any double).
-    // Unit steps of j to 2^-80, then steps of 16 (a bracket of 2^16, which
-    // Newton and halving take in a few dozen steps).
+    // The first u = -VBR 2^-j, j = 1, 2, ..., where `below` holds, as a
+    // bracket: `below` is a sign in double, so the bracket reaches one
+    // probe beyond on either side, where the sign is certain (the current
+    // changes by the factor 2^M or more from probe to probe, far beyond a
+    // double's rounding; at j = 0, Vd = 0, the sign is the bounds').
+    // nullopt when it holds for no u down to the long double's least (the
+    // current there beyond any double).  Unit steps of j to 2^-80, then
+    // steps of 16 (a bracket of 2^16, which Newton and halving take in a
+    // few dozen steps).
     template <class Below>
     std::optional<std::pair<ld, ld>> nearAsymptote(Below below) const
     {
-        ld prev = -k_.VBR;  // Vd = 0
+        auto probe = [this](int j) { return std::ldexp(-k_.VBR, -j); };
+        int before = 0, beforeThat = 0;  // j of the last two probes above
         for (int j = 1; j <= 16000; j += j < 80 ? 1 : 16) {
-            const ld u = std::ldexp(-k_.VBR, -j);
+            const ld u = probe(j);
             if (!(u > 0)) break;
-            if (below(u)) return std::pair{u, prev};
-            prev = u;
+            const double ud = static_cast<double>(u);
+            if (!(ud > 0) ? below(DBL_MIN) : below(ud)) {
+                const int next = j < 80 ? j + 1 : j + 16;
+                const ld low = probe(next) > 0 ? probe(next) : std::nextafter(ld(0), ld(1));
+                return std::pair{low, probe(beforeThat)};
+            }
+            beforeThat = before;
+            before = j;
         }
         return std::nullopt;
     }
