@@ -147,9 +147,8 @@ std::optional<UsageError> reverseConflict(const Options& o)
     if (o.fit || o.fromDatasheet)
         return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from do not apply to --fit or "
                           "--from-datasheet"};
-    if (o.batch || !o.vary.empty())
-        return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from are for single cells; "
-                          "batches do not take them yet"};
+    if ((o.batch || !o.vary.empty()) && (o.reverse.count("at-voltage") || o.reverse.count("at-current")))
+        return UsageError{"--at-voltage and --at-current are for single cells, not batches"};
     if (o.reverse.count("curve-from") && !(o.curve && o.reference))
         return UsageError{"--curve-from sets the lowest voltage of the --curve file's Jref column: it needs --curve "
                           "and --reference"};
@@ -256,7 +255,8 @@ Options:
   --plot FILE.png     Write the 250 x 250 plot as PNG.
   --plain-scan        Use the plain upward scan instead of the fast search.
   --batch FILE.csv    One press per CSV row (header: any of S,Jo,Jph,Rs,Rsh,
-                      n,T); prints JSON Lines.  "-" reads standard input.
+                      n,T, and G,Tc, breakdown_factor,...); prints JSON Lines.
+                      "-" reads standard input.
   --vary NAME=FROM:TO:COUNT[:log]
                       Generate the rows instead: COUNT values of field NAME,
                       evenly or logarithmically spaced; repeat for all
@@ -313,6 +313,9 @@ the points and "breakdown", and "reference" is that of the cell with it):
                       ',' (by ';' when the decimal mark is ',').
   --curve-from V      With --curve and --reference: the Jref column from V
                       (1 mV apart, Jc empty) up to the sweep's first voltage.
+                      Per row: --vary breakdown-factor=... (-voltage, -exp),
+                      or --batch columns breakdown_factor, breakdown_voltage,
+                      breakdown_exp.
 
 Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
   --from-datasheet --Voc V --Isc A --Vmp V --Imp A

@@ -4,6 +4,7 @@
 
 #include "cli/reference.h"
 #include "cli/echo.h"
+#include "cli/reverse.h"
 #include "text/csv.h"
 #include "text/fault.h"
 
@@ -80,12 +81,13 @@ void printExactPlain(std::ostream& out, const ExactOutcome& o, char mark)
         printReferenceFigures(out, *o.figures, mark);
 }
 
-std::string exactCsvHeader(bool conditions)
+std::string exactCsvHeader(bool conditions, bool breakdown)
 {
     std::string h = "row";
     for (const ParameterField& f : kParameterFields) h += std::string(",") + f.name;
     h += ",error_kind,error_message";
     h += conditions ? conditionsCsvHeader() : referenceCsvHeader();
+    if (breakdown) h += breakdownCsvHeader();
     return h + '\n';
 }
 

@@ -266,8 +266,8 @@ int main(int argc, char** argv)
     const auto conditions = readConditions(o, mark);
     if (!conditions) return usageError(conditions.why().message);
     const auto reverse = readReverse(o, mark);
-    if (const auto* error = std::get_if<UsageError>(&reverse)) return usageError(error->message);
-    const ReverseRequest& r = std::get<ReverseRequest>(reverse);
+    if (!reverse) return usageError(reverse.why().message);
+    const ReverseRequest& r = *reverse;
     if (o.exactOnly) return exactPress(o, texts, *conditions, r, mark);
     return singlePress(o, texts, *conditions, r, mark);
 }

@@ -229,7 +229,7 @@ void csvConditions(std::string& out, Texts& texts, const ConditionsOutcome& o)
 }  // namespace
 
 void writePressRow(const RowOutputs& out, long row, const PressOutcome& o, bool reference,
-                   const ConditionsOutcome* conditions)
+                   const ConditionsOutcome* conditions, const ReferenceFigures* typedFigures)
 {
     thread_local Texts texts;
     const PressRecord& press = o.press;
@@ -238,7 +238,10 @@ void writePressRow(const RowOutputs& out, long row, const PressOutcome& o, bool 
     std::optional<ReferenceFigures> typed;
     if (reference && !conditions) {
         cell = press.parameters();
-        if (cell) typed = referenceFigures(*cell);
+        if (typedFigures)
+            typed = *typedFigures;
+        else if (cell)
+            typed = referenceFigures(*cell);
     }
     const std::string errorText = o.failed() ? o.errorText() : std::string();
     const std::string errorKind = o.errorKind();

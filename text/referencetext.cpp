@@ -35,7 +35,7 @@ std::string figureName(int index)
 
 Message referenceMessage(const ParameterWhy& why)
 {
-    if (why.field < 0 || why.field >= kFieldCount) return {"%1", {"?"}};
+    if (why.field < 0 || why.field >= kFieldCount) return {};  // not a field's: the caller says why
     const FieldTexts& t = kFieldTexts[why.field];
     return {why.kind == ParameterWhy::Kind::NotFinite ? t.notFinite : t.outOfRange, {}};
 }
