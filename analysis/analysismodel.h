@@ -3,8 +3,8 @@
 // with the slider (family.h) and the measured curve with its fit
 // (measuredfit.h); the datasheet form (datasheetform.h) keeps no state.
 // Currents are shown photocurrent-positive, I = -J in amperes.  Every entry
-// point reports bad input as a Message (English template, empty on success)
-// and keeps the state it had.
+// point that can refuse gives Done or why not (a Message: an English
+// template) and keeps the state it had.
 #pragma once
 
 #include <string>
@@ -34,15 +34,15 @@ public:
     const ReferenceCurve& reference() const { return reference_; }
 
     // --- pins ---
-    // Keeps the current press; empty or why not (no press yet, too many pins).
-    Message pinCurrent() { return pins_.pin(press_, reference_); }
+    // Keeps the current press, or why not (no press yet, too many pins).
+    Result<Done, Message> pinCurrent() { return pins_.pin(press_, reference_); }
     void removePin(int index) { pins_.remove(index); }
     bool undoRemovePin() { return pins_.undoRemove(); }
     bool canUndoRemovePin() const { return pins_.canUndoRemove(); }
     const std::vector<Pin>& pins() const { return pins_.all(); }
 
     // --- family and slider, around baseCell() ---
-    Message setFamily(int parameter, std::string_view fromText, std::string_view toText, std::string_view countText,
+    Result<Done, Message> setFamily(int parameter, std::string_view fromText, std::string_view toText, std::string_view countText,
                       bool logarithmic, char decimalMark)
     {
         return family_.set(baseCell_, parameter, fromText, toText, countText, logarithmic, decimalMark);
@@ -52,24 +52,28 @@ public:
     void clearFamily() { family_.clear(); }
     double sliderValue(int position) const { return family_.sliderValue(position); }
     // The reference curve of baseCell() with the family's parameter at
-    // `value`, written into `I` (V is sweepV()).  Empty or the reason.
-    Message sliderReason(double value, std::vector<double>& I) const
+    // `value`, written into `I` (V is sweepV()), or why not.
+    Result<Done, Message> sliderReason(double value, std::vector<double>& I) const
     {
         return family_.sliderReason(baseCell_, sweepV_, value, I);
     }
     // The same with the reason in English ("" on success).
-    std::string sliderReasonText(double value, std::vector<double>& I) const { return messageText(sliderReason(value, I)); }
+    std::string sliderReasonText(double value, std::vector<double>& I) const
+    {
+        const auto r = sliderReason(value, I);
+        return r ? std::string() : messageText(r.why());
+    }
     const std::vector<double>& sweepV() const { return sweepV_; }
 
     // --- measured curve and fit ---
-    Message loadMeasured(std::string_view csvText, std::string_view fileName, double S)
+    Result<Done, Message> loadMeasured(std::string_view csvText, std::string_view fileName, double S)
     {
         return measured_.load(csvText, fileName, S);
     }
     const std::vector<MeasuredPoint>& measuredPoints() const { return measured_.points(); }
     const std::string& measuredName() const { return measured_.name(); }
     Series measuredSeries() const { return measured_.series(); }
-    Message fit(double S, double T) { return measured_.fit(S, T); }
+    Result<Done, Message> fit(double S, double T) { return measured_.fit(S, T); }
     const std::optional<FitResult>& fitResult() const { return measured_.result(); }
     const Message& reason() const { return measured_.reason(); }
     Series fittedSeries() const { return measured_.fittedSeries(); }

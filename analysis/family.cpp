@@ -112,10 +112,10 @@ ReferenceCurve familyCurveOf(const CellParameters& base, int parameter, double v
     return c;
 }
 
-Message Family::set(const CellParameters& base, int parameter, std::string_view fromText, std::string_view toText,
+Result<Done, Message> Family::set(const CellParameters& base, int parameter, std::string_view fromText, std::string_view toText,
                     std::string_view countText, bool logarithmic, char decimalMark)
 {
-    if (parameter < 0 || parameter >= kFamilyParameterCount) return {BRENVIK_TRANSLATE_NOOP("Messages", "Choose a parameter"), {}};
+    if (parameter < 0 || parameter >= kFamilyParameterCount) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Choose a parameter"), {}};
     const auto from = readNumber(fromText, decimalMark);
     if (!from) return entryMessage(EntryWhy{"From", std::string(fromText), from.why()}, kFromWords);
     const auto to = readNumber(toText, decimalMark);
@@ -124,7 +124,7 @@ Message Family::set(const CellParameters& base, int parameter, std::string_view 
     if (!count) return entryMessage(EntryWhy{"Count", std::string(countText), count.why()}, kCountWords);
     const int n = static_cast<int>(*count);
     if (logarithmic && (*from <= 0 || *to <= 0))
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "A logarithmic range holds positive values only (it cannot reach 0 or "
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "A logarithmic range holds positive values only (it cannot reach 0 or "
                                                    "below): make From and To greater than 0"),
                 {}};
 
@@ -139,7 +139,7 @@ Message Family::set(const CellParameters& base, int parameter, std::string_view 
     range_ = family;
     mark_ = decimalMark;
     curves_ = std::move(curves);
-    return {};
+    return Done{};
 }
 
 void Family::clear()
@@ -155,7 +155,7 @@ double Family::sliderValue(int position) const
     return range_.from + (range_.to - range_.from) * t;
 }
 
-Message Family::sliderReason(const CellParameters& base, const std::vector<double>& V, double value,
+Result<Done, Message> Family::sliderReason(const CellParameters& base, const std::vector<double>& V, double value,
                              std::vector<double>& I) const
 {
     const FamilyCell at = familyCellOf(base, range_.parameter, value, mark_);
@@ -169,7 +169,7 @@ Message Family::sliderReason(const CellParameters& base, const std::vector<doubl
         return error;
     }
     for (double& x : I) x = -x;
-    return {};
+    return Done{};
 }
 
 }  // namespace brenvik::analysis

@@ -66,7 +66,7 @@ public:
     // Reads the range texts (field number syntax with `decimalMark`) and
     // computes the family around `base`.  Empty on success, else why; on
     // error the previous family stays.
-    Message set(const CellParameters& base, int parameter, std::string_view fromText, std::string_view toText,
+    Result<Done, Message> set(const CellParameters& base, int parameter, std::string_view fromText, std::string_view toText,
                 std::string_view countText, bool logarithmic, char decimalMark);
     const FamilyRange& range() const { return range_; }
     const std::vector<FamilyCurve>& curves() const { return curves_; }
@@ -77,7 +77,7 @@ public:
     // The reference curve of `base` with the family's parameter at `value`
     // at the voltages V, written into `I`.  Empty or the reason (then `I`
     // is empty).
-    Message sliderReason(const CellParameters& base, const std::vector<double>& V, double value,
+    Result<Done, Message> sliderReason(const CellParameters& base, const std::vector<double>& V, double value,
                          std::vector<double>& I) const;
 
 private:

@@ -35,7 +35,7 @@ FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits di
     return texts;
 }
 
-Message MeasuredFit::load(std::string_view csvText, std::string_view fileName, double S)
+Result<Done, Message> MeasuredFit::load(std::string_view csvText, std::string_view fileName, double S)
 {
     auto read = readMeasuredCurve(csvText, MeasuredReadOptions{S, std::nullopt});
     if (!read) {
@@ -45,7 +45,7 @@ Message MeasuredFit::load(std::string_view csvText, std::string_view fileName, d
     measured_ = std::move(read.value().points);
     measuredName_ = std::string(fileName);
     fit_.reset();
-    return {};
+    return Done{};
 }
 
 Series MeasuredFit::series() const
@@ -70,17 +70,17 @@ Series MeasuredFit::series() const
     return s;
 }
 
-Message MeasuredFit::fit(double S, double T)
+Result<Done, Message> MeasuredFit::fit(double S, double T)
 {
     fit_.reset();
-    if (measured_.empty()) return {BRENVIK_TRANSLATE_NOOP("Messages", "Open a measured curve (CSV) first"), {}};
+    if (measured_.empty()) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Open a measured curve (CSV) first"), {}};
     auto r = fitCurve(measured_, S, T);
     if (!r) {
         reason_ = fitFailureMessage(r.why());
         return reason_;
     }
     fit_ = std::move(r.value());
-    return {};
+    return Done{};
 }
 
 Series MeasuredFit::fittedSeries() const

@@ -36,12 +36,12 @@ FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits di
 class MeasuredFit {
 public:
     // Empty on success; on error the previous measured curve stays.
-    Message load(std::string_view csvText, std::string_view fileName, double S);
+    Result<Done, Message> load(std::string_view csvText, std::string_view fileName, double S);
     const std::vector<MeasuredPoint>& points() const { return measured_; }
     const std::string& name() const { return measuredName_; }
     Series series() const;  // photocurrent positive
     // Empty on success, else why; a failed fit removes the previous one.
-    Message fit(double S, double T);
+    Result<Done, Message> fit(double S, double T);
     const std::optional<FitResult>& result() const { return fit_; }
     // Why the last load or fit failed, for the window to translate.
     const Message& reason() const { return reason_; }

@@ -8,12 +8,12 @@
 
 namespace brenvik::analysis {
 
-Message PinList::pin(const PressRecord& press, const ReferenceCurve& reference)
+Result<Done, Message> PinList::pin(const PressRecord& press, const ReferenceCurve& reference)
 {
     if (!press.pressed())
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "Start has not been pressed yet: there is no curve to pin"), {}};
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Start has not been pressed yet: there is no curve to pin"), {}};
     if (static_cast<int>(pins_.size()) >= kMaxPins)
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "At most %1 pins: remove a pin you no longer need"),
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "At most %1 pins: remove a pin you no longer need"),
                 {std::to_string(kMaxPins)}};
     Pin pin;
     pin.number = nextPin_++;
@@ -23,7 +23,7 @@ Message PinList::pin(const PressRecord& press, const ReferenceCurve& reference)
     pins_.push_back(std::move(pin));
     removed_.reset();  // undo brings back a removal, never past a new pin
     relabel();
-    return {};
+    return Done{};
 }
 
 void PinList::remove(int index)

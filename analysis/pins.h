@@ -33,7 +33,7 @@ class PinList {
 public:
     // Keeps `press` with its reference; empty or why not (no press yet, too
     // many pins).
-    Message pin(const PressRecord& press, const ReferenceCurve& reference);
+    Result<Done, Message> pin(const PressRecord& press, const ReferenceCurve& reference);
     // Removes all()[index] (nothing for a bad index) and keeps it for undo.
     void remove(int index);
     // Puts the last removed pin back where it was; false when there is none

@@ -21,7 +21,7 @@ using namespace brenvik::analysis;
 struct Chart {
     Chart()
     {
-        if (!model.setFamily(3, "1", "100", "2", true, '.').empty()) std::abort();
+        if (!model.setFamily(3, "1", "100", "2", true, '.').ok()) std::abort();
         chart->addSeries(series);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);

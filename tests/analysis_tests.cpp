@@ -31,6 +31,8 @@ PressRecord pressOf(const FieldTexts& texts, int serial = 1)
 
 // A message as the command-line tool words it; "" for none.
 std::string says(const Message& m) { return messageText(m); }
+// The reason of a refusal in English, "" for Done.
+std::string says(const Result<Done, Message>& r) { return r ? std::string() : messageText(r.why()); }
 
 FieldTexts textsWith(int field, const char* text)
 {

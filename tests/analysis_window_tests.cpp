@@ -946,9 +946,9 @@ TEST(PinsTableModel, RowsFollowThePressAndThePins)
     ASSERT_TRUE(good.completed);
     ASSERT_FALSE(bad.completed);
     model.setPress(good);
-    ASSERT_TRUE(model.pinCurrent().empty());
+    ASSERT_TRUE(model.pinCurrent().ok());
     model.setPress(bad);
-    ASSERT_TRUE(model.pinCurrent().empty());
+    ASSERT_TRUE(model.pinCurrent().ok());
     table.refresh();
     ASSERT_EQ(table.rowCount(), 3);
     EXPECT_EQ(text(0, Table::kNameColumn), "current (last Start)");

@@ -175,7 +175,7 @@ TEST(ParameterRange, CommandLineAndWindowFamilyGiveTheSameTexts)
     };
     for (const Case& c : cases) {
         analysis::AnalysisModel model;
-        ASSERT_TRUE(model.setFamily(c.field, c.from, c.to, c.count, c.log, '.').empty());
+        ASSERT_TRUE(model.setFamily(c.field, c.from, c.to, c.count, c.log, '.').ok());
         std::vector<std::string> window;
         for (const analysis::FamilyCurve& curve : model.familyCurves()) window.push_back(fieldTextFor(curve.value, '.'));
         const std::string name = kParameterFields[static_cast<std::size_t>(c.field)].name;

@@ -229,9 +229,9 @@ void AnalysisWindow::pressRecorded()
 
 void AnalysisWindow::pin()
 {
-    const Message why = model_.pinCurrent();
-    if (!why.empty()) {
-        showMessage(messageString(why), true);
+    const auto pinned = model_.pinCurrent();
+    if (!pinned) {
+        showMessage(messageString(pinned.why()), true);
         return;
     }
     showMessage(tr("Pinned: %1").arg(pinLabel(model_.pins().back())), false);
@@ -267,11 +267,11 @@ void AnalysisWindow::undoRemovePin()
 
 void AnalysisWindow::drawFamily()
 {
-    const Message why =
+    const auto drawn =
         model_.setFamily(family_->parameter(), family_->fromText().toStdString(), family_->toText().toStdString(),
                          family_->countText().toStdString(), family_->logarithmic(), decimalMark());
-    if (!why.empty()) {
-        showMessage(messageString(why), true);
+    if (!drawn) {
+        showMessage(messageString(drawn.why()), true);
         return;
     }
     const FamilyRange& family = model_.familyRange();
@@ -327,10 +327,10 @@ void AnalysisWindow::openMeasuredFile(const QString& path)
     const auto area = readNumber(measured_->areaText().toStdString(), decimalMark());
     const double S = area ? *area : model_.baseCell().S;
     const std::string name = QFileInfo(path).fileName().toStdString();
-    const Message why =
+    const auto loaded =
         model_.loadMeasured(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, S);
-    if (!why.empty()) {
-        showMessage(tr("Cannot read '%1': %2").arg(qs(name), messageString(why)), true);
+    if (!loaded) {
+        showMessage(tr("Cannot read '%1': %2").arg(qs(name), messageString(loaded.why())), true);
         return;
     }
     measured_->showMeasured(qs(name), static_cast<int>(model_.measuredPoints().size()));
@@ -348,10 +348,10 @@ void AnalysisWindow::runFit()
                     true);
         return;
     }
-    const Message why = model_.fit(request->S, request->T);
-    if (!why.empty()) {
+    const auto fitted = model_.fit(request->S, request->T);
+    if (!fitted) {
         measured_->clearFit();
-        showMessage(messageString(why), true);
+        showMessage(messageString(fitted.why()), true);
         refresh();
         return;
     }

@@ -330,10 +330,10 @@ void ChartPanel::applySlider()
     emit sliderValueShown(text);
     sliderSeries_->setName(tr("slider: %1").arg(text));
     std::vector<double> I;
-    const Message error = model_.sliderReason(value, I);
-    if (!error.empty()) {
+    const auto solved = model_.sliderReason(value, I);
+    if (!solved) {
         sliderSeries_->clear();
-        emit message(tr("The slider's value cannot be solved: %1").arg(messageString(error)), true);
+        emit message(tr("The slider's value cannot be solved: %1").arg(messageString(solved.why())), true);
         return;
     }
     const std::vector<double>& V = model_.sweepV();
@@ -383,7 +383,7 @@ std::vector<Series> ChartPanel::shownSeries() const
     if (sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
         std::vector<double> I;
         const double value = model_.sliderValue(pendingSlider_);
-        if (model_.sliderReason(value, I).empty())
+        if (model_.sliderReason(value, I))
             all.push_back({tr("slider: %1").arg(QString::fromStdString(parameterValueText(model_.familyRange().parameter, value, 4))).toStdString(),
                            model_.sweepV(), I});
     }
