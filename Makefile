@@ -54,7 +54,7 @@ FUZZ_TARGETS = parse format start csv vary batch measured
 
 check: export ASAN_OPTIONS = detect_leaks=1:check_initialization_order=1:strict_init_order=1
 check: export UBSAN_OPTIONS = print_stacktrace=1
-check: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp
+check: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 check: test-deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVIK_SANITIZE=ON -DBRENVIK_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)

@@ -71,6 +71,10 @@ AnalysisWindow::~AnalysisWindow()
 {
     // Also when the program ends with the window open.
     if (placed_ && isVisible()) rememberPlace();
+    // The panels and the pins table read model_ while they are hidden and
+    // deleted: they go before it (QWidget's own destructor would delete
+    // them after every member, model_ included, is gone).
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
 }
 
 void AnalysisWindow::showEvent(QShowEvent* event)
