@@ -11,6 +11,7 @@
 
 #include "core/fields.h"
 #include "core/fit.h"
+#include "support/fit_harness.h"
 #include "support/synthetic_curves.h"
 #include "text/fittext.h"
 #include "text/measured.h"
@@ -83,6 +84,38 @@ TEST(Fit, EveryDesignFitsNoisyCurves)
     const double rate = static_cast<double>(covered) / intervals;
     EXPECT_GE(rate, 0.925);
     EXPECT_LE(rate, 0.975);
+}
+
+// The fixed sets of laboratory designs (support/fit_harness.h): every curve
+// fitted, and for every design and parameter the 95 % interval holds the
+// true value on at least 88 % of the curves, 93 % over all; an end the data
+// do not bound counts as holding, but no parameter may be left without a
+// bounded end.
+TEST(Fit, DISABLED_IntervalsHoldOnTheLabSets)
+{
+    int allCovered = 0, allIntervals = 0;
+    for (HarnessDesign d : kHarnessDesigns) {
+        int covered[5] = {};
+        for (int i = 0; i < kHarnessCurves; ++i) {
+            SCOPED_TRACE(std::string(harnessDesignName(d)) + " " + std::to_string(i));
+            const HarnessCurve c = harnessCurve(d, i);
+            const auto r = fitCurve(c.points, c.cell.S, c.cell.T, FitOptions{c.dark});
+            ASSERT_TRUE(r.ok()) << why(r);
+            for (std::size_t k = 0; k < 5; ++k) {
+                if (c.dark && k == 1) continue;
+                const ParameterInterval& iv = r->interval[k];
+                EXPECT_TRUE(iv.lo > 0 || std::isfinite(iv.hi)) << "parameter " << k << " has no bounded end";
+                covered[k] += inside(iv, truth(c.cell, k));
+            }
+        }
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (d == HarnessDesign::Dark && k == 1) continue;
+            EXPECT_GE(covered[k], 0.88 * kHarnessCurves) << harnessDesignName(d) << ", parameter " << k;
+            allCovered += covered[k];
+            allIntervals += kHarnessCurves;
+        }
+    }
+    EXPECT_GE(allCovered, 0.93 * allIntervals);
 }
 
 // Noiseless curves of each design come back to their cell.
