@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <cstdio>
 #include <vector>
 
 #include <Eigen/Dense>
@@ -56,6 +57,11 @@ constexpr double kMaxOutlierShare = 0.2;
 // far inside every interval, and without the polishing steps that change
 // nothing a user can see.
 constexpr double kXtol = 1e-12, kFtol = 1e-14;
+// A flat valley: the sum of squares down by under 0.01 residual variances
+// over 25 iterations, 1/384 of the 3.84 that bounds a 95 % interval (a
+// converging run gains orders of magnitude more per step).
+constexpr std::size_t kFlatWindow = 25;
+constexpr double kFlatValley = 0.01;
 
 // Full unknown index (ln I0, ln IL, ln Rs, ln Rsh, ln n) to the index in
 // the fit's vector: the dark fit has no ln IL.
@@ -122,7 +128,22 @@ struct Residuals : Eigen::DenseFunctor<double> {
         return std::isfinite(p.Jo) && p.Jo > 0 && std::isfinite(p.Jph) && (dark || p.Jph > 0);
     }
 
+    // During a least-squares run a trial step that runs a parameter off
+    // (or makes a residual not finite) is given residuals of kOffResidual
+    // each instead of ending the run: Levenberg-Marquardt then refuses the
+    // step and shortens the next one, as it does for any step uphill.
+    bool refuseSteps = false;
+    static constexpr double kOffResidual = 1e100;
+
     int operator()(const InputType& x, ValueType& r)
+    {
+        const int status = evaluate(x, r);
+        if (status == 0 || !refuseSteps) return status;
+        r.setConstant(kOffResidual);
+        return 0;
+    }
+
+    int evaluate(const InputType& x, ValueType& r)
     {
         CellParameters p;
         cachedX.resize(0);
@@ -194,13 +215,39 @@ Outcome runFrom(Residuals& f, const Vec& x0, Search& s)
     lm.setXtol(kXtol);
     lm.setFtol(kFtol);
     using namespace Eigen::LevenbergMarquardtSpace;
-    const Status st = lm.minimize(o.x);
-    o.converged = st == RelativeReductionTooSmall || st == RelativeErrorTooSmall ||
+    f.refuseSteps = true;
+    Status st = lm.minimizeInit(o.x);
+    // A run along a valley the data do not close (a diode under the noise
+    // of a shunt's current, Rs against n) lowers the sum of squares by
+    // nothing a test could tell from noise while the unknowns drift: it is
+    // stopped as converged once the sum fell by under kFlatValley residual
+    // variances over kFlatWindow iterations (the intervals then say which
+    // parameter the data leave open).
+    const double dof = std::max(1, f.values() - f.inputs());
+    std::vector<double> norms;
+    bool flat = false;
+    if (st != ImproperInputParameters) {
+        do {
+            st = lm.minimizeOneStep(o.x);
+            norms.push_back(lm.fnorm());
+            const std::size_t n = norms.size();
+            if (st != Running || n <= kFlatWindow) continue;
+            const double was = norms[n - 1 - kFlatWindow], now = norms[n - 1];
+            flat = (was - now) * (was + now) <= kFlatValley * now * now / dof;
+        } while (st == Running && !flat);
+    }
+    f.refuseSteps = false;
+    o.converged = flat || st == RelativeReductionTooSmall || st == RelativeErrorTooSmall ||
                   st == RelativeErrorAndReductionTooSmall || st == CosinusTooSmall || st == FtolTooSmall ||
                   st == XtolTooSmall || st == GtolTooSmall;
     ++s.runs;
+#ifdef BRENVIK_FIT_TRACE
+    std::fprintf(stderr, "run %d status %d flat %d iter %zu nfev %d fnorm %.10g\n", s.runs, (int)st, (int)flat, norms.size(), (int)lm.nfev(), lm.fnorm());
+    for (std::size_t k = norms.size() > 30 ? norms.size() - 30 : 0; k < norms.size(); k += 5) std::fprintf(stderr, " %.12g", norms[k]);
+    std::fprintf(stderr, "\n");
+#endif
     // Eigen leaves the count unset when the first evaluation already fails.
-    if (o.converged) s.iterations += static_cast<int>(lm.iterations());
+    if (o.converged) s.iterations += static_cast<int>(norms.size());
     o.r.resize(f.values());
     if (o.converged && f(o.x, o.r) == 0)
         o.ssr = o.r.squaredNorm();
