@@ -52,7 +52,9 @@ QJsonObject fitJson(const FitResult& fit, char mark)
         const ParameterField& field = kParameterFields[kCellParameterFields[k]];
         const double value = fit.cell.*field.member;
         f[field.name] = jsonNumber(value);
-        intervals[field.name] = QJsonArray{jsonNumber(fit.interval[k].lo), jsonNumber(fit.interval[k].hi)};
+        const ParameterInterval& iv = fit.interval[k];  // an open end is null
+        intervals[field.name] = QJsonArray{iv.openBelow() ? QJsonValue(QJsonValue::Null) : jsonNumber(iv.lo),
+                                           jsonNumber(iv.hi)};
         texts[field.name] = QString::fromStdString(fieldTextFor(value, mark));
     }
     f["rmse"] = jsonNumber(fit.rmse);
@@ -116,7 +118,9 @@ void printText(const FitResult& fit, const MeasuredFile& read, char mark)
         const ParameterField& field = kParameterFields[kCellParameterFields[k]];
         std::cout << field.name << ' ' << fieldTextFor(fit.cell.*field.member, mark);
         if (*field.unit) std::cout << ' ' << field.unit;
-        std::cout << "  (95 %: " << fieldTextFor(fit.interval[k].lo, mark) << " to "
+        std::cout << "  (95 %: "
+                  << (fit.interval[k].openBelow() ? std::string("not determined") : fieldTextFor(fit.interval[k].lo, mark))
+                  << " to "
                   << (std::isfinite(fit.interval[k].hi) ? fieldTextFor(fit.interval[k].hi, mark)
                                                         : std::string("not determined"))
                   << ")\n";

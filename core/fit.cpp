@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <cstdio>
 #include <vector>
 
 #include <Eigen/Dense>
@@ -206,17 +205,16 @@ struct Search {
     int runs = 0, iterations = 0;
 };
 
-Outcome runFrom(Residuals& f, const Vec& x0, Search& s)
+// Levenberg-Marquardt on `g` (the residuals f, or f with one unknown held)
+// from x; whether it converged.
+template <class Functor>
+bool minimiseFrom(Functor& g, Residuals& f, Vec& x, int& iterations)
 {
-    Outcome o;
-    o.x = x0;
-    Eigen::LevenbergMarquardt<Residuals> lm(f);
+    Eigen::LevenbergMarquardt<Functor> lm(g);
     lm.setMaxfev(kFitMaxEvaluations);
     lm.setXtol(kXtol);
     lm.setFtol(kFtol);
     using namespace Eigen::LevenbergMarquardtSpace;
-    f.refuseSteps = true;
-    Status st = lm.minimizeInit(o.x);
     // A run along a valley the data do not close (a diode under the noise
     // of a shunt's current, Rs against n) lowers the sum of squares by
     // nothing a test could tell from noise while the unknowns drift: it is
@@ -226,9 +224,11 @@ Outcome runFrom(Residuals& f, const Vec& x0, Search& s)
     const double dof = std::max(1, f.values() - f.inputs());
     std::vector<double> norms;
     bool flat = false;
+    f.refuseSteps = true;
+    Status st = lm.minimizeInit(x);
     if (st != ImproperInputParameters) {
         do {
-            st = lm.minimizeOneStep(o.x);
+            st = lm.minimizeOneStep(x);
             norms.push_back(lm.fnorm());
             const std::size_t n = norms.size();
             if (st != Running || n <= kFlatWindow) continue;
@@ -237,17 +237,20 @@ Outcome runFrom(Residuals& f, const Vec& x0, Search& s)
         } while (st == Running && !flat);
     }
     f.refuseSteps = false;
-    o.converged = flat || st == RelativeReductionTooSmall || st == RelativeErrorTooSmall ||
-                  st == RelativeErrorAndReductionTooSmall || st == CosinusTooSmall || st == FtolTooSmall ||
-                  st == XtolTooSmall || st == GtolTooSmall;
+    iterations = static_cast<int>(norms.size());
+    return flat || st == RelativeReductionTooSmall || st == RelativeErrorTooSmall ||
+           st == RelativeErrorAndReductionTooSmall || st == CosinusTooSmall || st == FtolTooSmall ||
+           st == XtolTooSmall || st == GtolTooSmall;
+}
+
+Outcome runFrom(Residuals& f, const Vec& x0, Search& s)
+{
+    Outcome o;
+    o.x = x0;
+    int iterations = 0;
+    o.converged = minimiseFrom(f, f, o.x, iterations);
     ++s.runs;
-#ifdef BRENVIK_FIT_TRACE
-    std::fprintf(stderr, "run %d status %d flat %d iter %zu nfev %d fnorm %.10g\n", s.runs, (int)st, (int)flat, norms.size(), (int)lm.nfev(), lm.fnorm());
-    for (std::size_t k = norms.size() > 30 ? norms.size() - 30 : 0; k < norms.size(); k += 5) std::fprintf(stderr, " %.12g", norms[k]);
-    std::fprintf(stderr, "\n");
-#endif
-    // Eigen leaves the count unset when the first evaluation already fails.
-    if (o.converged) s.iterations += static_cast<int>(norms.size());
+    if (o.converged) s.iterations += iterations;
     o.r.resize(f.values());
     if (o.converged && f(o.x, o.r) == 0)
         o.ssr = o.r.squaredNorm();
@@ -398,48 +401,204 @@ int huber(Residuals& f, const std::vector<double>& base, const fitdetail::Starts
     return beyond;
 }
 
-// 95 % half-widths on the logarithms of the parameters (ln I0 first, not u)
-// from s^2 (J^T J)^-1, s^2 from the residuals the Huber loss kept whole;
-// +infinity where undetermined.
-std::vector<double> halfWidths(Residuals& f, const Outcome& best, const std::vector<double>& base)
+// The linearised model at the optimum: s^2 (J^T J)^-1 on the logarithms of
+// the parameters (ln I0 first, not u), s^2 from the residuals the Huber
+// loss kept whole, and the two-sided 95 % Student t.
+struct Linear {
+    Mat cov;          // empty when J^T J is singular
+    Mat covU;         // the same on the fit's own unknowns (u first)
+    Mat A;            // d(ln I0, ...)/d(u, ...)
+    double ssr = 0;   // of the points kept whole
+    int dof = 1;
+    double t = 0;
+};
+
+Linear linearised(Residuals& f, const Outcome& best, const std::vector<double>& base)
 {
+    Linear l;
     const int p = f.inputs(), m = f.values();
-    std::vector<double> half(static_cast<std::size_t>(p), std::numeric_limits<double>::infinity());
-    double ssr = 0;
     int whole = 0;
     for (int i = 0; i < m; ++i)
         if (f.sw[static_cast<std::size_t>(i)] == base[static_cast<std::size_t>(i)]) {
-            ssr += best.r[i] * best.r[i];
+            l.ssr += best.r[i] * best.r[i];
             ++whole;
         }
     if (whole - p < 1) {
-        ssr = best.ssr;
+        l.ssr = best.ssr;
         whole = m;
     }
-    const int dof = whole - p;
+    l.dof = std::max(1, whole - p);
     // Two-sided: 2.5 % in each tail.
-    const double t = boost::math::quantile(boost::math::students_t(dof), 0.975);
+    l.t = boost::math::quantile(boost::math::students_t(l.dof), 0.975);
     Mat jac(m, p);
-    if (f.df(best.x, jac) != 0) return half;
+    if (f.df(best.x, jac) != 0) return l;
     // (J^T J)^-1 = P R^-1 R^-T P^T from the pivoted QR of J itself, which
     // does not square the condition number.
     const Eigen::ColPivHouseholderQR<Mat> qr(jac);
-    if (qr.rank() < p) return half;
+    if (qr.rank() < p) return l;
     const Mat R = qr.matrixR().topLeftCorner(p, p).triangularView<Eigen::Upper>();
     const Mat Rinv = R.triangularView<Eigen::Upper>().solve(Mat::Identity(p, p));
-    Mat A = Mat::Identity(p, p);  // d(ln I0, ...)/d(u, ...)
-    A(0, slot(f.dark, kN)) = f.pivotSlope(best.x);
-    const Mat cov = A * qr.colsPermutation() * (Rinv * Rinv.transpose()) * qr.colsPermutation().transpose() *
-                    A.transpose();
-    for (int k = 0; k < p; ++k) {
-        const double v = cov(k, k) * ssr / dof;
-        if (v >= 0 && std::isfinite(v)) half[static_cast<std::size_t>(k)] = t * std::sqrt(v);
-    }
-    return half;
+    l.A = Mat::Identity(p, p);
+    l.A(0, slot(f.dark, kN)) = f.pivotSlope(best.x);
+    l.covU = qr.colsPermutation() * (Rinv * Rinv.transpose()) * qr.colsPermutation().transpose() * (l.ssr / l.dof);
+    l.cov = l.A * l.covU * l.A.transpose();
+    if (!l.cov.allFinite() || !l.covU.allFinite()) l.cov.resize(0, 0);
+    return l;
 }
 
-void setIntervals(FitResult& out, const Residuals& f, const Vec& x, const std::vector<double>& half)
+// The residuals with unknown j held at v: the profile of parameter j is
+// the least sum of squares over the others.
+struct Held : Eigen::DenseFunctor<double> {
+    Residuals& f;
+    int j;
+    double v;
+    Held(Residuals& f_, int j_, double v_) : DenseFunctor<double>(f_.inputs() - 1, f_.values()), f(f_), j(j_), v(v_) {}
+    Vec full(const Vec& y) const
+    {
+        Vec x(y.size() + 1);
+        for (Eigen::Index i = 0; i < x.size(); ++i) x[i] = i < j ? y[i] : i == j ? v : y[i - 1];
+        return x;
+    }
+    Vec reduced(const Vec& x) const
+    {
+        Vec y(x.size() - 1);
+        for (Eigen::Index i = 0; i < y.size(); ++i) y[i] = x[i < j ? i : i + 1];
+        return y;
+    }
+    int operator()(const InputType& y, ValueType& r) { return f(full(y), r); }
+    int df(const InputType& y, JacobianType& jac)
+    {
+        Mat J(f.values(), f.inputs());
+        if (f.df(full(y), J) != 0) return -1;
+        for (Eigen::Index c = 0; c < jac.cols(); ++c) jac.col(c) = J.col(c < j ? c : c + 1);
+        return 0;
+    }
+};
+
+// The profile of a parameter is the least sum of squares with it held;
+// its 95 % interval is where the profile rises by less than t^2 s^2 above
+// the optimum (the likelihood-ratio interval, with the t quantile of the
+// linearised one).  The linearised interval is kept where the profile at
+// each of its ends rises by 0.9^2-1.1^2 of that (the model is linear
+// enough out to them: each end within about 10 % of its width of the
+// profile's); a curved valley (Rs against n where Rs I is near the noise, a
+// shunt far above the curve, a diode under the noise) rises far less or
+// far more, and that parameter's ends are searched on its profile.  An
+// end not reached within kProfileSpan of the optimum (twelve decades) is
+// open.  (The sum of squares along the covariance's conditional direction
+// alone is no test: the others' logarithms move by up to a factor 3 along
+// it, and the model is far from linear in them over that.)
+constexpr double kLinearLow = 0.9, kLinearHigh = 1.1;  // on sqrt(rise / (t^2 s^2))
+constexpr double kProfileSpan = 27.6;  // ln(1e12)
+constexpr int kProfileRefinements = 6;
+constexpr double kProfileTolerance = 0.02;  // on sqrt(rise / (t^2 s^2)), near 1
+
+// Unknown x[j] on the fit's own unknowns (u first) is the coordinate the
+// profile holds, except for ln I0 = u - pivot / (n kT/q), held on plain
+// logarithms (g): with I0 held, ln n is no longer collinear with it.
+struct Profiler {
+    Residuals& f;
+    Residuals g;  // f with plain logarithms (no pivot)
+    Vec best;     // the optimum on f's unknowns
+    double ssr, threshold;
+
+    double rise(Residuals& h, const Vec& x)
+    {
+        Vec r(h.values());
+        if (h(x, r) != 0) return std::numeric_limits<double>::infinity();
+        return std::max(0.0, r.squaredNorm() - ssr) / threshold;
+    }
+
+    double held(const Vec& x, int j) const { return j == 0 ? f.logParameter(x, kI0) : x[j]; }
+
+    // sqrt(profile rise / threshold) with parameter j held at v, from the
+    // warm start x (f's unknowns, re-optimised in place) and from `near`
+    // (the last profile point) with only the parameter moved: the lower of
+    // the two, as a run that stalls in a curved valley overstates the
+    // profile and would narrow the interval.
+    double at(int j, double v, Vec& x, const Vec& near)
+    {
+        Vec y = near;
+        if (j == 0)
+            y[0] += v - f.logParameter(near, kI0);
+        else
+            y[j] = v;
+        const double zx = once(j, v, x), zy = once(j, v, y);
+        if (zy < zx) {
+            x = y;
+            return zy;
+        }
+        return zx;
+    }
+
+    double once(int j, double v, Vec& x)
+    {
+        Residuals& h = j == 0 ? g : f;
+        Vec xh = x;
+        if (j == 0) xh[0] = f.logParameter(x, kI0);
+        Held held(h, j, v);
+        Vec y = held.reduced(xh);
+        int iterations = 0;
+        minimiseFrom(held, h, y, iterations);
+        xh = held.full(y);
+        x = j == 0 ? f.fromLogI0(xh) : xh;
+        return std::sqrt(rise(h, xh));
+    }
+
+    // One end (side -1 or +1) of parameter j's profile interval, as a
+    // logarithm; +-infinity where open.  dir: f's unknowns per unit of the
+    // parameter along the conditional direction (zero without a
+    // covariance), step: the first try.
+    double end(int j, int side, const Vec& dir, double step, bool linearised, bool& trusted)
+    {
+        const double c = held(best, j);
+        double in = 0, zin = 0;
+        Vec xin = best;
+        for (double t = step; t <= kProfileSpan && std::fabs(c + side * t) < kMaxLogParameter; t *= 2) {
+            Vec x = xin + dir * (side * (t - in));
+            const double z = at(j, c + side * t, x, xin);
+            if (t == step && linearised) {
+                trusted = z >= kLinearLow && z <= kLinearHigh;
+                if (trusted) return c + side * t;
+            }
+            if (!(z >= 1)) {
+                in = t;
+                zin = z;
+                xin = x;
+                continue;
+            }
+            // Bracketed: the square root of the rise is nearly linear in the parameter.
+            double out = t, zout = z;
+            Vec xo = x;
+            for (int k = 0; k < kProfileRefinements; ++k) {
+                const double tm = in + (1 - zin) * (out - in) / (zout - zin);
+                Vec xm = xin + (xo - xin) * ((tm - in) / (out - in));
+                const double zm = at(j, c + side * tm, xm, xin);
+                if (std::fabs(zm - 1) <= kProfileTolerance) return c + side * tm;
+                if (zm < 1) {
+                    in = tm;
+                    zin = zm;
+                    xin = xm;
+                } else {
+                    out = tm;
+                    zout = zm;
+                    xo = xm;
+                }
+            }
+            return c + side * (in + (1 - zin) * (out - in) / (zout - zin));
+        }
+        return side * std::numeric_limits<double>::infinity();
+    }
+};
+
+// The intervals in plain logarithms per unknown (ln I0 first); profiled[j]
+// says which came from the profile.
+void setIntervals(FitResult& out, Residuals& f, const Outcome& best, const std::vector<double>& base)
 {
+    const Linear l = linearised(f, best, base);
+    const int p = f.inputs();
+    Profiler pr{f, f, best.x, best.ssr, l.t * l.t * l.ssr / l.dof};
+    pr.g.pivot = 0;
     const double divide[5] = {out.cell.S, out.cell.S, 1, 1, 1};  // I0, IL in A to Jo, Jph in A/cm^2
     for (int k = 0; k < 5; ++k) {
         ParameterInterval& iv = out.interval[static_cast<std::size_t>(k)];
@@ -447,9 +606,28 @@ void setIntervals(FitResult& out, const Residuals& f, const Vec& x, const std::v
             iv = {0, 0};
             continue;
         }
-        const double hw = half[static_cast<std::size_t>(slot(f.dark, k))], centre = f.logParameter(x, k);
-        iv.lo = std::isinf(hw) ? 0 : std::exp(centre - hw) / divide[k];
-        iv.hi = std::isinf(hw) ? std::numeric_limits<double>::infinity() : std::exp(centre + hw) / divide[k];
+        const int j = slot(f.dark, k);
+        const double c = pr.held(best.x, j);
+        double lo = -std::numeric_limits<double>::infinity(), hi = -lo;
+        Vec dir = Vec::Zero(p);
+        double hw = std::numeric_limits<double>::infinity();
+        if (l.cov.size() > 0 && l.cov(j, j) > 0) {
+            hw = l.t * std::sqrt(l.cov(j, j));
+            dir = l.covU * l.A.row(j).transpose() / l.cov(j, j);  // on f's unknowns, per unit of parameter j
+        }
+        const bool linearised = std::isfinite(hw) && hw > 0;
+        bool lowTrusted = false, highTrusted = false;
+        lo = pr.end(j, -1, dir, linearised ? hw : 1.0, linearised, lowTrusted);
+        hi = pr.end(j, +1, dir, linearised ? hw : 1.0, linearised, highTrusted);
+        out.profiled[static_cast<std::size_t>(k)] = !(lowTrusted && highTrusted);
+        // Where both exist, neither end inside the linearised one: a profile
+        // run that stalls short of the valley's floor can only narrow.
+        if (linearised) {
+            lo = std::min(lo, c - hw);
+            hi = std::max(hi, c + hw);
+        }
+        iv.lo = std::isfinite(lo) ? std::exp(lo) / divide[k] : 0;
+        iv.hi = std::isfinite(hi) ? std::exp(hi) / divide[k] : std::numeric_limits<double>::infinity();
     }
 }
 
@@ -523,7 +701,7 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
                           static_cast<double>(curve.size())};
 
     f.cellOf(s.best.x, out.cell);
-    setIntervals(out, f, s.best.x, halfWidths(f, s.best, base));
+    setIntervals(out, f, s.best, base);
     setResiduals(out, prep.curve, f);
     out.dark = *dark;
     out.weighting = *dark ? FitWeighting::LogCurrent : FitWeighting::Current;

@@ -33,6 +33,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <span>
 
 #include "core/cell.h"
@@ -53,14 +54,17 @@ enum class FitWeighting {
     LogCurrent,  // asinh(J / J_floor): the logarithm of the current where |J| >> J_floor, relative noise (dark curves)
 };
 
-// A 95 % confidence interval.  From the linearised model at the optimum
-// (Jacobian, residual variance of the points the robust loss kept whole,
-// two-sided Student t with fitted residuals - unknowns degrees of freedom),
-// taken on the logarithm of the parameter, hence never below 0.  hi is
-// +infinity where the data do not determine the parameter.  A dark fit's
-// Jph is [0, 0].
+// A 95 % confidence interval, on the logarithm of the parameter (hence
+// never below 0).  From the linearised model at the optimum (Jacobian,
+// residual variance of the points the robust loss kept whole, two-sided
+// Student t with fitted residuals - unknowns degrees of freedom) where the
+// model is linear enough out to its ends, else from the profile of the sum
+// of squares (see fit.cpp).  An end the data do not bound is open: lo 0,
+// hi +infinity.  A dark fit's Jph is [0, 0].
 struct ParameterInterval {
     double lo = 0, hi = 0;
+    bool openBelow() const { return !(lo > 0) && hi != 0; }
+    bool openAbove() const { return hi == std::numeric_limits<double>::infinity(); }
 };
 
 inline constexpr int kFitStarts = 6;          // 3 ideality factors, twice (the second time with a tenth of Rs)
@@ -84,6 +88,7 @@ struct FitResult {
     CellParameters cell;  // S and T as given; Jo, Jph, Rs, Rsh, n fitted (Jph = 0 for a dark fit)
     // In the order of kCellParameterFields: Jo [A/cm^2], Jph [A/cm^2], Rs [ohm], Rsh [ohm], n.
     std::array<ParameterInterval, 5> interval;
+    std::array<bool, 5> profiled{};  // the interval is the profile's (the linearised one could not be trusted)
     bool dark = false;
     FitWeighting weighting = FitWeighting::Current;
     double rmse = 0;         // root mean square residual of the current over all points, A
