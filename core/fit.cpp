@@ -696,6 +696,10 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
     if (!s.best.converged) return FitFailure{FitFailure::NoConvergence, static_cast<double>(s.runs)};
     FitResult out;
     out.downWeighted = huber(f, base, *starts, s);
+    if (!bin)
+        for (std::size_t i = 0; i < f.sw.size(); ++i)
+            if (f.sw[i] == 0) out.leftOut.push_back(static_cast<int>(prep.given[i]));
+    std::sort(out.leftOut.begin(), out.leftOut.end());
     if (out.downWeighted > kMaxOutlierShare * static_cast<double>(curve.size()))
         return FitFailure{FitFailure::TooManyOutliers, static_cast<double>(out.downWeighted),
                           static_cast<double>(curve.size())};

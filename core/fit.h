@@ -35,6 +35,7 @@
 #include <array>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "core/cell.h"
 #include "core/measured.h"
@@ -97,6 +98,7 @@ struct FitResult {
     int binnedInto = 0;      // 0, or the bins the points were averaged in
     int repeatedVoltages = 0;  // points with the voltage of another point (kept)
     int downWeighted = 0;    // points the Huber loss down-weighted
+    std::vector<int> leftOut;  // 0-based indices (in the points given) of the points left out; empty when binned
     bool reachesVoc = true;  // illuminated: some point at or past zero current
     int starts = 0;          // least-squares runs (starts and restarts)
     int iterations = 0;      // Levenberg-Marquardt iterations of all runs

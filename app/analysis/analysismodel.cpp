@@ -456,6 +456,7 @@ Message AnalysisModel::loadMeasured(std::string_view csvText, std::string_view f
         reason_ = read.why();
         return reason_;
     }
+    measuredLines_ = std::move(read.value().lines);
     measured_ = std::move(read.value().points);
     measuredName_ = std::string(fileName);
     fit_.reset();

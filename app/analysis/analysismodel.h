@@ -190,6 +190,7 @@ public:
     // Empty on success; on error the previous measured curve stays.
     Message loadMeasured(std::string_view csvText, std::string_view fileName, double S);
     const std::vector<MeasuredPoint>& measuredPoints() const { return measured_; }
+    const std::vector<long>& measuredLines() const { return measuredLines_; }
     const std::string& measuredName() const { return measuredName_; }
     Series measuredSeries() const;  // photocurrent positive
     // Empty on success, else why; a failed fit removes the previous one.
@@ -212,6 +213,7 @@ private:
     std::vector<FamilyCurve> familyCurves_;
     std::vector<double> sweepV_;
     std::vector<MeasuredPoint> measured_;
+    std::vector<long> measuredLines_;  // the file's line of each measured point
     std::string measuredName_;
     std::optional<FitResult> fit_;
     Message reason_;

@@ -264,6 +264,14 @@ QString AnalysisWindow::fitReport(const FitResult& r) const
                 QStringLiteral("   [%1, %2]\n").arg(number(iv.lo), std::isinf(iv.hi) ? QStringLiteral("∞") : number(iv.hi));
     }
     text += QStringLiteral("RMSE = %1 mA").arg(number(r.rmse * 1000.0));
+    if (!r.leftOut.empty()) {
+        QStringList lines;
+        for (int i : r.leftOut) {
+            const auto at = static_cast<std::size_t>(i);
+            lines << QString::number(at < model_.measuredLines().size() ? model_.measuredLines()[at] : i + 1);
+        }
+        text += QLatin1Char('\n') + tr("Left out (outliers): line(s) %1").arg(lines.join(QStringLiteral(", ")));
+    }
     return text;
 }
 
