@@ -61,6 +61,12 @@ constexpr double kXtol = 1e-12, kFtol = 1e-14;
 // converging run gains orders of magnitude more per step).
 constexpr std::size_t kFlatWindow = 25;
 constexpr double kFlatValley = 0.01;
+// A profile point: its sum of squares to 0.2 % of the threshold t^2 s^2
+// (the end's position to about 0.1 % of the interval), flat after 3
+// iterations that gain under that, and steps of 1e-8 relative.
+constexpr double kProfileFlat = 0.002;
+constexpr std::size_t kProfileFlatWindow = 3;
+constexpr double kProfileXtol = 1e-8, kProfileFtol = 1e-8;
 
 // Full unknown index (ln I0, ln IL, ln Rs, ln Rsh, ln n) to the index in
 // the fit's vector: the dark fit has no ln IL.
@@ -84,11 +90,11 @@ struct Residuals : Eigen::DenseFunctor<double> {
     std::vector<double> sw;       // sqrt of each residual's weight
     int evaluations = 0;
     Vec cachedX;
-    std::vector<ld> Vd, Jm;
+    std::vector<ld> Vd, Jm, Gm;  // diode voltage, current and dJ/dVd of the model at each point
 
     Residuals(const Curve& c_, double S_, double T_, bool dark_, double floor_)
         : DenseFunctor<double>(dark_ ? 4 : 5, static_cast<int>(c_.size())), c(c_), S(S_), T(T_), dark(dark_),
-          floor(floor_), hData(c_.size()), sw(c_.size()), Vd(c_.size()), Jm(c_.size())
+          floor(floor_), hData(c_.size()), sw(c_.size()), Vd(c_.size()), Jm(c_.size()), Gm(c_.size())
     {
         for (std::size_t i = 0; i < c.size(); ++i) {
             hData[i] = h(c.J[i]);
@@ -152,6 +158,7 @@ struct Residuals : Eigen::DenseFunctor<double> {
             const detail::Solved s = detail::solveAt(m, c.V[i]);
             Vd[i] = s.Vd;
             Jm[i] = s.J;
+            Gm[i] = s.G;
             const auto row = static_cast<Eigen::Index>(i);
             r[row] = sw[i] * (h(static_cast<double>(s.J)) - hData[i]);
             if (!std::isfinite(r[row])) return -1;
@@ -174,10 +181,13 @@ struct Residuals : Eigen::DenseFunctor<double> {
                 const detail::Solved s = detail::solveAt(m, c.V[i]);
                 Vd[i] = s.Vd;
                 Jm[i] = s.J;
+                Gm[i] = s.G;
             }
-            const ld E = std::exp(Vd[i] / m.a), G = m.I0 * E / m.a + m.g, d = 1 + m.Rs * G;
-            const ld full[5] = {m.I0 * std::expm1(Vd[i] / m.a) / d, -m.IL / d, -m.Rs * Jm[i] * G / d,
-                                -Vd[i] * m.g / d, -m.I0 * E * (Vd[i] / m.a) / d};
+            // The solver's slope G = I0 e^(Vd/a) / a + g gives the diode's
+            // current I0 e^(Vd/a) = (G - g) a without another exponential.
+            const ld G = Gm[i], diode = (G - m.g) * m.a, d = 1 + m.Rs * G;
+            const ld full[5] = {(diode - m.I0) / d, -m.IL / d, -m.Rs * Jm[i] * G / d, -Vd[i] * m.g / d,
+                                -diode * (Vd[i] / m.a) / d};
             const double scale = sw[i] * dh(static_cast<double>(Jm[i]));
             const auto row = static_cast<Eigen::Index>(i);
             for (int k = 0; k < 5; ++k) {
@@ -207,13 +217,17 @@ struct Search {
 
 // Levenberg-Marquardt on `g` (the residuals f, or f with one unknown held)
 // from x; whether it converged.
+// flatSsr > 0: the valley's test on the sum of squares itself (a profile
+// point needs its sum to a small share of the interval's threshold only:
+// kProfileFlatWindow iterations, no polishing).
 template <class Functor>
-bool minimiseFrom(Functor& g, Residuals& f, Vec& x, int& iterations)
+bool minimiseFrom(Functor& g, Residuals& f, Vec& x, int& iterations, double flatSsr = 0)
 {
     Eigen::LevenbergMarquardt<Functor> lm(g);
     lm.setMaxfev(kFitMaxEvaluations);
-    lm.setXtol(kXtol);
-    lm.setFtol(kFtol);
+    lm.setXtol(flatSsr > 0 ? kProfileXtol : kXtol);
+    lm.setFtol(flatSsr > 0 ? kProfileFtol : kFtol);
+    const std::size_t window = flatSsr > 0 ? kProfileFlatWindow : kFlatWindow;
     using namespace Eigen::LevenbergMarquardtSpace;
     // A run along a valley the data do not close (a diode under the noise
     // of a shunt's current, Rs against n) lowers the sum of squares by
@@ -231,9 +245,9 @@ bool minimiseFrom(Functor& g, Residuals& f, Vec& x, int& iterations)
             st = lm.minimizeOneStep(x);
             norms.push_back(lm.fnorm());
             const std::size_t n = norms.size();
-            if (st != Running || n <= kFlatWindow) continue;
-            const double was = norms[n - 1 - kFlatWindow], now = norms[n - 1];
-            flat = (was - now) * (was + now) <= kFlatValley * now * now / dof;
+            if (st != Running || n <= window) continue;
+            const double was = norms[n - 1 - window], now = norms[n - 1];
+            flat = (was - now) * (was + now) <= (flatSsr > 0 ? flatSsr : kFlatValley * now * now / dof);
         } while (st == Running && !flat);
     }
     f.refuseSteps = false;
@@ -466,9 +480,10 @@ struct Held : Eigen::DenseFunctor<double> {
         return y;
     }
     int operator()(const InputType& y, ValueType& r) { return f(full(y), r); }
+    Mat J;  // the full Jacobian, kept between calls
     int df(const InputType& y, JacobianType& jac)
     {
-        Mat J(f.values(), f.inputs());
+        J.resize(f.values(), f.inputs());
         if (f.df(full(y), J) != 0) return -1;
         for (Eigen::Index c = 0; c < jac.cols(); ++c) jac.col(c) = J.col(c < j ? c : c + 1);
         return 0;
@@ -489,6 +504,16 @@ struct Held : Eigen::DenseFunctor<double> {
 // alone is no test: the others' logarithms move by up to a factor 3 along
 // it, and the model is far from linear in them over that.)
 constexpr double kLinearLow = 0.9, kLinearHigh = 1.1;  // on sqrt(rise / (t^2 s^2))
+// No profile is needed where the linearised end moves every unknown (the
+// fit's own logarithms, u first) by at most 0.2: each factor e^x of the
+// model then stays within 2 % of its linearisation (x^2 / 2), and the ends
+// within a few percent of their width of the profile's, as the profiles of
+// the test sets show.  Most well-measured curves take this path, and the
+// fit stays as fast as without intervals.
+constexpr double kLinearReach = 0.2;
+// The one-step test of a linearised end holds only where its step moves no
+// unknown by more than 0.05.
+constexpr double kNewtonReach = 0.05;
 constexpr double kProfileSpan = 27.6;  // ln(1e12)
 constexpr int kProfileRefinements = 6;
 constexpr double kProfileTolerance = 0.02;  // on sqrt(rise / (t^2 s^2)), near 1
@@ -531,6 +556,29 @@ struct Profiler {
         return zx;
     }
 
+    // The same after one Gauss-Newton step of the others from x (the
+    // profile of a linear enough valley to well within the tolerance of the
+    // linearised ends' test, at a third of a least-squares run's work).
+    double newtonStep(int j, double v, Vec& x)
+    {
+        Residuals& h = j == 0 ? g : f;
+        Vec xh = x;
+        if (j == 0) xh[0] = f.logParameter(x, kI0);
+        xh[j] = v;
+        Vec r(h.values());
+        Mat J(h.values(), h.inputs());
+        if (h(xh, r) != 0 || h.df(xh, J) != 0) return std::numeric_limits<double>::infinity();
+        Held held(h, j, v);
+        Mat others(h.values(), h.inputs() - 1);
+        for (Eigen::Index k = 0; k < others.cols(); ++k) others.col(k) = J.col(k < j ? k : k + 1);
+        const Vec delta = others.colPivHouseholderQr().solve(-r);
+        // A long step is no test of the valley's linearity: the full run decides.
+        if (!(delta.cwiseAbs().maxCoeff() <= kNewtonReach)) return once(j, v, x);
+        xh = held.full(held.reduced(xh) + delta);
+        x = j == 0 ? f.fromLogI0(xh) : xh;
+        return std::sqrt(rise(h, xh));
+    }
+
     double once(int j, double v, Vec& x)
     {
         Residuals& h = j == 0 ? g : f;
@@ -539,7 +587,7 @@ struct Profiler {
         Held held(h, j, v);
         Vec y = held.reduced(xh);
         int iterations = 0;
-        minimiseFrom(held, h, y, iterations);
+        minimiseFrom(held, h, y, iterations, kProfileFlat * threshold);
         xh = held.full(y);
         x = j == 0 ? f.fromLogI0(xh) : xh;
         return std::sqrt(rise(h, xh));
@@ -556,8 +604,11 @@ struct Profiler {
         Vec xin = best;
         for (double t = step; t <= kProfileSpan && std::fabs(c + side * t) < kMaxLogParameter; t *= 2) {
             Vec x = xin + dir * (side * (t - in));
-            const double z = at(j, c + side * t, x, xin);
-            if (t == step && linearised) {
+            // The linearised end is tried by one Gauss-Newton step from its
+            // own warm start: a linear valley needs no more.
+            const bool check = t == step && linearised;
+            const double z = check ? newtonStep(j, c + side * t, x) : at(j, c + side * t, x, xin);
+            if (check) {
                 trusted = z >= kLinearLow && z <= kLinearHigh;
                 if (trusted) return c + side * t;
             }
@@ -616,10 +667,15 @@ void setIntervals(FitResult& out, Residuals& f, const Outcome& best, const std::
             dir = l.covU * l.A.row(j).transpose() / l.cov(j, j);  // on f's unknowns, per unit of parameter j
         }
         const bool linearised = std::isfinite(hw) && hw > 0;
-        bool lowTrusted = false, highTrusted = false;
-        lo = pr.end(j, -1, dir, linearised ? hw : 1.0, linearised, lowTrusted);
-        hi = pr.end(j, +1, dir, linearised ? hw : 1.0, linearised, highTrusted);
-        out.profiled[static_cast<std::size_t>(k)] = !(lowTrusted && highTrusted);
+        if (linearised && (dir * hw).cwiseAbs().maxCoeff() <= kLinearReach) {
+            lo = c - hw;
+            hi = c + hw;
+        } else {
+            bool lowTrusted = false, highTrusted = false;
+            lo = pr.end(j, -1, dir, linearised ? hw : 1.0, linearised, lowTrusted);
+            hi = pr.end(j, +1, dir, linearised ? hw : 1.0, linearised, highTrusted);
+            out.profiled[static_cast<std::size_t>(k)] = !(lowTrusted && highTrusted);
+        }
         // Where both exist, neither end inside the linearised one: a profile
         // run that stalls short of the valley's floor can only narrow.
         if (linearised) {
