@@ -515,7 +515,9 @@ constexpr double kLinearReach = 0.2;
 // unknown by more than 0.05.
 constexpr double kNewtonReach = 0.05;
 constexpr double kProfileSpan = 27.6;  // ln(1e12)
-constexpr int kProfileRefinements = 6;
+constexpr int kProfileRefinements = 8;
+constexpr double kProfileClamp = 0.1;
+constexpr double kMaxLinearised = 3;
 constexpr double kProfileTolerance = 0.02;  // on sqrt(rise / (t^2 s^2)), near 1
 
 // Unknown x[j] on the fit's own unknowns (u first) is the coordinate the
@@ -525,6 +527,8 @@ struct Profiler {
     Residuals& f;
     Residuals g;  // f with plain logarithms (no pivot)
     Vec best;     // the optimum on f's unknowns
+    Vec released;  // empty, or per unknown the restart value of one on a plateau (else NaN)
+    Vec edge;      // the same, the plateau's edge (the threshold that detects it)
     double ssr, threshold;
 
     double rise(Residuals& h, const Vec& x)
@@ -548,12 +552,31 @@ struct Profiler {
             y[0] += v - f.logParameter(near, kI0);
         else
             y[j] = v;
-        const double zx = once(j, v, x), zy = once(j, v, y);
-        if (zy < zx) {
+        double z = once(j, v, x);
+        const double zy = once(j, v, y);
+        if (zy < z) {
             x = y;
-            return zy;
+            z = zy;
         }
-        return zx;
+        // A resistance on a plateau (run off towards 0 or infinity, where
+        // its derivative vanishes) cannot come back by itself: the profile
+        // of another parameter would be the one with it pinned there, far
+        // too narrow.  Also tried with it put back at its restart value.
+        if (released.size() > 0) {
+            Vec w = near;
+            for (Eigen::Index k = 0; k < w.size(); ++k)
+                if (k != j && std::isfinite(released[k])) w[k] = released[k];
+            if (j == 0)
+                w[0] += v - f.logParameter(w, kI0);
+            else
+                w[j] = v;
+            const double zw = once(j, v, w);
+            if (zw < z) {
+                x = w;
+                z = zw;
+            }
+        }
+        return z;
     }
 
     // The same after one Gauss-Newton step of the others from x (the
@@ -602,7 +625,14 @@ struct Profiler {
         const double c = held(best, j);
         double in = 0, zin = 0;
         Vec xin = best;
-        for (double t = step; t <= kProfileSpan && std::fabs(c + side * t) < kMaxLogParameter; t *= 2) {
+        // From a plateau back towards the curve the search starts at the
+        // plateau's edge: the way there is flat.
+        const double back = edge.size() > 0 && std::isfinite(edge[j]) && (edge[j] - c) * side > 0
+                                ? std::fabs(edge[j] - c)
+                                : 0;
+        double t = back > 0 ? back : step;
+        for (double grow = step; t <= back + kProfileSpan && std::fabs(c + side * t) < kMaxLogParameter;
+             t += grow, grow *= 2) {
             Vec x = xin + dir * (side * (t - in));
             // The linearised end is tried by one Gauss-Newton step from its
             // own warm start: a linear valley needs no more.
@@ -622,7 +652,10 @@ struct Profiler {
             double out = t, zout = z;
             Vec xo = x;
             for (int k = 0; k < kProfileRefinements; ++k) {
-                const double tm = in + (1 - zin) * (out - in) / (zout - zin);
+                // Regula falsi, kept a tenth of the bracket from its ends so
+                // that a profile flat on one side still shrinks it.
+                const double tm = std::clamp(in + (1 - zin) * (out - in) / (zout - zin), in + kProfileClamp * (out - in),
+                                             out - kProfileClamp * (out - in));
                 Vec xm = xin + (xo - xin) * ((tm - in) / (out - in));
                 const double zm = at(j, c + side * tm, xm, xin);
                 if (std::fabs(zm - 1) <= kProfileTolerance) return c + side * tm;
@@ -644,11 +677,27 @@ struct Profiler {
 
 // The intervals in plain logarithms per unknown (ln I0 first); profiled[j]
 // says which came from the profile.
-void setIntervals(FitResult& out, Residuals& f, const Outcome& best, const std::vector<double>& base)
+void setIntervals(FitResult& out, Residuals& f, const Outcome& best, const std::vector<double>& base,
+                  const fitdetail::Starts& st)
 {
     const Linear l = linearised(f, best, base);
     const int p = f.inputs();
-    Profiler pr{f, f, best.x, best.ssr, l.t * l.t * l.ssr / l.dof};
+    Profiler pr{f, f, best.x, Vec(), Vec(), best.ssr, l.t * l.t * l.ssr / l.dof};
+    const int rs = slot(f.dark, kRs), rsh = slot(f.dark, kRsh);
+    const bool seriesOff = best.x[rs] < std::log(kSeriesPlateau * st.Rchar);
+    const bool shuntOff = best.x[rsh] > std::log(kShuntPlateau * st.Rsh0);
+    if (seriesOff || shuntOff) {
+        pr.released = Vec::Constant(p, std::numeric_limits<double>::quiet_NaN());
+        pr.edge = pr.released;
+        if (seriesOff) {
+            pr.released[rs] = std::log(kSeriesRestart * st.Rchar);
+            pr.edge[rs] = std::log(kSeriesPlateau * st.Rchar);
+        }
+        if (shuntOff) {
+            pr.released[rsh] = std::log(st.Rsh0);
+            pr.edge[rsh] = std::log(kShuntPlateau * st.Rsh0);
+        }
+    }
     pr.g.pivot = 0;
     const double divide[5] = {out.cell.S, out.cell.S, 1, 1, 1};  // I0, IL in A to Jo, Jph in A/cm^2
     for (int k = 0; k < 5; ++k) {
@@ -666,7 +715,9 @@ void setIntervals(FitResult& out, Residuals& f, const Outcome& best, const std::
             hw = l.t * std::sqrt(l.cov(j, j));
             dir = l.covU * l.A.row(j).transpose() / l.cov(j, j);  // on f's unknowns, per unit of parameter j
         }
-        const bool linearised = std::isfinite(hw) && hw > 0;
+        // A linearised half-width beyond kMaxLinearised (a factor 20) is no
+        // end to test: the search steps from the optimum instead.
+        const bool linearised = std::isfinite(hw) && hw > 0 && hw <= kMaxLinearised;
         if (linearised && (dir * hw).cwiseAbs().maxCoeff() <= kLinearReach) {
             lo = c - hw;
             hi = c + hw;
@@ -761,7 +812,7 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
                           static_cast<double>(curve.size())};
 
     f.cellOf(s.best.x, out.cell);
-    setIntervals(out, f, s.best, base);
+    setIntervals(out, f, s.best, base, *starts);
     setResiduals(out, prep.curve, f);
     out.dark = *dark;
     out.weighting = *dark ? FitWeighting::LogCurrent : FitWeighting::Current;

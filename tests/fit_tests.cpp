@@ -88,10 +88,11 @@ TEST(Fit, EveryDesignFitsNoisyCurves)
 
 // The fixed sets of laboratory designs (support/fit_harness.h): every curve
 // fitted, and for every design and parameter the 95 % interval holds the
-// true value on at least 88 % of the curves, 93 % over all; an end the data
-// do not bound counts as holding, but no parameter may be left without a
-// bounded end.
-TEST(Fit, DISABLED_IntervalsHoldOnTheLabSets)
+// true value on at least 88 % of the curves, 93 % over all; an open end
+// counts as holding, and a parameter the data bound on neither side is
+// named in the notes (a dark curve whose diode is under the shunt's noise
+// pins neither Jo nor n).
+TEST(Fit, IntervalsHoldOnTheLabSets)
 {
     int allCovered = 0, allIntervals = 0;
     for (HarnessDesign d : kHarnessDesigns) {
@@ -104,7 +105,14 @@ TEST(Fit, DISABLED_IntervalsHoldOnTheLabSets)
             for (std::size_t k = 0; k < 5; ++k) {
                 if (c.dark && k == 1) continue;
                 const ParameterInterval& iv = r->interval[k];
-                EXPECT_TRUE(iv.lo > 0 || std::isfinite(iv.hi)) << "parameter " << k << " has no bounded end";
+                if (iv.openBelow() && iv.openAbove()) {
+                    const std::string name = kParameterFields[kCellParameterFields[k]].name;
+                    bool named = false;
+                    for (const Message& m : fitNotes(*r))
+                        named = named || messageText(m) == "the data cannot pin " + name +
+                                                               ": its 95 % interval is open on both sides";
+                    EXPECT_TRUE(named) << "parameter " << k << " open on both sides without a note";
+                }
                 covered[k] += inside(iv, truth(c.cell, k));
             }
         }
