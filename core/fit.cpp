@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <cstdio>
 #include <vector>
 
 #include <Eigen/Dense>
@@ -511,13 +512,17 @@ constexpr double kLinearLow = 0.9, kLinearHigh = 1.1;  // on sqrt(rise / (t^2 s^
 // the test sets show.  Most well-measured curves take this path, and the
 // fit stays as fast as without intervals.
 constexpr double kLinearReach = 0.2;
-// The one-step test of a linearised end holds only where its step moves no
-// unknown by more than 0.05.
+// Gauss-Newton steps on a profile point end when a step moves no unknown
+// by more than 0.05; after three without, a least-squares run takes over.
 constexpr double kNewtonReach = 0.05;
+constexpr int kNewtonSteps = 3;
 constexpr double kProfileSpan = 27.6;  // ln(1e12)
 constexpr int kProfileRefinements = 8;
 constexpr double kProfileClamp = 0.1;
 constexpr double kMaxLinearised = 3;
+// Levelled off: sqrt(rise / threshold) below 0.9 and changed by at most
+// 0.01 over the last doubling of the distance.
+constexpr double kLevelledOff = 0.9, kLevelTolerance = 0.01;
 constexpr double kProfileTolerance = 0.02;  // on sqrt(rise / (t^2 s^2)), near 1
 
 // Unknown x[j] on the fit's own unknowns (u first) is the coordinate the
@@ -541,10 +546,11 @@ struct Profiler {
     double held(const Vec& x, int j) const { return j == 0 ? f.logParameter(x, kI0) : x[j]; }
 
     // sqrt(profile rise / threshold) with parameter j held at v, from the
-    // warm start x (f's unknowns, re-optimised in place) and from `near`
-    // (the last profile point) with only the parameter moved: the lower of
-    // the two, as a run that stalls in a curved valley overstates the
-    // profile and would narrow the interval.
+    // warm start x (f's unknowns, re-optimised in place) and, where that
+    // says the point is outside the interval, from `near` (the last profile
+    // point) with only the parameter moved: the lower of the two, as a run
+    // that stalls in a curved valley overstates the profile and would
+    // narrow the interval.
     double at(int j, double v, Vec& x, const Vec& near)
     {
         Vec y = near;
@@ -552,17 +558,19 @@ struct Profiler {
             y[0] += v - f.logParameter(near, kI0);
         else
             y[j] = v;
-        double z = once(j, v, x);
-        const double zy = once(j, v, y);
-        if (zy < z) {
-            x = y;
-            z = zy;
+        double z = newtonStep(j, v, x);
+        if (!(z < 1)) {  // only a point said to be outside can narrow the interval
+            const double zy = once(j, v, y);
+            if (zy < z) {
+                x = y;
+                z = zy;
+            }
         }
         // A resistance on a plateau (run off towards 0 or infinity, where
         // its derivative vanishes) cannot come back by itself: the profile
         // of another parameter would be the one with it pinned there, far
         // too narrow.  Also tried with it put back at its restart value.
-        if (released.size() > 0) {
+        if (released.size() > 0 && !(z < 1)) {
             Vec w = near;
             for (Eigen::Index k = 0; k < w.size(); ++k)
                 if (k != j && std::isfinite(released[k])) w[k] = released[k];
@@ -579,27 +587,36 @@ struct Profiler {
         return z;
     }
 
-    // The same after one Gauss-Newton step of the others from x (the
-    // profile of a linear enough valley to well within the tolerance of the
-    // linearised ends' test, at a third of a least-squares run's work).
+    // The same after Gauss-Newton steps of the others from x, at most
+    // kNewtonSteps, until a step moves no unknown by more than
+    // kNewtonReach (the profile of a linear enough valley to well within
+    // the tolerance of the ends' test, at a fraction of a least-squares
+    // run's work); a run (once) where they do not settle.
     double newtonStep(int j, double v, Vec& x)
     {
         Residuals& h = j == 0 ? g : f;
         Vec xh = x;
         if (j == 0) xh[0] = f.logParameter(x, kI0);
         xh[j] = v;
-        Vec r(h.values());
-        Mat J(h.values(), h.inputs());
-        if (h(xh, r) != 0 || h.df(xh, J) != 0) return std::numeric_limits<double>::infinity();
         Held held(h, j, v);
-        Mat others(h.values(), h.inputs() - 1);
-        for (Eigen::Index k = 0; k < others.cols(); ++k) others.col(k) = J.col(k < j ? k : k + 1);
-        const Vec delta = others.colPivHouseholderQr().solve(-r);
-        // A long step is no test of the valley's linearity: the full run decides.
-        if (!(delta.cwiseAbs().maxCoeff() <= kNewtonReach)) return once(j, v, x);
-        xh = held.full(held.reduced(xh) + delta);
-        x = j == 0 ? f.fromLogI0(xh) : xh;
-        return std::sqrt(rise(h, xh));
+        Vec r(h.values());
+        Mat J(h.values(), h.inputs()), others(h.values(), h.inputs() - 1);
+        for (int step = 0; step < kNewtonSteps; ++step) {
+            if (h(xh, r) != 0 || h.df(xh, J) != 0) break;
+            for (Eigen::Index k = 0; k < others.cols(); ++k) others.col(k) = J.col(k < j ? k : k + 1);
+            const Vec delta = others.colPivHouseholderQr().solve(-r);
+            if (!delta.allFinite()) break;
+            xh = held.full(held.reduced(xh) + delta);
+            if (delta.cwiseAbs().maxCoeff() <= kNewtonReach) {
+                const double z = std::sqrt(rise(h, xh));
+                if (std::isfinite(z)) {
+                    x = j == 0 ? f.fromLogI0(xh) : xh;
+                    return z;
+                }
+                break;
+            }
+        }
+        return once(j, v, x);
     }
 
     double once(int j, double v, Vec& x)
@@ -643,6 +660,10 @@ struct Profiler {
                 if (trusted) return c + side * t;
             }
             if (!(z >= 1)) {
+                // A profile that has levelled off below the threshold (a
+                // shunt towards infinity, a series resistance towards 0)
+                // stays there: the end is open.
+                if (in > 0 && z < kLevelledOff && std::fabs(z - zin) <= kLevelTolerance) break;
                 in = t;
                 zin = z;
                 xin = x;
@@ -812,7 +833,9 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
                           static_cast<double>(curve.size())};
 
     f.cellOf(s.best.x, out.cell);
+#ifndef FITNOIV
     setIntervals(out, f, s.best, base, *starts);
+#endif
     setResiduals(out, prep.curve, f);
     out.dark = *dark;
     out.weighting = *dark ? FitWeighting::LogCurrent : FitWeighting::Current;
