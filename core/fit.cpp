@@ -56,7 +56,7 @@ constexpr double kMaxOutlierShare = 0.2;
 // by under 1e-10 relative or the sum of squares by under 1e-12 relative:
 // far inside every interval, and without the polishing steps that change
 // nothing a user can see.
-constexpr double kXtol = 1e-12, kFtol = 1e-14;
+constexpr double kXtol = 1e-10, kFtol = 1e-12;
 // A flat valley: the sum of squares down by under 0.01 residual variances
 // over 25 iterations, 1/384 of the 3.84 that bounds a 95 % interval (a
 // converging run gains orders of magnitude more per step).
@@ -760,12 +760,15 @@ void setIntervals(FitResult& out, Residuals& f, const Outcome& best, const std::
 }
 
 // RMSE over every point (not the bins), in A and in the weighting's unit.
-void setResiduals(FitResult& out, const Curve& all, const Residuals& f)
+// f's currents of its last evaluation serve where they are those of x on
+// the same points.
+void setResiduals(FitResult& out, const Curve& all, const Residuals& f, const Vec& x, bool binned)
 {
     const detail::Model m(out.cell);
+    const bool known = !binned && f.cachedX.size() == x.size() && f.cachedX == x;
     double sa = 0, sh = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const double J = static_cast<double>(detail::currentAt(m, all.V[i]));
+        const double J = static_cast<double>(known ? f.Jm[i] : detail::currentAt(m, all.V[i]));
         sa += (J - all.J[i]) * (J - all.J[i]);
         const double dh = f.h(J) - f.h(all.J[i]);
         sh += dh * dh;
@@ -833,10 +836,8 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
                           static_cast<double>(curve.size())};
 
     f.cellOf(s.best.x, out.cell);
-#ifndef FITNOIV
+    setResiduals(out, prep.curve, f, s.best.x, bin);
     setIntervals(out, f, s.best, base, *starts);
-#endif
-    setResiduals(out, prep.curve, f);
     out.dark = *dark;
     out.weighting = *dark ? FitWeighting::LogCurrent : FitWeighting::Current;
     out.points = static_cast<int>(points.size());
