@@ -41,6 +41,9 @@ constexpr double kMisfitCorrelation = 0.5;
 constexpr double kShuntPlateau = 1e3, kSeriesPlateau = 1e-6, kSeriesRestart = 1e-2;
 // MAD to standard deviation for Gaussian noise.
 constexpr double kMadToSigma = 1.4826;
+// The mean square of Gaussian noise within 3 standard deviations is 0.97334
+// of its variance (1 - 6 phi(3) / (2 Phi(3) - 1)).
+constexpr double kRmsWithin = 3, kTruncatedVariance = 0.97334;
 // The robust scale never below 1e-9 of the largest current (or its log):
 // no instrument resolves finer, and the residuals of a noiseless curve,
 // near the rounding of the model, are not outliers.
@@ -353,10 +356,12 @@ double median(std::vector<double> v)
 
 // The residuals without the Huber weights (bin weights only), and the
 // Huber cut kHuberCut standard deviations out.  The standard deviation is
-// the root mean square of the residuals within the cut of the median's
-// estimate (1.4826 x median |r|), per degree of freedom: the median alone
-// varies by a fifth over 20 points and would make a clean curve's largest
-// residuals look like outliers.
+// the root mean square of the residuals within kRmsWithin of the median's
+// estimate (1.4826 x median |r|), per degree of freedom, corrected for the
+// truncation: the median alone varies by a fifth over 20 points and would
+// make a clean curve's largest residuals look like outliers, while a mean
+// square out to the cut itself takes in the outliers a pulled fit has
+// brought within it (three of 10 sigma on 44 points hid each other so).
 double plainResiduals(const Residuals& f, const std::vector<double>& base, const Vec& r, std::vector<double>& plain)
 {
     double largest = 0;
@@ -370,12 +375,12 @@ double plainResiduals(const Residuals& f, const std::vector<double>& base, const
     double sum = 0;
     int within = 0;
     for (double p : plain)
-        if (p <= kHuberCut * rough) {
+        if (p <= kRmsWithin * rough) {
             sum += p * p;
             ++within;
         }
     const int dof = within - f.inputs();
-    const double sigma = dof > 0 ? std::sqrt(sum / dof) : rough;
+    const double sigma = dof > 0 ? std::sqrt(sum / (dof * kTruncatedVariance)) : rough;
     return kHuberCut * std::max(sigma, floor);
 }
 
@@ -409,7 +414,17 @@ int huber(Residuals& f, const std::vector<double>& base, const fitdetail::Starts
             f.sw = before;
             return beyond;
         }
-        if (last) break;
+        if (last) {
+            // Without the points left out the fit may move off another
+            // outlier it had been pulled towards (one near Voc, where the
+            // curve is steep): another last round then leaves it out too.
+            const double again = plainResiduals(f, base, s.best.r, plain);
+            bool more = false;
+            for (std::size_t i = 0; i < base.size(); ++i) more = more || (f.sw[i] > 0 && plain[i] > again);
+            if (!more) break;
+            lastCut = again;
+            continue;
+        }
         lastCut = cut;
     }
     releasePlateaus(f, st, s);

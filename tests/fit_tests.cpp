@@ -185,9 +185,7 @@ TEST(Fit, OutliersAreLeftOut)
 // Three outliers of 10 noise widths on curves of every size: each fit
 // comes to the curve without them (its RMSE over the inliers within 2 % of
 // the inliers' own fit) and names exactly those points as left out.
-// Disabled: 2 of the 30 curves (13 and 17) are still pulled far enough that
-// no residual passes the Huber cut.
-TEST(Fit, DISABLED_ThreeOutliersAreNamed)
+TEST(Fit, ThreeOutliersAreNamed)
 {
     CurveSampler sampler(31);
     std::mt19937_64 rng(32);
