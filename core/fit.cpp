@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <cstdio>
 #include <vector>
 
 #include <Eigen/Dense>
@@ -573,8 +572,11 @@ struct Profiler {
             y[0] += v - f.logParameter(near, kI0);
         else
             y[j] = v;
-        double z = newtonStep(j, v, x);
-        if (!(z < 1)) {  // only a point said to be outside can narrow the interval
+        bool settled = false;
+        double z = newtonStep(j, v, x, &settled);
+        // Only a point said to be outside by a search that did not settle
+        // can narrow the interval.
+        if (!settled && !(z < 1)) {
             const double zy = once(j, v, y);
             if (zy < z) {
                 x = y;
@@ -607,8 +609,9 @@ struct Profiler {
     // kNewtonReach (the profile of a linear enough valley to well within
     // the tolerance of the ends' test, at a fraction of a least-squares
     // run's work); a run (once) where they do not settle.
-    double newtonStep(int j, double v, Vec& x)
+    double newtonStep(int j, double v, Vec& x, bool* settled = nullptr)
     {
+        if (settled) *settled = false;
         Residuals& h = j == 0 ? g : f;
         Vec xh = x;
         if (j == 0) xh[0] = f.logParameter(x, kI0);
@@ -625,6 +628,7 @@ struct Profiler {
             if (delta.cwiseAbs().maxCoeff() <= kNewtonReach) {
                 const double z = std::sqrt(rise(h, xh));
                 if (std::isfinite(z)) {
+                    if (settled) *settled = true;
                     x = j == 0 ? f.fromLogI0(xh) : xh;
                     return z;
                 }
