@@ -437,6 +437,7 @@ struct Linear {
     Mat cov;          // empty when J^T J is singular
     Mat covU;         // the same on the fit's own unknowns (u first)
     Mat A;            // d(ln I0, ...)/d(u, ...)
+    Vec column;       // the norm of each column of the Jacobian (f's unknowns)
     double ssr = 0;   // of the points kept whole
     int dof = 1;
     double t = 0;
@@ -463,6 +464,7 @@ Linear linearised(Residuals& f, const Outcome& best, const std::vector<double>& 
     if (f.df(best.x, jac) != 0) return l;
     // (J^T J)^-1 = P R^-1 R^-T P^T from the pivoted QR of J itself, which
     // does not square the condition number.
+    l.column = jac.colwise().norm().transpose();
     const Eigen::ColPivHouseholderQR<Mat> qr(jac);
     if (qr.rank() < p) return l;
     const Mat R = qr.matrixR().topLeftCorner(p, p).triangularView<Eigen::Upper>();
@@ -526,6 +528,7 @@ constexpr double kLinearLow = 0.9, kLinearHigh = 1.1;  // on sqrt(rise / (t^2 s^
 // the test sets show.  Most well-measured curves take this path, and the
 // fit stays as fast as without intervals.
 constexpr double kLinearReach = 0.2;
+constexpr double kLinearCurving = 0.1;
 // Gauss-Newton steps on a profile point end when a step moves no unknown
 // by more than 0.05; after three without, a least-squares run takes over.
 constexpr double kNewtonReach = 0.05;
@@ -626,7 +629,10 @@ struct Profiler {
             if (!delta.allFinite()) break;
             xh = held.full(held.reduced(xh) + delta);
             if (delta.cwiseAbs().maxCoeff() <= kNewtonReach) {
-                const double z = std::sqrt(rise(h, xh));
+                // The sum of squares after a step this short is the linear
+                // prediction's to a few percent of the threshold: no
+                // evaluation more.
+                const double z = std::sqrt(std::max(0.0, (r + others * delta).squaredNorm() - ssr) / threshold);
                 if (std::isfinite(z)) {
                     if (settled) *settled = true;
                     x = j == 0 ? f.fromLogI0(xh) : xh;
@@ -758,7 +764,14 @@ void setIntervals(FitResult& out, Residuals& f, const Outcome& best, const std::
         // A linearised half-width beyond kMaxLinearised (a factor 20) is no
         // end to test: the search steps from the optimum instead.
         const bool linearised = std::isfinite(hw) && hw > 0 && hw <= kMaxLinearised;
-        if (linearised && (dir * hw).cwiseAbs().maxCoeff() <= kLinearReach) {
+        // The second-order change of the residuals at the end, bounded by
+        // sum 1/2 (dx_i)^2 |J_i| (the model's second derivative in a log of
+        // a parameter is of the order of its first), against the t s the
+        // end moves them by: where that is small the linearised end stands
+        // without a profile, however far an unknown that hardly acts on
+        // the curve (a shunt far above it) moves.
+        const double curving = linearised ? 0.5 * (dir * hw).cwiseAbs2().dot(l.column) / (l.t * std::sqrt(l.ssr / l.dof)) : 0;
+        if (linearised && ((dir * hw).cwiseAbs().maxCoeff() <= kLinearReach || curving <= kLinearCurving)) {
             lo = c - hw;
             hi = c + hw;
         } else {
