@@ -19,7 +19,7 @@
 // - outliers: a Huber loss, only when some residual lies beyond
 //   kHuberCut standard deviations (a clean curve is fitted by plain least
 //   squares), then the points still beyond it left out; the result says how
-//   many points it down-weighted;
+//   many points it down-weighted and which it left out;
 // - large files: above kMaxFitPoints points the sorted points are averaged
 //   in kMaxFitPoints bins of equal count, weighted by their count.
 //
@@ -29,7 +29,9 @@
 // residuals are correlated along the curve (a misfit, not noise).  Bounded
 // work: at most kFitStarts starts, kPlateauRestarts restarts (again after a
 // Huber re-weighting) and 11 weighted runs, each of at most
-// kFitMaxEvaluations model evaluations.
+// kFitMaxEvaluations model evaluations.  A run along a valley the data do
+// not close stops once its sum of squares no longer falls; the intervals
+// then say which parameter the data leave open.
 #pragma once
 
 #include <array>
