@@ -511,7 +511,8 @@ struct Held : Eigen::DenseFunctor<double> {
 // its 95 % interval is where the profile rises by less than t^2 s^2 above
 // the optimum (the likelihood-ratio interval, with the t quantile of the
 // linearised one).  The linearised interval is kept where the profile at
-// each of its ends rises by 0.9^2-1.1^2 of that (the model is linear
+// each of its ends (the others re-optimised by Gauss-Newton steps from the
+// covariance's conditional direction) rises by 0.9^2-1.1^2 of that (the model is linear
 // enough out to them: each end within about 10 % of its width of the
 // profile's); a curved valley (Rs against n where Rs I is near the noise, a
 // shunt far above the curve, a diode under the noise) rises far less or
@@ -619,7 +620,7 @@ struct Profiler {
         Vec xh = x;
         if (j == 0) xh[0] = f.logParameter(x, kI0);
         xh[j] = v;
-        Held held(h, j, v);
+        Held hold(h, j, v);
         Vec r(h.values());
         Mat J(h.values(), h.inputs()), others(h.values(), h.inputs() - 1);
         for (int step = 0; step < kNewtonSteps; ++step) {
@@ -627,7 +628,7 @@ struct Profiler {
             for (Eigen::Index k = 0; k < others.cols(); ++k) others.col(k) = J.col(k < j ? k : k + 1);
             const Vec delta = others.colPivHouseholderQr().solve(-r);
             if (!delta.allFinite()) break;
-            xh = held.full(held.reduced(xh) + delta);
+            xh = hold.full(hold.reduced(xh) + delta);
             if (delta.cwiseAbs().maxCoeff() <= kNewtonReach) {
                 // The sum of squares after a step this short is the linear
                 // prediction's to a few percent of the threshold: no
@@ -649,11 +650,11 @@ struct Profiler {
         Residuals& h = j == 0 ? g : f;
         Vec xh = x;
         if (j == 0) xh[0] = f.logParameter(x, kI0);
-        Held held(h, j, v);
-        Vec y = held.reduced(xh);
+        Held hold(h, j, v);
+        Vec y = hold.reduced(xh);
         int iterations = 0;
-        minimiseFrom(held, h, y, iterations, kProfileFlat * threshold);
-        xh = held.full(y);
+        minimiseFrom(hold, h, y, iterations, kProfileFlat * threshold);
+        xh = hold.full(y);
         x = j == 0 ? f.fromLogI0(xh) : xh;
         return std::sqrt(rise(h, xh));
     }
@@ -676,8 +677,8 @@ struct Profiler {
         for (double grow = step; t <= back + kProfileSpan && std::fabs(c + side * t) < kMaxLogParameter;
              t += grow, grow *= 2) {
             Vec x = xin + dir * (side * (t - in));
-            // The linearised end is tried by one Gauss-Newton step from its
-            // own warm start: a linear valley needs no more.
+            // The linearised end is tried by Gauss-Newton steps from its own
+            // warm start alone: a linear valley needs no more.
             const bool check = t == step && linearised;
             const double z = check ? newtonStep(j, c + side * t, x) : at(j, c + side * t, x, xin);
             if (check) {
@@ -770,7 +771,8 @@ void setIntervals(FitResult& out, Residuals& f, const Outcome& best, const std::
         // end moves them by: where that is small the linearised end stands
         // without a profile, however far an unknown that hardly acts on
         // the curve (a shunt far above it) moves.
-        const double curving = linearised ? 0.5 * (dir * hw).cwiseAbs2().dot(l.column) / (l.t * std::sqrt(l.ssr / l.dof)) : 0;
+        const double curving =
+            linearised ? 0.5 * (dir * hw).cwiseAbs2().dot(l.column) / (l.t * std::sqrt(l.ssr / l.dof)) : 0;
         if (linearised && ((dir * hw).cwiseAbs().maxCoeff() <= kLinearReach || curving <= kLinearCurving)) {
             lo = c - hw;
             hi = c + hw;
