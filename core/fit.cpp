@@ -538,9 +538,10 @@ constexpr double kProfileSpan = 27.6;  // ln(1e12)
 constexpr int kProfileRefinements = 8;
 constexpr double kProfileClamp = 0.1;
 constexpr double kMaxLinearised = 3;
-// Levelled off: sqrt(rise / threshold) below 0.9 and changed by at most
-// 0.01 over the last doubling of the distance.
-constexpr double kLevelledOff = 0.9, kLevelTolerance = 0.01;
+// Levelled off: sqrt(rise / threshold) between 0.5 and 0.9 and changed by
+// at most 0.01 over the last doubling of the distance (below 0.5 the
+// profile may still be on the flat way from a plateau to the curve).
+constexpr double kLevelledFrom = 0.5, kLevelledOff = 0.9, kLevelTolerance = 0.01;
 constexpr double kProfileTolerance = 0.02;  // on sqrt(rise / (t^2 s^2)), near 1
 
 // Unknown x[j] on the fit's own unknowns (u first) is the coordinate the
@@ -689,7 +690,7 @@ struct Profiler {
                 // A profile that has levelled off below the threshold (a
                 // shunt towards infinity, a series resistance towards 0)
                 // stays there: the end is open.
-                if (in > 0 && z < kLevelledOff && std::fabs(z - zin) <= kLevelTolerance) break;
+                if (in > 0 && z >= kLevelledFrom && z < kLevelledOff && std::fabs(z - zin) <= kLevelTolerance) break;
                 in = t;
                 zin = z;
                 xin = x;

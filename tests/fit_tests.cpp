@@ -105,6 +105,11 @@ TEST(Fit, IntervalsHoldOnTheLabSets)
             for (std::size_t k = 0; k < 5; ++k) {
                 if (c.dark && k == 1) continue;
                 const ParameterInterval& iv = r->interval[k];
+                // On a lit curve a series resistance always shows before it
+                // reaches Voc / Isc: its interval is bounded above.
+                if (!c.dark && k == 2) {
+                    EXPECT_FALSE(iv.openAbove()) << "Rs open above";
+                }
                 if (iv.openBelow() && iv.openAbove()) {
                     const std::string name = kParameterFields[kCellParameterFields[k]].name;
                     bool named = false;
@@ -124,6 +129,19 @@ TEST(Fit, IntervalsHoldOnTheLabSets)
         }
     }
     EXPECT_GE(allCovered, 0.93 * allIntervals);
+}
+
+// Dark curves of the lab design that once ended without convergence: a
+// diode under the noise of the shunt's current (the least squares drift
+// along a valley the data do not close), a trial step off the range.
+TEST(Fit, HardDarkCurvesConverge)
+{
+    for (int i : {54, 326, 432, 887}) {
+        const HarnessCurve c = harnessCurve(HarnessDesign::Dark, i);
+        const auto r = fitCurve(c.points, c.cell.S, c.cell.T, FitOptions{true});
+        ASSERT_TRUE(r.ok()) << "curve " << i << ": " << why(r);
+        EXPECT_LT(r->residualRms, 1.3 * kDarkNoise) << "curve " << i;
+    }
 }
 
 // Noiseless curves of each design come back to their cell.
