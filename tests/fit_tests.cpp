@@ -2,6 +2,9 @@
 // the published curve, refusals with their reasons, and arbitrary points.
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
+#include <boost/math/distributions/students_t.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -341,6 +344,34 @@ TEST(Fit, PublishedCurveReachesTheKnownOptimum)
     for (const ParameterInterval& iv : r->interval) {
         EXPECT_GT(iv.lo, 0);
         EXPECT_LT(iv.hi, std::numeric_limits<double>::infinity());
+    }
+    // Its intervals are the linearised ones (the model is linear enough out
+    // to their ends): those of s^2 (J^T J)^-1 with J by central differences
+    // of the exact current in the logarithms of the five parameters.
+    EXPECT_TRUE(std::none_of(r->profiled.begin(), r->profiled.end(), [](bool p) { return p; }));
+    const std::size_t n = m->points.size();
+    Eigen::MatrixXd J(static_cast<Eigen::Index>(n), 5);
+    double ssr = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double e = *referenceCurrent(r->cell, m->points[i].V) + m->points[i].I;  // photocurrent positive
+        ssr += e * e;
+    }
+    for (std::size_t k = 0; k < 5; ++k) {
+        constexpr double h = 1e-5;
+        CellParameters up = r->cell, down = r->cell;
+        up.*kParameterFields[kCellParameterFields[k]].member *= std::exp(h);
+        down.*kParameterFields[kCellParameterFields[k]].member *= std::exp(-h);
+        for (std::size_t i = 0; i < n; ++i)
+            J(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(k)) =
+                (*referenceCurrent(up, m->points[i].V) - *referenceCurrent(down, m->points[i].V)) / (2 * h);
+    }
+    const Eigen::MatrixXd cov = (J.transpose() * J).inverse() * (ssr / static_cast<double>(n - 5));
+    const double t = boost::math::quantile(boost::math::students_t(static_cast<double>(n - 5)), 0.975);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const double half = t * std::sqrt(cov(static_cast<Eigen::Index>(k), static_cast<Eigen::Index>(k)));
+        const ParameterInterval& iv = r->interval[k];
+        EXPECT_NEAR(std::log(iv.hi / iv.lo) / 2, half, 0.01 * half) << "parameter " << k;
+        EXPECT_NEAR(std::log(iv.hi * iv.lo) / 2, std::log(truth(r->cell, k)), 0.01 * half) << "parameter " << k;
     }
 }
 
