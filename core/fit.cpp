@@ -416,11 +416,14 @@ int huber(Residuals& f, const std::vector<double>& base, const fitdetail::Starts
         if (last) {
             // Without the points left out the fit may move off another
             // outlier it had been pulled towards (one near Voc, where the
-            // curve is steep): another last round then leaves it out too.
+            // curve is steep): another last round then leaves it out too;
+            // not where it would leave out more than the share a curve with
+            // outliers can have (a curve the model misses, as the legacy
+            // scan's steps, would lose point after point).
             const double again = plainResiduals(f, base, s.best.r, plain);
-            bool more = false;
-            for (std::size_t i = 0; i < base.size(); ++i) more = more || (f.sw[i] > 0 && plain[i] > again);
-            if (!more) break;
+            int more = 0;
+            for (std::size_t i = 0; i < base.size(); ++i) more += f.sw[i] > 0 && plain[i] > again;
+            if (more == 0 || beyond + more > kMaxOutlierShare * static_cast<double>(base.size())) break;
             lastCut = again;
             continue;
         }
