@@ -71,6 +71,7 @@ public:
         return measured_.load(csvText, fileName, S);
     }
     const std::vector<MeasuredPoint>& measuredPoints() const { return measured_.points(); }
+    const std::vector<long>& measuredLines() const { return measured_.lines(); }
     const std::string& measuredName() const { return measured_.name(); }
     Series measuredSeries() const { return measured_.series(); }
     Result<Done, Message> fit(double S, double T) { return measured_.fit(S, T); }

@@ -42,6 +42,7 @@ Result<Done, Message> MeasuredFit::load(std::string_view csvText, std::string_vi
         reason_ = read.why();
         return reason_;
     }
+    measuredLines_ = std::move(read.value().lines);
     measured_ = std::move(read.value().points);
     measuredName_ = std::string(fileName);
     fit_.reset();

@@ -38,6 +38,7 @@ public:
     // Empty on success; on error the previous measured curve stays.
     Result<Done, Message> load(std::string_view csvText, std::string_view fileName, double S);
     const std::vector<MeasuredPoint>& points() const { return measured_; }
+    const std::vector<long>& lines() const { return measuredLines_; }  // each point's line in its file
     const std::string& name() const { return measuredName_; }
     Series series() const;  // photocurrent positive
     // Empty on success, else why; a failed fit removes the previous one.
@@ -49,6 +50,7 @@ public:
 
 private:
     std::vector<MeasuredPoint> measured_;
+    std::vector<long> measuredLines_;  // the file's line of each measured point
     std::string measuredName_;
     std::optional<FitResult> fit_;
     Message reason_;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -87,13 +88,17 @@ void trialCurrentTable(benchmark::State& state)
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;  // per iteration, in the run's time unit
+    std::map<std::string, double> cpu;    // the same, CPU time
 
     CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (!r.error_occurred) {
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -135,6 +140,19 @@ int main(int argc, char** argv)
         const double fast = time(std::string("sweep/") + c.name + "/fast");
         if (plain < 0 || fast <= 0) continue;
         std::printf("%-10s %12.3f %12.3f %10.1f\n", c.name, plain, fast, plain / fast);
+    }
+    // The fits in CPU time against one model pass over the same curve (the
+    // benchmarks' time units: fits in ms and us, passes in us).
+    auto cpuOf = [&](const std::string& name) {
+        const auto it = reporter.cpu.find(name);
+        return it == reporter.cpu.end() ? -1.0 : it->second;
+    };
+    for (const auto& [fit, pass, toUs] : {std::tuple{"fit100/start-up", "curve100/start-up", 1000.0},
+                                          std::tuple{"fit100/good", "curve100/start-up", 1000.0},
+                                          std::tuple{"fitPublished", "curvePublished", 1.0}}) {
+        const double f = cpuOf(fit), c = cpuOf(pass);
+        if (f > 0 && c > 0)
+            std::printf("fit %-16s %9.1f us CPU = %6.1f model passes of %.2f us\n", fit, f * toUs, f * toUs / c, c);
     }
     const double e = time("exp/1050925");
     const double startup = time("sweep/start-up/plain");

@@ -2,6 +2,8 @@
 // fit; prints per design the converged share, the median RMSE over the
 // noise, how often the 95 % intervals hold the true parameters, and the
 // time per fit.  Usage: brenvik-fitrate [curves per design=10000] [seed=1] [design name]
+// or: brenvik-fitrate harness [N] -- the fixed sets of the fit tests (60 curves
+// of each lab design, or N): fitted, interval coverage per parameter, CPU time;
 // or: brenvik-fitrate million -- brenvik-cli --fit on a file of 1 000 000
 // noisy points: wall and CPU time, peak memory.
 #include <algorithm>
@@ -21,6 +23,7 @@
 
 #include "core/fields.h"
 #include "core/fit.h"
+#include "support/fit_harness.h"
 #include "support/synthetic_curves.h"
 
 extern char** environ;
@@ -140,11 +143,54 @@ int runMillion()
     return 0;
 }
 
+// The fixed sets: per design, curves fitted and how often each 95 %
+// interval holds the true value.
+int runHarness(int curves)
+{
+    long allCovered = 0, allIntervals = 0;
+    for (HarnessDesign d : kHarnessDesigns) {
+        int fitted = 0, covered[5] = {}, open[5] = {};
+        std::vector<double> ms;
+        for (int i = 0; i < curves; ++i) {
+            const HarnessCurve c = harnessCurve(d, i);
+            const double a = cpuMs();
+            const auto r = fitCurve(c.points, c.cell.S, c.cell.T, FitOptions{c.dark});
+            ms.push_back(cpuMs() - a);
+            if (!r) {
+                std::printf("  %s %d: failure kind %d (%g)\n", harnessDesignName(d), i, static_cast<int>(r.why().kind), r.why().a);
+                continue;
+            }
+            ++fitted;
+            for (std::size_t k = 0; k < 5; ++k) {
+                if (c.dark && k == 1) continue;
+                const double truth = c.cell.*kParameterFields[kCellParameterFields[k]].member;
+                covered[k] += r->interval[k].lo <= truth && truth <= r->interval[k].hi;
+                open[k] += !(r->interval[k].lo > 0) || !std::isfinite(r->interval[k].hi);
+            }
+        }
+        int sum = 0, n = 0;
+        std::printf("%-13s fitted %2d/%d  coverage:", harnessDesignName(d), fitted, curves);
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (d == HarnessDesign::Dark && k == 1) continue;
+            std::printf(" %s %5.1f %% (%d open)", kParameterFields[kCellParameterFields[k]].name,
+                        100.0 * covered[k] / curves, open[k]);
+            sum += covered[k];
+            n += curves;
+        }
+        std::printf("  CPU median %.3f ms, slowest %.2f ms\n", median(ms), *std::max_element(ms.begin(), ms.end()));
+        allCovered += sum;
+        allIntervals += n;
+    }
+    std::printf("overall coverage %.2f %%\n", 100.0 * static_cast<double>(allCovered) / static_cast<double>(allIntervals));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "million") == 0) return runMillion();
+    if (argc > 1 && std::strcmp(argv[1], "harness") == 0) return runHarness(argc > 2 ? std::atoi(argv[2]) : kHarnessCurves);
     const long curves = argc > 1 ? std::atol(argv[1]) : 10000;
     const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
     std::printf("%ld curves per design (20-200 points), seed %lu; targets: converged >= 99 %%, "

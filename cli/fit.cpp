@@ -46,14 +46,16 @@ QJsonArray jsonMessages(const std::vector<Message>& messages)
     return a;
 }
 
-QJsonObject fitJson(const FitResult& fit, char mark)
+QJsonObject fitJson(const FitResult& fit, const std::vector<long>& lines, char mark)
 {
     QJsonObject f, intervals, texts;
     for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
         const ParameterField& field = kParameterFields[kCellParameterFields[k]];
         const double value = fit.cell.*field.member;
         f[field.name] = jsonNumber(value);
-        intervals[field.name] = QJsonArray{jsonNumber(fit.interval[k].lo), jsonNumber(fit.interval[k].hi)};
+        const ParameterInterval& iv = fit.interval[k];  // an open end is null
+        intervals[field.name] = QJsonArray{iv.openBelow() ? QJsonValue(QJsonValue::Null) : jsonNumber(iv.lo),
+                                           jsonNumber(iv.hi)};
         texts[field.name] = QString::fromStdString(fieldTextFor(value, mark));
     }
     f["rmse"] = jsonNumber(fit.rmse);
@@ -68,6 +70,10 @@ QJsonObject fitJson(const FitResult& fit, char mark)
     f["binned_into"] = fit.binnedInto;
     f["repeated_voltages"] = fit.repeatedVoltages;
     f["down_weighted"] = fit.downWeighted;
+    QJsonArray leftOut;  // the file's line of each point the robust fit left out
+    for (int i : fit.leftOut)
+        leftOut.append(static_cast<qint64>(static_cast<std::size_t>(i) < lines.size() ? lines[static_cast<std::size_t>(i)] : i + 1));
+    f["left_out_lines"] = leftOut;
     f["reaches_voc"] = fit.reachesVoc;
     f["notes"] = jsonMessages(fitNotes(fit));
     return f;
@@ -81,7 +87,7 @@ void printJson(const Options& o, const Outcome& r, char mark, const std::string&
     inputs["T"] = fromBytes(T);
     json["inputs"] = inputs;
     json["read"] = r.read ? QJsonValue(jsonMessages(measuredReadNotes(*r.read))) : QJsonValue(QJsonValue::Null);
-    json["fit"] = r.fit ? QJsonValue(fitJson(*r.fit, mark)) : QJsonValue(QJsonValue::Null);
+    json["fit"] = r.fit ? QJsonValue(fitJson(*r.fit, r.read->lines, mark)) : QJsonValue(QJsonValue::Null);
     if (r.fit) {
         QJsonObject notes;
         json["reference"] = referenceJson(r.fit->figures, &notes);
@@ -113,11 +119,19 @@ void printText(const FitResult& fit, const MeasuredFile& read, char mark)
     std::cout << "\nFit of " << fit.points << " points (" << signConventionName(fit.convention) << "), "
               << fit.iterations << " iterations, RMSE " << fieldTextFor(fit.rmse, mark) << " A\n";
     for (const Message& m : fitNotes(fit)) std::cout << "  " << messageText(m) << '\n';
+    if (!fit.leftOut.empty()) {
+        std::cout << "  left out: line";
+        for (int i : fit.leftOut)
+            std::cout << ' ' << (static_cast<std::size_t>(i) < read.lines.size() ? read.lines[static_cast<std::size_t>(i)] : i + 1);
+        std::cout << '\n';
+    }
     for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
         const ParameterField& field = kParameterFields[kCellParameterFields[k]];
         std::cout << field.name << ' ' << fieldTextFor(fit.cell.*field.member, mark);
         if (*field.unit) std::cout << ' ' << field.unit;
-        std::cout << "  (95 %: " << fieldTextFor(fit.interval[k].lo, mark) << " to "
+        std::cout << "  (95 %: "
+                  << (fit.interval[k].openBelow() ? std::string("not determined") : fieldTextFor(fit.interval[k].lo, mark))
+                  << " to "
                   << (std::isfinite(fit.interval[k].hi) ? fieldTextFor(fit.interval[k].hi, mark)
                                                         : std::string("not determined"))
                   << ")\n";

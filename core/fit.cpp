@@ -40,6 +40,9 @@ constexpr double kMisfitCorrelation = 0.5;
 constexpr double kShuntPlateau = 1e3, kSeriesPlateau = 1e-6, kSeriesRestart = 1e-2;
 // MAD to standard deviation for Gaussian noise.
 constexpr double kMadToSigma = 1.4826;
+// The mean square of Gaussian noise within 3 standard deviations is 0.97334
+// of its variance (1 - 6 phi(3) / (2 Phi(3) - 1)).
+constexpr double kRmsWithin = 3, kTruncatedVariance = 0.97334;
 // The robust scale never below 1e-9 of the largest current (or its log):
 // no instrument resolves finer, and the residuals of a noiseless curve,
 // near the rounding of the model, are not outliers.
@@ -55,7 +58,18 @@ constexpr double kMaxOutlierShare = 0.2;
 // by under 1e-10 relative or the sum of squares by under 1e-12 relative:
 // far inside every interval, and without the polishing steps that change
 // nothing a user can see.
-constexpr double kXtol = 1e-12, kFtol = 1e-14;
+constexpr double kXtol = 1e-10, kFtol = 1e-12;
+// A flat valley: the sum of squares down by under 0.01 residual variances
+// over 25 iterations, 1/384 of the 3.84 that bounds a 95 % interval (a
+// converging run gains orders of magnitude more per step).
+constexpr std::size_t kFlatWindow = 25;
+constexpr double kFlatValley = 0.01;
+// A profile point: its sum of squares to 0.2 % of the threshold t^2 s^2
+// (the end's position to about 0.1 % of the interval), flat after 3
+// iterations that gain under that, and steps of 1e-8 relative.
+constexpr double kProfileFlat = 0.002;
+constexpr std::size_t kProfileFlatWindow = 3;
+constexpr double kProfileXtol = 1e-8, kProfileFtol = 1e-8;
 
 // Full unknown index (ln I0, ln IL, ln Rs, ln Rsh, ln n) to the index in
 // the fit's vector: the dark fit has no ln IL.
@@ -79,11 +93,11 @@ struct Residuals : Eigen::DenseFunctor<double> {
     std::vector<double> sw;       // sqrt of each residual's weight
     int evaluations = 0;
     Vec cachedX;
-    std::vector<ld> Vd, Jm;
+    std::vector<ld> Vd, Jm, Gm;  // diode voltage, current and dJ/dVd of the model at each point
 
     Residuals(const Curve& c_, double S_, double T_, bool dark_, double floor_)
         : DenseFunctor<double>(dark_ ? 4 : 5, static_cast<int>(c_.size())), c(c_), S(S_), T(T_), dark(dark_),
-          floor(floor_), hData(c_.size()), sw(c_.size()), Vd(c_.size()), Jm(c_.size())
+          floor(floor_), hData(c_.size()), sw(c_.size()), Vd(c_.size()), Jm(c_.size()), Gm(c_.size())
     {
         for (std::size_t i = 0; i < c.size(); ++i) {
             hData[i] = h(c.J[i]);
@@ -122,7 +136,22 @@ struct Residuals : Eigen::DenseFunctor<double> {
         return std::isfinite(p.Jo) && p.Jo > 0 && std::isfinite(p.Jph) && (dark || p.Jph > 0);
     }
 
+    // During a least-squares run a trial step that runs a parameter off
+    // (or makes a residual not finite) is given residuals of kOffResidual
+    // each instead of ending the run: Levenberg-Marquardt then refuses the
+    // step and shortens the next one, as it does for any step uphill.
+    bool refuseSteps = false;
+    static constexpr double kOffResidual = 1e100;
+
     int operator()(const InputType& x, ValueType& r)
+    {
+        const int status = evaluate(x, r);
+        if (status == 0 || !refuseSteps) return status;
+        r.setConstant(kOffResidual);
+        return 0;
+    }
+
+    int evaluate(const InputType& x, ValueType& r)
     {
         CellParameters p;
         cachedX.resize(0);
@@ -132,6 +161,7 @@ struct Residuals : Eigen::DenseFunctor<double> {
             const detail::Solved s = detail::solveAt(m, c.V[i]);
             Vd[i] = s.Vd;
             Jm[i] = s.J;
+            Gm[i] = s.G;
             const auto row = static_cast<Eigen::Index>(i);
             r[row] = sw[i] * (h(static_cast<double>(s.J)) - hData[i]);
             if (!std::isfinite(r[row])) return -1;
@@ -154,10 +184,13 @@ struct Residuals : Eigen::DenseFunctor<double> {
                 const detail::Solved s = detail::solveAt(m, c.V[i]);
                 Vd[i] = s.Vd;
                 Jm[i] = s.J;
+                Gm[i] = s.G;
             }
-            const ld E = std::exp(Vd[i] / m.a), G = m.I0 * E / m.a + m.g, d = 1 + m.Rs * G;
-            const ld full[5] = {m.I0 * std::expm1(Vd[i] / m.a) / d, -m.IL / d, -m.Rs * Jm[i] * G / d,
-                                -Vd[i] * m.g / d, -m.I0 * E * (Vd[i] / m.a) / d};
+            // The solver's slope G = I0 e^(Vd/a) / a + g gives the diode's
+            // current I0 e^(Vd/a) = (G - g) a without another exponential.
+            const ld G = Gm[i], diode = (G - m.g) * m.a, d = 1 + m.Rs * G;
+            const ld full[5] = {(diode - m.I0) / d, -m.IL / d, -m.Rs * Jm[i] * G / d, -Vd[i] * m.g / d,
+                                -diode * (Vd[i] / m.a) / d};
             const double scale = sw[i] * dh(static_cast<double>(Jm[i]));
             const auto row = static_cast<Eigen::Index>(i);
             for (int k = 0; k < 5; ++k) {
@@ -185,22 +218,56 @@ struct Search {
     int runs = 0, iterations = 0;
 };
 
+// Levenberg-Marquardt on `g` (the residuals f, or f with one unknown held)
+// from x; whether it converged.
+// flatSsr > 0: the valley's test on the sum of squares itself (a profile
+// point needs its sum to a small share of the interval's threshold only:
+// kProfileFlatWindow iterations, no polishing).
+template <class Functor>
+bool minimiseFrom(Functor& g, Residuals& f, Vec& x, int& iterations, double flatSsr = 0)
+{
+    Eigen::LevenbergMarquardt<Functor> lm(g);
+    lm.setMaxfev(kFitMaxEvaluations);
+    lm.setXtol(flatSsr > 0 ? kProfileXtol : kXtol);
+    lm.setFtol(flatSsr > 0 ? kProfileFtol : kFtol);
+    const std::size_t window = flatSsr > 0 ? kProfileFlatWindow : kFlatWindow;
+    using namespace Eigen::LevenbergMarquardtSpace;
+    // A run along a valley the data do not close (a diode under the noise
+    // of a shunt's current, Rs against n) lowers the sum of squares by
+    // nothing a test could tell from noise while the unknowns drift: it is
+    // stopped as converged once the sum fell by under kFlatValley residual
+    // variances over kFlatWindow iterations (the intervals then say which
+    // parameter the data leave open).
+    const double dof = std::max(1, f.values() - f.inputs());
+    std::vector<double> norms;
+    bool flat = false;
+    f.refuseSteps = true;
+    Status st = lm.minimizeInit(x);
+    if (st != ImproperInputParameters) {
+        do {
+            st = lm.minimizeOneStep(x);
+            norms.push_back(lm.fnorm());
+            const std::size_t n = norms.size();
+            if (st != Running || n <= window) continue;
+            const double was = norms[n - 1 - window], now = norms[n - 1];
+            flat = (was - now) * (was + now) <= (flatSsr > 0 ? flatSsr : kFlatValley * now * now / dof);
+        } while (st == Running && !flat);
+    }
+    f.refuseSteps = false;
+    iterations = static_cast<int>(norms.size());
+    return flat || st == RelativeReductionTooSmall || st == RelativeErrorTooSmall ||
+           st == RelativeErrorAndReductionTooSmall || st == CosinusTooSmall || st == FtolTooSmall ||
+           st == XtolTooSmall || st == GtolTooSmall;
+}
+
 Outcome runFrom(Residuals& f, const Vec& x0, Search& s)
 {
     Outcome o;
     o.x = x0;
-    Eigen::LevenbergMarquardt<Residuals> lm(f);
-    lm.setMaxfev(kFitMaxEvaluations);
-    lm.setXtol(kXtol);
-    lm.setFtol(kFtol);
-    using namespace Eigen::LevenbergMarquardtSpace;
-    const Status st = lm.minimize(o.x);
-    o.converged = st == RelativeReductionTooSmall || st == RelativeErrorTooSmall ||
-                  st == RelativeErrorAndReductionTooSmall || st == CosinusTooSmall || st == FtolTooSmall ||
-                  st == XtolTooSmall || st == GtolTooSmall;
+    int iterations = 0;
+    o.converged = minimiseFrom(f, f, o.x, iterations);
     ++s.runs;
-    // Eigen leaves the count unset when the first evaluation already fails.
-    if (o.converged) s.iterations += static_cast<int>(lm.iterations());
+    if (o.converged) s.iterations += iterations;
     o.r.resize(f.values());
     if (o.converged && f(o.x, o.r) == 0)
         o.ssr = o.r.squaredNorm();
@@ -288,10 +355,12 @@ double median(std::vector<double> v)
 
 // The residuals without the Huber weights (bin weights only), and the
 // Huber cut kHuberCut standard deviations out.  The standard deviation is
-// the root mean square of the residuals within the cut of the median's
-// estimate (1.4826 x median |r|), per degree of freedom: the median alone
-// varies by a fifth over 20 points and would make a clean curve's largest
-// residuals look like outliers.
+// the root mean square of the residuals within kRmsWithin of the median's
+// estimate (1.4826 x median |r|), per degree of freedom, corrected for the
+// truncation: the median alone varies by a fifth over 20 points and would
+// make a clean curve's largest residuals look like outliers, while a mean
+// square out to the cut itself takes in the outliers a pulled fit has
+// brought within it (three of 10 sigma on 44 points hid each other so).
 double plainResiduals(const Residuals& f, const std::vector<double>& base, const Vec& r, std::vector<double>& plain)
 {
     double largest = 0;
@@ -305,12 +374,12 @@ double plainResiduals(const Residuals& f, const std::vector<double>& base, const
     double sum = 0;
     int within = 0;
     for (double p : plain)
-        if (p <= kHuberCut * rough) {
+        if (p <= kRmsWithin * rough) {
             sum += p * p;
             ++within;
         }
     const int dof = within - f.inputs();
-    const double sigma = dof > 0 ? std::sqrt(sum / dof) : rough;
+    const double sigma = dof > 0 ? std::sqrt(sum / (dof * kTruncatedVariance)) : rough;
     return kHuberCut * std::max(sigma, floor);
 }
 
@@ -344,55 +413,343 @@ int huber(Residuals& f, const std::vector<double>& base, const fitdetail::Starts
             f.sw = before;
             return beyond;
         }
-        if (last) break;
+        if (last) {
+            // Without the points left out the fit may move off another
+            // outlier it had been pulled towards (one near Voc, where the
+            // curve is steep): another last round then leaves it out too;
+            // not where it would leave out more than the share a curve with
+            // outliers can have (a curve the model misses, as the legacy
+            // scan's steps, would lose point after point).
+            const double again = plainResiduals(f, base, s.best.r, plain);
+            int more = 0;
+            for (std::size_t i = 0; i < base.size(); ++i) more += f.sw[i] > 0 && plain[i] > again;
+            if (more == 0 || beyond + more > kMaxOutlierShare * static_cast<double>(base.size())) break;
+            lastCut = again;
+            continue;
+        }
         lastCut = cut;
     }
     releasePlateaus(f, st, s);
     return beyond;
 }
 
-// 95 % half-widths on the logarithms of the parameters (ln I0 first, not u)
-// from s^2 (J^T J)^-1, s^2 from the residuals the Huber loss kept whole;
-// +infinity where undetermined.
-std::vector<double> halfWidths(Residuals& f, const Outcome& best, const std::vector<double>& base)
+// The linearised model at the optimum: s^2 (J^T J)^-1 on the logarithms of
+// the parameters (ln I0 first, not u), s^2 from the residuals the Huber
+// loss kept whole, and the two-sided 95 % Student t.
+struct Linear {
+    Mat cov;          // empty when J^T J is singular
+    Mat covU;         // the same on the fit's own unknowns (u first)
+    Mat A;            // d(ln I0, ...)/d(u, ...)
+    Vec column;       // the norm of each column of the Jacobian (f's unknowns)
+    double ssr = 0;   // of the points kept whole
+    int dof = 1;
+    double t = 0;
+};
+
+Linear linearised(Residuals& f, const Outcome& best, const std::vector<double>& base)
 {
+    Linear l;
     const int p = f.inputs(), m = f.values();
-    std::vector<double> half(static_cast<std::size_t>(p), std::numeric_limits<double>::infinity());
-    double ssr = 0;
     int whole = 0;
     for (int i = 0; i < m; ++i)
         if (f.sw[static_cast<std::size_t>(i)] == base[static_cast<std::size_t>(i)]) {
-            ssr += best.r[i] * best.r[i];
+            l.ssr += best.r[i] * best.r[i];
             ++whole;
         }
     if (whole - p < 1) {
-        ssr = best.ssr;
+        l.ssr = best.ssr;
         whole = m;
     }
-    const int dof = whole - p;
+    l.dof = std::max(1, whole - p);
     // Two-sided: 2.5 % in each tail.
-    const double t = boost::math::quantile(boost::math::students_t(dof), 0.975);
+    l.t = boost::math::quantile(boost::math::students_t(l.dof), 0.975);
     Mat jac(m, p);
-    if (f.df(best.x, jac) != 0) return half;
+    if (f.df(best.x, jac) != 0) return l;
     // (J^T J)^-1 = P R^-1 R^-T P^T from the pivoted QR of J itself, which
     // does not square the condition number.
+    l.column = jac.colwise().norm().transpose();
     const Eigen::ColPivHouseholderQR<Mat> qr(jac);
-    if (qr.rank() < p) return half;
+    if (qr.rank() < p) return l;
     const Mat R = qr.matrixR().topLeftCorner(p, p).triangularView<Eigen::Upper>();
     const Mat Rinv = R.triangularView<Eigen::Upper>().solve(Mat::Identity(p, p));
-    Mat A = Mat::Identity(p, p);  // d(ln I0, ...)/d(u, ...)
-    A(0, slot(f.dark, kN)) = f.pivotSlope(best.x);
-    const Mat cov = A * qr.colsPermutation() * (Rinv * Rinv.transpose()) * qr.colsPermutation().transpose() *
-                    A.transpose();
-    for (int k = 0; k < p; ++k) {
-        const double v = cov(k, k) * ssr / dof;
-        if (v >= 0 && std::isfinite(v)) half[static_cast<std::size_t>(k)] = t * std::sqrt(v);
-    }
-    return half;
+    l.A = Mat::Identity(p, p);
+    l.A(0, slot(f.dark, kN)) = f.pivotSlope(best.x);
+    l.covU = qr.colsPermutation() * (Rinv * Rinv.transpose()) * qr.colsPermutation().transpose() * (l.ssr / l.dof);
+    l.cov = l.A * l.covU * l.A.transpose();
+    if (!l.cov.allFinite() || !l.covU.allFinite()) l.cov.resize(0, 0);
+    return l;
 }
 
-void setIntervals(FitResult& out, const Residuals& f, const Vec& x, const std::vector<double>& half)
+// The residuals with unknown j held at v: the profile of parameter j is
+// the least sum of squares over the others.
+struct Held : Eigen::DenseFunctor<double> {
+    Residuals& f;
+    int j;
+    double v;
+    Held(Residuals& f_, int j_, double v_) : DenseFunctor<double>(f_.inputs() - 1, f_.values()), f(f_), j(j_), v(v_) {}
+    Vec full(const Vec& y) const
+    {
+        Vec x(y.size() + 1);
+        for (Eigen::Index i = 0; i < x.size(); ++i) x[i] = i < j ? y[i] : i == j ? v : y[i - 1];
+        return x;
+    }
+    Vec reduced(const Vec& x) const
+    {
+        Vec y(x.size() - 1);
+        for (Eigen::Index i = 0; i < y.size(); ++i) y[i] = x[i < j ? i : i + 1];
+        return y;
+    }
+    int operator()(const InputType& y, ValueType& r) { return f(full(y), r); }
+    Mat J;  // the full Jacobian, kept between calls
+    int df(const InputType& y, JacobianType& jac)
+    {
+        J.resize(f.values(), f.inputs());
+        if (f.df(full(y), J) != 0) return -1;
+        for (Eigen::Index c = 0; c < jac.cols(); ++c) jac.col(c) = J.col(c < j ? c : c + 1);
+        return 0;
+    }
+};
+
+// The profile of a parameter is the least sum of squares with it held;
+// its 95 % interval is where the profile rises by less than t^2 s^2 above
+// the optimum (the likelihood-ratio interval, with the t quantile of the
+// linearised one).  The linearised interval is kept where the profile at
+// each of its ends (the others re-optimised by Gauss-Newton steps from the
+// covariance's conditional direction) rises by 0.9^2-1.1^2 of that (the model is linear
+// enough out to them: each end within about 10 % of its width of the
+// profile's); a curved valley (Rs against n where Rs I is near the noise, a
+// shunt far above the curve, a diode under the noise) rises far less or
+// far more, and that parameter's ends are searched on its profile.  An
+// end not reached within kProfileSpan of the optimum (twelve decades) is
+// open.  (The sum of squares along the covariance's conditional direction
+// alone is no test: the others' logarithms move by up to a factor 3 along
+// it, and the model is far from linear in them over that.)
+constexpr double kLinearLow = 0.9, kLinearHigh = 1.1;  // on sqrt(rise / (t^2 s^2))
+// No profile is needed where the linearised end moves every unknown (the
+// fit's own logarithms, u first) by at most 0.2: each factor e^x of the
+// model then stays within 2 % of its linearisation (x^2 / 2), and the ends
+// within a few percent of their width of the profile's, as the profiles of
+// the test sets show.  Most well-measured curves take this path, and the
+// fit stays as fast as without intervals.
+constexpr double kLinearReach = 0.2;
+constexpr double kLinearCurving = 0.1;
+// Gauss-Newton steps on a profile point end when a step moves no unknown
+// by more than 0.05; after three without, a least-squares run takes over.
+constexpr double kNewtonReach = 0.05;
+constexpr int kNewtonSteps = 3;
+constexpr double kProfileSpan = 27.6;  // ln(1e12)
+constexpr int kProfileRefinements = 8;
+constexpr double kProfileClamp = 0.1;
+constexpr double kMaxLinearised = 3;
+// Levelled off: sqrt(rise / threshold) between 0.5 and 0.9 and changed by
+// at most 0.01 over the last doubling of the distance (below 0.5 the
+// profile may still be on the flat way from a plateau to the curve).
+constexpr double kLevelledFrom = 0.5, kLevelledOff = 0.9, kLevelTolerance = 0.01;
+constexpr double kProfileTolerance = 0.02;  // on sqrt(rise / (t^2 s^2)), near 1
+
+// Unknown x[j] on the fit's own unknowns (u first) is the coordinate the
+// profile holds, except for ln I0 = u - pivot / (n kT/q), held on plain
+// logarithms (g): with I0 held, ln n is no longer collinear with it.
+struct Profiler {
+    Residuals& f;
+    Residuals g;  // f with plain logarithms (no pivot)
+    Vec best;     // the optimum on f's unknowns
+    Vec released;  // empty, or per unknown the restart value of one on a plateau (else NaN)
+    Vec edge;      // the same, the plateau's edge (the threshold that detects it)
+    double ssr, threshold;
+
+    double rise(Residuals& h, const Vec& x)
+    {
+        Vec r(h.values());
+        if (h(x, r) != 0) return std::numeric_limits<double>::infinity();
+        return std::max(0.0, r.squaredNorm() - ssr) / threshold;
+    }
+
+    double held(const Vec& x, int j) const { return j == 0 ? f.logParameter(x, kI0) : x[j]; }
+
+    // sqrt(profile rise / threshold) with parameter j held at v, from the
+    // warm start x (f's unknowns, re-optimised in place) and, where that
+    // says the point is outside the interval, from `near` (the last profile
+    // point) with only the parameter moved: the lower of the two, as a run
+    // that stalls in a curved valley overstates the profile and would
+    // narrow the interval.
+    double at(int j, double v, Vec& x, const Vec& near)
+    {
+        Vec y = near;
+        if (j == 0)
+            y[0] += v - f.logParameter(near, kI0);
+        else
+            y[j] = v;
+        bool settled = false;
+        double z = newtonStep(j, v, x, &settled);
+        // Only a point said to be outside by a search that did not settle
+        // can narrow the interval.
+        if (!settled && !(z < 1)) {
+            const double zy = once(j, v, y);
+            if (zy < z) {
+                x = y;
+                z = zy;
+            }
+        }
+        // A resistance on a plateau (run off towards 0 or infinity, where
+        // its derivative vanishes) cannot come back by itself: the profile
+        // of another parameter would be the one with it pinned there, far
+        // too narrow.  Also tried with it put back at its restart value.
+        if (released.size() > 0 && !(z < 1)) {
+            Vec w = near;
+            for (Eigen::Index k = 0; k < w.size(); ++k)
+                if (k != j && std::isfinite(released[k])) w[k] = released[k];
+            if (j == 0)
+                w[0] += v - f.logParameter(w, kI0);
+            else
+                w[j] = v;
+            const double zw = once(j, v, w);
+            if (zw < z) {
+                x = w;
+                z = zw;
+            }
+        }
+        return z;
+    }
+
+    // The same after Gauss-Newton steps of the others from x, at most
+    // kNewtonSteps, until a step moves no unknown by more than
+    // kNewtonReach (the profile of a linear enough valley to well within
+    // the tolerance of the ends' test, at a fraction of a least-squares
+    // run's work); a run (once) where they do not settle.
+    double newtonStep(int j, double v, Vec& x, bool* settled = nullptr)
+    {
+        if (settled) *settled = false;
+        Residuals& h = j == 0 ? g : f;
+        Vec xh = x;
+        if (j == 0) xh[0] = f.logParameter(x, kI0);
+        xh[j] = v;
+        Held hold(h, j, v);
+        Vec r(h.values());
+        Mat J(h.values(), h.inputs()), others(h.values(), h.inputs() - 1);
+        for (int step = 0; step < kNewtonSteps; ++step) {
+            if (h(xh, r) != 0 || h.df(xh, J) != 0) break;
+            for (Eigen::Index k = 0; k < others.cols(); ++k) others.col(k) = J.col(k < j ? k : k + 1);
+            const Vec delta = others.colPivHouseholderQr().solve(-r);
+            if (!delta.allFinite()) break;
+            xh = hold.full(hold.reduced(xh) + delta);
+            if (delta.cwiseAbs().maxCoeff() <= kNewtonReach) {
+                // The sum of squares after a step this short is the linear
+                // prediction's to a few percent of the threshold: no
+                // evaluation more.
+                const double z = std::sqrt(std::max(0.0, (r + others * delta).squaredNorm() - ssr) / threshold);
+                if (std::isfinite(z)) {
+                    if (settled) *settled = true;
+                    x = j == 0 ? f.fromLogI0(xh) : xh;
+                    return z;
+                }
+                break;
+            }
+        }
+        return once(j, v, x);
+    }
+
+    double once(int j, double v, Vec& x)
+    {
+        Residuals& h = j == 0 ? g : f;
+        Vec xh = x;
+        if (j == 0) xh[0] = f.logParameter(x, kI0);
+        Held hold(h, j, v);
+        Vec y = hold.reduced(xh);
+        int iterations = 0;
+        minimiseFrom(hold, h, y, iterations, kProfileFlat * threshold);
+        xh = hold.full(y);
+        x = j == 0 ? f.fromLogI0(xh) : xh;
+        return std::sqrt(rise(h, xh));
+    }
+
+    // One end (side -1 or +1) of parameter j's profile interval, as a
+    // logarithm; +-infinity where open.  dir: f's unknowns per unit of the
+    // parameter along the conditional direction (zero without a
+    // covariance), step: the first try.
+    double end(int j, int side, const Vec& dir, double step, bool linearised, bool& trusted)
+    {
+        const double c = held(best, j);
+        double in = 0, zin = 0;
+        Vec xin = best;
+        // From a plateau back towards the curve the search starts at the
+        // plateau's edge: the way there is flat.
+        const double back = edge.size() > 0 && std::isfinite(edge[j]) && (edge[j] - c) * side > 0
+                                ? std::fabs(edge[j] - c)
+                                : 0;
+        double t = back > 0 ? back : step;
+        for (double grow = step; t <= back + kProfileSpan && std::fabs(c + side * t) < kMaxLogParameter;
+             t += grow, grow *= 2) {
+            Vec x = xin + dir * (side * (t - in));
+            // The linearised end is tried by Gauss-Newton steps from its own
+            // warm start alone: a linear valley needs no more.
+            const bool check = t == step && linearised;
+            const double z = check ? newtonStep(j, c + side * t, x) : at(j, c + side * t, x, xin);
+            if (check) {
+                trusted = z >= kLinearLow && z <= kLinearHigh;
+                if (trusted) return c + side * t;
+            }
+            if (!(z >= 1)) {
+                // A profile that has levelled off below the threshold (a
+                // shunt towards infinity, a series resistance towards 0)
+                // stays there: the end is open.
+                if (in > 0 && z >= kLevelledFrom && z < kLevelledOff && std::fabs(z - zin) <= kLevelTolerance) break;
+                in = t;
+                zin = z;
+                xin = x;
+                continue;
+            }
+            // Bracketed: the square root of the rise is nearly linear in the parameter.
+            double out = t, zout = z;
+            Vec xo = x;
+            for (int k = 0; k < kProfileRefinements; ++k) {
+                // Regula falsi, kept a tenth of the bracket from its ends so
+                // that a profile flat on one side still shrinks it.
+                const double tm = std::clamp(in + (1 - zin) * (out - in) / (zout - zin), in + kProfileClamp * (out - in),
+                                             out - kProfileClamp * (out - in));
+                Vec xm = xin + (xo - xin) * ((tm - in) / (out - in));
+                const double zm = at(j, c + side * tm, xm, xin);
+                if (std::fabs(zm - 1) <= kProfileTolerance) return c + side * tm;
+                if (zm < 1) {
+                    in = tm;
+                    zin = zm;
+                    xin = xm;
+                } else {
+                    out = tm;
+                    zout = zm;
+                    xo = xm;
+                }
+            }
+            return c + side * (in + (1 - zin) * (out - in) / (zout - zin));
+        }
+        return side * std::numeric_limits<double>::infinity();
+    }
+};
+
+// The intervals in plain logarithms per unknown (ln I0 first); profiled[j]
+// says which came from the profile.
+void setIntervals(FitResult& out, Residuals& f, const Outcome& best, const std::vector<double>& base,
+                  const fitdetail::Starts& st)
 {
+    const Linear l = linearised(f, best, base);
+    const int p = f.inputs();
+    Profiler pr{f, f, best.x, Vec(), Vec(), best.ssr, l.t * l.t * l.ssr / l.dof};
+    const int rs = slot(f.dark, kRs), rsh = slot(f.dark, kRsh);
+    const bool seriesOff = best.x[rs] < std::log(kSeriesPlateau * st.Rchar);
+    const bool shuntOff = best.x[rsh] > std::log(kShuntPlateau * st.Rsh0);
+    if (seriesOff || shuntOff) {
+        pr.released = Vec::Constant(p, std::numeric_limits<double>::quiet_NaN());
+        pr.edge = pr.released;
+        if (seriesOff) {
+            pr.released[rs] = std::log(kSeriesRestart * st.Rchar);
+            pr.edge[rs] = std::log(kSeriesPlateau * st.Rchar);
+        }
+        if (shuntOff) {
+            pr.released[rsh] = std::log(st.Rsh0);
+            pr.edge[rsh] = std::log(kShuntPlateau * st.Rsh0);
+        }
+    }
+    pr.g.pivot = 0;
     const double divide[5] = {out.cell.S, out.cell.S, 1, 1, 1};  // I0, IL in A to Jo, Jph in A/cm^2
     for (int k = 0; k < 5; ++k) {
         ParameterInterval& iv = out.interval[static_cast<std::size_t>(k)];
@@ -400,19 +757,56 @@ void setIntervals(FitResult& out, const Residuals& f, const Vec& x, const std::v
             iv = {0, 0};
             continue;
         }
-        const double hw = half[static_cast<std::size_t>(slot(f.dark, k))], centre = f.logParameter(x, k);
-        iv.lo = std::isinf(hw) ? 0 : std::exp(centre - hw) / divide[k];
-        iv.hi = std::isinf(hw) ? std::numeric_limits<double>::infinity() : std::exp(centre + hw) / divide[k];
+        const int j = slot(f.dark, k);
+        const double c = pr.held(best.x, j);
+        double lo = -std::numeric_limits<double>::infinity(), hi = -lo;
+        Vec dir = Vec::Zero(p);
+        double hw = std::numeric_limits<double>::infinity();
+        if (l.cov.size() > 0 && l.cov(j, j) > 0) {
+            hw = l.t * std::sqrt(l.cov(j, j));
+            dir = l.covU * l.A.row(j).transpose() / l.cov(j, j);  // on f's unknowns, per unit of parameter j
+        }
+        // A linearised half-width beyond kMaxLinearised (a factor 20) is no
+        // end to test: the search steps from the optimum instead.
+        const bool linearised = std::isfinite(hw) && hw > 0 && hw <= kMaxLinearised;
+        // The second-order change of the residuals at the end, bounded by
+        // sum 1/2 (dx_i)^2 |J_i| (the model's second derivative in a log of
+        // a parameter is of the order of its first), against the t s the
+        // end moves them by: where that is small the linearised end stands
+        // without a profile, however far an unknown that hardly acts on
+        // the curve (a shunt far above it) moves.
+        const double curving =
+            linearised ? 0.5 * (dir * hw).cwiseAbs2().dot(l.column) / (l.t * std::sqrt(l.ssr / l.dof)) : 0;
+        if (linearised && ((dir * hw).cwiseAbs().maxCoeff() <= kLinearReach || curving <= kLinearCurving)) {
+            lo = c - hw;
+            hi = c + hw;
+        } else {
+            bool lowTrusted = false, highTrusted = false;
+            lo = pr.end(j, -1, dir, linearised ? hw : 1.0, linearised, lowTrusted);
+            hi = pr.end(j, +1, dir, linearised ? hw : 1.0, linearised, highTrusted);
+            out.profiled[static_cast<std::size_t>(k)] = !(lowTrusted && highTrusted);
+        }
+        // Where both exist, neither end inside the linearised one: a profile
+        // run that stalls short of the valley's floor can only narrow.
+        if (linearised) {
+            lo = std::min(lo, c - hw);
+            hi = std::max(hi, c + hw);
+        }
+        iv.lo = std::isfinite(lo) ? std::exp(lo) / divide[k] : 0;
+        iv.hi = std::isfinite(hi) ? std::exp(hi) / divide[k] : std::numeric_limits<double>::infinity();
     }
 }
 
 // RMSE over every point (not the bins), in A and in the weighting's unit.
-void setResiduals(FitResult& out, const Curve& all, const Residuals& f)
+// f's currents of its last evaluation serve where they are those of x on
+// the same points.
+void setResiduals(FitResult& out, const Curve& all, const Residuals& f, const Vec& x, bool binned)
 {
     const detail::Model m(out.cell);
+    const bool known = !binned && f.cachedX.size() == x.size() && f.cachedX == x;
     double sa = 0, sh = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const double J = static_cast<double>(detail::currentAt(m, all.V[i]));
+        const double J = static_cast<double>(known ? f.Jm[i] : detail::currentAt(m, all.V[i]));
         sa += (J - all.J[i]) * (J - all.J[i]);
         const double dh = f.h(J) - f.h(all.J[i]);
         sh += dh * dh;
@@ -471,13 +865,17 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
     if (!s.best.converged) return FitFailure{FitFailure::NoConvergence, static_cast<double>(s.runs)};
     FitResult out;
     out.downWeighted = huber(f, base, *starts, s);
+    if (!bin)
+        for (std::size_t i = 0; i < f.sw.size(); ++i)
+            if (f.sw[i] == 0) out.leftOut.push_back(static_cast<int>(prep.given[i]));
+    std::sort(out.leftOut.begin(), out.leftOut.end());
     if (out.downWeighted > kMaxOutlierShare * static_cast<double>(curve.size()))
         return FitFailure{FitFailure::TooManyOutliers, static_cast<double>(out.downWeighted),
                           static_cast<double>(curve.size())};
 
     f.cellOf(s.best.x, out.cell);
-    setIntervals(out, f, s.best.x, halfWidths(f, s.best, base));
-    setResiduals(out, prep.curve, f);
+    setResiduals(out, prep.curve, f, s.best.x, bin);
+    setIntervals(out, f, s.best, base, *starts);
     out.dark = *dark;
     out.weighting = *dark ? FitWeighting::LogCurrent : FitWeighting::Current;
     out.points = static_cast<int>(points.size());

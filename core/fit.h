@@ -19,7 +19,7 @@
 // - outliers: a Huber loss, only when some residual lies beyond
 //   kHuberCut standard deviations (a clean curve is fitted by plain least
 //   squares), then the points still beyond it left out; the result says how
-//   many points it down-weighted;
+//   many points it down-weighted and which it left out;
 // - large files: above kMaxFitPoints points the sorted points are averaged
 //   in kMaxFitPoints bins of equal count, weighted by their count.
 //
@@ -29,11 +29,15 @@
 // residuals are correlated along the curve (a misfit, not noise).  Bounded
 // work: at most kFitStarts starts, kPlateauRestarts restarts (again after a
 // Huber re-weighting) and 11 weighted runs, each of at most
-// kFitMaxEvaluations model evaluations.
+// kFitMaxEvaluations model evaluations.  A run along a valley the data do
+// not close stops once its sum of squares no longer falls; the intervals
+// then say which parameter the data leave open.
 #pragma once
 
 #include <array>
+#include <limits>
 #include <span>
+#include <vector>
 
 #include "core/cell.h"
 #include "core/measured.h"
@@ -53,14 +57,17 @@ enum class FitWeighting {
     LogCurrent,  // asinh(J / J_floor): the logarithm of the current where |J| >> J_floor, relative noise (dark curves)
 };
 
-// A 95 % confidence interval.  From the linearised model at the optimum
-// (Jacobian, residual variance of the points the robust loss kept whole,
-// two-sided Student t with fitted residuals - unknowns degrees of freedom),
-// taken on the logarithm of the parameter, hence never below 0.  hi is
-// +infinity where the data do not determine the parameter.  A dark fit's
-// Jph is [0, 0].
+// A 95 % confidence interval, on the logarithm of the parameter (hence
+// never below 0).  From the linearised model at the optimum (Jacobian,
+// residual variance of the points the robust loss kept whole, two-sided
+// Student t with fitted residuals - unknowns degrees of freedom) where the
+// model is linear enough out to its ends, else from the profile of the sum
+// of squares (see fit.cpp).  An end the data do not bound is open: lo 0,
+// hi +infinity.  A dark fit's Jph is [0, 0].
 struct ParameterInterval {
     double lo = 0, hi = 0;
+    bool openBelow() const { return !(lo > 0) && hi != 0; }
+    bool openAbove() const { return hi == std::numeric_limits<double>::infinity(); }
 };
 
 inline constexpr int kFitStarts = 6;          // 3 ideality factors, twice (the second time with a tenth of Rs)
@@ -84,6 +91,7 @@ struct FitResult {
     CellParameters cell;  // S and T as given; Jo, Jph, Rs, Rsh, n fitted (Jph = 0 for a dark fit)
     // In the order of kCellParameterFields: Jo [A/cm^2], Jph [A/cm^2], Rs [ohm], Rsh [ohm], n.
     std::array<ParameterInterval, 5> interval;
+    std::array<bool, 5> profiled{};  // the interval is the profile's (the linearised one could not be trusted)
     bool dark = false;
     FitWeighting weighting = FitWeighting::Current;
     double rmse = 0;         // root mean square residual of the current over all points, A
@@ -92,6 +100,7 @@ struct FitResult {
     int binnedInto = 0;      // 0, or the bins the points were averaged in
     int repeatedVoltages = 0;  // points with the voltage of another point (kept)
     int downWeighted = 0;    // points the Huber loss down-weighted
+    std::vector<int> leftOut;  // 0-based indices (in the points given) of the points left out; empty when binned
     bool reachesVoc = true;  // illuminated: some point at or past zero current
     int starts = 0;          // least-squares runs (starts and restarts)
     int iterations = 0;      // Levenberg-Marquardt iterations of all runs

@@ -153,9 +153,13 @@ Knee kneeOf(const Curve& c)
 
 Prepared prepare(std::span<const MeasuredPoint> points)
 {
-    std::vector<MeasuredPoint> pts(points.begin(), points.end());
-    std::stable_sort(pts.begin(), pts.end(), [](const auto& a, const auto& b) { return a.V < b.V; });
     Prepared p;
+    p.given.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) p.given[i] = i;
+    std::stable_sort(p.given.begin(), p.given.end(),
+                     [&points](std::size_t a, std::size_t b) { return points[a].V < points[b].V; });
+    std::vector<MeasuredPoint> pts(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) pts[i] = points[p.given[i]];
     Curve& c = p.curve;
     c.V.resize(pts.size());
     c.J.resize(pts.size());

@@ -20,6 +20,7 @@ struct Curve {
 
 struct Prepared {
     Curve curve;
+    std::vector<std::size_t> given;  // per sorted point, its index in the points given
     SignConvention convention = SignConvention::ProgramSign;
     int repeatedVoltages = 0;
 };

@@ -515,6 +515,31 @@ TEST_F(AnalysisWindowTest, PinsFillTheTable)
     EXPECT_EQ(cell(last, analysis::PinsTableModel::kErrorColumn), "a division by zero");
 }
 
+// The fit report names the points the robust fit left out by their line in
+// the file (here after a comment line and the header).
+TEST_F(AnalysisWindowTest, FitReportNamesTheLinesLeftOut)
+{
+    const QString spiked = dir.filePath("spiked.csv");
+    {
+        QFile f(spiked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# tracer export\nV,I\n");
+        int k = 0;
+        for (double v = -0.05; v < 0.7; v += 0.01, ++k) {
+            double I = -*referenceCurrent(window->model().baseCell(), v) + 1e-6 * ((k * 7) % 5 - 2);
+            if (k == 20 || k == 41) I += 1e-3;  // lines 23 and 44
+            f.write((fieldTextFor(v, '.') + "," + fieldTextFor(I, '.') + "\n").c_str());
+        }
+    }
+    window->openMeasuredFile(spiked);
+    control<QLineEdit>("Area S [cm²]")->setText("0.5");
+    control<QLineEdit>("Temperature T [K]")->setText("300");
+    window->runFit();
+    ASSERT_TRUE(window->model().fitResult()) << status().toStdString();
+    const QString report = window->measuredPanel()->fitReportText();
+    EXPECT_TRUE(report.contains("line(s) 23, 44")) << report.toStdString();
+}
+
 TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
 {
     const QString bad = dir.filePath("bad.csv");

@@ -2,6 +2,9 @@
 // the published curve, refusals with their reasons, and arbitrary points.
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
+#include <boost/math/distributions/students_t.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +14,7 @@
 
 #include "core/fields.h"
 #include "core/fit.h"
+#include "support/fit_harness.h"
 #include "support/synthetic_curves.h"
 #include "text/fittext.h"
 #include "text/measured.h"
@@ -85,6 +89,64 @@ TEST(Fit, EveryDesignFitsNoisyCurves)
     EXPECT_LE(rate, 0.975);
 }
 
+// The fixed sets of laboratory designs (support/fit_harness.h): every curve
+// fitted, and for every design and parameter the 95 % interval holds the
+// true value on at least 88 % of the curves, 93 % over all; an open end
+// counts as holding, and a parameter the data bound on neither side is
+// named in the notes (a dark curve whose diode is under the shunt's noise
+// pins neither Jo nor n).
+TEST(Fit, IntervalsHoldOnTheLabSets)
+{
+    int allCovered = 0, allIntervals = 0;
+    for (HarnessDesign d : kHarnessDesigns) {
+        int covered[5] = {};
+        for (int i = 0; i < kHarnessCurves; ++i) {
+            SCOPED_TRACE(std::string(harnessDesignName(d)) + " " + std::to_string(i));
+            const HarnessCurve c = harnessCurve(d, i);
+            const auto r = fitCurve(c.points, c.cell.S, c.cell.T, FitOptions{c.dark});
+            ASSERT_TRUE(r.ok()) << why(r);
+            for (std::size_t k = 0; k < 5; ++k) {
+                if (c.dark && k == 1) continue;
+                const ParameterInterval& iv = r->interval[k];
+                // On a lit curve a series resistance always shows before it
+                // reaches Voc / Isc: its interval is bounded above.
+                if (!c.dark && k == 2) {
+                    EXPECT_FALSE(iv.openAbove()) << "Rs open above";
+                }
+                if (iv.openBelow() && iv.openAbove()) {
+                    const std::string name = kParameterFields[kCellParameterFields[k]].name;
+                    bool named = false;
+                    for (const Message& m : fitNotes(*r))
+                        named = named || messageText(m) == "the data cannot pin " + name +
+                                                               ": its 95 % interval is open on both sides";
+                    EXPECT_TRUE(named) << "parameter " << k << " open on both sides without a note";
+                }
+                covered[k] += inside(iv, truth(c.cell, k));
+            }
+        }
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (d == HarnessDesign::Dark && k == 1) continue;
+            EXPECT_GE(covered[k], 0.88 * kHarnessCurves) << harnessDesignName(d) << ", parameter " << k;
+            allCovered += covered[k];
+            allIntervals += kHarnessCurves;
+        }
+    }
+    EXPECT_GE(allCovered, 0.93 * allIntervals);
+}
+
+// Dark curves of the lab design that once ended without convergence: a
+// diode under the noise of the shunt's current (the least squares drift
+// along a valley the data do not close), a trial step off the range.
+TEST(Fit, HardDarkCurvesConverge)
+{
+    for (int i : {54, 326, 432, 887}) {
+        const HarnessCurve c = harnessCurve(HarnessDesign::Dark, i);
+        const auto r = fitCurve(c.points, c.cell.S, c.cell.T, FitOptions{true});
+        ASSERT_TRUE(r.ok()) << "curve " << i << ": " << why(r);
+        EXPECT_LT(r->residualRms, 1.3 * kDarkNoise) << "curve " << i;
+    }
+}
+
 // Noiseless curves of each design come back to their cell.
 TEST(Fit, NoiselessCurvesRecoverTheParameters)
 {
@@ -131,11 +193,46 @@ TEST(Fit, OutliersAreLeftOut)
     const auto r = fitCurve(c.points, kStartup.S, kStartup.T);
     ASSERT_TRUE(r.ok()) << why(r);
     EXPECT_EQ(r->downWeighted, 5);
+    EXPECT_EQ(r->leftOut, std::vector<int>(spikes.begin(), spikes.end()));
+    EXPECT_TRUE(clean->leftOut.empty());
     for (std::size_t k = 0; k < 5; ++k) {
         const double a = std::log(truth(r->cell, k)), b = std::log(truth(clean->cell, k));
         const double width = std::log(clean->interval[k].hi / clean->interval[k].lo);
         EXPECT_LT(std::fabs(a - b), 0.01 * width) << "parameter " << k;
         EXPECT_NEAR(std::log(r->interval[k].hi / r->interval[k].lo), width, 0.01 * width) << "parameter " << k;
+    }
+}
+
+// Three outliers of 10 noise widths on curves of every size: each fit
+// comes to the curve without them (its RMSE over the inliers within 2 % of
+// the inliers' own fit) and names exactly those points as left out.
+TEST(Fit, ThreeOutliersAreNamed)
+{
+    CurveSampler sampler(31);
+    std::mt19937_64 rng(32);
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        const CellParameters p = sampler.cell();
+        SyntheticCurve c = sampler.designed(p, sampler.count(20, 200), CurveDesign::PastVoc);
+        const std::vector<MeasuredPoint> inliers = c.points;
+        std::vector<int> spikes;
+        while (spikes.size() < 3) {
+            const int at = std::uniform_int_distribution<int>(0, static_cast<int>(c.points.size()) - 1)(rng);
+            if (std::find(spikes.begin(), spikes.end(), at) == spikes.end()) spikes.push_back(at);
+        }
+        std::sort(spikes.begin(), spikes.end());
+        for (int at : spikes) c.points[static_cast<std::size_t>(at)].I += (at % 2 ? 10 : -10) * 1e-3 * c.Isc;
+        const auto clean = fitCurve(inliers, p.S, p.T);
+        const auto r = fitCurve(c.points, p.S, p.T);
+        ASSERT_TRUE(clean.ok() && r.ok()) << why(r);
+        EXPECT_EQ(r->leftOut, spikes);
+        double sum = 0;
+        for (std::size_t k = 0; k < inliers.size(); ++k) {
+            const double J = *referenceCurrent(r->cell, inliers[k].V);
+            const double e = (c.photocurrentPositive ? -J : J) - inliers[k].I;
+            sum += e * e;
+        }
+        EXPECT_LE(std::sqrt(sum / static_cast<double>(inliers.size())), 1.02 * clean->rmse);
     }
 }
 
@@ -252,6 +349,34 @@ TEST(Fit, PublishedCurveReachesTheKnownOptimum)
     for (const ParameterInterval& iv : r->interval) {
         EXPECT_GT(iv.lo, 0);
         EXPECT_LT(iv.hi, std::numeric_limits<double>::infinity());
+    }
+    // Its intervals are the linearised ones (the model is linear enough out
+    // to their ends): those of s^2 (J^T J)^-1 with J by central differences
+    // of the exact current in the logarithms of the five parameters.
+    EXPECT_TRUE(std::none_of(r->profiled.begin(), r->profiled.end(), [](bool p) { return p; }));
+    const std::size_t n = m->points.size();
+    Eigen::MatrixXd J(static_cast<Eigen::Index>(n), 5);
+    double ssr = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double e = *referenceCurrent(r->cell, m->points[i].V) + m->points[i].I;  // photocurrent positive
+        ssr += e * e;
+    }
+    for (std::size_t k = 0; k < 5; ++k) {
+        constexpr double h = 1e-5;
+        CellParameters up = r->cell, down = r->cell;
+        up.*kParameterFields[kCellParameterFields[k]].member *= std::exp(h);
+        down.*kParameterFields[kCellParameterFields[k]].member *= std::exp(-h);
+        for (std::size_t i = 0; i < n; ++i)
+            J(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(k)) =
+                (*referenceCurrent(up, m->points[i].V) - *referenceCurrent(down, m->points[i].V)) / (2 * h);
+    }
+    const Eigen::MatrixXd cov = (J.transpose() * J).inverse() * (ssr / static_cast<double>(n - 5));
+    const double t = boost::math::quantile(boost::math::students_t(static_cast<double>(n - 5)), 0.975);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const double half = t * std::sqrt(cov(static_cast<Eigen::Index>(k), static_cast<Eigen::Index>(k)));
+        const ParameterInterval& iv = r->interval[k];
+        EXPECT_NEAR(std::log(iv.hi / iv.lo) / 2, half, 0.01 * half) << "parameter " << k;
+        EXPECT_NEAR(std::log(iv.hi * iv.lo) / 2, std::log(truth(r->cell, k)), 0.01 * half) << "parameter " << k;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "text/fittext.h"
 #include "text/numtext.h"
+#include "core/fields.h"
 
 #include <charconv>
 #include <string>
@@ -78,6 +79,22 @@ std::vector<Message> fitNotes(const FitResult& f)
     if (f.downWeighted > 0)
         notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "%1 outlying points down-weighted (Huber loss)"),
                          {std::to_string(f.downWeighted)}});
+    for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
+        const ParameterInterval& iv = f.interval[k];
+        const std::string name = kParameterFields[kCellParameterFields[k]].name;
+        if (iv.openBelow() && iv.openAbove())
+            notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "the data cannot pin %1: its 95 % interval is open on both "
+                                                                "sides"),
+                             {name}});
+        else if (iv.openBelow())
+            notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "the data bound %1 only from above: its 95 % interval "
+                                                                "has no lower end"),
+                             {name}});
+        else if (iv.openAbove())
+            notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "the data bound %1 only from below: its 95 % interval "
+                                                                "has no upper end"),
+                             {name}});
+    }
     return notes;
 }
 

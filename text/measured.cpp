@@ -530,6 +530,7 @@ std::optional<Message> Reader::point(const Row& cells, long line)
                                                   "line %1: the point in volts and amperes lies beyond the range of a double"),
                            line);
     f_.points.push_back(p);
+    f_.lines.push_back(line);
     return std::nullopt;
 }
 

@@ -48,6 +48,7 @@ struct MeasuredReadOptions {
 
 struct MeasuredFile {
     std::vector<MeasuredPoint> points;
+    std::vector<long> lines;     // the file's line (1-based) of each point
     char separator = ',';
     bool decimalComma = false;   // some number was written with ','
     int preambleRows = 0;        // rows skipped before the header or the first data row

@@ -359,7 +359,7 @@ void AnalysisWindow::runFit()
         refresh();
         return;
     }
-    measured_->showFit(*model_.fitResult());
+    measured_->showFit(*model_.fitResult(), model_.measuredLines());
     showMessage(tr("Fitted"), false);
     refresh();
 }

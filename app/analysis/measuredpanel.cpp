@@ -82,7 +82,7 @@ void MeasuredPanel::showMeasured(const QString& fileName, int points)
     clearFit();
 }
 
-void MeasuredPanel::showFit(const FitResult& r)
+void MeasuredPanel::showFit(const FitResult& r, const std::vector<long>& lines)
 {
     const QString convention = r.convention == SignConvention::ProgramSign ? tr("current in the program's sign")
                                                                            : tr("photocurrent positive");
@@ -94,6 +94,14 @@ void MeasuredPanel::showFit(const FitResult& r)
                 QStringLiteral("   [%1, %2]\n").arg(number(iv.lo), std::isinf(iv.hi) ? QStringLiteral("∞") : number(iv.hi));
     }
     text += QStringLiteral("RMSE = %1 mA").arg(number(r.rmse * 1000.0));
+    if (!r.leftOut.empty()) {
+        QStringList left;
+        for (int i : r.leftOut) {
+            const auto at = static_cast<std::size_t>(i);
+            left << QString::number(at < lines.size() ? lines[at] : i + 1);
+        }
+        text += QLatin1Char('\n') + tr("Left out (outliers): line(s) %1").arg(left.join(QStringLiteral(", ")));
+    }
     report_->setText(text);
     send_->setEnabled(true);
 }

@@ -29,7 +29,9 @@ public:
     // A file was read: its name and point count; the fit's report cleared.
     void showMeasured(const QString& fileName, int points);
     // The fit's report, or none (then nothing can be sent).
-    void showFit(const FitResult& fit);
+    // The fit's report; `lines`: each measured point's line in its file,
+    // for the points left out.
+    void showFit(const FitResult& fit, const std::vector<long>& lines);
     void clearFit();
     bool canSend() const;
     QString fitReportText() const;

@@ -98,8 +98,9 @@ public:
     }
 
     // A curve of the design, evenly spaced in V, shuffled; the cell's Jph is
-    // set to 0 for the dark design.
-    SyntheticCurve designed(CellParameters p, int count, CurveDesign d, double noise = 1e-3)
+    // set to 0 for the dark design.  stopShare (ToNinetyVoc only): where the
+    // curve stops, as a share of Voc, instead of 0.9.
+    SyntheticCurve designed(CellParameters p, int count, CurveDesign d, double noise = 1e-3, double stopShare = 0)
     {
         const ReferenceFigures lit = referenceFigures(p);
         const double Voc = *lit.Voc;
@@ -107,7 +108,7 @@ public:
         switch (d) {
         case CurveDesign::PastVoc: case CurveDesign::Outliers: from = -0.05 * Voc; to = 1.05 * Voc; break;
         case CurveDesign::ToVoc: break;
-        case CurveDesign::ToNinetyVoc: to = 0.9 * Voc; break;
+        case CurveDesign::ToNinetyVoc: to = (stopShare > 0 ? stopShare : 0.9) * Voc; break;
         case CurveDesign::PastIsc: from = uniform(0.05, 0.2) * Voc; break;
         case CurveDesign::Reverse: from = -Voc; to = 1.05 * Voc; break;
         case CurveDesign::Dark: from = -0.1; to = Voc + 0.1; p.Jph = 0; break;
