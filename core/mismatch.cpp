@@ -56,13 +56,16 @@
 #include <limits>
 #include <map>
 
+#include <boost/math/special_functions/expm1.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
 
 namespace brenvik {
 
 namespace {
 
 using ld = long double;
+using hp = boost::multiprecision::cpp_bin_float_quad;
 using Why = MismatchWhy;
 constexpr ld kInf = std::numeric_limits<ld>::infinity();
 constexpr ld kLdUnit = std::numeric_limits<ld>::epsilon() / 2;  // 2^-64
@@ -223,6 +226,58 @@ struct Model {
         std::uintmax_t it = 200;
         const auto r = boost::math::tools::toms748_solve(dG, lo, hi, boost::math::tools::eps_tolerance<ld>(40), it);
         Istar = at(r.first + (r.second - r.first) / 2).I;
+    }
+};
+
+// The same cell in 113 bits, for the last step of a value that is a small
+// difference of large terms (a cell near 0 V, the string's Isc).
+struct Precise {
+    hp IL, I0, a, g, Rs, B, VBR, M;
+
+    Precise(const CellParameters& p, const Breakdown& b)
+    {
+        IL = hp(p.Jph) * p.S;
+        I0 = hp(p.Jo) * p.S;
+        a = hp(p.n) * kBoltzmann * p.T / kCharge;
+        g = std::isinf(p.Rsh) ? hp(0) : hp(1) / hp(p.Rsh);
+        Rs = p.Rs;
+        B = b.factor;
+        VBR = b.voltage;
+        M = b.exp;
+    }
+    // I(Vd) and G = -dI/dVd.
+    void at(const hp& Vd, hp& I, hp& G) const
+    {
+        hp loss = Vd * g;
+        G = g;
+        if (I0 > 0) {
+            const hp x = Vd / a;
+            const hp em1 = boost::math::expm1(x);
+            loss += I0 * em1;
+            G += I0 * (em1 + 1) / a;
+        }
+        if (B > 0 && g > 0) {
+            const hp t = (Vd - VBR) / -VBR;
+            const hp pw = M == 0 ? hp(1) : hp(exp(-M * log(t)));
+            loss += B * g * Vd * pw;
+            G += B * g * pw * (1 - M + M / t);
+        }
+        I = IL - loss;
+    }
+    // The terminal voltage and dV/dI at current I by Newton steps on the
+    // diode voltage from a long double root (its error squared away).
+    void voltageAt(const hp& I, ld Vd0, hp& V, hp& dV) const
+    {
+        hp Vd = Vd0, Ic, G;
+        for (int i = 0; i < 3; ++i) {
+            at(Vd, Ic, G);
+            const hp step = (Ic - I) / G;
+            Vd += step;
+            if (abs(step) <= 1e-30 * (abs(Vd) + 1e-20)) break;
+        }
+        at(Vd, Ic, G);
+        V = Vd - Rs * I;
+        dV = -1 / G - Rs;
     }
 };
 
@@ -634,10 +689,8 @@ Result<StringFigures, MismatchWhy> ShadedString::figures() const
     for (std::size_t i = 1; i < ms.size(); ++i)
         if (ms[i].P > ms[best].P) best = i;
     for (const Max& m : ms) f.localMaxima.push_back({double(m.V), double(m.I), double(m.P)});
-    for (const ld v : {Voc, Isc})
-        if (auto bad = outsideDouble(v)) return *bad;
+    if (auto bad = outsideDouble(Voc)) return *bad;
     f.Voc = static_cast<double>(Voc);
-    f.Isc = static_cast<double>(Isc);
     ld Imp = 0;
     if (!ms.empty()) {
         Imp = ms[best].I;
@@ -645,11 +698,73 @@ Result<StringFigures, MismatchWhy> ShadedString::figures() const
         f.Imp = static_cast<double>(Imp);
         f.Pmax = static_cast<double>(ms[best].P);
     }
+    // Isc and the turn-on currents are roots of sums of cells' voltages,
+    // the cells at them often near 0 V: one Newton step of the sum in 113
+    // bits (each cell's voltage in 113 bits from its long double root)
+    // squares the long double error away, and carries each cell's voltage
+    // to the new current to first order.
+    std::vector<std::optional<Precise>> precise(kinds.size());
+    struct Fine {
+        ld I = 0;
+        std::vector<ld> V;  // per kind (those of the groups it covers)
+        hp S = 0;           // the polished sum's own groups, per the caller
+    };
+    auto polish = [&](ld I, const std::vector<char>& set, ld c, std::vector<hp>* groupSums) {
+        Fine out;
+        out.V.assign(kinds.size(), 0);
+        std::vector<hp> V(kinds.size()), dV(kinds.size());
+        std::vector<char> done(kinds.size(), 0);
+        hp F = c, dF = 0;
+        for (std::size_t gi = 0; gi < w.groups(); ++gi) {
+            if (!set[gi]) continue;
+            w.evaluateGroup(gi, I);
+            for (const auto& [k, n] : groupKinds_[gi]) {
+                if (!done[k]) {
+                    if (!precise[k]) precise[k].emplace(kinds_[k], breakdown_);
+                    precise[k]->voltageAt(hp(I), w.kind(k).Vd, V[k], dV[k]);
+                    done[k] = 1;
+                }
+                F += n * V[k];
+                dF += n * dV[k];
+            }
+        }
+        const hp d = dF == 0 ? hp(0) : hp(-F / dF);
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            if (done[k]) out.V[k] = static_cast<ld>(hp(V[k] + dV[k] * d));
+        if (groupSums) {
+            groupSums->assign(w.groups(), 0);
+            for (std::size_t gi = 0; gi < w.groups(); ++gi)
+                if (set[gi])
+                    for (const auto& [k, n] : groupKinds_[gi]) (*groupSums)[gi] += n * (V[k] + dV[k] * d);
+        }
+        out.I = static_cast<ld>(hp(I) + d);
+        return out;
+    };
+    std::vector<Fine> atTurnOn(w.groups());
+    std::vector<char> bypassedAtIsc(w.groups(), 0);
+    for (std::size_t gi = 0; gi < w.groups(); ++gi) {
+        if (!std::isfinite(turnOn[gi])) continue;
+        std::vector<char> set(w.groups(), 0);
+        set[gi] = 1;
+        atTurnOn[gi] = polish(turnOn[gi], set, VF_, nullptr);
+        turnOn[gi] = atTurnOn[gi].I;
+        bypassedAtIsc[gi] = 1;
+    }
+    std::vector<char> unbypassed(w.groups());
+    ld c = 0;
+    for (std::size_t gi = 0; gi < w.groups(); ++gi) {
+        unbypassed[gi] = !bypassedAtIsc[gi];
+        if (bypassedAtIsc[gi]) c -= VF_;
+    }
+    std::vector<hp> sumsAtIsc;
+    const Fine atIsc = polish(Isc, unbypassed, c, &sumsAtIsc);
+    if (auto bad = outsideDouble(atIsc.I)) return *bad;
+    f.Isc = static_cast<double>(atIsc.I);
     for (const ld t : turnOn) f.turnOn.push_back(std::isfinite(t) ? std::optional<double>(double(t)) : std::nullopt);
 
     // The cells and groups at a string current: a bypassed group's cells
     // at its turn-on current.
-    auto cellsAt = [&](ld I, std::vector<CellPoint>& cells, std::vector<double>& diss, int& hottest,
+    auto cellsAt = [&](ld I, const Fine* fine, std::vector<CellPoint>& cells, std::vector<double>& diss, int& hottest,
                        std::vector<double>& groupV, std::vector<bool>* bypassed) {
         cells.assign(f.cells, {});
         diss.assign(f.cells, 0);
@@ -657,23 +772,29 @@ Result<StringFigures, MismatchWhy> ShadedString::figures() const
         if (bypassed) bypassed->assign(bypass_ ? w.groups() : 0, false);
         for (std::size_t gi = 0; gi < w.groups(); ++gi) {
             const bool on = bypass_ && turnOn[gi] < I;
-            const ld Ig = on ? turnOn[gi] : I;
-            w.evaluateGroup(gi, Ig);
-            ld S, dS, d2S;
-            w.groupSum(gi, S, dS, d2S);
+            const ld Ig = on ? turnOn[gi] : (fine ? fine->I : I);
+            const std::vector<ld>* Vk = on ? &atTurnOn[gi].V : (fine ? &fine->V : nullptr);
+            ld S = 0;
+            if (!Vk) {
+                w.evaluateGroup(gi, Ig);
+                ld dS, d2S;
+                w.groupSum(gi, S, dS, d2S);
+            } else if (fine && !on) {
+                S = static_cast<ld>(sumsAtIsc[gi]);
+            }
             groupV[gi] = on ? -static_cast<double>(VF_) : static_cast<double>(S);
             if (bypassed && bypass_) (*bypassed)[gi] = on;
-            for (int c = groupStart_[gi]; c < groupStart_[gi + 1]; ++c) {
-                const ld V = w.kind(cellKind_[c]).V;
-                cells[c] = {static_cast<double>(V), static_cast<double>(Ig)};
-                diss[c] = static_cast<double>(-V * Ig);
+            for (int cell = groupStart_[gi]; cell < groupStart_[gi + 1]; ++cell) {
+                const ld V = Vk ? (*Vk)[cellKind_[cell]] : w.kind(cellKind_[cell]).V;
+                cells[cell] = {static_cast<double>(V), static_cast<double>(Ig)};
+                diss[cell] = static_cast<double>(-V * Ig);
             }
         }
         hottest = static_cast<int>(std::max_element(diss.begin(), diss.end()) - diss.begin());
     };
     if (!ms.empty())
-        cellsAt(Imp, f.cellsAtMpp, f.dissipationAtMpp, f.hottestAtMpp, f.groupVoltagesAtMpp, &f.bypassedAtMpp);
-    cellsAt(Isc, f.cellsAtIsc, f.dissipationAtIsc, f.hottestAtIsc, f.groupVoltagesAtIsc, nullptr);
+        cellsAt(Imp, nullptr, f.cellsAtMpp, f.dissipationAtMpp, f.hottestAtMpp, f.groupVoltagesAtMpp, &f.bypassedAtMpp);
+    cellsAt(Isc, &atIsc, f.cellsAtIsc, f.dissipationAtIsc, f.hottestAtIsc, f.groupVoltagesAtIsc, nullptr);
     return f;
 }
 
