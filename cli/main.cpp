@@ -24,6 +24,7 @@
 #include "cli/press.h"
 #include "cli/reference.h"
 #include "cli/reverse.h"
+#include "cli/shading.h"
 #include "cli/text.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
@@ -257,6 +258,7 @@ int main(int argc, char** argv)
         return o.fit ? runFit(o, texts, mark) : runDatasheet(o, texts, mark);
     }
     if (o.batch || !o.vary.empty()) return runBatch(o, texts, mark);
+    if (!o.shading.empty()) return runShading(o, texts, mark);
     const auto conditions = readConditions(o, mark);
     if (const auto* error = std::get_if<UsageError>(&conditions)) return usageError(error->message);
     const auto reverse = readReverse(o, mark);
