@@ -18,6 +18,7 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
+#include "cli/shading.h"
 #include "cli/text.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
@@ -215,6 +216,18 @@ RowResult pressRow(const Row& row, const Options& o, const ConditionsRequest& co
 }
 
 // --exact-only: the row's exact figures without its press.
+// A shaded string's row (columns cell_irradiance, bypass_groups).
+RowResult stringRowResult(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, bool table)
+{
+    StringRow s = stringRow(row.index + 1, row.texts, o, conditions.conditions, mark, table);
+    RowResult r;
+    r.number = row.index + 1;
+    r.json = std::move(s.json);
+    r.csv = std::move(s.csv);
+    r.failed = s.failed;
+    return r;
+}
+
 RowResult exactRow(const Row& row, const ConditionsRequest& conditions, char mark, bool table)
 {
     const ExactOutcome outcome =
@@ -241,13 +254,14 @@ constexpr std::size_t kExactChunkRows = 2048;
 // Presses `chunk` on all cores into `results` (same order); each worker
 // takes the next row not yet taken, each result goes to its row's place.
 void pressChunk(const std::vector<Row>& chunk, std::vector<RowResult>& results, const Options& o,
-                const ConditionsRequest& conditions, char mark, bool table)
+                const ConditionsRequest& conditions, char mark, bool table, bool strings)
 {
     std::atomic<std::size_t> nextRow{0};
     const auto work = [&] {
         for (std::size_t i; (i = nextRow.fetch_add(1)) < chunk.size();)
-            results[i] = o.exactOnly ? exactRow(chunk[i], conditions, mark, table)
-                                     : pressRow(chunk[i], o, conditions, mark, table);
+            results[i] = strings        ? stringRowResult(chunk[i], o, conditions, mark, table)
+                         : o.exactOnly ? exactRow(chunk[i], conditions, mark, table)
+                                       : pressRow(chunk[i], o, conditions, mark, table);
     };
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
@@ -268,9 +282,9 @@ enum class RunEnd { Done, OutputFailed };
 // Presses every row and writes each chunk's lines as soon as it is done;
 // stops at the first write that fails (a closed reader, a full device).
 RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark, Table* table,
-               bool& anyFailed)
+               bool& anyFailed, bool strings)
 {
-    const std::size_t chunkRows = o.exactOnly ? kExactChunkRows : kChunkRows;
+    const std::size_t chunkRows = o.exactOnly || strings ? kExactChunkRows : kChunkRows;
     std::vector<Row> chunk;
     std::vector<RowResult> results(chunkRows);
     Progress progress(rows.count());
@@ -279,7 +293,7 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
         chunk.clear();
         for (Row row; chunk.size() < chunkRows && rows.next(row);) chunk.push_back(std::move(row));
         if (chunk.empty()) break;
-        pressChunk(chunk, results, o, conditions, mark, table != nullptr);
+        pressChunk(chunk, results, o, conditions, mark, table != nullptr, strings);
         for (std::size_t i = 0; i < chunk.size(); ++i) {
             const RowResult& r = results[i];
             if (r.overflowed) std::cerr << "row " << r.number << ": exp: OVERFLOW error\n";
@@ -302,7 +316,7 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
     return RunEnd::Done;
 }
 
-int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark)
+int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark, bool strings = false)
 {
     std::unique_ptr<Table> table;
     if (o.outputCsv) {
@@ -312,10 +326,12 @@ int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditio
             std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
             return 1;
         }
-        table->out << (o.exactOnly ? exactCsvHeader(conditions.active) : csvHeader(o.reference, conditions.active));
+        table->out << (strings       ? stringCsvHeader()
+                       : o.exactOnly ? exactCsvHeader(conditions.active)
+                                     : csvHeader(o.reference, conditions.active));
     }
     bool anyFailed = false;
-    if (pressAll(rows, o, conditions, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
+    if (pressAll(rows, o, conditions, mark, table.get(), anyFailed, strings) == RunEnd::OutputFailed) return 1;  // the table is removed
     if (table && !finishFile(table->out)) {
         std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
         return 1;
@@ -408,9 +424,15 @@ int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest con
     auto table = checkBatchTable(std::move(bytes.value()));
     if (!table) return usageError(echoText(path) + ": " + say(table.why()));
     // A column G or Tc turns the translation on.
-    for (const int column : table->columns) conditions.active = conditions.active || column >= kFieldCount;
+    // A column G or Tc turns the translation on; a column cell_irradiance
+    // makes each row a shaded string.
+    bool strings = false;
+    for (const int column : table->columns) {
+        conditions.active = conditions.active || column == kRowIrradiance || column == kRowTemperature;
+        strings = strings || column == kRowCellIrradiance || column == kRowBypassGroups;
+    }
     TableRows rows(*table, defaults, o.shard.value_or(Shard{}));
-    return runRows(rows, o, conditions, mark);
+    return runRows(rows, o, conditions, mark, strings);
 }
 
 }  // namespace

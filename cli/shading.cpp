@@ -14,6 +14,7 @@
 #include "cli/text.h"
 #include "core/mismatch.h"
 #include "text/mismatchtext.h"
+#include "text/csv.h"
 #include "text/numtext.h"
 
 namespace brenvik::cli {
@@ -166,6 +167,47 @@ std::string curveText(const std::vector<StringCurvePoint>& points)
     return s;
 }
 
+// The string of one run or row.
+struct StringRun {
+    ExactOutcome cell;
+    StringSpec spec;
+    std::optional<ShadedString> string;
+    std::optional<StringFigures> figures;
+    std::vector<Result<StringPoint, MismatchWhy>> points;
+    std::string error;
+    bool usage = false;  // the groups do not fit the cells
+};
+
+// The fields as the Start command reads them, then the string.
+StringRun runString(const FieldTexts& texts, const StringSpec& given, char mark)
+{
+    StringRun run;
+    run.spec = given;
+    run.cell = runExact(texts, mark, ConditionsRequest{});
+    const ExactOutcome& cell = run.cell;
+    if (!cell.errorKind.empty()) {
+        run.error = cell.errorText;
+    } else if (cell.figures && !cell.figures->invalid.empty()) {
+        run.error = cell.errorText.empty() ? "the fields lie outside the model" : cell.errorText;
+    } else if (cell.cell) {
+        run.spec.reference = *cell.cell;
+        auto made = ShadedString::make(run.spec);
+        if (!made) {
+            const auto k = made.why().kind;
+            run.usage = k == MismatchWhy::Kind::GroupsNotSumming || k == MismatchWhy::Kind::GroupNotPositive;
+            run.error = mismatchText(made.why(), run.spec.reference, mark);
+        } else {
+            run.string.emplace(std::move(made.value()));
+            auto f = run.string->figures();
+            if (!f)
+                run.error = mismatchText(f.why(), run.spec.reference, mark);
+            else
+                run.figures = std::move(f.value());
+        }
+    }
+    return run;
+}
+
 }  // namespace
 
 bool isShadingOption(std::string_view name)
@@ -178,6 +220,8 @@ bool isShadingOption(std::string_view name)
 std::optional<std::string> checkShadingOptions(const Options& o)
 {
     if (o.shading.empty()) return std::nullopt;
+    const bool rows = o.batch || !o.vary.empty();
+    if (rows && !o.shading.count("cell-irradiance") && !o.shading.count("bypass-groups")) return std::nullopt;  // --bypass-voltage for a batch's strings
     if (!o.shading.count("cell-irradiance")) return "--bypass-groups and --bypass-voltage need --cell-irradiance";
     if (o.numbers.count("cells") || o.numbers.count("irradiance"))
         return "--cell-irradiance gives each cell's irradiance and the number of cells: --cells and --irradiance do "
@@ -263,34 +307,16 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
         if (curveFile->open()) curveOut.open(curveFile->writePath(), std::ios::binary | std::ios::trunc);
     }
 
-    // The fields as the Start command reads them.
-    const ExactOutcome cell = runExact(texts, mark, ConditionsRequest{});
-    std::string error;
-    bool usage = false;
-    std::optional<ShadedString> string;
-    std::optional<StringFigures> figures;
-    std::vector<Result<StringPoint, MismatchWhy>> points;
-    if (!cell.errorKind.empty()) {
-        error = cell.errorText;
-    } else if (cell.figures && !cell.figures->invalid.empty()) {
-        error = cell.errorText.empty() ? "the fields lie outside the model" : cell.errorText;
-    } else if (cell.cell) {
-        spec.reference = *cell.cell;
-        auto made = ShadedString::make(spec);
-        if (!made) {
-            const auto k = made.why().kind;
-            usage = k == MismatchWhy::Kind::GroupsNotSumming || k == MismatchWhy::Kind::GroupNotPositive;
-            error = mismatchText(made.why(), spec.reference, mark);
-        } else {
-            string.emplace(std::move(made.value()));
-            auto f = string->figures();
-            if (!f)
-                error = mismatchText(f.why(), spec.reference, mark);
-            else
-                figures = std::move(f.value());
-            for (const double I : r.atCurrent) points.push_back(string->atCurrent(I));
-        }
-    }
+    StringRun run = runString(texts, spec, mark);
+    for (const double I : r.atCurrent)
+        if (run.string) run.points.push_back(run.string->atCurrent(I));
+    const ExactOutcome& cell = run.cell;
+    const std::string& error = run.error;
+    const bool usage = run.usage;
+    const std::optional<ShadedString>& string = run.string;
+    const std::optional<StringFigures>& figures = run.figures;
+    const std::vector<Result<StringPoint, MismatchWhy>>& points = run.points;
+    spec = run.spec;
     if (usage) return usageError(error);
     if (!error.empty()) std::cerr << "brenvik-cli: " << escapeForTerminal(error) << std::endl;
 
@@ -373,6 +399,109 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
     const bool written = finishStandardOutput();
     if (notInPlace) return 2;
     return !error.empty() || notWritten || !written ? 1 : 0;
+}
+
+std::string stringCsvHeader()
+{
+    std::string h = "row";
+    for (const ParameterField& f : kParameterFields) h += std::string(",") + f.name;
+    return h + ",cell_irradiance,bypass_groups,Tc,cells,groups,Voc,Isc,Vmp,Imp,Pmax,maxima,bypassed_at_mpp,"
+               "hottest_cell,hottest_dissipation,hottest_cell_at_isc,hottest_dissipation_at_isc,error_message\n";
+}
+
+StringRow stringRow(long rowNumber, const RowTexts& texts, const Options& o, const Conditions& conditions, char mark,
+                    bool table)
+{
+    StringSpec spec;
+    spec.Tc = conditions.Tc;
+    spec.material = conditions.material;
+    std::string error;
+    bool got = false;
+    // The options' breakdown.
+    const auto reverse = readReverse(o, mark);
+    if (const auto* r = std::get_if<ReverseRequest>(&reverse)) spec.breakdown = r->breakdown;
+    if (const auto it = o.shading.find("bypass-voltage"); it != o.shading.end())
+        if (const auto VF = number(it->second, mark)) spec.bypassVoltage = *VF;
+    if (!texts[kRowIrradiance].empty()) {
+        error = "a row of a string gives each cell's irradiance in cell_irradiance, not G";
+    } else if (texts[kRowCellIrradiance].empty()) {
+        error = "the row has no cell_irradiance";
+    } else if (auto G = readCellIrradiance(texts[kRowCellIrradiance], mark); !G) {
+        error = G.why();
+    } else {
+        spec.irradiance = std::move(G.value());
+        got = true;
+        if (!texts[kRowBypassGroups].empty()) {
+            auto groups = readBypassGroups(texts[kRowBypassGroups], mark);
+            if (!groups) {
+                error = groups.why();
+                got = false;
+            } else {
+                spec.groups = std::move(groups.value());
+            }
+        }
+        if (got && !texts[kRowTemperature].empty()) {
+            const auto Tc = number(texts[kRowTemperature], mark);
+            if (!Tc) {
+                error = "Tc is not a number: '" + texts[kRowTemperature] + "'";
+                got = false;
+            } else {
+                spec.Tc = *Tc;
+            }
+        }
+    }
+    StringRun run;
+    if (got) {
+        run = runString(rowFields(texts), spec, mark);
+        error = run.error;
+    } else {
+        run.spec = spec;
+        run.cell = runExact(rowFields(texts), mark, ConditionsRequest{});
+    }
+    StringRow out;
+    out.failed = !error.empty();
+    QJsonObject json = exactJson(run.cell);
+    json["row"] = static_cast<double>(rowNumber);
+    json["cell_irradiance"] = fromBytes(texts[kRowCellIrradiance]);
+    json["bypass_groups"] = fromBytes(texts[kRowBypassGroups]);
+    json["mismatch"] = run.figures ? QJsonValue(mismatchJson(run.spec, *run.figures)) : QJsonValue::Null;
+    if (!error.empty() && (!json.contains("error") || json["error"].isNull())) {
+        QJsonObject e;
+        e["kind"] = QStringLiteral("EString");
+        e["message"] = fromBytes(error);
+        json["error"] = e;
+    }
+    out.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    if (table) {
+        std::string line = std::to_string(rowNumber);
+        for (int i = 0; i < kFieldCount; ++i) line += ',' + csvCell(fromBytes(texts[static_cast<std::size_t>(i)]).toStdString());
+        line += ',' + csvCell(fromBytes(texts[kRowCellIrradiance]).toStdString());
+        line += ',' + csvCell(fromBytes(texts[kRowBypassGroups]).toStdString());
+        auto num = [](double v) { return ',' + fieldTextFor(v, '.'); };
+        if (run.figures) {
+            const StringFigures& f = *run.figures;
+            line += num(run.spec.Tc ? *run.spec.Tc : run.spec.reference.T);
+            line += ',' + std::to_string(f.cells) + ',' + std::to_string(f.groups);
+            line += num(f.Voc) + num(f.Isc);
+            const bool mpp = !f.localMaxima.empty();
+            line += mpp ? num(f.Vmp) + num(f.Imp) + num(f.Pmax) : std::string(",,,");
+            line += ',' + std::to_string(f.localMaxima.size());
+            std::string bypassed;
+            for (std::size_t g = 0; g < f.bypassedAtMpp.size(); ++g)
+                if (f.bypassedAtMpp[g]) bypassed += (bypassed.empty() ? "" : " ") + std::to_string(g + 1);
+            line += ',' + bypassed;
+            if (mpp)
+                line += ',' + std::to_string(f.hottestAtMpp + 1) + num(f.dissipationAtMpp[static_cast<std::size_t>(f.hottestAtMpp)]);
+            else
+                line += ",,";
+            line += ',' + std::to_string(f.hottestAtIsc + 1) + num(f.dissipationAtIsc[static_cast<std::size_t>(f.hottestAtIsc)]);
+        } else {
+            line += std::string(14, ',');
+        }
+        line += ',' + csvCell(fromBytes(error).toStdString());
+        out.csv = line + '\n';
+    }
+    return out;
 }
 
 }  // namespace brenvik::cli

@@ -13,6 +13,8 @@
 
 #include "cli/args.h"
 #include "command/startcommand.h"
+#include "core/conditions.h"
+#include "text/rowcolumns.h"
 
 namespace brenvik::cli {
 
@@ -27,6 +29,18 @@ std::optional<std::string> checkShadingOptions(const Options& options);
 Result<std::vector<double>, std::string> readCellIrradiance(std::string_view text, char decimalMark);
 // Whole numbers separated as above.
 Result<std::vector<int>, std::string> readBypassGroups(std::string_view text, char decimalMark);
+
+// A batch row of a string (columns cell_irradiance and bypass_groups, with
+// the fields, Tc and the options' conditions and breakdown): its JSON line,
+// its table line, whether it failed.
+struct StringRow {
+    std::string json, csv;
+    bool failed = false;
+};
+StringRow stringRow(long number, const RowTexts& texts, const Options& options, const Conditions& conditions,
+                    char decimalMark, bool table);
+// The table's header for string rows.
+std::string stringCsvHeader();
 
 // Runs the string; returns the exit status (0 done, 1 a cell or condition
 // outside the model, 2 bad usage).

@@ -33,6 +33,8 @@ int batchColumnIndex(std::string_view name)
 {
     if (name == "G") return kRowIrradiance;
     if (name == "Tc") return kRowTemperature;
+    if (name == "cell_irradiance") return kRowCellIrradiance;
+    if (name == "bypass_groups") return kRowBypassGroups;
     return fieldIndex(name);
 }
 
@@ -47,6 +49,8 @@ const char* rowColumnName(int index)
 {
     if (index == kRowIrradiance) return "G";
     if (index == kRowTemperature) return "Tc";
+    if (index == kRowCellIrradiance) return "cell_irradiance";
+    if (index == kRowBypassGroups) return "bypass_groups";
     return index >= 0 && index < kFieldCount ? kParameterFields[index].name : "?";
 }
 

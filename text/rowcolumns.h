@@ -14,7 +14,12 @@ namespace brenvik {
 
 inline constexpr int kRowIrradiance = kFieldCount;
 inline constexpr int kRowTemperature = kFieldCount + 1;
-inline constexpr int kRowColumns = kFieldCount + 2;
+// A shaded string's row (cli/shading.h): each cell's irradiance and the
+// cells per bypass diode, as the options --cell-irradiance and
+// --bypass-groups take them (columns cell_irradiance, bypass_groups).
+inline constexpr int kRowCellIrradiance = kFieldCount + 2;
+inline constexpr int kRowBypassGroups = kFieldCount + 3;
+inline constexpr int kRowColumns = kFieldCount + 4;
 
 using RowTexts = std::array<std::string, kRowColumns>;
 
