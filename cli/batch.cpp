@@ -284,7 +284,7 @@ enum class RunEnd { Done, OutputFailed };
 RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark, Table* table,
                bool& anyFailed, bool strings)
 {
-    const std::size_t chunkRows = o.exactOnly || strings ? kExactChunkRows : kChunkRows;
+    const std::size_t chunkRows = o.exactOnly && !strings ? kExactChunkRows : kChunkRows;
     std::vector<Row> chunk;
     std::vector<RowResult> results(chunkRows);
     Progress progress(rows.count());

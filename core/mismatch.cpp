@@ -110,15 +110,17 @@ struct Model {
     // I(Vd), G = -dI/dVd, G' = dG/dVd and the residual's noise (A).
     struct Eval {
         ld I, G, dG, noise;
+        ld loss = 0, diodeLoss = 0, breakdownG = 0;  // IL - I, the diode's share of it, the breakdown's of G
     };
     Eval at(ld Vd) const
     {
-        ld loss = 0, G = g, dG = 0, weight = IL;
+        ld loss = 0, G = g, dG = 0, weight = IL, diodeLoss = 0, breakdownG = 0;
         if (I0 > 0) {
             const ld x = Vd / a;
             const ld em1 = std::expm1(x);
             const ld e = em1 + 1;
-            loss += I0 * em1;
+            diodeLoss = I0 * em1;
+            loss += diodeLoss;
             G += I0 * e / a;
             dG += I0 * e / (a * a);
             weight += I0 * (e * (3 + 4 * std::fabs(x)) + 1);
@@ -133,12 +135,13 @@ struct Model {
             const ld Bg = B * g;
             const ld brk = Bg * Vd * pw;
             loss += brk;
-            G += Bg * pw * (1 - M + M / t);
+            breakdownG = Bg * pw * (1 - M + M / t);
+            G += breakdownG;
             // dh/dVd = dh/dt / -VBR
             dG += Bg * (-M * pw / (t * t) * ((1 - M) * t + M + 1)) / -VBR;
             weight += std::fabs(brk) * (7 + 2 * M * std::fabs(lnt));
         }
-        return {IL - loss, G, dG, 8 * kLdUnit * weight};
+        return {IL - loss, G, dG, 8 * kLdUnit * weight, loss, diodeLoss, breakdownG};
     }
 
     // Vd at the delivered current I, from `warm` where it lies inside the
@@ -185,11 +188,27 @@ struct Model {
             if (fx == 0) return x;
             (fx < 0 ? lo : hi) = x;
             ld next = x - fx / e.G;
-            if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
+            // At the residual's own resolution one more step is all there is.
+            if (std::fabs(fx) <= e.noise) return next > lo && next < hi ? next : x;
+            // Where the diode carries most of the slope, Newton creeps
+            // down the exponential by about a per step from above and
+            // overshoots out of the bracket from below: the diode's own
+            // inverse at the other terms' current, a log1p, lands next to
+            // the root (its error is the other terms' share of the slope
+            // times the distance).
+            const ld diodeG = I0 > 0 ? e.G - g - e.breakdownG : 0;
+            if (diodeG > e.G / 2 && (!(next > lo && next < hi) || std::fabs(next - x) > a / 4)) {
+                const ld rest = IL - I - (e.loss - e.diodeLoss);
+                if (rest > -I0) {
+                    const ld y = a * std::log1p(rest / I0);
+                    if (y > lo && y < hi) next = y;
+                }
+            }
             const ld step = std::fabs(next - x);
-            if (step <= kStepDone * std::fabs(x) || step <= e.noise / e.G ||
-                !(hi - lo > kLdUnit * 2 * std::fabs(x)))
-                return next;
+            if (step <= kStepDone * std::fabs(x) || step <= e.noise / e.G)
+                return next >= lo && next <= hi ? next : x;
+            if (!(hi - lo > kLdUnit * 2 * std::fabs(x))) return x;
+            if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
             x = next;
         }
         return x;
@@ -383,18 +402,41 @@ private:
 };
 
 // Safeguarded Newton for a root of a decreasing f on [lo, hi], f(lo) > 0 >=
-// f(hi); f(x) gives (value, slope).
+// f(hi); f(x) gives (value, slope).  Where Newton leaves the bracket (a
+// kink of the clamped string, a slope that changes fast) the Illinois
+// variant of the secant through the bracket's ends takes over, bisection
+// where it stalls: each keeps the bracket, so the root is found in any case.
 template <class F>
-ld decreasingRoot(F f, ld lo, ld hi)
+ld decreasingRoot(F f, ld lo, ld hi, ld flo = kInf, ld fhi = -kInf)
 {
     ld x = lo + (hi - lo) / 2;
+    ld widths[2] = {kInf, kInf};  // the bracket's width one and two steps ago
+    int side = 0;                 // the end kept last: -1 lo, +1 hi
     for (int i = 0; i < 300; ++i) {
         const auto [fx, dfx] = f(x);
         if (fx == 0) return x;
-        (fx > 0 ? lo : hi) = x;
+        if (fx > 0) {
+            lo = x;
+            flo = fx;
+            if (side == -1 && std::isfinite(fhi)) fhi /= 2;
+            side = -1;
+        } else {
+            hi = x;
+            fhi = fx;
+            if (side == 1 && std::isfinite(flo)) flo /= 2;
+            side = 1;
+        }
         ld next = x - fx / dfx;
-        if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
-        if (std::fabs(next - x) <= kCurrentDone * std::fabs(x) || !(hi - lo > kLdUnit * 4 * std::fabs(hi))) return next;
+        if (std::fabs(next - x) <= kCurrentDone * std::fabs(x)) return next >= lo && next <= hi ? next : x;
+        if (!(hi - lo > kLdUnit * 4 * std::fabs(hi))) return x;
+        if (!(next > lo && next < hi)) {
+            next = std::isfinite(flo) && std::isfinite(fhi) ? lo + flo * (hi - lo) / (flo - fhi) : lo + (hi - lo) / 2;
+            if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
+        }
+        // A bracket that has not halved in two steps is halved.
+        if (hi - lo > widths[1] / 2) next = lo + (hi - lo) / 2;
+        widths[1] = widths[0];
+        widths[0] = hi - lo;
         x = next;
     }
     return x;
@@ -440,9 +482,15 @@ public:
                     w_.actual(V, dV);
                     return std::pair{V, dV};
                 },
-                0, hi);
+                0, hi, Voc, Vhi);
         turnOn.assign(w_.groups(), kInf);
         if (!w_.bypass()) return true;
+        std::vector<ld> S0(w_.groups());
+        w_.evaluate(0);
+        for (std::size_t gi = 0; gi < w_.groups(); ++gi) {
+            ld dS, d2S;
+            w_.groupSum(gi, S0[gi], dS, d2S);
+        }
         for (std::size_t gi = 0; gi < w_.groups(); ++gi) {
             w_.evaluateGroup(gi, Isc);
             ld S, dS, d2S;
@@ -455,7 +503,7 @@ public:
                     w_.groupSum(gi, S, dS, d2S);
                     return std::pair{S + w_.VF(), dS};
                 },
-                0, Isc);
+                0, Isc, S0[gi] + w_.VF(), S + w_.VF());
         }
         return true;
     }
@@ -492,7 +540,7 @@ public:
                     if (used_[k] && w_.model(k).Istar < b.I) concave = false;
                 std::vector<ld> roots;
                 if (concave) {
-                    if (a.dP > 0 && b.dP <= 0) roots.push_back(b.dP == 0 ? b.I : root(a.I, b.I));
+                    if (a.dP > 0 && b.dP <= 0) roots.push_back(b.dP == 0 ? b.I : root(a.I, b.I, a.dP, b.dP));
                 } else {
                     bound(a, b, roots);
                 }
@@ -538,14 +586,14 @@ private:
         const ld margin = 1e-12L * (std::fabs(a.V) + std::fabs(b.V) + std::fabs(b.I * weightedSlope(a, b, false)));
         if (upper < -margin || lower > margin) return;
         if (b.I - a.I <= narrowest_) {
-            if (a.dP > 0 && b.dP <= 0) roots.push_back(b.dP == 0 ? b.I : root(a.I, b.I));
+            if (a.dP > 0 && b.dP <= 0) roots.push_back(b.dP == 0 ? b.I : root(a.I, b.I, a.dP, b.dP));
             return;
         }
         const End m = end(a.I + (b.I - a.I) / 2);
         bound(a, m, roots);
         bound(m, b, roots);
     }
-    ld root(ld lo, ld hi)
+    ld root(ld lo, ld hi, ld flo, ld fhi)
     {
         return decreasingRoot(
             [this](ld I) {
@@ -556,7 +604,7 @@ private:
                 // convex stretch) the safeguard bisects.
                 return std::pair{V + I * dV, 2 * dV + I * d2V};
             },
-            lo, hi);
+            lo, hi, flo, fhi);
     }
 
     Work& w_;
