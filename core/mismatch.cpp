@@ -105,7 +105,11 @@ struct Model {
         VBR = b.voltage;
         M = b.exp;
         asymptote = B > 0 && M > 0 && g > 0;
+        invA = 1 / a;
+        I0overA = I0 / a;
+        I0overA2 = I0overA / a;
     }
+    ld invA, I0overA, I0overA2;
 
     // I(Vd), G = -dI/dVd, G' = dG/dVd and the residual's noise (A).
     struct Eval {
@@ -116,13 +120,15 @@ struct Model {
     {
         ld loss = 0, G = g, dG = 0, weight = IL, diodeLoss = 0, breakdownG = 0;
         if (I0 > 0) {
-            const ld x = Vd / a;
+            // Products with 1/a, I0/a and I0/a^2 (one rounding more each
+            // than the quotients, far inside the noise bound's units).
+            const ld x = Vd * invA;
             const ld em1 = std::expm1(x);
             const ld e = em1 + 1;
             diodeLoss = I0 * em1;
             loss += diodeLoss;
-            G += I0 * e / a;
-            dG += I0 * e / (a * a);
+            G += I0overA * e;
+            dG += I0overA2 * e;
             weight += I0 * (e * (3 + 4 * std::fabs(x)) + 1);
         }
         const ld shunt = Vd * g;
@@ -310,7 +316,8 @@ class Work {
 public:
     Work(const std::vector<Model>& kinds, const std::vector<std::vector<std::pair<int, int>>>& groups, ld VF,
          bool bypass)
-        : kinds_(kinds), groups_(groups), VF_(VF), bypass_(bypass), at_(kinds.size()), warm_(kinds.size(), 0)
+        : kinds_(kinds), groups_(groups), VF_(VF), bypass_(bypass), at_(kinds.size()), warm_(kinds.size(), 0), lastI_(kinds.size(), kInf),
+          lastInvG_(kinds.size(), 0)
     {
     }
 
@@ -384,11 +391,15 @@ private:
     bool evaluateKind(std::size_t k, ld I)
     {
         const Model& m = kinds_[k];
-        const std::optional<ld> Vd = m.diodeAt(I, warm_[k]);
+        // The last root moved along the tangent: dVd/dI = -1/G.
+        const ld guess = lastI_[k] == kInf ? warm_[k] : warm_[k] - (I - lastI_[k]) * lastInvG_[k];
+        const std::optional<ld> Vd = m.diodeAt(I, guess);
         if (!Vd) return false;
         warm_[k] = *Vd;
         const Model::Eval e = m.at(*Vd);
         const ld invG = 1 / e.G;
+        lastI_[k] = I;
+        lastInvG_[k] = invG;
         at_[k] = {*Vd - m.Rs * I, -invG - m.Rs, -e.dG * invG * invG * invG, *Vd};
         return true;
     }
@@ -398,7 +409,7 @@ private:
     ld VF_;
     bool bypass_;
     std::vector<KindAt> at_;
-    std::vector<ld> warm_;
+    std::vector<ld> warm_, lastI_, lastInvG_;
 };
 
 // Safeguarded Newton for a root of a decreasing f on [lo, hi], f(lo) > 0 >=
