@@ -306,13 +306,16 @@ Shaded strings (the fields' cell, each at its own irradiance, in series):
                       (N cells at G): 1000x71,200 is 72 cells.  Prints the
                       string's Voc, Isc, maximum, every local maximum, the
                       bypassed groups and the hottest cell; --curve writes the
-                      string's V,I,P; --at-current the string's and each
-                      group's voltage.  With --cell-temperature and the
-                      --breakdown-* options.
+                      string's V,I,P.  With the cell temperature and the
+                      breakdown options.
   --bypass-groups LIST
                       Cells per bypass diode in string order, summing to the
                       number of cells (default: no bypass diode).
   --bypass-voltage VF Bypass diode's voltage [V] (default 0.5).
+  --at-current I1,... With --cell-irradiance: the string's and each group's
+                      voltage at these currents [A].
+                      Per row: --batch columns cell_irradiance and
+                      bypass_groups.
 
 Exit status: 0 success; 1 a press, a row, a fit or an output file failed;
 2 bad usage, an unreadable input file, or an output file written but not put
