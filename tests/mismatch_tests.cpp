@@ -88,7 +88,7 @@ struct Reference {
     mp Voc, Isc, Vmp, Imp, Pmax;
     std::vector<mp> maxV, maxI, maxP;
     std::vector<bool> bypassedAtMpp;
-    std::vector<mp> groupAtMpp, cellVAtMpp, cellIAtMpp, cellVAtIsc, cellIAtIsc;
+    std::vector<mp> groupAtMpp, groupAtIsc, cellVAtMpp, cellIAtMpp, cellVAtIsc, cellIAtIsc;
 };
 
 class String50 {
@@ -245,7 +245,7 @@ public:
         s.Imp = s.maxI[best];
         s.Pmax = s.maxP[best];
         cellsAt(s.Imp, T, s.cellVAtMpp, s.cellIAtMpp, &s.groupAtMpp, &s.bypassedAtMpp);
-        cellsAt(s.Isc, T, s.cellVAtIsc, s.cellIAtIsc, nullptr, nullptr);
+        cellsAt(s.Isc, T, s.cellVAtIsc, s.cellIAtIsc, &s.groupAtIsc, nullptr);
         return s;
     }
     void cellsAt(const mp& I, const std::vector<mp>& T, std::vector<mp>& V, std::vector<mp>& Ic, std::vector<mp>* groupV,
@@ -355,6 +355,9 @@ TEST(ShadedString, MatchesFiftyDigits)
         ASSERT_EQ(got->groupVoltagesAtMpp.size(), r.groupAtMpp.size());
         for (std::size_t g = 0; g < r.groupAtMpp.size(); ++g)
             expectNear(got->groupVoltagesAtMpp[g], r.groupAtMpp[g], 1e-6, "group at MPP " + std::to_string(g));
+        ASSERT_EQ(got->groupVoltagesAtIsc.size(), r.groupAtIsc.size());
+        for (std::size_t g = 0; g < r.groupAtIsc.size(); ++g)
+            expectNear(got->groupVoltagesAtIsc[g], r.groupAtIsc[g], 1e-6, "group at Isc " + std::to_string(g));
         ASSERT_EQ(got->cellsAtMpp.size(), c.spec.irradiance.size());
         mp hottest = -1;
         int hot = -1;
