@@ -157,9 +157,10 @@ struct Model {
         ld lo = 0, hi = 0;
         if (I <= IL) {
             const ld d = IL - I;
-            hi = kInf;
-            if (I0 > 0) hi = a * std::log1p(d / I0);
-            if (g > 0) hi = std::min(hi, d / g);
+            // The shunt alone, or else the diode alone, takes d there (the
+            // shunt's bound costs no logarithm; the diode's own inverse
+            // below brings Newton near the root from either).
+            hi = g > 0 ? d / g : (I0 > 0 ? a * std::log1p(d / I0) : kInf);
             if (!std::isfinite(hi)) return std::nullopt;
         } else if (g == 0) {
             const ld d = (IL - I) / I0;
@@ -193,6 +194,10 @@ struct Model {
             const ld fx = I - e.I;
             if (fx == 0) return x;
             (fx < 0 ? lo : hi) = x;
+            if (!std::isfinite(e.noise) || !std::isfinite(e.G)) {  // beyond the exponential's range: far above the root
+                x = lo + (hi - lo) / 2;
+                continue;
+            }
             ld next = x - fx / e.G;
             // At the residual's own resolution one more step is all there is.
             if (std::fabs(fx) <= e.noise) return next > lo && next < hi ? next : x;
@@ -418,11 +423,11 @@ private:
 // variant of the secant through the bracket's ends takes over, bisection
 // where it stalls: each keeps the bracket, so the root is found in any case.
 template <class F>
-ld decreasingRoot(F f, ld lo, ld hi, ld flo = kInf, ld fhi = -kInf)
+ld decreasingRoot(F f, ld lo, ld hi, ld flo = kInf, ld fhi = -kInf, ld start = -kInf)
 {
-    ld x = lo + (hi - lo) / 2;
-    ld widths[2] = {kInf, kInf};  // the bracket's width one and two steps ago
-    int side = 0;                 // the end kept last: -1 lo, +1 hi
+    ld x = start > lo && start < hi ? start : lo + (hi - lo) / 2;
+    ld lastStep = kInf;  // the step before, to tell Newton's convergence from a wander
+    int side = 0;        // the end kept last: -1 lo, +1 hi
     for (int i = 0; i < 300; ++i) {
         const auto [fx, dfx] = f(x);
         if (fx == 0) return x;
@@ -440,14 +445,14 @@ ld decreasingRoot(F f, ld lo, ld hi, ld flo = kInf, ld fhi = -kInf)
         ld next = x - fx / dfx;
         if (std::fabs(next - x) <= kCurrentDone * std::fabs(x)) return next >= lo && next <= hi ? next : x;
         if (!(hi - lo > kLdUnit * 4 * std::fabs(hi))) return x;
-        if (!(next > lo && next < hi)) {
+        // A Newton step that does not shrink to half the one before wanders
+        // (a kink, a fast-changing slope): the secant, or halving, instead.
+        const bool wanders = std::fabs(next - x) > lastStep / 2;
+        if (!(next > lo && next < hi) || wanders) {
             next = std::isfinite(flo) && std::isfinite(fhi) ? lo + flo * (hi - lo) / (flo - fhi) : lo + (hi - lo) / 2;
-            if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
+            if (!(next > lo && next < hi) || wanders) next = lo + (hi - lo) / 2;
         }
-        // A bracket that has not halved in two steps is halved.
-        if (hi - lo > widths[1] / 2) next = lo + (hi - lo) / 2;
-        widths[1] = widths[0];
-        widths[0] = hi - lo;
+        lastStep = std::fabs(next - x);
         x = next;
     }
     return x;
@@ -514,7 +519,7 @@ public:
                     w_.groupSum(gi, S, dS, d2S);
                     return std::pair{S + w_.VF(), dS};
                 },
-                0, Isc, S0[gi] + w_.VF(), S + w_.VF());
+                0, Isc, S0[gi] + w_.VF(), S + w_.VF(), leastIL(gi));
         }
         return true;
     }
@@ -563,6 +568,14 @@ public:
     }
 
     const std::vector<std::pair<int, int>>& groupsOf(std::size_t gi) const { return (*groups_)[gi]; }
+    // The group's least photocurrent: its diode turns on a little above,
+    // where that cell's reverse voltage grows fast.
+    ld leastIL(std::size_t gi) const
+    {
+        ld least = kInf;
+        for (const auto& [k, n] : groupsOf(gi)) least = std::min(least, w_.model(k).IL);
+        return least;
+    }
     void setGroups(const std::vector<std::vector<std::pair<int, int>>>& g) { groups_ = &g; }
 
 private:
