@@ -294,18 +294,17 @@ struct Precise {
         }
         I = IL - loss;
     }
-    // The terminal voltage and dV/dI at current I by Newton steps on the
-    // diode voltage from a long double root (its error squared away).
+    // The terminal voltage and dV/dI at current I by one Newton step on the
+    // diode voltage from a long double root: its error (at most about
+    // 1e-16 V where the shunt is flattest) squared times G'/G (below 1/a,
+    // 40 /V) leaves some 1e-30 V.  dV/dI from the slope before the step
+    // (1e-19 relative, and it only carries a step of the string's current
+    // as small).
     void voltageAt(const hp& I, ld Vd0, hp& V, hp& dV) const
     {
         hp Vd = Vd0, Ic, G;
-        for (int i = 0; i < 3; ++i) {
-            at(Vd, Ic, G);
-            const hp step = (Ic - I) / G;
-            Vd += step;
-            if (abs(step) <= 1e-30 * (abs(Vd) + 1e-20)) break;
-        }
         at(Vd, Ic, G);
+        Vd += (Ic - I) / G;
         V = Vd - Rs * I;
         dV = -1 / G - Rs;
     }
@@ -479,6 +478,11 @@ public:
         }
         ld dV;
         w_.actual(Voc, dV);
+        std::vector<ld> S0(w_.groups());
+        for (std::size_t gi = 0; gi < w_.groups(); ++gi) {
+            ld dS, d2S;
+            w_.groupSum(gi, S0[gi], dS, d2S);
+        }
         // V(max IL) <= 0: every cell is at or beyond its own short circuit.
         ld hi = 0;
         for (std::size_t k = 0; k < w_.kinds(); ++k) hi = std::max(hi, w_.model(k).IL);
@@ -501,12 +505,6 @@ public:
                 0, hi, Voc, Vhi);
         turnOn.assign(w_.groups(), kInf);
         if (!w_.bypass()) return true;
-        std::vector<ld> S0(w_.groups());
-        w_.evaluate(0);
-        for (std::size_t gi = 0; gi < w_.groups(); ++gi) {
-            ld dS, d2S;
-            w_.groupSum(gi, S0[gi], dS, d2S);
-        }
         for (std::size_t gi = 0; gi < w_.groups(); ++gi) {
             w_.evaluateGroup(gi, Isc);
             ld S, dS, d2S;
