@@ -321,7 +321,7 @@ public:
     Work(const std::vector<Model>& kinds, const std::vector<std::vector<std::pair<int, int>>>& groups, ld VF,
          bool bypass)
         : kinds_(kinds), groups_(groups), VF_(VF), bypass_(bypass), at_(kinds.size()), warm_(kinds.size(), 0), lastI_(kinds.size(), kInf),
-          lastInvG_(kinds.size(), 0)
+          lastInvG_(kinds.size(), 0), seen_(kinds.size(), 0)
     {
     }
 
@@ -335,6 +335,20 @@ public:
                 return false;
             }
         return true;
+    }
+    // The kinds of the groups not in `bypassed` only (the others' stay as
+    // they were: a piece's sums never read them).
+    void evaluateUnbypassed(ld I, const std::vector<char>& bypassed)
+    {
+        ++stamp_;
+        for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
+            if (bypassed[gi]) continue;
+            for (const auto& [k, n] : groups_[gi])
+                if (seen_[k] != stamp_) {
+                    seen_[k] = stamp_;
+                    evaluateKind(k, I);
+                }
+        }
     }
     bool evaluateGroup(std::size_t gi, ld I)
     {
@@ -414,6 +428,8 @@ private:
     bool bypass_;
     std::vector<KindAt> at_;
     std::vector<ld> warm_, lastI_, lastInvG_;
+    std::vector<long> seen_;
+    long stamp_ = 0;
 };
 
 // Safeguarded Newton for a root of a decreasing f on [lo, hi], f(lo) > 0 >=
@@ -584,7 +600,7 @@ private:
     };
     End end(ld I)
     {
-        w_.evaluate(I);
+        w_.evaluateUnbypassed(I, mask_);
         ld V, dV, d2V;
         w_.stringSum(mask_, V, dV, d2V);
         End e{I, V, V + I * dV, std::vector<ld>(w_.kinds())};
@@ -619,7 +635,7 @@ private:
     {
         return decreasingRoot(
             [this](ld I) {
-                w_.evaluate(I);
+                w_.evaluateUnbypassed(I, mask_);
                 ld V, dV, d2V;
                 w_.stringSum(mask_, V, dV, d2V);
                 // P'' is negative where P' falls; where it does not (a
