@@ -8,6 +8,7 @@
 #include "cli/conditions.h"
 #include "cli/echo.h"
 #include "cli/reverse.h"
+#include "cli/shading.h"
 #include "text/readers.h"
 
 namespace brenvik::cli {
@@ -80,7 +81,7 @@ const OptionSyntax* optionSyntax(const std::string& name)
         if (name == s.name) return &s;
     // The numbers of operating conditions, modules and datasheets (cli/conditions.h).
     static constexpr OptionSyntax kNumber{"", Arity::Value};
-    if (isConditionOption(name) || isReverseOption(name)) return &kNumber;
+    if (isConditionOption(name) || isReverseOption(name) || isShadingOption(name)) return &kNumber;
     return nullptr;
 }
 
@@ -118,6 +119,8 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
         if (!o.numbers.emplace(name, value).second) return UsageError{"--" + name + " is given twice"};
     } else if (isReverseOption(name)) {
         if (!o.reverse.emplace(name, value).second) return UsageError{"--" + name + " is given twice"};
+    } else if (isShadingOption(name)) {
+        if (!o.shading.emplace(name, value).second) return UsageError{"--" + name + " is given twice"};
     } else if (name == "shard") {
         auto shard = parseShard(value);
         if (!shard) return shard.why();
@@ -163,6 +166,7 @@ std::optional<UsageError> conflict(const Options& o)
         if (*path && (*path)->empty()) return UsageError{std::string(name) + " needs a file name, not an empty text"};
     const bool rows = o.batch || !o.vary.empty();
     if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
+    if (auto error = checkShadingOptions(o)) return UsageError{*error};
     if (auto error = checkConditionOptions(o)) return *error;
     if (o.fit && (rows || o.curve || o.plot))
         return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
@@ -321,6 +325,23 @@ Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
   --from-datasheet --Voc V --Isc A --Vmp V --Imp A
                    --alpha-isc A/K --beta-voc V/K --cells NS
                    [--S CM2] [--T K] [--eg-ref EV] [--degdt K]
+
+Shaded strings (the fields' cell, each at its own irradiance, in series):
+  --cell-irradiance LIST
+                      Each cell's G [W/m^2] in string order, items G or GxN
+                      (N cells at G): 1000x71,200 is 72 cells.  Prints the
+                      string's Voc, Isc, maximum, every local maximum, the
+                      bypassed groups and the hottest cell; --curve writes the
+                      string's V,I,P.  With the cell temperature and the
+                      breakdown options.
+  --bypass-groups LIST
+                      Cells per bypass diode in string order, summing to the
+                      number of cells (default: no bypass diode).
+  --bypass-voltage VF Bypass diode's voltage [V] (default 0.5).
+  --at-current I1,... With --cell-irradiance: the string's and each group's
+                      voltage at these currents [A].
+                      Per row: --batch columns cell_irradiance and
+                      bypass_groups.
 
 Exit status: 0 success; 1 a press, a row, a fit or an output file failed;
 2 bad usage, an unreadable input file, or an output file written but not put

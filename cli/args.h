@@ -47,6 +47,9 @@ struct Options {
     // Breakdown, points and the curve's lowest voltage as typed, by option
     // name ("breakdown-factor", "at-voltage", ...); read in cli/reverse.cpp.
     std::map<std::string, std::string, std::less<>> reverse;
+    // A shaded string's options as typed ("cell-irradiance", ...); read in
+    // cli/shading.cpp.
+    std::map<std::string, std::string, std::less<>> shading;
     bool fromDatasheet = false;  // find the five parameters from a datasheet
     bool exactOnly = false;      // the exact figures only, no legacy press
     std::optional<Shard> shard;  // this part of a batch only

@@ -27,6 +27,7 @@
 #include "cli/echo.h"
 #include "cli/reverse.h"
 #include "cli/rowwriter.h"
+#include "cli/shading.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
 #include "text/numtext.h"
@@ -242,6 +243,18 @@ void pressRow(const Row& row, const Options& o, const ConditionsRequest& conditi
 }
 
 // --exact-only: the row's exact figures without its press.
+// A shaded string's row (columns cell_irradiance, bypass_groups).
+void stringRowResult(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, Wanted wanted,
+                     RowResult& r)
+{
+    StringRow s = stringRow(row.index + 1, row.texts, o, conditions.conditions, mark, wanted.table);
+    r.number = row.index + 1;
+    r.json = wanted.json ? std::move(s.json) : std::string();
+    r.csv = std::move(s.csv);
+    r.failed = s.failed;
+    r.overflowed = false;
+}
+
 void exactRow(const Row& row, const ConditionsRequest& conditions, const BatchBreakdown& breakdown, char mark,
               Wanted wanted, RowResult& r)
 {
@@ -355,12 +368,14 @@ private:
 // takes the next row not yet taken, each result goes to its row's place.
 void pressChunk(Workers& workers, const std::vector<Row>& chunk, std::size_t count, std::vector<RowResult>& results,
                 const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown, char mark,
-                Wanted wanted)
+                Wanted wanted, bool strings)
 {
     std::atomic<std::size_t> nextRow{0};
     const std::function<void()> work = [&] {
         for (std::size_t i; (i = nextRow.fetch_add(1)) < count;) {
-            if (o.exactOnly)
+            if (strings)
+                stringRowResult(chunk[i], o, conditions, mark, wanted, results[i]);
+            else if (o.exactOnly)
                 exactRow(chunk[i], conditions, breakdown, mark, wanted, results[i]);
             else
                 pressRow(chunk[i], o, conditions, breakdown, mark, wanted, results[i]);
@@ -381,9 +396,9 @@ enum class RunEnd { Done, OutputFailed };
 // Presses every row and writes each chunk's lines as soon as it is done;
 // stops at the first write that fails (a closed reader, a full device).
 RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown,
-               char mark, Table* table, bool& anyFailed)
+               char mark, Table* table, bool& anyFailed, bool strings)
 {
-    const std::size_t chunkRows = o.exactOnly ? kExactChunkRows : kChunkRows;
+    const std::size_t chunkRows = o.exactOnly && !strings ? kExactChunkRows : kChunkRows;
     const Wanted wanted{!o.quiet, table != nullptr};
     // The first `count` rows are the chunk's; rows and results are reused,
     // their texts' buffers too.
@@ -398,7 +413,7 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
         std::size_t count = 0;
         while (count < chunkRows && rows.next(chunk[count])) ++count;
         if (count == 0) break;
-        pressChunk(workers, chunk, count, results, o, conditions, breakdown, mark, wanted);
+        pressChunk(workers, chunk, count, results, o, conditions, breakdown, mark, wanted, strings);
         lines.clear();
         tableRows.clear();
         for (std::size_t i = 0; i < count; ++i) {
@@ -426,7 +441,7 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
 }
 
 int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown,
-            char mark)
+            char mark, bool strings = false)
 {
     std::unique_ptr<Table> table;
     if (o.outputCsv) {
@@ -436,11 +451,12 @@ int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditio
             std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
             return 1;
         }
-        table->out << (o.exactOnly ? exactCsvHeader(conditions.active, breakdown.active)
-                                   : csvHeader(o.reference, conditions.active, breakdown.active));
+        table->out << (strings       ? stringCsvHeader()
+                       : o.exactOnly ? exactCsvHeader(conditions.active, breakdown.active)
+                                     : csvHeader(o.reference, conditions.active, breakdown.active));
     }
     bool anyFailed = false;
-    if (pressAll(rows, o, conditions, breakdown, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
+    if (pressAll(rows, o, conditions, breakdown, mark, table.get(), anyFailed, strings) == RunEnd::OutputFailed) return 1;  // the table is removed
     if (table && !finishFile(table->out)) {
         std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
         return 1;
@@ -536,12 +552,17 @@ int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest con
     auto table = checkBatchTable(std::move(bytes.value()));
     if (!table) return usageError(echoText(path) + ": " + say(table.why()));
     // A column G or Tc turns the translation on.
+    // A column G or Tc turns the translation on, a breakdown column the
+    // breakdown; a column cell_irradiance or bypass_groups makes each row a
+    // shaded string.
+    bool strings = false;
     for (const int column : table->columns) {
         conditions.active = conditions.active || isConditionColumn(column);
         breakdown.active = breakdown.active || isBreakdownColumn(column);
+        strings = strings || column == kRowCellIrradiance || column == kRowBypassGroups;
     }
     TableRows rows(*table, defaults, o.shard.value_or(Shard{}));
-    return runRows(rows, o, conditions, breakdown, mark);
+    return runRows(rows, o, conditions, breakdown, mark, strings);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "cli/reference.h"
 #include "cli/echo.h"
 #include "cli/reverse.h"
+#include "cli/shading.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
 #include "text/locale_mark.h"
@@ -263,6 +264,7 @@ int main(int argc, char** argv)
         return o.fit ? runFit(o, texts, mark) : runDatasheet(o, texts, mark);
     }
     if (o.batch || !o.vary.empty()) return runBatch(o, texts, mark);
+    if (!o.shading.empty()) return runShading(o, texts, mark);
     const auto conditions = readConditions(o, mark);
     if (!conditions) return usageError(conditions.why().message);
     const auto reverse = readReverse(o, mark);

@@ -45,6 +45,8 @@ int batchColumnIndex(std::string_view name)
     if (name == "G") return kRowIrradiance;
     if (name == "Tc") return kRowTemperature;
     if (const int i = breakdownIndex(name, kBreakdownColumns); i >= 0) return i;
+    if (name == "cell_irradiance") return kRowCellIrradiance;
+    if (name == "bypass_groups") return kRowBypassGroups;
     return fieldIndex(name);
 }
 
@@ -61,6 +63,8 @@ const char* rowColumnName(int index)
     if (index == kRowIrradiance) return "G";
     if (index == kRowTemperature) return "Tc";
     if (isBreakdownColumn(index)) return kBreakdownColumns[index - kRowBreakdownFactor];
+    if (index == kRowCellIrradiance) return "cell_irradiance";
+    if (index == kRowBypassGroups) return "bypass_groups";
     return index >= 0 && index < kFieldCount ? kParameterFields[index].name : "?";
 }
 

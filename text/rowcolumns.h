@@ -20,7 +20,12 @@ inline constexpr int kRowTemperature = kFieldCount + 1;
 inline constexpr int kRowBreakdownFactor = kFieldCount + 2;
 inline constexpr int kRowBreakdownVoltage = kFieldCount + 3;
 inline constexpr int kRowBreakdownExp = kFieldCount + 4;
-inline constexpr int kRowColumns = kFieldCount + 5;
+// A shaded string's row (cli/shading.h): each cell's irradiance and the
+// cells per bypass diode, as the options --cell-irradiance and
+// --bypass-groups take them (columns cell_irradiance, bypass_groups).
+inline constexpr int kRowCellIrradiance = kFieldCount + 5;
+inline constexpr int kRowBypassGroups = kFieldCount + 6;
+inline constexpr int kRowColumns = kFieldCount + 7;
 
 // Whether a column is one of the row's conditions (G, Tc) or its breakdown.
 constexpr bool isConditionColumn(int index) { return index == kRowIrradiance || index == kRowTemperature; }
