@@ -25,10 +25,14 @@
 //     the floor (1e-6 of IL, 1e-6 V).  Only the few points of a curve near
 //     such a crossing take it.
 //
-// A further monotone loss term (a second diode) is one more block in
-// `evaluate`: its value, its slope and the weight of its roundings; the
-// brackets stay valid as long as the term is >= 0 for Vd >= 0 and <= 0 for
-// Vd <= 0.
+// The second diode of the two-diode model is one more block in `evaluate`:
+// its value, its slope and the weight of its roundings, the same budget as
+// the first diode's.  The brackets stay valid because the term is >= 0 for
+// Vd >= 0 and <= 0 for Vd <= 0: each bound below that one diode alone gives
+// holds with both, and the two bounds that a diode's reverse saturation
+// sets take both diodes' (I0 + I02 and the larger a).  With Jo2 = 0 every
+// coefficient, bound and step is the one without it, bit for bit (I02 = 0
+// skips its block; aMin = a).
 #include "core/reversebias.h"
 
 #include <algorithm>
@@ -75,8 +79,11 @@ hp expm1Of(const hp& x) { return boost::math::expm1(x); }
 template <class T>
 struct Coeffs {
     T IL, I0, a, g, Rs, B, VBR, M;
+    // The second diode: I02 = Jo2 S, a2 = n2 k T / q Ns; aMin the smaller of
+    // the diodes' a (the curvature's scale), a without a second diode.
+    T I02, a2, aMin;
 
-    explicit Coeffs(const ReverseCell& c)
+    Coeffs(const ReverseCell& c, const SecondDiode& d2)
     {
         const CellParameters& p = c.cell;
         const T Ns = c.cells;
@@ -88,7 +95,12 @@ struct Coeffs {
         B = c.breakdown.factor;
         VBR = T(c.breakdown.voltage) * Ns;
         M = c.breakdown.exp;
+        I02 = T(d2.Jo2) * p.S;
+        a2 = T(d2.n2) * kBoltzmann * p.T / kCharge * Ns;
+        aMin = I02 > 0 ? std::min(a, a2) : a;
     }
+    // The larger a of the diodes that conduct (a when only the first does).
+    T aMax() const { return I02 > 0 && (I0 == 0 || a2 > a) ? a2 : a; }
 };
 
 // I(Vd), G = -dI/dVd (> 0) and, in long double, a bound on I's rounding
@@ -116,6 +128,17 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
         loss += k.I0 * em1;
         G += k.I0 * e / k.a;
         weight += static_cast<ld>(k.I0) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
+    }
+    // Second diode: I02 expm1(x2), x2 = Vd / a2, the same roundings as the
+    // first (a2 three, x2 one more, e^x2 4 |x2| units, expm1 and the product
+    // two more).
+    if (k.I02 > 0) {
+        const T x = Vd / k.a2;
+        const T em1 = expm1Of(x);
+        const T e = em1 + 1;
+        loss += k.I02 * em1;
+        G += k.I02 * e / k.a2;
+        weight += static_cast<ld>(k.I02) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
     }
     // Shunt: Vd g (g = 1 / (Rsh Ns), two roundings, the product one).
     const T shunt = Vd * k.g;
@@ -183,7 +206,7 @@ class Solver {
     // stops at 2^-45 of the scale (the step's square then 2^-90 of it).
     ld scale(ld Vd) const
     {
-        const ld s = std::fabs(Vd) + k_.a;
+        const ld s = std::fabs(Vd) + k_.aMin;
         return asymptote_ ? std::min(s, Vd - k_.VBR) : s;
     }
     auto doubleDone() const
@@ -196,8 +219,11 @@ class Solver {
     }
 
 public:
-    explicit Solver(const ReverseCell& c) : c_(c), k_(c), asymptote_(hasAsymptote(c.breakdown, c.cell))
+    explicit Solver(const ReverseCell& c, const SecondDiode& d2 = {})
+        : c_(c), d2_(d2), k_(c, d2), asymptote_(hasAsymptote(c.breakdown, c.cell))
     {
+        // The single-diode root starts Newton near the two-diode one too
+        // (the second diode only lowers it), inside the same bracket.
         if (c.cells == 1 && c.cell.Rs > 0) start_.emplace(c.cell);
     }
 
@@ -215,6 +241,11 @@ public:
             // At a log1p((IL + V / Rs) / I0) the diode alone carries -V / Rs.
             const ld u = k_.IL + V / k_.Rs;
             if (u > 0) hi = std::min(hi, k_.a * std::log1p(u / k_.I0));
+        }
+        if (w > 0 && k_.I02 > 0) {
+            // The second diode alone carries -V / Rs at a2 log1p(...).
+            const ld u = k_.IL + V / k_.Rs;
+            if (u > 0) hi = std::min(hi, k_.a2 * std::log1p(u / k_.I02));
         }
         if (asymptote_ && lo <= k_.VBR) {
             const auto near = nearAsymptote(below);
@@ -245,7 +276,7 @@ public:
 
     Result<Point, Why> atCurrent(ld I) const
     {
-        if (k_.I0 == 0 && k_.g == 0) return why(Why::Kind::NoConduction);
+        if (k_.I0 == 0 && k_.I02 == 0 && k_.g == 0) return why(Why::Kind::NoConduction);
         // f(Vd) = I - I(Vd), increasing.
         auto below = [this, I](ld Vd) { return I - evaluate(k_, Vd).I <= 0; };
         ld lo = 0, hi = 0;
@@ -254,12 +285,16 @@ public:
             const ld d = k_.IL - I;
             hi = std::numeric_limits<ld>::infinity();
             if (k_.I0 > 0) hi = k_.a * std::log1p(d / k_.I0);
+            if (k_.I02 > 0) hi = std::min(hi, k_.a2 * std::log1p(d / k_.I02));
             if (k_.g > 0) hi = std::min(hi, d / k_.g);
         } else if (k_.g == 0) {
-            // Only the diode, whose reverse current saturates at I0.
-            const ld d = (k_.IL - I) / k_.I0;  // in (-1, 0) when reachable
-            if (!(d > -1)) return why(Why::Kind::CurrentOutOfReach, -1, static_cast<double>(k_.IL + k_.I0));
-            lo = 2 * k_.a * std::log1p(d);
+            // Only the diodes, whose reverse current saturates at I0 + I02:
+            // each diode's share 1 - e^(Vd/a) is at least that of the larger
+            // a, so below aMax log1p(d) both together carry I - IL.
+            const ld Isat = k_.I02 > 0 ? k_.I0 + k_.I02 : k_.I0;
+            const ld d = (k_.IL - I) / Isat;  // in (-1, 0) when reachable
+            if (!(d > -1)) return why(Why::Kind::CurrentOutOfReach, -1, static_cast<double>(k_.IL + Isat));
+            lo = 2 * k_.aMax() * std::log1p(d);
         } else {
             // I >= IL + |Vd| g (1 + B) below 0 (t <= 1, so t^-M >= 1).
             lo = -(I - k_.IL) / (k_.g * (1 + k_.B));
@@ -319,7 +354,7 @@ private:
 
     const Coeffs<hp>& precise() const
     {
-        if (!hp_) hp_.emplace(c_);
+        if (!hp_) hp_.emplace(c_, d2_);
         return *hp_;
     }
 
@@ -356,7 +391,7 @@ private:
             const hp step = (x - k.Rs * h.I - hp(V)) / (1 + k.Rs * h.G);
             x -= step;
             Ih = h.I + h.G * step;  // I carried over the step to first order
-            if (abs(step) <= kPreciseStepDone * (abs(x) + k.a)) break;
+            if (abs(step) <= kPreciseStepDone * (abs(x) + k.aMin)) break;
         }
         return Point{V, static_cast<ld>(Ih), static_cast<ld>(x)};
     }
@@ -373,14 +408,15 @@ private:
             const Eval<hp> h = evaluate(k, x);
             const hp step = (hp(I) - h.I) / h.G;
             x -= step;
-            if (abs(step) <= kPreciseStepDone * (abs(x) + k.a)) break;
+            if (abs(step) <= kPreciseStepDone * (abs(x) + k.aMin)) break;
         }
         return Point{static_cast<ld>(x - k.Rs * hp(I)), I, static_cast<ld>(x)};
     }
 
     ReverseCell c_;
+    SecondDiode d2_;
     Coeffs<ld> k_;
-    Coeffs<double> kd_{c_};
+    Coeffs<double> kd_{c_, d2_};
     bool asymptote_;
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
@@ -422,45 +458,56 @@ std::optional<Why> breakdownInvalid(const Breakdown& b)
     return std::nullopt;
 }
 
+std::optional<Why> secondDiodeInvalid(const SecondDiode& d)
+{
+    if (!std::isfinite(d.Jo2)) return why(Why::Kind::SecondDiodeNotFinite, kSecondDiodeJo2, 0);
+    if (!std::isfinite(d.n2)) return why(Why::Kind::SecondDiodeNotFinite, kSecondDiodeN2, 0);
+    if (d.Jo2 < 0) return why(Why::Kind::SecondDiodeOutOfDomain, kSecondDiodeJo2, d.Jo2);
+    if (d.n2 <= 0) return why(Why::Kind::SecondDiodeOutOfDomain, kSecondDiodeN2, d.n2);
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<ReverseWhy> reverseCellInvalid(const ReverseCell& c)
+std::optional<ReverseWhy> reverseCellInvalid(const ReverseCell& c, const SecondDiode& d2)
 {
     CellParameters p = c.cell;
     if (std::isinf(p.Rsh) && p.Rsh > 0) p.Rsh = 1;  // a dark cell's infinite shunt
     const ParameterFault fault = referenceInvalid(p);
     if (!fault.empty()) return Why{Why::Kind::CellInvalid, -1, 0, fault};
     if (c.cells < 1 || c.cells > kMaxSeriesCells) return why(Why::Kind::CellsOutOfRange, -1, static_cast<double>(c.cells));
-    return breakdownInvalid(c.breakdown);
+    if (auto why = breakdownInvalid(c.breakdown)) return why;
+    return secondDiodeInvalid(d2);
 }
 
-Result<BiasPoint, ReverseWhy> pointAtVoltage(const ReverseCell& c, double V)
+Result<BiasPoint, ReverseWhy> pointAtVoltage(const ReverseCell& c, double V, const SecondDiode& d2)
 {
-    if (auto why = reverseCellInvalid(c)) return *why;
+    if (auto why = reverseCellInvalid(c, d2)) return *why;
     if (!std::isfinite(V)) return why(Why::Kind::ValueNotFinite);
-    return toDouble(Solver(c).atVoltage(V));
+    return toDouble(Solver(c, d2).atVoltage(V));
 }
 
-Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I)
+Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I, const SecondDiode& d2)
 {
-    if (auto why = reverseCellInvalid(c)) return *why;
+    if (auto why = reverseCellInvalid(c, d2)) return *why;
     if (!std::isfinite(I)) return why(Why::Kind::ValueNotFinite);
-    return toDouble(Solver(c).atCurrent(I));
+    return toDouble(Solver(c, d2).atCurrent(I));
 }
 
 Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const ReverseCell& c,
-                                                                       std::span<const double> V)
+                                                                       std::span<const double> V,
+                                                                       const SecondDiode& d2)
 {
-    if (auto why = reverseCellInvalid(c)) return *why;
+    if (auto why = reverseCellInvalid(c, d2)) return *why;
     std::vector<std::optional<double>> J(V.size());
-    if (c.breakdown.factor == 0 && c.cells == 1 && !std::isinf(c.cell.Rsh)) {
+    if (c.breakdown.factor == 0 && d2.Jo2 == 0 && c.cells == 1 && !std::isinf(c.cell.Rsh)) {
         std::vector<double> Jr(V.size());
         const CurveFault fault = referenceCurve(c.cell, V, Jr);
         const std::size_t end = fault.empty() ? V.size() : fault.point;
         for (std::size_t i = 0; i < end; ++i) J[i] = Jr[i];
         return J;
     }
-    const Solver s(c);
+    const Solver s(c, d2);
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
         const Result<BiasPoint, Why> r = toDouble(s.atVoltage(V[i]));
@@ -469,9 +516,9 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
     return J;
 }
 
-ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b)
+ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, const SecondDiode& d2)
 {
-    if (b.factor == 0) return referenceFigures(p);
+    if (b.factor == 0 && d2.Jo2 == 0) return referenceFigures(p);
     ReferenceFigures f;
     f.invalid = referenceInvalid(p);
     if (!f.invalid.empty()) return f;
@@ -481,7 +528,13 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b)
                      -1, why->value};
         return f;
     }
-    const Solver s(ReverseCell{p, b, 1});
+    if (auto why = secondDiodeInvalid(d2)) {
+        f.invalid = {why->kind == Why::Kind::SecondDiodeNotFinite ? ParameterFault::Kind::NotFinite
+                                                                  : ParameterFault::Kind::Negative,
+                     -1, why->value};
+        return f;
+    }
+    const Solver s(ReverseCell{p, b, 1}, d2);
     auto put = [&f](std::optional<double> ReferenceFigures::*member, const char* name, ld v) {
         const int index = referenceFigureIndex(name);
         const double d = static_cast<double>(v);
