@@ -68,6 +68,39 @@ for bad in "--Jo2 -1e-9" "--Jo2 1e-9 --n2 0" "--Jo2 1e-9 --n2 -1"; do
     check "outside the model, plain: $bad: exit 1" sh -c "[ $rc -eq 1 ] && grep -q 'second diode' '$TMP/err'"
 done
 
+# --- the fit: synthetic two-diode curves made by the program's own exact points ---
+LIT="--decimal-mark . --S 1 --Jo 1e-13 --Jph 0.035 --Rs 0.5 --Rsh 1000 --n 1 --T 300 --Jo2 1e-8"
+VS=-0.1; i=1; while [ $i -lt 60 ]; do VS="$VS,$(echo "scale=6; -0.1 + 0.8 * $i / 59" | bc)"; i=$((i + 1)); done
+# shellcheck disable=SC2086
+run --json --exact-only $LIT --at-voltage "$VS" >/dev/null
+jq -r '"V,I", (.at_voltage[] | "\(.V),\(.I)")' "$TMP/out" >"$TMP/lit.csv"
+rc=$(run --json --fit "$TMP/lit.csv" --S 1 --T 300 --model two-diode)
+check "fit, lit: exit 0, the cell back, n and n2 held" sh -c "[ $rc -eq 0 ] && jq -e \
+    '.fit.model == \"two-diode\" and ((.fit.Jo2 / 1e-8 - 1) | fabs) < 1e-6 and ((.fit.Jo / 1e-13 - 1) | fabs) < 1e-6 and .fit.n == 1 and .fit.n2 == 2 and .fit.held == [\"n\", \"n2\"]' '$TMP/out'"
+check "fit, lit: intervals hold the values, the comparison prefers two diodes by BIC" jq -e \
+    '.fit.interval95.Jo2[0] <= .fit.Jo2 and .fit.Jo2 <= .fit.interval95.Jo2[1] and .fit.interval95.n2 == [2, 2] and .fit.comparison.criterion == "BIC" and .fit.comparison.preferred == "two-diode" and .fit.comparison.two_diode.residual_rms < .fit.comparison.single_diode.residual_rms and .reference.Voc > 0.6' "$TMP/out"
+rc=$(run --fit "$TMP/lit.csv" --S 1 --T 300 --model two-diode --n2 1.8 --free-n)
+check "fit, plain: n free, n2 held at 1.8, the comparison's words, field texts" sh -c "[ $rc -eq 0 ] && grep -q '^n2 1.8  (held)' '$TMP/out' \
+    && grep -q '^n [0-9.e-]* *(95 %' '$TMP/out' && grep -q '^Comparison (residual RMS, Bayesian information criterion)' '$TMP/out' && grep -q -- '--Jo2 ' '$TMP/out'"
+# A dark curve: Jph held at 0, the fit on the logarithm.
+DARK="--decimal-mark . --S 1 --Jo 1e-13 --Jph 0 --Rs 0.5 --Rsh 1e5 --n 1 --T 300 --Jo2 1e-8"
+VS=0.02; i=1; while [ $i -lt 50 ]; do VS="$VS,$(echo "scale=6; 0.02 + 0.73 * $i / 49" | bc)"; i=$((i + 1)); done
+# shellcheck disable=SC2086
+run --json --exact-only $DARK --at-voltage "$VS" >/dev/null
+jq -r '"V,I", (.at_voltage[] | "\(.V),\(.I)")' "$TMP/out" >"$TMP/dark.csv"
+rc=$(run --json --fit "$TMP/dark.csv" --S 1 --T 300 --model two-diode)
+check "fit, dark: Jph 0 held, Jo2 back" sh -c "[ $rc -eq 0 ] && jq -e \
+    '.fit.dark and .fit.Jph == 0 and .fit.held == [\"Jph\", \"n\", \"n2\"] and ((.fit.Jo2 / 1e-8 - 1) | fabs) < 1e-4 and .fit.weighting == \"log of the current\"' '$TMP/out'"
+rc=$(run --json --fit "$TMP/lit.csv" --S 1 --T 300)
+check "fit without --model: as before, no model" sh -c "[ $rc -eq 0 ] && jq -e '(.fit.model | not) and (.fit.Jo2 | not)' '$TMP/out'"
+for bad in "--n2 0" "--n -1"; do
+    # shellcheck disable=SC2086
+    rc=$(run --json --fit "$TMP/lit.csv" --S 1 --model two-diode $bad)
+    check "fit: held $bad outside the model: exit 1" sh -c "[ $rc -eq 1 ] && jq -e '.error.kind == \"EFitError\" and .fit == null' '$TMP/out'"
+done
+rc=$(run --fit "$TMP/lit.csv" --model two-diode --n2 abc)
+check "fit: --n2 not a number: exit 2" [ "$rc" -eq 2 ]
+
 # --- bad usage: exit 2 ---
 printf 'V,I\n0,0\n0.1,1e-9\n0.2,1e-8\n' >"$TMP/m.csv"
 for bad in "--n2 2" "--Jo2 abc" "--Jo2 1e-9 --n2 x" "--Jo2 1e-9 --Jo2 2e-9" "--vary Rs=1:2:2 --Jo2 1e-9" \
