@@ -72,6 +72,9 @@ constexpr int kMaxPreciseSteps = 3;
 constexpr ld kPreciseStepDone = 0x1p-50L;
 
 Why why(Why::Kind kind, int field = -1, double value = 0) { return Why{kind, field, value, {}}; }
+// The double phase's own expm1 (a start for the long double phase: its
+// value needs no more than a double's digits, at a fraction of expm1l's cost).
+double expm1Of(double x) { return std::expm1(x); }
 ld expm1Of(ld x) { return std::expm1(x); }
 hp expm1Of(const hp& x) { return boost::math::expm1(x); }
 
@@ -227,7 +230,9 @@ public:
         if (c.cells == 1 && c.cell.Rs > 0) start_.emplace(c.cell);
     }
 
-    Result<Point, Why> atVoltage(ld V) const
+    // `hint`: a start for Newton near the root (a curve's extrapolation
+    // from its last points), instead of the single-diode root.
+    Result<Point, Why> atVoltage(ld V, std::optional<ld> hint = std::nullopt) const
     {
         if (k_.Rs == 0) return explicitAt(V);
         // f(Vd) = Vd - Rs I(Vd) - V, increasing.  With w = V + Rs IL: for
@@ -237,15 +242,21 @@ public:
         auto f = [this, V](ld Vd, const Eval<ld>& e) { return Vd - k_.Rs * e.I - V; };
         auto below = [this, &f](ld Vd) { return f(Vd, evaluate(k_, Vd)) <= 0; };
         ld lo = std::min(w, ld(0)), hi = std::max(w, ld(0));
-        if (w > 0 && k_.I0 > 0) {
+        if (w > 0 && k_.I02 > 0) {
+            // With the second diode each diode alone bounds the root: at
+            // a log1p((IL + V / Rs) / I0) the first carries -V / Rs, at
+            // a2 log1p(...) the second.  The bounds in double (a fraction of
+            // log1pl's cost), moved up by 2^-40 of themselves, far beyond
+            // their few roundings: a bound only needs to stay above the root.
+            const ld u = k_.IL + V / k_.Rs;
+            constexpr ld kUp = 1 + 0x1p-40L;
+            if (u > 0 && k_.I0 > 0)
+                hi = std::min(hi, k_.a * kUp * std::log1p(static_cast<double>(u / k_.I0)));
+            if (u > 0) hi = std::min(hi, k_.a2 * kUp * std::log1p(static_cast<double>(u / k_.I02)));
+        } else if (w > 0 && k_.I0 > 0) {
             // At a log1p((IL + V / Rs) / I0) the diode alone carries -V / Rs.
             const ld u = k_.IL + V / k_.Rs;
             if (u > 0) hi = std::min(hi, k_.a * std::log1p(u / k_.I0));
-        }
-        if (w > 0 && k_.I02 > 0) {
-            // The second diode alone carries -V / Rs at a2 log1p(...).
-            const ld u = k_.IL + V / k_.Rs;
-            if (u > 0) hi = std::min(hi, k_.a2 * std::log1p(u / k_.I02));
         }
         if (asymptote_ && lo <= k_.VBR) {
             const auto near = nearAsymptote(below);
@@ -260,7 +271,7 @@ public:
             const Eval<double> e = evaluate(kd_, Vd);
             return std::pair{Vd - kd_.Rs * e.I - Vdd, 1 + kd_.Rs * e.G};
         };
-        const ld start = start_ ? detail::solveAt<false>(*start_, V).Vd : lo + (hi - lo) / 2;
+        const ld start = hint ? *hint : start_ ? detail::solveAt<false>(*start_, V).Vd : lo + (hi - lo) / 2;
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
                                                static_cast<double>(start), doubleDone());
         Eval<ld> last;
@@ -508,10 +519,21 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
         return J;
     }
     const Solver s(c, d2);
+    // With a second diode the single-diode root is a poor start: each point
+    // starts from the line through the diode voltages of the two before it
+    // (neighbours on a curve), which leaves one or two Newton steps.
+    std::optional<Point> before, last;
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
-        const Result<BiasPoint, Why> r = toDouble(s.atVoltage(V[i]));
+        std::optional<ld> hint;
+        if (d2.Jo2 > 0 && before && last && last->V != before->V)
+            hint = last->Vd + (last->Vd - before->Vd) * ((V[i] - last->V) / (last->V - before->V));
+        const Result<Point, Why> p = s.atVoltage(V[i], hint);
+        const Result<BiasPoint, Why> r = toDouble(p);
         if (r) J[i] = -r->I;
+        before = last;
+        last.reset();
+        if (p) last = *p;
     }
     return J;
 }
