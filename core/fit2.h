@@ -73,8 +73,9 @@ struct TwoDiodeFit {
 double twoDiodeSumOfSquares(std::span<const MeasuredPoint> points, const CellParameters& cell, const SecondDiode& d2,
                             bool dark);
 
-// A failure is fitCurve's, or NoConvergence; held idealities that are not
-// finite and positive are BadTemperature's sibling: NotFinite with a = 0.
+// A failure is fitCurve's, or NoConvergence (a: the runs).  The held
+// idealities must be finite and above 0 (the caller says so in words);
+// otherwise NoConvergence with a = 0, and no fit is run.
 Result<TwoDiodeFit, FitFailure> fitTwoDiode(std::span<const MeasuredPoint> points, double S, double T,
                                             const TwoDiodeFitOptions& options = {});
 

@@ -39,6 +39,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <boost/math/special_functions/expm1.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
@@ -72,9 +73,6 @@ constexpr int kMaxPreciseSteps = 3;
 constexpr ld kPreciseStepDone = 0x1p-50L;
 
 Why why(Why::Kind kind, int field = -1, double value = 0) { return Why{kind, field, value, {}}; }
-// The double phase's own expm1 (a start for the long double phase: its
-// value needs no more than a double's digits, at a fraction of expm1l's cost).
-double expm1Of(double x) { return std::expm1(x); }
 ld expm1Of(ld x) { return std::expm1(x); }
 hp expm1Of(const hp& x) { return boost::math::expm1(x); }
 
@@ -102,6 +100,11 @@ struct Coeffs {
         a2 = T(d2.n2) * kBoltzmann * p.T / kCharge * Ns;
         aMin = I02 > 0 ? std::min(a, a2) : a;
     }
+    // The double phase of a two-diode cell takes double's own expm1 (its
+    // root is a start for the long double phase and needs no more than a
+    // double's digits, at a fraction of expm1l's cost); without the second
+    // diode the phase is as it always was.
+    bool doubleExp() const { return I02 > 0; }
     // The larger a of the diodes that conduct (a when only the first does).
     T aMax() const { return I02 > 0 && (I0 == 0 || a2 > a) ? a2 : a; }
 };
@@ -113,6 +116,15 @@ struct Eval {
     T I, G;
     ld err = 0;
 };
+
+// expm1 of one phase's type (see Coeffs::doubleExp).
+template <class T>
+T expm1In(const Coeffs<T>& k, const T& x)
+{
+    if constexpr (std::is_same_v<T, double>)
+        if (k.doubleExp()) return std::expm1(x);
+    return static_cast<T>(expm1Of(x));
+}
 
 template <class T>
 Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
@@ -126,7 +138,7 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
     // the product two more.
     if (k.I0 > 0) {
         const T x = Vd / k.a;
-        const T em1 = expm1Of(x);
+        const T em1 = expm1In(k, x);
         const T e = em1 + 1;
         loss += k.I0 * em1;
         G += k.I0 * e / k.a;
@@ -137,7 +149,7 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
     // two more).
     if (k.I02 > 0) {
         const T x = Vd / k.a2;
-        const T em1 = expm1Of(x);
+        const T em1 = expm1In(k, x);
         const T e = em1 + 1;
         loss += k.I02 * em1;
         G += k.I02 * e / k.a2;

@@ -170,6 +170,10 @@ const std::vector<Case> kCases = {
      {0, 1e-9, 1e-3, 0.1, -1e-6}},
     {"dark cell, no shunt", {{{1, 1e-12, 0, 0.5, INFINITY, 1, 300}, {}, 1}, {1e-8, 2}},
      {-1, -0.1, 0, 0.05, 0.3, 0.6, 0.8}, {0, 1e-9, 1e-3, 0.1, -1e-6}},
+    // The second diode's a beyond twice the first's: its reverse current
+    // sets the bracket's lower end.
+    {"dark cell, no shunt, n2 = 3", {{{1, 1e-12, 0, 0.5, INFINITY, 1, 300}, {}, 1}, {1e-8, 3}},
+     {-1, -0.1, 0, 0.3, 0.8}, {0, 1e-9, 5e-9, 9.9e-9, 1.0009e-8, -1e-6}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
