@@ -328,8 +328,9 @@ the conditions and reverse-bias options, and the JSON gains "model"):
                       exponent divided by n2.
   --n2 TEXT           Second diode's ideality n2 > 0 (default "2").
   --model two-diode   With --fit: fit Jo, Jo2, Jph, Rs and Rsh with n = 1 and
-                      n2 = 2 held (--n, --n2 hold other values; --free-n
-                      frees n), and compare with the single-diode fit.
+                      n2 = 2 held (--n, --n2 hold other values), and compare
+                      with the single-diode fit (residuals, BIC).
+  --free-n            With --fit --model two-diode: fit n too.
 
 Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
   --from-datasheet --Voc V --Isc A --Vmp V --Imp A
