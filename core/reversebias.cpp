@@ -126,7 +126,10 @@ T expm1In(const Coeffs<T>& k, const T& x)
     return static_cast<T>(expm1Of(x));
 }
 
-template <class T>
+// Err = false leaves the bound out (the double phase, whose roots only
+// start the next phase, needs no bound: its x87 arithmetic would cost as
+// much as the rest).
+template <class T, bool Err = true>
 Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
 {
     using std::exp;
@@ -142,7 +145,7 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
         const T e = em1 + 1;
         loss += k.I0 * em1;
         G += k.I0 * e / k.a;
-        weight += static_cast<ld>(k.I0) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
+        if constexpr (Err) weight += static_cast<ld>(k.I0) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
     }
     // Second diode: I02 expm1(x2), x2 = Vd / a2, the same roundings as the
     // first (a2 three, x2 one more, e^x2 4 |x2| units, expm1 and the product
@@ -153,13 +156,13 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
         const T e = em1 + 1;
         loss += k.I02 * em1;
         G += k.I02 * e / k.a2;
-        weight += static_cast<ld>(k.I02) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
+        if constexpr (Err) weight += static_cast<ld>(k.I02) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
     }
     // Shunt: Vd g (g = 1 / (Rsh Ns), two roundings, the product one).
     const T shunt = Vd * k.g;
     loss += shunt;
     G += k.g;
-    weight += 3 * std::fabs(static_cast<ld>(shunt));
+    if constexpr (Err) weight += 3 * std::fabs(static_cast<ld>(shunt));
     // Breakdown: B g Vd t^-M with t = (Vd - VBR) / -VBR = 1 - Vd / VBR in
     // (0, inf).  Vd - VBR is exact by Sterbenz' lemma near the asymptote
     // and one rounding elsewhere, t one more, ln t two (glibc's logl), so
@@ -175,7 +178,7 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
         // d/dVd [Vd t^-M] = t^-M (1 - M Vd / (Vd - VBR)): > 0 for Vd <= 0,
         // and the whole slope positive by the monotonicity check.
         G += Bg * pw * (1 - k.M * Vd / s);
-        weight += std::fabs(static_cast<ld>(brk)) * (7 + 2 * static_cast<ld>(k.M) * std::fabs(static_cast<ld>(lnt)));
+        if constexpr (Err) weight += std::fabs(static_cast<ld>(brk)) * (7 + 2 * static_cast<ld>(k.M) * std::fabs(static_cast<ld>(lnt)));
     }
     // The sum's roundings: one of each partial sum, at most the weight.
     return {k.IL - loss, G, 2 * kLdUnit * weight * 2};
@@ -280,7 +283,7 @@ public:
         if (lo == hi) return finishAtVoltage(V, lo, evaluate(k_, lo), 0);
         const double Vdd = static_cast<double>(V);
         auto fd = [this, Vdd](double Vd) {
-            const Eval<double> e = evaluate(kd_, Vd);
+            const Eval<double> e = evaluate<double, false>(kd_, Vd);
             return std::pair{Vd - kd_.Rs * e.I - Vdd, 1 + kd_.Rs * e.G};
         };
         const ld start = hint ? *hint : start_ ? detail::solveAt<false>(*start_, V).Vd : lo + (hi - lo) / 2;
@@ -332,7 +335,7 @@ public:
         if (lo == hi) return finishAtCurrent(I, lo, evaluate(k_, lo), 0);
         const double Id = static_cast<double>(I);
         auto fd = [this, Id](double Vd) {
-            const Eval<double> e = evaluate(kd_, Vd);
+            const Eval<double> e = evaluate<double, false>(kd_, Vd);
             return std::pair{Id - e.I, e.G};
         };
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
