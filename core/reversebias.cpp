@@ -609,9 +609,18 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, c
         const ld I = s.current(Vd), G = s.slope(Vd);
         return I * (1 + 2 * Rs * G) - Vd * G;
     };
+    // A cell whose diode voltages at short and open circuit round to one
+    // value (a second diode of an ideality near 0 is a step at Vd = 0) has
+    // no bracket for the root: its power point is missing, never a throw.
+    const ld hsc = sc->Vd < oc->Vd ? h(sc->Vd) : ld(0), hoc = sc->Vd < oc->Vd ? h(oc->Vd) : ld(0);
+    if (!(hsc > 0 && hoc < 0)) {
+        for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"})
+            f.notes.push_back({referenceFigureIndex(name), FigureGap::NoPower});
+        return f;
+    }
     std::uintmax_t iterations = 200;
-    const auto bracket = boost::math::tools::toms748_solve(h, sc->Vd, oc->Vd, boost::math::tools::eps_tolerance<ld>(62),
-                                                           iterations);
+    const auto bracket = boost::math::tools::toms748_solve(h, sc->Vd, oc->Vd, hsc, hoc,
+                                                           boost::math::tools::eps_tolerance<ld>(62), iterations);
     const ld Vdmp = bracket.first + (bracket.second - bracket.first) / 2;
     const ld Imp = s.current(Vdmp);
     const ld Vmp = Vdmp - Rs * Imp;

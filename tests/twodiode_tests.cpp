@@ -382,6 +382,15 @@ TEST(TwoDiodeReasons, BadSecondDiodesAndReach)
     ASSERT_TRUE(near);
     EXPECT_LT(near->V, -0.3);
     EXPECT_EQ(pointAtCurrent(lone, 1e-3, {0, 2}).why().kind, Kind::NoConduction);
+    // A second diode of an ideality near 0 is a step at Vd = 0: Voc and Isc
+    // tiny, no bracket for the power point, which is missing (never a throw).
+    for (const double n2 : {1e-300, 1e-30}) {
+        const ReferenceFigures f = breakdownFigures({0.5, 1e-13, 10e-3, 10, 50e3, 1, 300}, {}, {1e-8, n2});
+        ASSERT_TRUE(f.invalid.empty() && f.Voc && f.Isc) << n2;
+        EXPECT_GT(*f.Voc, 0);
+        EXPECT_LT(*f.Voc, 1e-20);
+        EXPECT_EQ(f.note("Pmax"), FigureGap::NoPower) << n2;
+    }
 }
 
 // Jo2(Tc) = Jo2 (Tc/Tref)^3 exp[(Eg_ref/Tref - Eg(Tc)/Tc) / (n2 k/q)],
