@@ -4,13 +4,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <charconv>
+#include <limits>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/readers.h"
 
 namespace brenvik {
 
@@ -51,10 +53,9 @@ bool xDisplayReachable(std::string_view display)
     if (!host.empty() && host != "unix") return true;
     std::string_view number = display.substr(colon + 1);
     number = number.substr(0, number.find('.'));
-    unsigned n = 0;
-    const auto [end, err] = std::from_chars(number.data(), number.data() + number.size(), n);
-    if (err != std::errc() || end != number.data() + number.size()) return true;
-    const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+    const auto n = readWholeNumber(number, 0, std::numeric_limits<unsigned>::max());
+    if (!n) return true;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(*n);
     return socketAccepts(path, true) || socketAccepts(path, false);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 
 PlotArea::PlotArea(QWidget* parent) : QWidget(parent)
 {

@@ -12,7 +12,7 @@
 
 #include "app/analysislauncher.h"
 #include "app/appshell.h"
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "app/plotarea.h"
 #include "app/presslog.h"
 #include "app/safewrite.h"

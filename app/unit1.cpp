@@ -8,8 +8,8 @@
 
 #include "app/appshell.h"
 #include "app/captions.h"
-#include "app/windowfont.h"
-#include "app/imagecanvas.h"
+#include "canvas/windowfont.h"
+#include "canvas/imagecanvas.h"
 #include "text/locale_mark.h"
 #include "app/pressobserver.h"
 #include "app/unit2.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/captions.h"
-#include "app/windowfont.h"
+#include "canvas/windowfont.h"
 
 TAboutBox* AboutBox = nullptr;
 

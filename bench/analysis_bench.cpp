@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QValueAxis>
 
-#include "app/analysis/analysismodel.h"
+#include "analysis/analysismodel.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using namespace brenvik::analysis;
 struct Chart {
     Chart()
     {
-        if (!model.setFamily(3, "1", "100", "2", true, '.').empty()) std::abort();
+        if (!model.setFamily(3, "1", "100", "2", true, '.').ok()) std::abort();
         chart->addSeries(series);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
@@ -36,7 +36,7 @@ struct Chart {
     void step(int k)
     {
         const double value = model.sliderValue(k % (kSliderSteps + 1));
-        if (model.sliderCurve(value, I) != "") std::abort();
+        if (model.sliderReasonText(value, I) != "") std::abort();
         const std::vector<double>& V = model.sweepV();
         points.resize(static_cast<qsizetype>(V.size()));
         for (std::size_t i = 0; i < V.size(); ++i) points[static_cast<qsizetype>(i)] = QPointF(V[i], I[i] * 1000.0);

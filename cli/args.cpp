@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "cli/conditions.h"
+#include "cli/echo.h"
 #include "cli/reverse.h"
-#include "cli/text.h"
 #include "cli/twodiode.h"
 #include "text/readers.h"
 
@@ -151,9 +151,8 @@ std::optional<UsageError> reverseConflict(const Options& o)
     if (o.fit || o.fromDatasheet)
         return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from do not apply to --fit or "
                           "--from-datasheet"};
-    if (o.batch || !o.vary.empty())
-        return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from are for single cells; "
-                          "batches do not take them yet"};
+    if ((o.batch || !o.vary.empty()) && (o.reverse.count("at-voltage") || o.reverse.count("at-current")))
+        return UsageError{"--at-voltage and --at-current are for single cells, not batches"};
     if (o.reverse.count("curve-from") && !(o.curve && o.reference))
         return UsageError{"--curve-from sets the lowest voltage of the --curve file's Jref column: it needs --curve "
                           "and --reference"};
@@ -168,7 +167,7 @@ std::optional<UsageError> conflict(const Options& o)
         if (*path && (*path)->empty()) return UsageError{std::string(name) + " needs a file name, not an empty text"};
     const bool rows = o.batch || !o.vary.empty();
     if (o.batch && !o.vary.empty()) return UsageError{"--batch and --vary cannot be combined"};
-    if (auto error = checkConditionOptions(o)) return UsageError{*error};
+    if (auto error = checkConditionOptions(o)) return *error;
     if (o.fit && (rows || o.curve || o.plot))
         return UsageError{"--fit cannot be combined with --batch, --vary, --curve or --plot"};
     if (rows && (o.curve || o.plot)) return UsageError{"--curve and --plot are for single presses, not batches"};
@@ -261,7 +260,8 @@ Options:
   --plot FILE.png     Write the 250 x 250 plot as PNG.
   --plain-scan        Use the plain upward scan instead of the fast search.
   --batch FILE.csv    One press per CSV row (header: any of S,Jo,Jph,Rs,Rsh,
-                      n,T); prints JSON Lines.  "-" reads standard input.
+                      n,T, and G,Tc, breakdown_factor,...); prints JSON Lines.
+                      "-" reads standard input.
   --vary NAME=FROM:TO:COUNT[:log]
                       Generate the rows instead: COUNT values of field NAME,
                       evenly or logarithmically spaced; repeat for all
@@ -318,6 +318,9 @@ the points and "breakdown", and "reference" is that of the cell with it):
                       ',' (by ';' when the decimal mark is ',').
   --curve-from V      With --curve and --reference: the Jref column from V
                       (1 mV apart, Jc empty) up to the sweep's first voltage.
+                      Per row: --vary breakdown-factor=... (-voltage, -exp),
+                      or --batch columns breakdown_factor, breakdown_voltage,
+                      breakdown_exp.
 
 Two-diode model (a second diode beside --Jo and --n; the press stays the
 single-diode one, "reference" is the exact figures of this model, also with

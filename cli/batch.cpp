@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -22,8 +24,9 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
+#include "cli/echo.h"
+#include "cli/reverse.h"
 #include "cli/rowwriter.h"
-#include "cli/text.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
 #include "text/numtext.h"
@@ -138,7 +141,7 @@ private:
 
 // The table's columns; with conditions the reference columns are those of
 // the cell at the row's conditions.
-std::string csvHeader(bool reference, bool conditions)
+std::string csvHeader(bool reference, bool conditions, bool breakdown)
 {
     std::string h = "row";
     for (const ParameterField& f : kParameterFields) h += std::string(",") + f.name;
@@ -147,6 +150,7 @@ std::string csvHeader(bool reference, bool conditions)
     h += ",error_kind,error_message";
     if (reference && !conditions) h += referenceCsvHeader();
     if (conditions) h += conditionsCsvHeader();
+    if (breakdown) h += breakdownCsvHeader();
     return h + '\n';
 }
 
@@ -195,8 +199,18 @@ private:
 };
 
 // One row: the press and, when asked, the cell at the row's conditions.
-void pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, char mark, Wanted wanted,
-              RowResult& r)
+// A row with breakdown: its JSON line from the documents (the breakdown's
+// keys are the documents' alone), its table row from the row writer with
+// the breakdown's cells at the end.
+void breakdownLines(RowResult& r, QJsonObject json, const ReverseOutcome& rev, bool table)
+{
+    json["row"] = static_cast<double>(r.number);
+    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    if (table && !r.csv.empty()) r.csv.insert(r.csv.size() - 1, breakdownCsvCells(rev));
+}
+
+void pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown,
+              char mark, Wanted wanted, RowResult& r)
 {
     NullCanvas canvas;
     OverflowSeen reporter;
@@ -205,29 +219,54 @@ void pressRow(const Row& row, const Options& o, const ConditionsRequest& conditi
     std::optional<ConditionsOutcome> translated;
     if (conditions.active)
         translated = translatePress(conditions, outcome, mark, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
+    // The row's breakdown, at its conditions when it has any.
+    std::optional<ReverseOutcome> rev;
+    if (breakdown.active) {
+        rev = rowBreakdown(breakdown, row.texts, mark, translated ? translated->cell : typedCell(outcome.press.parameters()));
+        if (translated && rev->cell && !rev->failed()) translated->figures = rev->figures;
+    }
     r.number = row.index + 1;
     r.json.clear();
     r.csv.clear();
-    writePressRow({wanted.json ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome, o.reference,
-                  translated ? &*translated : nullptr);
-    r.failed = outcome.failed() || (translated && translated->failed());
+    const std::optional<ReferenceFigures> typed = rev ? breakdownRowFigures(*rev) : std::nullopt;
+    writePressRow({wanted.json && !rev ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome,
+                  o.reference, translated ? &*translated : nullptr, typed ? &*typed : nullptr);
+    if (rev) {
+        QJsonObject json = pressJson(outcome, o.reference && !translated);
+        if (translated) addConditionsJson(json, *translated);
+        addReverseJson(json, breakdown.request, *rev, o.reference || translated);
+        breakdownLines(r, std::move(json), *rev, wanted.table);
+    }
+    r.failed = outcome.failed() || (translated && translated->failed()) || (rev && rev->failed() && rev->cell);
     r.overflowed = reporter.seen;
 }
 
 // --exact-only: the row's exact figures without its press.
-void exactRow(const Row& row, const ConditionsRequest& conditions, char mark, Wanted wanted, RowResult& r)
+void exactRow(const Row& row, const ConditionsRequest& conditions, const BatchBreakdown& breakdown, char mark,
+              Wanted wanted, RowResult& r)
 {
     // The seven texts copied into buffers this thread keeps (an exact-only
     // row is cheap enough for the allocations to show).
     thread_local FieldTexts fields;
     for (int i = 0; i < kFieldCount; ++i) fields[i] = row.texts[i];
-    const ExactOutcome outcome =
-        runExact(fields, mark, conditions, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
+    ExactOutcome outcome = runExact(fields, mark, conditions, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
+    std::optional<ReverseOutcome> rev;
+    if (breakdown.active) {
+        rev = rowBreakdown(breakdown, row.texts, mark, outcome.conditions ? outcome.conditions->cell : typedCell(outcome.cell));
+        // A row whose breakdown is outside the model has no figures (the
+        // reason is its breakdown_error).
+        if (rev->cell) (outcome.conditions ? outcome.conditions->figures : *outcome.figures) = *breakdownRowFigures(*rev);
+    }
     r.number = row.index + 1;
     r.json.clear();
     r.csv.clear();
-    writeExactRow({wanted.json ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome);
-    r.failed = outcome.failed();
+    writeExactRow({wanted.json && !rev ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome);
+    if (rev) {
+        QJsonObject json = exactJson(outcome);
+        addReverseJson(json, breakdown.request, *rev, true);
+        breakdownLines(r, std::move(json), *rev, wanted.table);
+    }
+    r.failed = outcome.failed() || (rev && rev->failed() && rev->cell);
     r.overflowed = false;
 }
 
@@ -315,15 +354,16 @@ private:
 // Presses `chunk` on all cores into `results` (same order); each thread
 // takes the next row not yet taken, each result goes to its row's place.
 void pressChunk(Workers& workers, const std::vector<Row>& chunk, std::size_t count, std::vector<RowResult>& results,
-                const Options& o, const ConditionsRequest& conditions, char mark, Wanted wanted)
+                const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown, char mark,
+                Wanted wanted)
 {
     std::atomic<std::size_t> nextRow{0};
     const std::function<void()> work = [&] {
         for (std::size_t i; (i = nextRow.fetch_add(1)) < count;) {
             if (o.exactOnly)
-                exactRow(chunk[i], conditions, mark, wanted, results[i]);
+                exactRow(chunk[i], conditions, breakdown, mark, wanted, results[i]);
             else
-                pressRow(chunk[i], o, conditions, mark, wanted, results[i]);
+                pressRow(chunk[i], o, conditions, breakdown, mark, wanted, results[i]);
         }
     };
     workers.run(work);
@@ -340,8 +380,8 @@ enum class RunEnd { Done, OutputFailed };
 
 // Presses every row and writes each chunk's lines as soon as it is done;
 // stops at the first write that fails (a closed reader, a full device).
-RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark, Table* table,
-               bool& anyFailed)
+RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown,
+               char mark, Table* table, bool& anyFailed)
 {
     const std::size_t chunkRows = o.exactOnly ? kExactChunkRows : kChunkRows;
     const Wanted wanted{!o.quiet, table != nullptr};
@@ -358,7 +398,7 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
         std::size_t count = 0;
         while (count < chunkRows && rows.next(chunk[count])) ++count;
         if (count == 0) break;
-        pressChunk(workers, chunk, count, results, o, conditions, mark, wanted);
+        pressChunk(workers, chunk, count, results, o, conditions, breakdown, mark, wanted);
         lines.clear();
         tableRows.clear();
         for (std::size_t i = 0; i < count; ++i) {
@@ -385,7 +425,8 @@ RunEnd pressAll(RowSource& rows, const Options& o, const ConditionsRequest& cond
     return RunEnd::Done;
 }
 
-int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, char mark)
+int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown,
+            char mark)
 {
     std::unique_ptr<Table> table;
     if (o.outputCsv) {
@@ -395,10 +436,11 @@ int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditio
             std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
             return 1;
         }
-        table->out << (o.exactOnly ? exactCsvHeader(conditions.active) : csvHeader(o.reference, conditions.active));
+        table->out << (o.exactOnly ? exactCsvHeader(conditions.active, breakdown.active)
+                                   : csvHeader(o.reference, conditions.active, breakdown.active));
     }
     bool anyFailed = false;
-    if (pressAll(rows, o, conditions, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
+    if (pressAll(rows, o, conditions, breakdown, mark, table.get(), anyFailed) == RunEnd::OutputFailed) return 1;  // the table is removed
     if (table && !finishFile(table->out)) {
         std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
         return 1;
@@ -420,7 +462,8 @@ std::string say(Message m)
     return messageText(m);
 }
 
-int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, char mark)
+int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, BatchBreakdown breakdown,
+            char mark)
 {
     std::vector<VarySpec> ranges;
     long total = 1;
@@ -435,11 +478,12 @@ int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest cond
         if (total > kMaxRangeCount)
             return usageError("--vary makes more than " + std::to_string(kMaxRangeCount) + " rows");
         // A range of G or Tc turns the translation on.
-        conditions.active = conditions.active || given->field >= kFieldCount;
+        conditions.active = conditions.active || isConditionColumn(given->field);
+        breakdown.active = breakdown.active || isBreakdownColumn(given->field);
         ranges.push_back(std::move(given.value()));
     }
     VaryRows rows(std::move(ranges), defaults, mark, total, o.shard.value_or(Shard{}));
-    return runRows(rows, o, conditions, mark);
+    return runRows(rows, o, conditions, breakdown, mark);
 }
 
 // Whether the batch file (or standard input for "-") is `output` itself,
@@ -479,7 +523,8 @@ Result<std::string, LoadFailure> loadBatch(const std::string& path)
     return std::move(bytes.value());
 }
 
-int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, char mark)
+int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, BatchBreakdown breakdown,
+             char mark)
 {
     const std::string& path = *o.batch;
     if (o.outputCsv && outputIsInput(path, *o.outputCsv))
@@ -491,9 +536,12 @@ int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest con
     auto table = checkBatchTable(std::move(bytes.value()));
     if (!table) return usageError(echoText(path) + ": " + say(table.why()));
     // A column G or Tc turns the translation on.
-    for (const int column : table->columns) conditions.active = conditions.active || column >= kFieldCount;
+    for (const int column : table->columns) {
+        conditions.active = conditions.active || isConditionColumn(column);
+        breakdown.active = breakdown.active || isBreakdownColumn(column);
+    }
     TableRows rows(*table, defaults, o.shard.value_or(Shard{}));
-    return runRows(rows, o, conditions, mark);
+    return runRows(rows, o, conditions, breakdown, mark);
 }
 
 }  // namespace
@@ -503,7 +551,11 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
     const auto read = readConditions(o, mark);
     if (!read) return usageError(read.why().message);
     const ConditionsRequest& conditions = *read;
-    return o.vary.empty() ? runTable(o, defaults, conditions, mark) : runVary(o, defaults, conditions, mark);
+    const auto reverse = readReverse(o, mark);
+    if (!reverse) return usageError(reverse.why().message);
+    const BatchBreakdown breakdown{!o.reverse.empty(), *reverse};
+    return o.vary.empty() ? runTable(o, defaults, conditions, breakdown, mark)
+                          : runVary(o, defaults, conditions, breakdown, mark);
 }
 
 }  // namespace brenvik::cli

@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/conditionstext.h"
 #include "text/csv.h"
 #include "text/numtext.h"
@@ -30,20 +30,21 @@ constexpr const auto& kConditionOptions = kConditionEntries;
 
 bool given(const Options& o, std::string_view name) { return o.numbers.find(name) != o.numbers.end(); }
 
-std::optional<std::string> datasheetCombination(const Options& o)
+std::optional<UsageError> datasheetCombination(const Options& o)
 {
     if (o.fit || o.batch || !o.vary.empty() || o.curve || o.plot)
-        return "--from-datasheet cannot be combined with --fit, --batch, --vary, --curve or --plot";
+        return UsageError{"--from-datasheet cannot be combined with --fit, --batch, --vary, --curve or --plot"};
     for (const char* name : {"irradiance", "cell-temperature", "alpha-jsc"})
         if (given(o, name))
-            return std::string("--from-datasheet works at reference conditions: --") + name + " does not apply";
+            return UsageError{std::string("--from-datasheet works at reference conditions: --") + name +
+                              " does not apply"};
     for (const int i : kCellParameterFields)
         if (o.fields[static_cast<std::size_t>(i)])
-            return "--from-datasheet finds Jo, Jph, Rs, Rsh and n: do not give --" +
-                   std::string(kParameterFields[i].name);
+            return UsageError{"--from-datasheet finds Jo, Jph, Rs, Rsh and n: do not give --" +
+                              std::string(kParameterFields[i].name)};
     for (const std::string_view name : kDatasheetOptions)
-        if (!given(o, name)) return "--from-datasheet needs --" + std::string(name);
-    if (!given(o, "cells")) return "--from-datasheet needs --cells";
+        if (!given(o, name)) return UsageError{"--from-datasheet needs --" + std::string(name)};
+    if (!given(o, "cells")) return UsageError{"--from-datasheet needs --cells"};
     return std::nullopt;
 }
 
@@ -55,14 +56,14 @@ bool isConditionOption(std::string_view name)
            std::find(std::begin(kDatasheetOptions), std::end(kDatasheetOptions), name) != std::end(kDatasheetOptions);
 }
 
-std::optional<std::string> checkConditionOptions(const Options& o)
+std::optional<UsageError> checkConditionOptions(const Options& o)
 {
     if (o.fromDatasheet) return datasheetCombination(o);
     for (const std::string_view name : kDatasheetOptions)
-        if (given(o, name)) return "--" + std::string(name) + " is a datasheet entry: it needs --from-datasheet";
+        if (given(o, name)) return UsageError{"--" + std::string(name) + " is a datasheet entry: it needs --from-datasheet"};
     if (o.fit)
         for (const std::string_view name : kConditionOptions)
-            if (given(o, name)) return "--fit cannot be combined with --" + std::string(name);
+            if (given(o, name)) return UsageError{"--fit cannot be combined with --" + std::string(name)};
     return std::nullopt;
 }
 

@@ -26,8 +26,8 @@ namespace brenvik::cli {
 bool isConditionOption(std::string_view name);
 
 // Combinations that make no sense (datasheet entries without
-// --from-datasheet, conditions with --fit, ...): the usage error's text.
-std::optional<std::string> checkConditionOptions(const Options& options);
+// --from-datasheet, conditions with --fit, ...): the usage error.
+std::optional<UsageError> checkConditionOptions(const Options& options);
 
 // The conditions options read with the decimal mark (text/readers.h).  A
 // text that is not a number is a usage error; a number outside the model is

@@ -8,7 +8,7 @@
 #include "cli/conditions.h"
 #include "cli/output.h"
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "core/datasheet.h"
 #include "text/conditionstext.h"
 #include "text/numtext.h"

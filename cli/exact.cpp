@@ -3,7 +3,8 @@
 #include <QJsonValue>
 
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
+#include "cli/reverse.h"
 #include "text/csv.h"
 #include "text/fault.h"
 
@@ -13,7 +14,7 @@ bool ExactOutcome::failed() const
 {
     if (!cell) return true;
     if (conditions) return conditions->failed();
-    return !figures || !figures->invalid.empty();
+    return !figures || figures->invalid;
 }
 
 ExactOutcome runExact(const FieldTexts& texts, char mark, const ConditionsRequest& conditions, const std::string& rowG,
@@ -80,12 +81,13 @@ void printExactPlain(std::ostream& out, const ExactOutcome& o, char mark)
         printReferenceFigures(out, *o.figures, mark);
 }
 
-std::string exactCsvHeader(bool conditions)
+std::string exactCsvHeader(bool conditions, bool breakdown)
 {
     std::string h = "row";
     for (const ParameterField& f : kParameterFields) h += std::string(",") + f.name;
     h += ",error_kind,error_message";
     h += conditions ? conditionsCsvHeader() : referenceCsvHeader();
+    if (breakdown) h += breakdownCsvHeader();
     return h + '\n';
 }
 

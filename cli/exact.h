@@ -45,7 +45,8 @@ void printExactPlain(std::ostream& out, const ExactOutcome& outcome, char decima
 
 // The batch table's header: "row,S,...,T,error_kind,error_message" and the
 // reference columns (",ref_Voc,...,ref_notes", or the conditions' columns);
-// its rows: cli/rowwriter.h.
-std::string exactCsvHeader(bool conditions);
+// with `breakdown` the table ends with the row's breakdown (cli/reverse.h).
+// Its rows: cli/rowwriter.h.
+std::string exactCsvHeader(bool conditions, bool breakdown = false);
 
 }  // namespace brenvik::cli

@@ -10,7 +10,7 @@
 #include "cli/fit2.h"
 #include "cli/output.h"
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/fault.h"
 #include "core/errors.h"
 #include "core/fields.h"

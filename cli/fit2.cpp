@@ -8,7 +8,7 @@
 
 #include "cli/output.h"
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "core/fields.h"
 #include "core/fit2.h"
 #include "core/plausibility.h"

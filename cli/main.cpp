@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "cli/args.h"
 #include "cli/batch.h"
 #include "cli/conditions.h"
@@ -23,8 +23,8 @@
 #include "cli/output.h"
 #include "cli/press.h"
 #include "cli/reference.h"
+#include "cli/echo.h"
 #include "cli/reverse.h"
-#include "cli/text.h"
 #include "cli/twodiode.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
@@ -198,8 +198,8 @@ int exactPress(const Options& o, const FieldTexts& texts, const ConditionsReques
         std::cerr << escapeForTerminal(outcome.errorText) << std::endl;
     else if (outcome.conditions && outcome.conditions->failed())
         std::cerr << "brenvik-cli: " << escapeForTerminal(outcome.conditions->error) << std::endl;
-    else if (outcome.figures && !outcome.figures->invalid.empty())
-        std::cerr << "brenvik-cli: " << escapeForTerminal(referenceText(outcome.figures->invalid)) << std::endl;
+    else if (outcome.figures && outcome.figures->invalid)
+        std::cerr << "brenvik-cli: " << escapeForTerminal(referenceText(*outcome.figures->invalid)) << std::endl;
     else if (rev)
         reportReverse(*rev);
     if (outcome.conditions) printWarnings(outcome.conditions->warnings);
@@ -288,8 +288,8 @@ int main(int argc, char** argv)
     const auto conditions = readConditions(o, mark);
     if (!conditions) return usageError(conditions.why().message);
     const auto reverse = readReverse(o, mark);
-    if (const auto* error = std::get_if<UsageError>(&reverse)) return usageError(error->message);
-    ReverseRequest r = std::get<ReverseRequest>(reverse);
+    if (!reverse) return usageError(reverse.why().message);
+    ReverseRequest r = *reverse;
     const auto diode2 = readTwoDiode(o, mark);
     if (!diode2) return usageError(diode2.why().message);
     if (*diode2) {

@@ -1,6 +1,6 @@
 #include "cli/output.h"
 
-#include "cli/text.h"
+#include "cli/echo.h"
 
 #include <QFile>
 #include <QImageWriter>

@@ -3,7 +3,7 @@
 #include <QJsonArray>
 
 #include "cli/reference.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/fault.h"
 
 namespace brenvik::cli {

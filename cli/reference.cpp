@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/numtext.h"
 #include "core/reference.h"
 #include "text/csv.h"
@@ -87,9 +87,9 @@ std::string referenceNotesText(const ReferenceFigures& rf)
         const char* name = kReferenceFigureInfo[i].name;
         const std::optional<double>* v = rf.byName(name);
         if (v && *v && std::isfinite(**v)) continue;
-        if (!notes.empty() && !rf.invalid.empty()) continue;
+        if (!notes.empty() && rf.invalid) continue;
         if (!notes.empty()) notes += "; ";
-        notes += rf.invalid.empty() ? std::string(name) + ": " + missingText(rf, i) : missingText(rf, i);
+        notes += !rf.invalid ? std::string(name) + ": " + missingText(rf, i) : missingText(rf, i);
     }
     return notes;
 }
@@ -97,7 +97,11 @@ std::string referenceNotesText(const ReferenceFigures& rf)
 CurveColumn referenceColumn(const PressRecord& press)
 {
     const std::optional<CellParameters> cell = press.parameters();
-    return {"Jref", [cell](double V) { return cell ? referenceCurrent(*cell, V) : std::nullopt; }};
+    return {"Jref", [cell](double V) -> std::optional<double> {
+                if (!cell) return std::nullopt;
+                const auto J = referenceCurrent(*cell, V);
+                return J ? std::optional<double>(*J) : std::nullopt;
+            }};
 }
 
 }  // namespace brenvik::cli

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <iostream>
 
+#include "cli/conditions.h"
+#include "cli/echo.h"
 #include "cli/reference.h"
-#include "cli/text.h"
 #include "core/sweep.h"
+#include "text/csv.h"
 #include "text/numtext.h"
+#include "text/readers.h"
 #include "text/reversetext.h"
 
 namespace brenvik::cli {
@@ -25,11 +28,8 @@ constexpr double kCurveStep = 1e-3;  // V, 1 mV
 
 std::optional<double> number(std::string_view text, char mark)
 {
-    try {
-        return parseFieldNumber(text, mark);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const auto v = readNumber(text, mark);
+    return v ? std::optional<double>(*v) : std::nullopt;
 }
 
 std::optional<std::vector<double>> numberList(std::string_view text, char mark)
@@ -70,7 +70,7 @@ bool isReverseOption(std::string_view name)
     return false;
 }
 
-std::variant<ReverseRequest, UsageError> readReverse(const Options& o, char mark)
+Result<ReverseRequest, UsageError> readReverse(const Options& o, char mark)
 {
     ReverseRequest r;
     r.active = !o.reverse.empty();
@@ -78,10 +78,8 @@ std::variant<ReverseRequest, UsageError> readReverse(const Options& o, char mark
     for (std::size_t i = 0; i < std::size(kNumberOptions); ++i) {
         const auto it = o.reverse.find(kNumberOptions[i]);
         if (it == o.reverse.end()) continue;
-        const std::optional<double> v = number(it->second, mark);
-        if (!v)
-            return UsageError{"--" + std::string(kNumberOptions[i]) + " takes a number; got '" +
-                              escapeForTerminal(it->second) + "'"};
+        const auto v = readNumber(it->second, mark);
+        if (!v) return entryUsageError(EntryWhy{std::string(kNumberOptions[i]), it->second, v.why()});
         if (targets[i])
             *targets[i] = *v;
         else
@@ -118,6 +116,7 @@ ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<O
                             const SecondDiode& d2)
 {
     ReverseOutcome out;
+    out.breakdown = request.breakdown;
     if (!cell) return out;
     out.cell = ReverseCell{cell->cell, request.breakdown, cell->cells};
     out.diode2 = d2;
@@ -132,19 +131,22 @@ ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<O
 void addReverseJson(QJsonObject& json, const ReverseRequest& request, const ReverseOutcome& o, bool withReference)
 {
     QJsonObject breakdown;
-    breakdown["factor"] = jsonNumber(request.breakdown.factor);
-    breakdown["voltage"] = jsonNumber(request.breakdown.voltage);
-    breakdown["exp"] = jsonNumber(request.breakdown.exp);
+    breakdown["factor"] = jsonNumber(o.breakdown.factor);
+    breakdown["voltage"] = jsonNumber(o.breakdown.voltage);
+    breakdown["exp"] = jsonNumber(o.breakdown.exp);
     json["breakdown"] = breakdown;
+    // The lists only where asked for: null without a cell or breakdown.
+    const std::pair<const std::vector<double>*, const char*> asked[] = {{&request.atVoltage, "at_voltage"},
+                                                                        {&request.atCurrent, "at_current"}};
     QJsonObject notes;
     if (!o.cell) {
-        json["at_voltage"] = QJsonValue::Null;
-        json["at_current"] = QJsonValue::Null;
+        for (const auto& [list, name] : asked)
+            if (!list->empty()) json[name] = QJsonValue::Null;
         notes["cell"] = QStringLiteral("no cell: the fields or the conditions could not be read");
-    } else if (o.invalid) {
-        const QString message = QString::fromStdString(reverseText(*o.invalid));
-        json["at_voltage"] = QJsonValue::Null;
-        json["at_current"] = QJsonValue::Null;
+    } else if (o.invalid || !o.rowError.empty()) {
+        const QString message = QString::fromStdString(o.invalid ? reverseText(*o.invalid) : o.rowError);
+        for (const auto& [list, name] : asked)
+            if (!list->empty()) json[name] = QJsonValue::Null;
         notes["cell"] = message;
         if (withReference) {
             json["reference"] = QJsonValue::Null;
@@ -169,6 +171,7 @@ void addReverseJson(QJsonObject& json, const ReverseRequest& request, const Reve
         const std::pair<const std::vector<Result<BiasPoint, ReverseWhy>>*, const char*> lists[] = {
             {&o.atVoltage, "at_voltage"}, {&o.atCurrent, "at_current"}};
         for (const auto& [points, name] : lists) {
+            if (points->empty()) continue;
             QJsonArray array;
             for (std::size_t i = 0; i < points->size(); ++i) {
                 const auto& r = (*points)[i];
@@ -213,13 +216,60 @@ void printReversePlain(std::ostream& out, const ReverseRequest& request, const R
         put("I", request.atCurrent[i], "A", "V", o.atCurrent[i], false);
 }
 
+ReverseOutcome rowBreakdown(const BatchBreakdown& batch, const RowTexts& texts, char mark,
+                            const std::optional<OperatingCell>& cell)
+{
+    ReverseRequest request = batch.request;
+    double* targets[] = {&request.breakdown.factor, &request.breakdown.voltage, &request.breakdown.exp};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& text = texts[static_cast<std::size_t>(kRowBreakdownFactor + i)];
+        if (text.empty()) continue;
+        const std::optional<double> v = number(text, mark);
+        if (!v) {
+            ReverseOutcome out;
+            out.breakdown = request.breakdown;
+            out.cell = cell ? std::optional<ReverseCell>(ReverseCell{cell->cell, request.breakdown, cell->cells}) : std::nullopt;
+            out.rowError = std::string(rowColumnName(kRowBreakdownFactor + i)) + " is not a number: '" +
+                           escapeForTerminal(text) + "'";
+            return out;
+        }
+        *targets[i] = *v;
+    }
+    return solveReverse(request, cell);
+}
+
+std::string breakdownCsvHeader() { return ",breakdown_factor,breakdown_voltage,breakdown_exp,breakdown_error"; }
+
+std::string breakdownCsvCells(const ReverseOutcome& o)
+{
+    std::string cells;
+    for (const double v : {o.breakdown.factor, o.breakdown.voltage, o.breakdown.exp})
+        cells += ',' + (std::isfinite(v) ? fieldTextFor(v, '.') : std::string());
+    const std::string error = o.invalid ? reverseText(*o.invalid) : o.rowError;
+    return cells + ',' + csvCell(error);
+}
+
+std::optional<ReferenceFigures> breakdownRowFigures(const ReverseOutcome& o)
+{
+    if (!o.cell) return std::nullopt;
+    if (o.failed()) {
+        ReferenceFigures none;
+        none.invalid = ParameterWhy{ParameterWhy::Kind::NotFinite, -1, 0};  // no figures; the reason is breakdown_error
+        return none;
+    }
+    return o.figures;
+}
+
 CurveColumn breakdownColumn(const ReverseRequest& request, const std::optional<CellParameters>& cell)
 {
     const Breakdown b = request.breakdown;
     const SecondDiode d2 = request.diode2.value_or(SecondDiode{});
     return {"Jref", [cell, b, d2](double V) -> std::optional<double> {
                 if (!cell) return std::nullopt;
-                if (b.factor == 0 && d2.Jo2 == 0) return referenceCurrent(*cell, V);
+                if (b.factor == 0 && d2.Jo2 == 0) {
+                    const auto J = referenceCurrent(*cell, V);
+                    return J ? std::optional<double>(*J) : std::nullopt;
+                }
                 const auto r = pointAtVoltage(ReverseCell{*cell, b, 1}, V, d2);
                 if (!r) return std::nullopt;
                 return -r->I;

@@ -21,6 +21,7 @@
 #include "command/pressrecord.h"
 #include "core/conditions.h"
 #include "core/reversebias.h"
+#include "text/rowcolumns.h"
 
 namespace brenvik::cli {
 
@@ -38,16 +39,18 @@ struct ReverseRequest {
 // The options read with the decimal mark; a text that is not a number, or
 // a list with an item that is not one, is a usage error.  List items are
 // separated by ',' (by ';' when the decimal mark is ',').
-std::variant<ReverseRequest, UsageError> readReverse(const Options& options, char decimalMark);
+Result<ReverseRequest, UsageError> readReverse(const Options& options, char decimalMark);
 
 // The request applied to one cell (or module, at its conditions).
 struct ReverseOutcome {
+    Breakdown breakdown;               // as used
     std::optional<ReverseCell> cell;   // nullopt: no cell (fields unread, conditions failed)
     std::optional<ReverseWhy> invalid; // the breakdown (or cell) outside the model
     SecondDiode diode2;                // at the cell's conditions (Jo2 = 0: none)
+    std::string rowError;              // a batch row's breakdown text that is not a number
     ReferenceFigures figures;          // of the cell or module with breakdown, when valid
     std::vector<Result<BiasPoint, ReverseWhy>> atVoltage, atCurrent;
-    bool failed() const { return !cell || invalid.has_value(); }
+    bool failed() const { return !cell || invalid.has_value() || !rowError.empty(); }
 };
 
 // `diode2`: the second diode at the cell's conditions.
@@ -69,6 +72,26 @@ void printReversePlain(std::ostream& out, const ReverseRequest& request, const R
                        char decimalMark);
 // The reason on stderr, if any ("brenvik-cli: ...").
 void reportReverse(const ReverseOutcome& outcome);
+
+// A batch's breakdown: the options' (request) and whether it is on at all
+// (an option, a breakdown column or --vary name).
+struct BatchBreakdown {
+    bool active = false;
+    ReverseRequest request;
+};
+// One row's: its own texts (text/rowcolumns.h; empty: the options') over
+// the options'.
+ReverseOutcome rowBreakdown(const BatchBreakdown& batch, const RowTexts& texts, char decimalMark,
+                            const std::optional<OperatingCell>& cell);
+// The table's breakdown columns ",breakdown_factor,breakdown_voltage,
+// breakdown_exp,breakdown_error" and one row's cells; the reference cells
+// (",ref_Voc,...,ref_notes") of a row's figures with breakdown.
+std::string breakdownCsvHeader();
+std::string breakdownCsvCells(const ReverseOutcome& outcome);
+// The figures a row with breakdown shows as its reference: those with
+// breakdown, none (the reason is breakdown_error) when it failed, nullopt
+// without a cell.
+std::optional<ReferenceFigures> breakdownRowFigures(const ReverseOutcome& outcome);
 
 // The curve file's "Jref" column with breakdown, and the rows below the
 // sweep's first voltage down to --curve-from (by 1 mV, "V,,Jref").

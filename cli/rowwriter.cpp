@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/csv.h"
 #include "text/jsonwriter.h"
 #include "text/numtext.h"
@@ -192,9 +192,9 @@ void csvReference(std::string& out, const ReferenceFigures* figures)
                 continue;
             }
             // Parameters outside the model: one reason for all nine.
-            if (!notes.empty() && !rf.invalid.empty()) continue;
+            if (!notes.empty() && rf.invalid) continue;
             if (!notes.empty()) notes += "; ";
-            if (rf.invalid.empty()) notes += std::string(kReferenceFigureInfo[i].name) + ": ";
+            if (!rf.invalid) notes += std::string(kReferenceFigureInfo[i].name) + ": ";
             notes += messageText(missingFigureMessage(rf, static_cast<int>(i)));
         }
     }
@@ -229,7 +229,7 @@ void csvConditions(std::string& out, Texts& texts, const ConditionsOutcome& o)
 }  // namespace
 
 void writePressRow(const RowOutputs& out, long row, const PressOutcome& o, bool reference,
-                   const ConditionsOutcome* conditions)
+                   const ConditionsOutcome* conditions, const ReferenceFigures* typedFigures)
 {
     thread_local Texts texts;
     const PressRecord& press = o.press;
@@ -238,7 +238,10 @@ void writePressRow(const RowOutputs& out, long row, const PressOutcome& o, bool 
     std::optional<ReferenceFigures> typed;
     if (reference && !conditions) {
         cell = press.parameters();
-        if (cell) typed = referenceFigures(*cell);
+        if (typedFigures)
+            typed = *typedFigures;
+        else if (cell)
+            typed = referenceFigures(*cell);
     }
     const std::string errorText = o.failed() ? o.errorText() : std::string();
     const std::string errorKind = o.errorKind();

@@ -25,8 +25,10 @@ struct RowOutputs {
 // A legacy press, with the exact figures of its cell when `reference`, or
 // with those at its operating conditions when `conditions` is given; `row`
 // counted from 1.
+// `typed`: the figures to show as the typed cell's instead of its exact
+// figures (a row with breakdown).
 void writePressRow(const RowOutputs& out, long row, const PressOutcome& outcome, bool reference,
-                   const ConditionsOutcome* conditions);
+                   const ConditionsOutcome* conditions, const ReferenceFigures* typed = nullptr);
 
 // An exact-only row.
 void writeExactRow(const RowOutputs& out, long row, const ExactOutcome& outcome);

@@ -1,11 +1,10 @@
 #include "cli/twodiode.h"
 
-#include <exception>
-
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/conditionstext.h"
 #include "text/message.h"
 #include "text/numtext.h"
+#include "text/readers.h"
 
 namespace brenvik::cli {
 
@@ -34,11 +33,9 @@ Result<std::optional<SecondDiode>, UsageError> readTwoDiode(const Options& o, ch
     for (const auto& [name, member] : {std::pair{"Jo2", &SecondDiode::Jo2}, {"n2", &SecondDiode::n2}}) {
         const auto it = o.diode2.find(name);
         if (it == o.diode2.end()) continue;
-        try {
-            d.*member = parseFieldNumber(it->second, mark);
-        } catch (const std::exception&) {
-            return UsageError{"--" + std::string(name) + " takes a number; got '" + escapeForTerminal(it->second) + "'"};
-        }
+        const auto v = readNumber(it->second, mark);
+        if (!v) return entryUsageError(EntryWhy{name, it->second, v.why()});
+        d.*member = *v;
     }
     if (!o.diode2.count("Jo2")) return std::optional<SecondDiode>{};
     return std::optional<SecondDiode>{d};

@@ -29,7 +29,7 @@ std::optional<Why> outsideDouble(ld v, int field)
 
 std::optional<Why> checkConditions(const CellParameters& ref, const Conditions& c, double Tc)
 {
-    if (!referenceInvalid(ref).empty()) return Why{Why::Kind::ReferenceCellInvalid};
+    if (referenceInvalid(ref)) return Why{Why::Kind::ReferenceCellInvalid};
     if (!std::isfinite(c.G)) return Why{Why::Kind::IrradianceNotFinite, shown(c.G)};
     if (c.G < 0) return Why{Why::Kind::IrradianceNegative, c.G};
     if (!std::isfinite(Tc)) return Why{Why::Kind::TemperatureNotFinite, shown(Tc)};
@@ -130,7 +130,7 @@ ReferenceFigures darkFigures(const CellParameters& p)
     CellParameters finite = p;
     finite.Rsh = 1;  // Rsh is infinite by design; check the rest
     f.invalid = referenceInvalid(finite);
-    if (!f.invalid.empty()) return f;
+    if (f.invalid) return f;
     f.Voc = 0.0;
     f.Isc = 0.0;
     const ld a = static_cast<ld>(p.n) * kBoltzmann * p.T / kCharge;  // V
@@ -155,7 +155,7 @@ namespace {
 // A cell's figures made the module's.
 ReferenceFigures moduleFigures(ReferenceFigures f, const OperatingCell& oc)
 {
-    if (!f.invalid.empty()) return f;
+    if (f.invalid) return f;
     // Ns cells in series: the voltages (and so power and resistances) add.
     const double Ns = oc.cells;
     for (auto [v, name] : {std::pair{&f.Voc, "Voc"}, {&f.Vmp, "Vmp"}, {&f.Pmax, "Pmax"}, {&f.Roc, "Roc"},
@@ -191,12 +191,12 @@ ReferenceFigures operatingFigures(const OperatingCell& oc, const Breakdown& b, c
     if (d.Jo2 == 0) return operatingFigures(oc, b);
     if (!oc.dark()) return moduleFigures(breakdownFigures(oc.cell, b, d), oc);
     ReferenceFigures f = darkFigures(oc.cell);
-    if (!f.invalid.empty()) return f;
+    if (f.invalid) return f;
     if (const auto why = reverseCellInvalid(ReverseCell{oc.cell, b, 1}, d)) {
         ReferenceFigures bad;
-        bad.invalid = {why->kind == ReverseWhy::Kind::SecondDiodeNotFinite ? ParameterFault::Kind::NotFinite
-                                                                           : ParameterFault::Kind::Negative,
-                       -1, why->value};
+        bad.invalid = ParameterWhy{why->kind == ReverseWhy::Kind::SecondDiodeNotFinite ? ParameterWhy::Kind::NotFinite
+                                                                                       : ParameterWhy::Kind::Negative,
+                                   -1, why->value};
         return bad;
     }
     // Both diodes in parallel at Vd = 0: conductance I0 / a + I02 / a2, each

@@ -143,28 +143,28 @@ std::optional<FigureGap> ReferenceFigures::note(std::string_view name) const
     return std::nullopt;
 }
 
-ParameterFault referenceInvalid(const CellParameters& p)
+std::optional<ParameterWhy> referenceInvalid(const CellParameters& p)
 {
-    using Kind = ParameterFault::Kind;
+    using Kind = ParameterWhy::Kind;
     for (int i = 0; i < kFieldCount; ++i) {
         const double v = p.*kParameterFields[i].member;
-        if (!std::isfinite(v)) return {Kind::NotFinite, i, v};
+        if (!std::isfinite(v)) return ParameterWhy{Kind::NotFinite, i, v};
     }
     // Jo, Jph and Rs may be 0 (no diode, no light, no series resistance);
     // the others divide or scale and must be positive.
     for (int i = 0; i < kFieldCount; ++i) {
         const double v = p.*kParameterFields[i].member;
         const bool mayBeZero = i == fieldIndex("Jo") || i == fieldIndex("Jph") || i == fieldIndex("Rs");
-        if (mayBeZero ? v < 0 : !(v > 0)) return {mayBeZero ? Kind::Negative : Kind::NotPositive, i, v};
+        if (mayBeZero ? v < 0 : !(v > 0)) return ParameterWhy{mayBeZero ? Kind::Negative : Kind::NotPositive, i, v};
     }
-    return {};
+    return std::nullopt;
 }
 
 ReferenceFigures referenceFigures(const CellParameters& p)
 {
     ReferenceFigures f;
     f.invalid = referenceInvalid(p);
-    if (!f.invalid.empty()) return f;
+    if (f.invalid) return f;
     const Model m(p);
     const FigureWriter w{f};
 
@@ -186,33 +186,34 @@ ReferenceFigures referenceFigures(const CellParameters& p)
     return f;
 }
 
-std::optional<double> referenceCurrent(const CellParameters& p, double V)
+Result<double, CurveWhy> referenceCurrent(const CellParameters& p, double V)
 {
-    if (!std::isfinite(V) || !referenceInvalid(p).empty()) return std::nullopt;
+    using Kind = CurveWhy::Kind;
+    if (const auto invalid = referenceInvalid(p)) return CurveWhy{Kind::Parameters, *invalid, 0};
+    if (!std::isfinite(V)) return CurveWhy{Kind::VoltageNotFinite, {}, 0};
     const double J = static_cast<double>(currentAt(Model(p), V));
-    if (!std::isfinite(J)) return std::nullopt;
+    if (!std::isfinite(J)) return CurveWhy{Kind::CurrentAboveDoubleRange, {}, 0};
     return J;
 }
 
-CurveFault referenceCurve(const CellParameters& p, std::span<const double> V, std::span<double> J)
+Result<Done, CurveWhy> referenceCurve(const CellParameters& p, std::span<const double> V, std::span<double> J)
 {
-    using Kind = CurveFault::Kind;
-    if (V.size() != J.size()) return {Kind::SizeMismatch, {}, 0};
-    const ParameterFault invalid = referenceInvalid(p);
-    if (!invalid.empty()) {
+    using Kind = CurveWhy::Kind;
+    if (V.size() != J.size()) return CurveWhy{Kind::SizeMismatch, {}, 0};
+    if (const auto invalid = referenceInvalid(p)) {
         std::fill(J.begin(), J.end(), 0.0);
-        return {Kind::Parameters, invalid, 0};
+        return CurveWhy{Kind::Parameters, *invalid, 0};
     }
     const Model m(p);
     for (std::size_t i = 0; i < V.size(); ++i) {
         const double Ji = std::isfinite(V[i]) ? static_cast<double>(currentAt(m, V[i])) : 0.0;
         if (!std::isfinite(V[i]) || !std::isfinite(Ji)) {
             std::fill(J.begin() + static_cast<std::ptrdiff_t>(i), J.end(), 0.0);
-            return {std::isfinite(V[i]) ? Kind::CurrentAboveDoubleRange : Kind::VoltageNotFinite, {}, i};
+            return CurveWhy{std::isfinite(V[i]) ? Kind::CurrentAboveDoubleRange : Kind::VoltageNotFinite, {}, i};
         }
         J[i] = Ji;
     }
-    return {};
+    return Done{};
 }
 
 std::vector<double> sweepVoltages()

@@ -37,21 +37,20 @@
 #include <vector>
 
 #include "core/cell.h"
+#include "core/result.h"
 
 namespace brenvik {
 
 // Why the parameters lie outside the model's domain: which field (an index
-// into kParameterFields), its value and the rule it breaks.  Empty inside
-// the domain (all finite, S > 0, Jo >= 0, Jph >= 0, Rs >= 0, Rsh > 0, n > 0,
-// T > 0).
-struct ParameterFault {
-    enum class Kind { None, NotFinite, NotPositive, Negative };
-    Kind kind = Kind::None;
+// into kParameterFields), its value and the rule it breaks.  The domain:
+// all finite, S > 0, Jo >= 0, Jph >= 0, Rs >= 0, Rsh > 0, n > 0, T > 0.
+struct ParameterWhy {
+    enum class Kind { NotFinite, NotPositive, Negative };
+    Kind kind = Kind::NotFinite;
     int field = -1;
     double value = 0;
 
-    bool empty() const { return kind == Kind::None; }
-    bool operator==(const ParameterFault&) const = default;
+    bool operator==(const ParameterWhy&) const = default;
 };
 
 // Why a figure is missing.
@@ -75,7 +74,7 @@ struct ReferenceFigures {
     std::vector<FigureNote> notes;
     // Set when the parameters lie outside the model's domain; then no figure
     // is given and there are no notes.
-    ParameterFault invalid;
+    std::optional<ParameterWhy> invalid;
 
     // The figure by its name in kReferenceFigureInfo (nullptr for an unknown name).
     const std::optional<double>* byName(std::string_view name) const;
@@ -112,30 +111,30 @@ constexpr int referenceFigureIndex(std::string_view name)
     return -1;
 }
 
-// Why a curve has no currents from some point on.
-struct CurveFault {
-    enum class Kind { None, SizeMismatch, Parameters, VoltageNotFinite, CurrentAboveDoubleRange };
-    Kind kind = Kind::None;
-    ParameterFault parameters;  // for Kind::Parameters
+// Why a curve (or a current) has no values from some point on.
+struct CurveWhy {
+    enum class Kind { SizeMismatch, Parameters, VoltageNotFinite, CurrentAboveDoubleRange };
+    Kind kind = Kind::SizeMismatch;
+    ParameterWhy parameters{};  // for Kind::Parameters
     std::size_t point = 0;      // the failing point, counted from 0
 
-    bool empty() const { return kind == Kind::None; }
-    bool operator==(const CurveFault&) const = default;
+    bool operator==(const CurveWhy&) const = default;
 };
 
-// The first field, in table order, outside the model's domain.
-ParameterFault referenceInvalid(const CellParameters& p);
+// The first field, in table order, outside the model's domain; nothing when
+// the parameters lie inside it.
+std::optional<ParameterWhy> referenceInvalid(const CellParameters& p);
 
 ReferenceFigures referenceFigures(const CellParameters& p);
 
-// J(V) in A; nullopt for invalid parameters, a non-finite V, or a current
-// beyond the double range.
-std::optional<double> referenceCurrent(const CellParameters& p, double V);
+// J(V) in A, or why not: invalid parameters, a non-finite V, or a current
+// beyond the double range (point 0).
+Result<double, CurveWhy> referenceCurrent(const CellParameters& p, double V);
 
-// J at each V (same sizes).  Empty on success, else why; on failure the J
-// of the failing point and those after it are set to 0 (all of them when
-// the parameters are invalid).
-CurveFault referenceCurve(const CellParameters& p, std::span<const double> V, std::span<double> J);
+// J at each V (same sizes), or why not; on failure the J of the failing
+// point and those after it are set to 0 (all of them when the parameters
+// are invalid).
+Result<Done, CurveWhy> referenceCurve(const CellParameters& p, std::span<const double> V, std::span<double> J);
 
 // The voltages of the sweep: -0.2 V by 1 mV, accumulated in double, while
 // V <= 0.8.

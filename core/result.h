@@ -9,6 +9,10 @@
 
 namespace brenvik {
 
+// The value of a computation that fills its output or only checks: a
+// Result<Done, Why> is success or the reason.
+struct Done {};
+
 template <class T, class Why>
 class Result {
 public:

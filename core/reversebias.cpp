@@ -5,15 +5,18 @@
 //
 //  1. A bracket [lo, hi] from the model's bounds (no evaluation: the signs
 //     at its ends follow from the terms' signs), and near the asymptote by
-//     halving the distance to VBR.
-//  2. Newton's method kept inside the bracket, in long double, from the
+//     halving the distance to VBR.  The variable is u = Vd - VBR there
+//     (see Solver), Vd elsewhere.
+//  2. Newton's method kept inside the bracket, first in double from the
 //     breakdown-free root (singlediode.h; close wherever breakdown is
-//     small).  It stops where a step is below 2^-60 of Vd: the next error
-//     is the step's square times the curvature, far below Vd's resolution,
-//     so Vd is the root of the long double residual to a few units of
-//     2^-64.  What the residual's own roundings move it by is bounded from
-//     the terms' magnitudes (Eval::err): each term is a few long double
-//     operations, an exponential's relative error grows with its argument.
+//     small) until a step is below 2^-40 of the scale, then in long double
+//     until one is below 2^-45 of it (one step, as a rule): the next error
+//     is the step's square times the curvature, far below the variable's
+//     resolution, so it is the root of the long double residual to a few
+//     units of 2^-64.  What the residual's own roundings move it by is
+//     bounded from the terms' magnitudes (Eval::err): each term is a few
+//     long double operations, an exponential's relative error grows with
+//     its argument.
 //  3. Where that bound is within kLongDoubleShare of the value, the long
 //     double result is final (its rounding to double adds 1.1e-16, within
 //     the 1e-15 promised).  Elsewhere (a current near 0 by Voc, a voltage
@@ -68,13 +71,21 @@ constexpr int kMaxSteps = 400;
 // 113-bit steps after the long double root: one squares its error (about
 // 1e-18 relative) to 1e-36; more only where that root was poorer.
 constexpr int kMaxPreciseSteps = 3;
-// A 113-bit step of at most 2^-50 of the scale (|Vd| + a) leaves its square
+// A 113-bit step of at most 2^-50 of the scale (|Vd| + aMin) leaves its square
 // times the curvature, under 2^-100 scale^2 / a: far below 1e-15 of the floor.
 constexpr ld kPreciseStepDone = 0x1p-50L;
 
 Why why(Why::Kind kind, int field = -1, double value = 0) { return Why{kind, field, value, {}}; }
 ld expm1Of(ld x) { return std::expm1(x); }
-hp expm1Of(const hp& x) { return boost::math::expm1(x); }
+// Boost.Math's errors as IEEE results (an overflow gives infinity, as the
+// long double functions do), never as exceptions.
+using QuietPolicy = boost::math::policies::policy<
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::underflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
+    boost::math::policies::pole_error<boost::math::policies::ignore_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
+hp expm1Of(const hp& x) { return boost::math::expm1(x, QuietPolicy()); }
 
 // The module as one cell: a, Rs, Rsh and VBR times the cells in series.
 template <class T>
@@ -126,11 +137,12 @@ T expm1In(const Coeffs<T>& k, const T& x)
     return static_cast<T>(expm1Of(x));
 }
 
-// Err = false leaves the bound out (the double phase, whose roots only
-// start the next phase, needs no bound: its x87 arithmetic would cost as
-// much as the rest).
+// At Vd, with s = Vd - VBR given apart (near the asymptote it is the
+// solver's variable and known to more digits than Vd).  Err = false leaves
+// the bound out (the double phase, whose roots only start the next phase,
+// needs no bound: its x87 arithmetic would cost as much as the rest).
 template <class T, bool Err = true>
-Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
+Eval<T> evaluate(const Coeffs<T>& k, const T& Vd, const T& s)
 {
     using std::exp;
     using std::log;
@@ -163,12 +175,11 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
     loss += shunt;
     G += k.g;
     if constexpr (Err) weight += 3 * std::fabs(static_cast<ld>(shunt));
-    // Breakdown: B g Vd t^-M with t = (Vd - VBR) / -VBR = 1 - Vd / VBR in
-    // (0, inf).  Vd - VBR is exact by Sterbenz' lemma near the asymptote
-    // and one rounding elsewhere, t one more, ln t two (glibc's logl), so
+    // Breakdown: B g Vd t^-M with t = s / -VBR = 1 - Vd / VBR in (0, inf).
+    // s is the solver's variable near the asymptote (exact) and one
+    // rounding elsewhere, t one more, ln t two (glibc's logl), so
     // t^-M = e^(-M ln t) is off by 4 + 2 M |ln t| units; the products three.
     if (k.B > 0 && k.g > 0) {
-        const T s = Vd - k.VBR;
         const T t = s / -k.VBR;
         const T lnt = k.M == 0 ? T(0) : T(log(t));
         const T pw = k.M == 0 ? T(1) : T(exp(-k.M * lnt));
@@ -182,6 +193,12 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
     }
     // The sum's roundings: one of each partial sum, at most the weight.
     return {k.IL - loss, G, 2 * kLdUnit * weight * 2};
+}
+
+template <class T, bool Err = true>
+Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
+{
+    return evaluate<T, Err>(k, Vd, T(Vd - k.VBR));
 }
 
 bool hasAsymptote(const Breakdown& b, const CellParameters& p)
@@ -216,46 +233,61 @@ T bracketedRoot(F f, T lo, T hi, T x, Done done)
     return x;
 }
 
+// The root's variable is u = Vd - base: base = VBR where the current has its
+// asymptote, so that u = Vd - VBR keeps its relative precision however near
+// VBR the root lies (a string's current through a cell with a small M needs
+// Vd within 1e-19 of VBR, below Vd's own resolution); base = 0 elsewhere.
 class Solver {
-    // The double phase stops where a step is below 2^-40 of the scale:
-    // Newton's next error, the step's square times a curvature of at most
-    // about 1 / a or M / (Vd - VBR), is then under a double's resolution,
-    // and one long double step takes it the rest of the way; that phase
-    // stops at 2^-45 of the scale (the step's square then 2^-90 of it).
-    ld scale(ld Vd) const
+    // The double phase stops where a step is below 2^-40 of the scale
+    // (|Vd| + aMin, and at most u near the asymptote): Newton's next error, the
+    // step's square times a curvature of at most about 1 / a or M / u, is
+    // then under a double's resolution, and one long double step takes it
+    // the rest of the way; that phase stops at 2^-45 of the scale (the
+    // step's square then 2^-90 of it).
+    ld scale(ld u) const
     {
-        const ld s = std::fabs(Vd) + k_.aMin;
-        return asymptote_ ? std::min(s, Vd - k_.VBR) : s;
+        const ld s = std::fabs(base_ + u) + k_.aMin;
+        return asymptote_ ? std::min(s, u) : s;
     }
     auto doubleDone() const
     {
-        return [this](double x) { return static_cast<double>(0x1p-40L * scale(x)); };
+        return [this](double u) { return static_cast<double>(0x1p-40L * scale(u)); };
     }
     auto longDoubleDone() const
     {
-        return [this](ld x) { return 0x1p-45L * scale(x); };
+        return [this](ld u) { return 0x1p-45L * scale(u); };
+    }
+    // Err = false: without the rounding bound (the double phase's signs and
+    // steps).
+    template <bool Err = true, class T>
+    Eval<T> at(const Coeffs<T>& k, const T& u) const
+    {
+        if (!asymptote_) return evaluate<T, Err>(k, u, T(u - k.VBR));
+        return evaluate<T, Err>(k, T(k.VBR + u), u);
     }
 
 public:
     explicit Solver(const ReverseCell& c, const SecondDiode& d2 = {})
-        : c_(c), d2_(d2), k_(c, d2), asymptote_(hasAsymptote(c.breakdown, c.cell))
+        : c_(c), d2_(d2), k_(c, d2), asymptote_(hasAsymptote(c.breakdown, c.cell)), base_(asymptote_ ? k_.VBR : 0)
     {
         // The single-diode root starts Newton near the two-diode one too
         // (the second diode only lowers it), inside the same bracket.
         if (c.cells == 1 && c.cell.Rs > 0) start_.emplace(c.cell);
     }
 
-    // `hint`: a start for Newton near the root (a curve's extrapolation
-    // from its last points), instead of the single-diode root.
+    // `hint`: a start for Newton near the root in Vd (a curve's
+    // extrapolation from its last points), instead of the single-diode root.
     Result<Point, Why> atVoltage(ld V, std::optional<ld> hint = std::nullopt) const
     {
         if (k_.Rs == 0) return explicitAt(V);
-        // f(Vd) = Vd - Rs I(Vd) - V, increasing.  With w = V + Rs IL: for
-        // w >= 0 the root is in [0, w] (I(0) = IL, I <= IL above 0); for
-        // w < 0 in [w, 0] (I >= IL below 0), or nearer the asymptote.
+        // f = Vd - Rs I(Vd) - V, increasing.  With w = V + Rs IL: for
+        // w >= 0 the root is in Vd in [0, w] (I(0) = IL, I <= IL above 0);
+        // for w < 0 in [w, 0] (I >= IL below 0), or nearer the asymptote.
+        const ld c0 = base_ - V;  // exact where both are near (Sterbenz), else one rounding
+        auto f = [this, c0](ld u, const Eval<ld>& e) { return c0 + u - k_.Rs * e.I; };
+        const double c0d = static_cast<double>(c0);
+        auto below = [this, c0d](double u) { return c0d + u - kd_.Rs * at<false>(kd_, u).I <= 0; };
         const ld w = V + k_.Rs * k_.IL;
-        auto f = [this, V](ld Vd, const Eval<ld>& e) { return Vd - k_.Rs * e.I - V; };
-        auto below = [this, &f](ld Vd) { return f(Vd, evaluate(k_, Vd)) <= 0; };
         ld lo = std::min(w, ld(0)), hi = std::max(w, ld(0));
         if (w > 0 && k_.I02 > 0) {
             // With the second diode each diode alone bounds the root: at
@@ -263,49 +295,57 @@ public:
             // a2 log1p(...) the second.  The bounds in double (a fraction of
             // log1pl's cost), moved up by 2^-40 of themselves, far beyond
             // their few roundings: a bound only needs to stay above the root.
-            const ld u = k_.IL + V / k_.Rs;
+            const ld d = k_.IL + V / k_.Rs;
             constexpr ld kUp = 1 + 0x1p-40L;
-            if (u > 0 && k_.I0 > 0)
-                hi = std::min(hi, k_.a * kUp * std::log1p(static_cast<double>(u / k_.I0)));
-            if (u > 0) hi = std::min(hi, k_.a2 * kUp * std::log1p(static_cast<double>(u / k_.I02)));
+            if (d > 0 && k_.I0 > 0)
+                hi = std::min(hi, k_.a * kUp * std::log1p(static_cast<double>(d / k_.I0)));
+            if (d > 0) hi = std::min(hi, k_.a2 * kUp * std::log1p(static_cast<double>(d / k_.I02)));
         } else if (w > 0 && k_.I0 > 0) {
             // At a log1p((IL + V / Rs) / I0) the diode alone carries -V / Rs.
-            const ld u = k_.IL + V / k_.Rs;
-            if (u > 0) hi = std::min(hi, k_.a * std::log1p(u / k_.I0));
+            const ld d = k_.IL + V / k_.Rs;
+            if (d > 0) hi = std::min(hi, k_.a * std::log1p(d / k_.I0));
         }
-        if (asymptote_ && lo <= k_.VBR) {
+        lo -= base_;
+        hi -= base_;
+        const bool nearVBR = asymptote_ && lo <= 0;
+        if (nearVBR) {
             const auto near = nearAsymptote(below);
             if (!near) return why(Why::Kind::CurrentOutOfReach, -1, outOfReach());
             lo = near->first;
             hi = std::min(hi, near->second);
         }
-        if (!(hi > lo)) lo = hi;  // w = 0: the root is 0
-        if (lo == hi) return finishAtVoltage(V, lo, evaluate(k_, lo), 0);
-        const double Vdd = static_cast<double>(V);
-        auto fd = [this, Vdd](double Vd) {
-            const Eval<double> e = evaluate<double, false>(kd_, Vd);
-            return std::pair{Vd - kd_.Rs * e.I - Vdd, 1 + kd_.Rs * e.G};
+        if (!(hi > lo)) lo = hi;  // w = 0: the root is Vd = 0
+        if (lo == hi) return finishAtVoltage(V, lo, at(k_, lo), 0);
+        auto fd = [this, c0d](double u) {
+            const Eval<double> e = at<false>(kd_, u);
+            return std::pair{c0d + u - kd_.Rs * e.I, 1 + kd_.Rs * e.G};
         };
-        const ld start = hint ? *hint : start_ ? detail::solveAt<false>(*start_, V).Vd : lo + (hi - lo) / 2;
+        // The breakdown-free root is a start wherever breakdown is small,
+        // not beyond VBR; a curve's hint before it.
+        const ld start = hint                 ? *hint - base_
+                         : start_ && !nearVBR ? detail::solveAt<false>(*start_, V).Vd - base_
+                                              : lo + (hi - lo) / 2;
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
                                                static_cast<double>(start), doubleDone());
         Eval<ld> last;
         ld lastX = x;
-        auto fl = [&f, &last, &lastX, this](ld Vd) {
-            last = evaluate(k_, Vd);
-            lastX = Vd;
-            return std::pair{f(Vd, last), 1 + k_.Rs * last.G};
+        auto fl = [&f, &last, &lastX, this](ld u) {
+            last = at(k_, u);
+            lastX = u;
+            return std::pair{f(u, last), 1 + k_.Rs * last.G};
         };
-        const ld Vd = bracketedRoot<ld>(fl, lo, hi, x, longDoubleDone());
-        return finishAtVoltage(V, Vd, last, lastX - Vd);
+        const ld u = bracketedRoot<ld>(fl, lo, hi, x, longDoubleDone());
+        return finishAtVoltage(V, u, last, lastX - u);
     }
 
     Result<Point, Why> atCurrent(ld I) const
     {
         if (k_.I0 == 0 && k_.I02 == 0 && k_.g == 0) return why(Why::Kind::NoConduction);
-        // f(Vd) = I - I(Vd), increasing.
-        auto below = [this, I](ld Vd) { return I - evaluate(k_, Vd).I <= 0; };
-        ld lo = 0, hi = 0;
+        // f = I - I(Vd), increasing.
+        const double Id = static_cast<double>(I);
+        auto below = [this, Id](double u) { return Id - at<false>(kd_, u).I <= 0; };
+        ld lo = 0, hi = 0;  // Vd
+        bool nearVBR = false;
         if (I <= k_.IL) {
             // The diode or the shunt alone takes IL - I at these voltages.
             const ld d = k_.IL - I;
@@ -324,31 +364,31 @@ public:
         } else {
             // I >= IL + |Vd| g (1 + B) below 0 (t <= 1, so t^-M >= 1).
             lo = -(I - k_.IL) / (k_.g * (1 + k_.B));
-            if (asymptote_ && lo <= k_.VBR) {
-                const auto near = nearAsymptote(below);
-                if (!near) return why(Why::Kind::CurrentOutOfReach, -1, outOfReach());
-                lo = near->first;
-                hi = near->second;
-            }
+            nearVBR = asymptote_ && lo <= k_.VBR;
         }
         if (!std::isfinite(lo) || !std::isfinite(hi)) return why(Why::Kind::AboveDoubleRange);
-        if (lo == hi) return finishAtCurrent(I, lo, evaluate(k_, lo), 0);
-        const double Id = static_cast<double>(I);
-        auto fd = [this, Id](double Vd) {
-            const Eval<double> e = evaluate<double, false>(kd_, Vd);
+        lo -= base_;
+        hi -= base_;
+        if (nearVBR) {
+            const auto near = nearAsymptote(below);
+            if (!near) return why(Why::Kind::CurrentOutOfReach, -1, outOfReach());
+            lo = near->first;
+            hi = near->second;
+        }
+        if (lo == hi) return finishAtCurrent(I, lo, at(k_, lo));
+        auto fd = [this, Id](double u) {
+            const Eval<double> e = at<false>(kd_, u);
             return std::pair{Id - e.I, e.G};
         };
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
                                                static_cast<double>(lo + (hi - lo) / 2), doubleDone());
         Eval<ld> last;
-        ld lastX = x;
-        auto fl = [&last, &lastX, this, I](ld Vd) {
-            last = evaluate(k_, Vd);
-            lastX = Vd;
+        auto fl = [&last, this, I](ld u) {
+            last = at(k_, u);
             return std::pair{I - last.I, last.G};
         };
-        const ld Vd = bracketedRoot<ld>(fl, lo, hi, x, longDoubleDone());
-        return finishAtCurrent(I, Vd, last, lastX - Vd);
+        const ld u = bracketedRoot<ld>(fl, lo, hi, x, longDoubleDone());
+        return finishAtCurrent(I, u, last);
     }
 
     // G = -dI/dVd at Vd, long double.
@@ -357,24 +397,37 @@ public:
     const Coeffs<ld>& coeffs() const { return k_; }
 
 private:
-    // The first Vd = VBR (1 - 2^-j), j = 1, 2, ..., where `below` holds,
-    // with the one before (where it does not); nullopt when it holds
-    // nowhere above VBR at the long double's resolution.
+    // The first u = -VBR 2^-j, j = 1, 2, ..., where `below` holds, as a
+    // bracket: `below` is a sign in double, so the bracket reaches one
+    // probe beyond on either side, where the sign is certain (the current
+    // changes by the factor 2^M or more from probe to probe, far beyond a
+    // double's rounding; at j = 0, Vd = 0, the sign is the bounds').
+    // nullopt when it holds for no u down to the long double's least (the
+    // current there beyond any double).  Unit steps of j to 2^-80, then
+    // steps of 16 (a bracket of 2^16, which Newton and halving take in a
+    // few dozen steps).
     template <class Below>
     std::optional<std::pair<ld, ld>> nearAsymptote(Below below) const
     {
-        ld prev = 0;
-        for (int j = 1; j <= 64; ++j) {
-            const ld Vd = k_.VBR - std::ldexp(k_.VBR, -j);
-            if (!(Vd > k_.VBR)) break;
-            if (below(Vd)) return std::pair{Vd, prev};
-            prev = Vd;
+        auto probe = [this](int j) { return std::ldexp(-k_.VBR, -j); };
+        int before = 0, beforeThat = 0;  // j of the last two probes above
+        for (int j = 1; j <= 16000; j += j < 80 ? 1 : 16) {
+            const ld u = probe(j);
+            if (!(u > 0)) break;
+            const double ud = static_cast<double>(u);
+            if (!(ud > 0) ? below(DBL_MIN) : below(ud)) {
+                const int next = j < 80 ? j + 1 : j + 16;
+                const ld low = probe(next) > 0 ? probe(next) : std::nextafter(ld(0), ld(1));
+                return std::pair{low, probe(beforeThat)};
+            }
+            beforeThat = before;
+            before = j;
         }
         return std::nullopt;
     }
     double outOfReach() const
     {
-        const ld I = evaluate(k_, k_.VBR - std::ldexp(k_.VBR, -64)).I;
+        const ld I = at(k_, std::ldexp(-k_.VBR, -16000)).I;
         return I <= DBL_MAX ? static_cast<double>(I) : DBL_MAX;
     }
 
@@ -392,51 +445,58 @@ private:
         return Point{V, static_cast<ld>(evaluate(precise(), hp(V)).I), V};
     }
 
-    // Vd after its last step `step` from the point of `e`.
-    Result<Point, Why> finishAtVoltage(ld V, ld Vd, const Eval<ld>& e, ld step) const
+    // u after its last step `step` from the point of `e`.
+    Result<Point, Why> finishAtVoltage(ld V, ld u, const Eval<ld>& e, ld step) const
     {
-        // Vd is off by the residual's roundings over its slope, and by its
-        // own last units.
-        const ld fErr = kLdUnit * 2 * (std::fabs(Vd) + std::fabs(V)) + k_.Rs * e.err;
-        const ld dVd = fErr / (1 + k_.Rs * e.G) + kLdUnit * 4 * std::fabs(Vd);
-        // I either explicit or as the divider (Vd - V) / Rs, whichever is
-        // the better bounded.
-        // I carried over the last step to first order (what is left, the
-        // step's square times the curvature, is below 2^-90 of the scale).
-        const ld Iexp = e.I + e.G * step, errExp = e.err + e.G * dVd;
-        const ld Idiv = (Vd - V) / k_.Rs;
-        const ld errDiv = (dVd + kLdUnit * 2 * (std::fabs(Vd) + std::fabs(V))) / k_.Rs + kLdUnit * 2 * std::fabs(Idiv);
+        // u is off by the residual's roundings over its slope, and by its
+        // own last units; Vd = base + u by one more rounding.
+        const ld c0 = base_ - V;
+        const ld fErr = kLdUnit * 2 * (std::fabs(c0) + std::fabs(u)) + k_.Rs * e.err;
+        const ld du = fErr / (1 + k_.Rs * e.G) + kLdUnit * 4 * std::fabs(u);
+        const ld Vd = base_ + u;
+        const ld dVd = du + kLdUnit * std::fabs(Vd);
+        // I either explicit, carried over the last step to first order (what
+        // is left, the step's square times the curvature, is below 2^-90 of
+        // the scale), or as the divider (Vd - V) / Rs, whichever is the
+        // better bounded.
+        const ld Iexp = e.I + e.G * step, errExp = e.err + e.G * du;
+        const ld Idiv = (c0 + u) / k_.Rs;
+        const ld errDiv = (du + kLdUnit * 2 * (std::fabs(c0) + std::fabs(u))) / k_.Rs + kLdUnit * 2 * std::fabs(Idiv);
         const bool div = errDiv < errExp;
         const ld I = div ? Idiv : Iexp, errI = div ? errDiv : errExp;
         if (errI <= kLongDoubleShare * std::fabs(I) && dVd <= kLongDoubleShare * std::fabs(Vd)) return Point{V, I, Vd};
-        // 113-bit Newton steps on the same residual from Vd.
+        // 113-bit Newton steps on the same residual from u.
         const Coeffs<hp>& k = precise();
-        hp x = Vd, Ih = 0;
+        const hp base = asymptote_ ? k.VBR : hp(0), c0h = base - hp(V);
+        hp x = u, Ih = 0;
         for (int i = 0; i < kMaxPreciseSteps; ++i) {
-            const Eval<hp> h = evaluate(k, x);
-            const hp step = (x - k.Rs * h.I - hp(V)) / (1 + k.Rs * h.G);
+            const Eval<hp> h = at(k, x);
+            const hp step = (c0h + x - k.Rs * h.I) / (1 + k.Rs * h.G);
             x -= step;
             Ih = h.I + h.G * step;  // I carried over the step to first order
-            if (abs(step) <= kPreciseStepDone * (abs(x) + k.aMin)) break;
+            if (abs(step) <= kPreciseStepDone * (abs(base + x) + k.aMin)) break;
         }
-        return Point{V, static_cast<ld>(Ih), static_cast<ld>(x)};
+        return Point{V, static_cast<ld>(Ih), static_cast<ld>(base + x)};
     }
 
-    Result<Point, Why> finishAtCurrent(ld I, ld Vd, const Eval<ld>& e, ld) const
+    Result<Point, Why> finishAtCurrent(ld I, ld u, const Eval<ld>& e) const
     {
-        const ld dVd = e.err / e.G + kLdUnit * 4 * std::fabs(Vd);
-        const ld V = Vd - k_.Rs * I;
-        const ld errV = dVd + kLdUnit * 2 * (std::fabs(Vd) + 2 * k_.Rs * std::fabs(I));
+        const ld du = e.err / e.G + kLdUnit * 4 * std::fabs(u);
+        const ld c1 = base_ - k_.Rs * I;
+        const ld V = c1 + u, Vd = base_ + u;
+        const ld errV = du + kLdUnit * 2 * (std::fabs(base_) + 2 * k_.Rs * std::fabs(I) + std::fabs(u));
+        const ld dVd = du + kLdUnit * std::fabs(Vd);
         if (errV <= kLongDoubleShare * std::fabs(V) && dVd <= kLongDoubleShare * std::fabs(Vd)) return Point{V, I, Vd};
         const Coeffs<hp>& k = precise();
-        hp x = Vd;
+        const hp base = asymptote_ ? k.VBR : hp(0);
+        hp x = u;
         for (int i = 0; i < kMaxPreciseSteps; ++i) {
-            const Eval<hp> h = evaluate(k, x);
+            const Eval<hp> h = at(k, x);
             const hp step = (hp(I) - h.I) / h.G;
             x -= step;
-            if (abs(step) <= kPreciseStepDone * (abs(x) + k.aMin)) break;
+            if (abs(step) <= kPreciseStepDone * (abs(base + x) + k.aMin)) break;
         }
-        return Point{static_cast<ld>(x - k.Rs * hp(I)), I, static_cast<ld>(x)};
+        return Point{static_cast<ld>(base + x - k.Rs * hp(I)), I, static_cast<ld>(base + x)};
     }
 
     ReverseCell c_;
@@ -444,6 +504,7 @@ private:
     Coeffs<ld> k_;
     Coeffs<double> kd_{c_, d2_};
     bool asymptote_;
+    ld base_;
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
 };
@@ -499,8 +560,7 @@ std::optional<ReverseWhy> reverseCellInvalid(const ReverseCell& c, const SecondD
 {
     CellParameters p = c.cell;
     if (std::isinf(p.Rsh) && p.Rsh > 0) p.Rsh = 1;  // a dark cell's infinite shunt
-    const ParameterFault fault = referenceInvalid(p);
-    if (!fault.empty()) return Why{Why::Kind::CellInvalid, -1, 0, fault};
+    if (const auto fault = referenceInvalid(p)) return Why{Why::Kind::CellInvalid, -1, 0, *fault};
     if (c.cells < 1 || c.cells > kMaxSeriesCells) return why(Why::Kind::CellsOutOfRange, -1, static_cast<double>(c.cells));
     if (auto why = breakdownInvalid(c.breakdown)) return why;
     return secondDiodeInvalid(d2);
@@ -528,8 +588,8 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
     std::vector<std::optional<double>> J(V.size());
     if (c.breakdown.factor == 0 && d2.Jo2 == 0 && c.cells == 1 && !std::isinf(c.cell.Rsh)) {
         std::vector<double> Jr(V.size());
-        const CurveFault fault = referenceCurve(c.cell, V, Jr);
-        const std::size_t end = fault.empty() ? V.size() : fault.point;
+        const auto curve = referenceCurve(c.cell, V, Jr);
+        const std::size_t end = curve ? V.size() : curve.why().point;
         for (std::size_t i = 0; i < end; ++i) J[i] = Jr[i];
         return J;
     }
@@ -558,17 +618,17 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, c
     if (b.factor == 0 && d2.Jo2 == 0) return referenceFigures(p);
     ReferenceFigures f;
     f.invalid = referenceInvalid(p);
-    if (!f.invalid.empty()) return f;
+    if (f.invalid) return f;
     if (auto why = breakdownInvalid(b)) {
-        f.invalid = {why->kind == Why::Kind::BreakdownNotFinite ? ParameterFault::Kind::NotFinite
-                                                                : ParameterFault::Kind::Negative,
-                     -1, why->value};
+        f.invalid = ParameterWhy{why->kind == Why::Kind::BreakdownNotFinite ? ParameterWhy::Kind::NotFinite
+                                                                            : ParameterWhy::Kind::Negative,
+                                 -1, why->value};
         return f;
     }
     if (auto why = secondDiodeInvalid(d2)) {
-        f.invalid = {why->kind == Why::Kind::SecondDiodeNotFinite ? ParameterFault::Kind::NotFinite
-                                                                  : ParameterFault::Kind::Negative,
-                     -1, why->value};
+        f.invalid = ParameterWhy{why->kind == Why::Kind::SecondDiodeNotFinite ? ParameterWhy::Kind::NotFinite
+                                                                              : ParameterWhy::Kind::Negative,
+                                 -1, why->value};
         return f;
     }
     const Solver s(ReverseCell{p, b, 1}, d2);
@@ -602,28 +662,45 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, c
         return f;
     }
     // dP/dVd = (1 + Rs G) I - V G = I (1 + 2 Rs G) - Vd G: positive at short
-    // circuit, negative at open circuit.  TOMS 748 brackets the root to
-    // 2^-62 of Vd (1e-19 relative where P is flat: Vmp, and Imp through it,
-    // to that; Pmax to its square).
-    auto h = [&s, Rs](ld Vd) {
-        const ld I = s.current(Vd), G = s.slope(Vd);
-        return I * (1 + 2 * Rs * G) - Vd * G;
-    };
-    // A cell whose diode voltages at short and open circuit round to one
-    // value (a second diode of an ideality near 0 is a step at Vd = 0) has
-    // no bracket for the root: its power point is missing, never a throw.
-    const ld hsc = sc->Vd < oc->Vd ? h(sc->Vd) : ld(0), hoc = sc->Vd < oc->Vd ? h(oc->Vd) : ld(0);
-    if (!(hsc > 0 && hoc < 0)) {
-        for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"})
-            f.notes.push_back({referenceFigureIndex(name), FigureGap::NoPower});
-        return f;
+    // circuit, negative at open circuit; divided by G (> 0), so that a huge
+    // G does not overflow it.  TOMS 748 brackets the root to 2^-62 of Vd
+    // (1e-19 relative where P is flat: Vmp, and Imp through it, to that;
+    // Pmax to its square).  Where the diode voltages at short and open
+    // circuit round to one value (a huge Rs G, or a second diode of an
+    // ideality near 0, a step at Vd = 0) there is no bracket in Vd.
+    auto h = [&s, Rs](ld Vd) { return s.current(Vd) * (1 / s.slope(Vd) + 2 * Rs) - Vd; };
+    const ld from = sc->Vd, to = oc->Vd;
+    const ld hFrom = from < to ? h(from) : ld(0), hTo = from < to ? h(to) : ld(0);
+    ld Vmp = 0, Imp = 0;
+    if (hFrom > 0 && hTo < 0) {
+        std::uintmax_t iterations = 200;
+        const auto bracket = boost::math::tools::toms748_solve(h, from, to, hFrom, hTo,
+                                                               boost::math::tools::eps_tolerance<ld>(62), iterations);
+        const ld Vdmp = bracket.first + (bracket.second - bracket.first) / 2;
+        Imp = s.current(Vdmp);
+        Vmp = Vdmp - Rs * Imp;
+    } else {
+        // Where Rs G is beyond 1e19 the diode voltage barely moves between
+        // short and open circuit (below its resolution): the root in the
+        // current instead, dP/dI = V(I) - I (Rs + 1 / G) (each V an exact
+        // solve), positive at 0 A, negative at Isc.
+        auto q = [&s, Rs](ld I) {
+            const Result<Point, Why> p = s.atCurrent(I);
+            return p ? p->V - I * (Rs + 1 / s.slope(p->Vd)) : ld(0);
+        };
+        std::uintmax_t iterations = 200;
+        const ld top = sc->I;
+        if (!(q(top) < 0) || !(q(0) > 0)) {
+            for (const char* name : {"Vmp", "Imp", "Pmax", "FF", "efficiency"})
+                f.notes.push_back({referenceFigureIndex(name), FigureGap::NoPower});
+            return f;
+        }
+        const auto bracket =
+            boost::math::tools::toms748_solve(q, ld(0), top, boost::math::tools::eps_tolerance<ld>(62), iterations);
+        Imp = bracket.first + (bracket.second - bracket.first) / 2;
+        const Result<Point, Why> p = s.atCurrent(Imp);
+        Vmp = p ? p->V : 0;
     }
-    std::uintmax_t iterations = 200;
-    const auto bracket = boost::math::tools::toms748_solve(h, sc->Vd, oc->Vd, hsc, hoc,
-                                                           boost::math::tools::eps_tolerance<ld>(62), iterations);
-    const ld Vdmp = bracket.first + (bracket.second - bracket.first) / 2;
-    const ld Imp = s.current(Vdmp);
-    const ld Vmp = Vdmp - Rs * Imp;
     const ld Pmax = Vmp * Imp;
     put(&ReferenceFigures::Vmp, "Vmp", Vmp);
     put(&ReferenceFigures::Imp, "Imp", Imp);

@@ -89,7 +89,7 @@ struct ReverseWhy {
     Kind kind;
     int field = -1;
     double value = 0;
-    ParameterFault cell;
+    ParameterWhy cell{};
     bool operator==(const ReverseWhy&) const = default;
 };
 

@@ -8,9 +8,10 @@
 #include <limits>
 
 #include "plot/nullcanvas.h"
-#include "app/analysis/analysismodel.h"
+#include "analysis/analysismodel.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
+#include "core/datasheet.h"
 #include "core/errors.h"
 #include "plot/plot.h"
 #include "support/cells.h"
@@ -30,6 +31,8 @@ PressRecord pressOf(const FieldTexts& texts, int serial = 1)
 
 // A message as the command-line tool words it; "" for none.
 std::string says(const Message& m) { return messageText(m); }
+// The reason of a refusal in English, "" for Done.
+std::string says(const Result<Done, Message>& r) { return r ? std::string() : messageText(r.why()); }
 
 FieldTexts textsWith(int field, const char* text)
 {
@@ -250,6 +253,26 @@ TEST(AnalysisModel, FamilyValuesAndCurves)
     EXPECT_TRUE(m.familyCurves()[1].curve.error.empty());
 }
 
+// A family is drawn around the last press's cell, and clearing it leaves
+// no curve and no range behind.
+TEST(AnalysisModel, FamilyAroundTheLastPressAndCleared)
+{
+    AnalysisModel m;
+    m.setPress(pressOf(textsWith(4, "2000")));  // Rsh = 2000 ohm cm^2
+    ASSERT_EQ(m.baseCell().Rsh, 2000);
+    ASSERT_EQ(says(m.setFamily(3, "5", "50", "2", false, '.')), "");
+    ASSERT_EQ(m.familyCurves().size(), 2u);
+    CellParameters cell = kStartupCell;
+    cell.Rsh = 2000;
+    cell.Rs = 50;
+    EXPECT_EQ(m.familyCurves()[1].curve.I, referenceCurveOf(cell).I);
+    m.clearFamily();
+    EXPECT_TRUE(m.familyCurves().empty());
+    EXPECT_EQ(m.familyRange().count, 0);
+    EXPECT_EQ(m.familyRange().from, 0);
+    EXPECT_EQ(m.familyRange().to, 0);
+}
+
 TEST(AnalysisModel, SliderFollowsTheFamilyRange)
 {
     AnalysisModel m;
@@ -262,13 +285,13 @@ TEST(AnalysisModel, SliderFollowsTheFamilyRange)
     EXPECT_NEAR(m.sliderValue(kSliderSteps / 2), 10, 1e-12);
 
     std::vector<double> I;
-    ASSERT_EQ(m.sliderCurve(m.sliderValue(kSliderSteps / 2), I), "");
+    ASSERT_EQ(m.sliderReasonText(m.sliderValue(kSliderSteps / 2), I), "");
     CellParameters cell = kStartupCell;
     cell.Rs = m.sliderValue(kSliderSteps / 2);
     EXPECT_EQ(I, referenceCurveOf(cell).I);
     // Outside the domain: a reason and no points.
     ASSERT_EQ(says(m.setFamily(4, "0", "1", "2", false, '.')), "");
-    EXPECT_NE(m.sliderCurve(0, I), "");
+    EXPECT_NE(m.sliderReasonText(0, I), "");
     EXPECT_TRUE(I.empty());
 }
 
@@ -309,7 +332,7 @@ TEST(AnalysisModel, FamilyOverOperatingConditions)
     // The slider moves the same translated cell.
     std::vector<double> I;
     ASSERT_EQ(says(m.setFamily(kFamilyCellTemperature, "250", "350", "3", false, '.')), "");
-    ASSERT_EQ(m.sliderCurve(250, I), "");
+    ASSERT_EQ(m.sliderReasonText(250, I), "");
     EXPECT_EQ(I, m.familyCurves()[0].curve.I);
 }
 
@@ -330,14 +353,14 @@ TEST(AnalysisModel, OperatingConditionsOutsideTheModelGiveReasons)
         EXPECT_TRUE(m.familyCurves()[0].curve.I.empty());
         EXPECT_TRUE(m.familyCurves()[1].curve.error.empty());
         std::vector<double> I;
-        EXPECT_EQ(m.sliderCurve(m.sliderValue(0), I), c.reason);
+        EXPECT_EQ(m.sliderReasonText(m.sliderValue(0), I), c.reason);
         EXPECT_TRUE(I.empty());
     }
     EXPECT_EQ(says(m.setFamily(kFamilyParameterCount, "1", "2", "2", false, '.')), "Choose a parameter");
     // A cell outside the model at reference conditions: its own reason, one
     // template (translated whole by the window).
     const ReferenceCurve bad = familyCurveOf(cellWith("Rsh=0"), kFamilyIrradiance, 500);
-    EXPECT_STREQ(bad.error.text, referenceMessage(referenceInvalid(cellWith("Rsh=0"))).text);
+    EXPECT_STREQ(bad.error.text, referenceMessage(*referenceInvalid(cellWith("Rsh=0"))).text);
     EXPECT_EQ(says(bad.error), "the shunt resistance Rsh must be greater than 0 ohm");
     EXPECT_EQ(parameterLabel(kFamilyIrradiance), "G [W/m²]");
     EXPECT_EQ(parameterValueText(kFamilyCellTemperature, 250), "Tc = 250 K");

@@ -16,12 +16,13 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
@@ -35,6 +36,11 @@
 
 #include "app/analysis/analysiswindow.h"
 #include "app/analysis/chartexport.h"
+#include "app/analysis/chartpanel.h"
+#include "app/analysis/datasheetpanel.h"
+#include "app/analysis/familypanel.h"
+#include "app/analysis/measuredpanel.h"
+#include "app/analysis/pinstable.h"
 #include "app/analysis/placement.h"
 #include "app/analysis/settings.h"
 #include "app/analysis/translations.h"
@@ -43,8 +49,9 @@
 #include "app/plotmenu.h"
 #include "app/safewrite.h"
 #include "app/presslog.h"
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "support/windows_fixture.h"
+#include "plot/nullcanvas.h"
 #include "text/numtext.h"
 
 using namespace brenvik;
@@ -271,10 +278,12 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
     auto* pin = w->findChild<QPushButton*>("pinButton");
     ASSERT_NE(pin, nullptr);
     pin->click();
-    auto* table = w->findChild<QTableWidget*>();
-    ASSERT_NE(table, nullptr);
+    auto* view = w->findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* table = view->model();
     EXPECT_EQ(table->rowCount(), 2);  // the current press and the pin
-    EXPECT_EQ(table->item(0, analysis::AnalysisWindow::kLegacyFigureColumn)->text(), form->Edit8->text());
+    const QModelIndex voc = table->index(0, analysis::PinsTableModel::kLegacyFigureColumn);
+    EXPECT_EQ(table->data(voc).toString(), form->Edit8->text());
     w->close();
     EXPECT_FALSE(w->isVisible());
     menu().openAnalysisAction()->trigger();
@@ -284,7 +293,7 @@ TEST_F(PlotMenuTest, CtrlEOpensOneWindowMadeOnFirstUseThatKeepsItsState)
 
     // A new press reaches the open window.
     press(3, QStringLiteral("30"));
-    EXPECT_EQ(table->item(0, analysis::AnalysisWindow::kLegacyFigureColumn)->text(), form->Edit8->text());
+    EXPECT_EQ(table->data(voc).toString(), form->Edit8->text());
     EXPECT_TRUE(presenter.boxes.isEmpty());
 }
 
@@ -350,6 +359,16 @@ struct FakeHost : AnalysisHost {
     }
 };
 
+// The control under `root` of the name assistive technology reads.
+template <class Control>
+Control* named(const QWidget* root, const QString& name)
+{
+    for (Control* c : root->findChildren<Control*>())
+        if (c->accessibleName() == name) return c;
+    ADD_FAILURE() << "no control named " << name.toStdString();
+    return nullptr;
+}
+
 class AnalysisWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -372,9 +391,21 @@ protected:
     QStringList seriesNames() const
     {
         QStringList names;
-        for (QAbstractSeries* s : window->chart()->series()) names << s->name();
+        for (QAbstractSeries* s : chart()->chart()->series()) names << s->name();
         return names;
     }
+    // The window's parts, and a control by the name assistive technology
+    // reads (as a user finds it).
+    analysis::ChartPanel* chart() const { return window->chartPanel(); }
+    const analysis::PinsTableModel& table() const { return *window->pinsTable()->tableModel(); }
+    QString cell(int row, int column) const { return table().data(table().index(row, column)).toString(); }
+    QString status() const { return window->statusText(); }
+    template <class Control>
+    Control* control(const QString& name) const
+    {
+        return named<Control>(window.get(), name);
+    }
+    QString readout() const { return control<QLabel>("Crosshair readout")->text(); }
     FakeHost host;
     std::unique_ptr<analysis::AnalysisWindow> window;
     QTemporaryDir dir;
@@ -388,13 +419,13 @@ TEST_F(AnalysisWindowTest, ShowsLegacyReferenceAndMaximumPowerPoint)
     EXPECT_TRUE(names.contains("legacy points"));
     EXPECT_TRUE(names.contains("reference curve (exact)"));
     EXPECT_TRUE(names.contains("maximum power point (reference)"));
-    EXPECT_STREQ(window->currentUnit().name, "mA");
-    EXPECT_TRUE(window->chartView()->renderHints() & QPainter::Antialiasing);
+    EXPECT_STREQ(chart()->currentUnit().name, "mA");
+    EXPECT_TRUE(chart()->view()->renderHints() & QPainter::Antialiasing);
 
     window->setPowerShown(true);
     EXPECT_TRUE(seriesNames().contains("P reference"));
     int visibleAxes = 0;
-    for (QAbstractAxis* a : window->chart()->axes())
+    for (QAbstractAxis* a : chart()->chart()->axes())
         if (a->isVisible()) ++visibleAxes;
     EXPECT_EQ(visibleAxes, 3);
     window->setPowerShown(false);
@@ -408,64 +439,80 @@ TEST_F(AnalysisWindowTest, FamilyErrorsAreShownAndTheTextsStay)
         bool log;
     } cases[] = {{"1", "100", "0", false}, {"-1", "100", "5", true}, {"x", "100", "5", false}};
     for (const Case& c : cases) {
-        window->familyFrom()->setText(c.from);
-        window->familyTo()->setText(c.to);
-        window->familyCount()->setText(c.count);
-        window->familyLog()->setChecked(c.log);
+        control<QLineEdit>("From")->setText(c.from);
+        control<QLineEdit>("To")->setText(c.to);
+        control<QLineEdit>("Count")->setText(c.count);
+        control<QCheckBox>("Logarithmic")->setChecked(c.log);
         window->drawFamily();
-        EXPECT_FALSE(window->statusLabel()->text().isEmpty());
-        EXPECT_EQ(window->familyFrom()->text(), c.from);
-        EXPECT_EQ(window->familyTo()->text(), c.to);
-        EXPECT_EQ(window->familyCount()->text(), c.count);
-        EXPECT_FALSE(window->slider()->isEnabled());
+        EXPECT_FALSE(status().isEmpty());
+        EXPECT_TRUE(window->statusIsError());
+        EXPECT_TRUE(window->model().familyCurves().empty());
+        EXPECT_EQ(control<QLineEdit>("From")->text(), c.from);
+        EXPECT_EQ(control<QLineEdit>("To")->text(), c.to);
+        EXPECT_EQ(control<QLineEdit>("Count")->text(), c.count);
+        EXPECT_FALSE(window->familyPanel()->sliderEnabled());
     }
 }
 
 TEST_F(AnalysisWindowTest, FamilyAndCoalescedSlider)
 {
-    window->familyParameter()->setCurrentIndex(3);
-    window->familyFrom()->setText("1");
-    window->familyTo()->setText("100");
-    window->familyCount()->setText("5");
-    window->familyLog()->setChecked(true);
+    control<QComboBox>("Family parameter")->setCurrentIndex(3);
+    control<QLineEdit>("From")->setText("1");
+    control<QLineEdit>("To")->setText("100");
+    control<QLineEdit>("Count")->setText("5");
+    control<QCheckBox>("Logarithmic")->setChecked(true);
     window->drawFamily();
     EXPECT_EQ(window->model().familyCurves().size(), 5u);
-    ASSERT_TRUE(window->slider()->isEnabled());
-    ASSERT_NE(window->sliderSeries(), nullptr);
+    ASSERT_TRUE(window->familyPanel()->sliderEnabled());
+    ASSERT_NE(chart()->sliderSeries(), nullptr);
 
     // Many moves in one pass of the event loop: one solve, of the last one.
     for (int pos = 0; pos <= analysis::kSliderSteps; pos += 50) window->setSliderPosition(pos);
     window->setSliderPosition(500);
     QCoreApplication::processEvents();
     std::vector<double> I;
-    ASSERT_EQ(window->model().sliderCurve(window->model().sliderValue(500), I), "");
-    const QList<QPointF> shown = window->sliderSeries()->points();
+    ASSERT_EQ(window->model().sliderReasonText(window->model().sliderValue(500), I), "");
+    const QList<QPointF> shown = chart()->sliderSeries()->points();
     ASSERT_EQ(static_cast<std::size_t>(shown.size()), I.size());
-    EXPECT_DOUBLE_EQ(shown[300].y(), I[300] * window->currentUnit().scale);
+    EXPECT_DOUBLE_EQ(shown[300].y(), I[300] * chart()->currentUnit().scale);
     // Redrawing the chart (a pin, the P-V box) keeps the slider's curve.
     window->pin();
     window->setPowerShown(true);
-    ASSERT_NE(window->sliderSeries(), nullptr);
-    EXPECT_EQ(window->sliderSeries()->points(), shown);
+    ASSERT_NE(chart()->sliderSeries(), nullptr);
+    EXPECT_EQ(chart()->sliderSeries()->points(), shown);
+
+    // Cleared: no family in the model or the chart, the slider off.
+    window->clearFamily();
+    EXPECT_TRUE(window->model().familyCurves().empty());
+    EXPECT_FALSE(window->familyPanel()->sliderEnabled());
+    EXPECT_EQ(chart()->sliderSeries(), nullptr);
+    for (const QString& name : seriesNames()) EXPECT_FALSE(name.startsWith("Rs = ")) << name.toStdString();
 }
 
 TEST_F(AnalysisWindowTest, PinsFillTheTable)
 {
     for (int k = 0; k < 10; ++k) window->pin();
-    EXPECT_EQ(window->table()->rowCount(), 11);
-    EXPECT_EQ(window->table()->item(1, analysis::AnalysisWindow::kLegacyFigureColumn)->text(),
+    EXPECT_EQ(table().rowCount(), 11);
+    EXPECT_EQ(cell(1, analysis::PinsTableModel::kLegacyFigureColumn),
               QString::fromStdString(host.record.resultTexts[0]));
     window->removePin(0);
-    EXPECT_EQ(window->table()->rowCount(), 10);
+    EXPECT_EQ(table().rowCount(), 10);
+    // The cell chosen in the table stays chosen when the rows are made anew.
+    analysis::PinsTable* view = window->pinsTable();
+    const QModelIndex chosen = table().index(2, analysis::PinsTableModel::kNameColumn);
+    view->setCurrentIndex(chosen);
+    window->pin();
+    EXPECT_EQ(view->currentIndex(), chosen);
+    EXPECT_TRUE(view->selectionModel()->isSelected(chosen));
 
     // A failed press: legacy figures blank, its error kind shown.
     host.record.completed = false;
     host.record.errorKind = "EZeroDivide";
     window->pressRecorded();
     window->pin();
-    const int last = window->table()->rowCount() - 1;
-    EXPECT_EQ(window->table()->item(last, analysis::AnalysisWindow::kLegacyFigureColumn)->text(), "");
-    EXPECT_EQ(window->table()->item(last, analysis::AnalysisWindow::kErrorColumn)->text(), "EZeroDivide");
+    const int last = table().rowCount() - 1;
+    EXPECT_EQ(cell(last, analysis::PinsTableModel::kLegacyFigureColumn), "");
+    EXPECT_EQ(cell(last, analysis::PinsTableModel::kErrorColumn), "a division by zero");
 }
 
 TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
@@ -477,11 +524,11 @@ TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
         f.write("V,I\n0.1,x\n");
     }
     window->openMeasuredFile(bad);
-    EXPECT_TRUE(window->statusLabel()->text().contains("bad.csv"));
+    EXPECT_TRUE(status().contains("bad.csv"));
     window->openMeasuredFile(dir.filePath("none.csv"));
-    EXPECT_TRUE(window->statusLabel()->text().contains("none.csv"));
+    EXPECT_TRUE(status().contains("none.csv"));
     window->runFit();
-    EXPECT_FALSE(window->sendButton()->isEnabled());
+    EXPECT_FALSE(window->measuredPanel()->canSend());
 
     // The reference curve of the start-up cell as a measurement, with a
     // little noise (±2 µA) for intervals of many digits.
@@ -498,44 +545,44 @@ TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
     }
     window->openMeasuredFile(good);
     EXPECT_FALSE(window->model().measuredPoints().empty());
-    window->measuredT()->setText("abc");
+    control<QLineEdit>("Temperature T [K]")->setText("abc");
     window->runFit();
-    EXPECT_TRUE(window->statusLabel()->text().contains("abc"));
-    EXPECT_EQ(window->measuredT()->text(), "abc");
+    EXPECT_TRUE(status().contains("abc"));
+    EXPECT_EQ(control<QLineEdit>("Temperature T [K]")->text(), "abc");
     // The whole text is told, also past a NUL.
-    window->measuredS()->setText(QStringLiteral("0.5") + QChar(0) + QStringLiteral("tail"));
+    control<QLineEdit>("Area S [cm²]")->setText(QStringLiteral("0.5") + QChar(0) + QStringLiteral("tail"));
     window->runFit();
-    EXPECT_TRUE(window->statusLabel()->text().contains("tail'")) << window->statusLabel()->text().toStdString();
-    window->measuredS()->setText("0.5");
-    window->measuredT()->setText("300");
+    EXPECT_TRUE(status().contains("tail'")) << status().toStdString();
+    control<QLineEdit>("Area S [cm²]")->setText("0.5");
+    control<QLineEdit>("Temperature T [K]")->setText("300");
     auto* tabs = window->findChild<QTabWidget*>();
     ASSERT_TRUE(tabs);
     QWidget* page = nullptr;
     for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i)->isAncestorOf(window->fitLabel())) page = tabs->widget(i);
+        if (tabs->widget(i) == window->measuredPanel()) page = tabs->widget(i);
     ASSERT_TRUE(page);
     tabs->setCurrentWidget(page);
     const int narrowest = page->minimumSizeHint().width();
     window->runFit();
-    ASSERT_TRUE(window->model().fitResult()) << window->statusLabel()->text().toStdString();
-    EXPECT_TRUE(window->fitLabel()->text().contains("RMSE"));
+    ASSERT_TRUE(window->model().fitResult()) << status().toStdString();
+    EXPECT_TRUE(window->measuredPanel()->fitReportText().contains("RMSE"));
     // The report's long lines scroll; they do not widen the page, and so the
     // window (off the screen beside the main window).
     EXPECT_EQ(page->minimumSizeHint().width(), narrowest);
     EXPECT_TRUE(seriesNames().contains("fit"));
-    ASSERT_EQ(window->legendList()->count(), static_cast<int>(window->legendEntries().size()));
-    EXPECT_TRUE(window->legendList()->visualItemRect(window->legendList()->item(0)).isValid());
-    EXPECT_EQ(window->legendList()->item(0)->text(), window->legendEntries()[0].name);
-    ASSERT_TRUE(window->sendButton()->isEnabled());
-    window->sendButton()->click();
+    ASSERT_EQ(chart()->legendList()->count(), static_cast<int>(chart()->legendEntries().size()));
+    EXPECT_TRUE(chart()->legendList()->visualItemRect(chart()->legendList()->item(0)).isValid());
+    EXPECT_EQ(chart()->legendList()->item(0)->text(), chart()->legendEntries()[0].name);
+    ASSERT_TRUE(window->measuredPanel()->canSend());
+    control<QPushButton>("Put into the main window's fields")->click();
     EXPECT_EQ(host.puts, 1);
     // Rounded to what the fit can tell by default, the exact texts one check away.
     EXPECT_EQ(host.put, analysis::fittedFieldTexts(*window->model().fitResult(), '.', analysis::FitDigits::Supported));
-    EXPECT_TRUE(window->statusLabel()->text().contains("rounded"));
-    window->exactFitDigits()->setChecked(true);
-    window->sendButton()->click();
+    EXPECT_TRUE(status().contains("rounded"));
+    control<QCheckBox>("Exact digits")->setChecked(true);
+    control<QPushButton>("Put into the main window's fields")->click();
     EXPECT_EQ(host.put, analysis::fittedFieldTexts(*window->model().fitResult(), '.', analysis::FitDigits::Exact));
-    EXPECT_TRUE(window->statusLabel()->text().contains("exact"));
+    EXPECT_TRUE(status().contains("exact"));
 }
 
 TEST_F(AnalysisWindowTest, Exports)
@@ -547,33 +594,33 @@ TEST_F(AnalysisWindowTest, Exports)
     ASSERT_TRUE(window->exportCsv(dir.filePath("a.csv")));
     const QByteArray csv = fileBytes(dir.filePath("a.csv"));
     EXPECT_TRUE(csv.startsWith("series,V,I\n"));
-    EXPECT_EQ(csv.toStdString(), analysis::seriesCsv(window->shownSeries()));
+    EXPECT_EQ(csv.toStdString(), analysis::seriesCsv(chart()->shownSeries()));
     EXPECT_FALSE(window->exportCsv(dir.filePath("missing/a.csv")));
-    EXPECT_TRUE(window->statusLabel()->text().contains("missing"));
+    EXPECT_TRUE(status().contains("missing"));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/a.csv")));
 }
 
 TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
 {
-    QValueAxis* V = window->voltageAxis();
-    QValueAxis* I = window->currentAxis();
+    QValueAxis* V = chart()->voltageAxis();
+    QValueAxis* I = chart()->currentAxis();
     const double v0 = V->min(), v1 = V->max(), i0 = I->min(), i1 = I->max();
-    window->chartView()->setFocus();
+    chart()->view()->setFocus();
     // The pointer over the plot: the readout reads the axes under the lines.
-    const QRectF area = window->chart()->plotArea();
-    QTest::mouseMove(window->chartView()->viewport(), area.center().toPoint());
-    const QString before = window->readoutLabel()->text();
+    const QRectF area = chart()->chart()->plotArea();
+    QTest::mouseMove(chart()->view()->viewport(), area.center().toPoint());
+    const QString before = readout();
     ASSERT_TRUE(before.startsWith("V = ")) << before.toStdString();
 
-    QTest::keyClick(window->chartView(), Qt::Key_Plus);
+    QTest::keyClick(chart()->view(), Qt::Key_Plus);
     EXPECT_NEAR(V->max() - V->min(), (v1 - v0) * analysis::kZoomStep, 1e-9);
-    EXPECT_NE(window->readoutLabel()->text(), before) << "updated by the zoom, without a mouse move";
+    EXPECT_NE(readout(), before) << "updated by the zoom, without a mouse move";
     const double zoomedMin = V->min();
-    QTest::keyClick(window->chartView(), Qt::Key_Right);
+    QTest::keyClick(chart()->view(), Qt::Key_Right);
     EXPECT_GT(V->min(), zoomedMin);
-    QTest::keyClick(window->chartView(), Qt::Key_Up);
+    QTest::keyClick(chart()->view(), Qt::Key_Up);
     EXPECT_GT(I->min(), i0);
-    QTest::keyClick(window->chartView(), Qt::Key_Minus);
+    QTest::keyClick(chart()->view(), Qt::Key_Minus);
     // Ticks at 1, 2 or 5 times a power of ten, from zero.
     for (QValueAxis* axis : {V, I}) {
         EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
@@ -583,7 +630,7 @@ TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
         EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9)
             << step;
     }
-    QTest::keyClick(window->chartView(), Qt::Key_0);
+    QTest::keyClick(chart()->view(), Qt::Key_0);
     EXPECT_DOUBLE_EQ(V->min(), v0);
     EXPECT_DOUBLE_EQ(V->max(), v1);
     EXPECT_DOUBLE_EQ(I->min(), i0);
@@ -591,19 +638,19 @@ TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
 
     // With the P-V curve the horizontal line also reads the power axis.
     window->setPowerShown(true);
-    QTest::mouseMove(window->chartView()->viewport(), window->chart()->plotArea().center().toPoint());
-    EXPECT_TRUE(window->readoutLabel()->text().contains("P = ")) << window->readoutLabel()->text().toStdString();
+    QTest::mouseMove(chart()->view()->viewport(), chart()->chart()->plotArea().center().toPoint());
+    EXPECT_TRUE(readout().contains("P = ")) << readout().toStdString();
     // Left: dashes again.
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(window->chartView(), &leave);
-    EXPECT_TRUE(window->readoutLabel()->text().contains("—"));
+    QApplication::sendEvent(chart()->view(), &leave);
+    EXPECT_TRUE(readout().contains("—"));
 }
 
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)
 {
     window->pin();  // a remove button in the table
     QSet<QWidget*> reached;
-    QWidget* first = window->chartView();
+    QWidget* first = chart()->view();
     first->setFocus();
     QWidget* w = first;
     for (int k = 0; k < 200; ++k) {
@@ -616,9 +663,9 @@ TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)
     auto* tabs = window->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
     EXPECT_TRUE(reached.contains(tabs->tabBar()));
-    EXPECT_TRUE(reached.contains(window->chartView()));
-    EXPECT_TRUE(reached.contains(window->legendList()));
-    EXPECT_TRUE(reached.contains(window->table()));
+    EXPECT_TRUE(reached.contains(chart()->view()));
+    EXPECT_TRUE(reached.contains(chart()->legendList()));
+    EXPECT_TRUE(reached.contains(window->pinsTable()));
     for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);
         QCoreApplication::processEvents();
@@ -642,11 +689,11 @@ TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)
 TEST_F(AnalysisWindowTest, TheLegendNamesEverySeriesAndHidesOneOnUncheck)
 {
     for (int k = 0; k < 12; ++k) window->pin();
-    const auto& entries = window->legendEntries();
-    ASSERT_EQ(static_cast<int>(entries.size()), window->chart()->series().size());
-    ASSERT_EQ(window->legendList()->count(), static_cast<int>(entries.size()));
-    for (int row = 0; row < window->legendList()->count(); ++row) {
-        EXPECT_EQ(window->legendList()->item(row)->text(), entries[static_cast<std::size_t>(row)].name);
+    const auto& entries = chart()->legendEntries();
+    ASSERT_EQ(static_cast<int>(entries.size()), chart()->chart()->series().size());
+    ASSERT_EQ(chart()->legendList()->count(), static_cast<int>(entries.size()));
+    for (int row = 0; row < chart()->legendList()->count(); ++row) {
+        EXPECT_EQ(chart()->legendList()->item(row)->text(), entries[static_cast<std::size_t>(row)].name);
         EXPECT_FALSE(entries[static_cast<std::size_t>(row)].name.contains(QChar(0x2026)));
     }
     // A marker's swatch has the chart's shape: the square maximum power
@@ -674,33 +721,34 @@ TEST_F(AnalysisWindowTest, TheLegendNamesEverySeriesAndHidesOneOnUncheck)
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].name == "reference curve (exact)") ref = static_cast<int>(i);
     ASSERT_GE(ref, 0);
-    window->legendList()->item(ref)->setCheckState(Qt::Unchecked);
+    chart()->legendList()->item(ref)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(entries[static_cast<std::size_t>(ref)].series->isVisible());
-    for (const analysis::Series& s : window->shownSeries()) EXPECT_NE(s.name, "reference curve (exact)");
+    for (const analysis::Series& s : chart()->shownSeries()) EXPECT_NE(s.name, "reference curve (exact)");
     window->setPowerShown(true);
-    for (const analysis::LegendEntry& e : window->legendEntries())
+    for (const analysis::LegendEntry& e : chart()->legendEntries())
         EXPECT_EQ(e.series->isVisible(), e.name != "reference curve (exact)") << e.name.toStdString();
-    window->setSeriesShown(ref, true);
-    EXPECT_TRUE(window->legendEntries()[static_cast<std::size_t>(ref)].series->isVisible());
+    chart()->setSeriesShown(ref, true);
+    EXPECT_TRUE(chart()->legendEntries()[static_cast<std::size_t>(ref)].series->isVisible());
 }
 
 TEST_F(AnalysisWindowTest, RemovingAPinSaysSoAndCtrlZBringsItBack)
 {
     window->pin();
     window->pin();
-    ASSERT_EQ(window->table()->rowCount(), 3);
-    auto* remove = qobject_cast<QToolButton*>(window->table()->cellWidget(1, analysis::AnalysisWindow::kRemoveColumn));
+    ASSERT_EQ(table().rowCount(), 3);
+    auto* remove = qobject_cast<QToolButton*>(
+        window->pinsTable()->indexWidget(table().index(1, analysis::PinsTableModel::kRemoveColumn)));
     ASSERT_NE(remove, nullptr) << "the remove button comes first";
-    EXPECT_EQ(window->table()->item(1, analysis::AnalysisWindow::kNameColumn)->text(), "#1 start-up values");
+    EXPECT_EQ(cell(1, analysis::PinsTableModel::kNameColumn), "#1 start-up values");
     remove->click();
-    EXPECT_EQ(window->table()->rowCount(), 2);
-    EXPECT_TRUE(window->statusLabel()->text().startsWith("Removed: #1")) << window->statusLabel()->text().toStdString();
-    EXPECT_FALSE(window->statusLabel()->text().contains("Pinned"));
+    EXPECT_EQ(table().rowCount(), 2);
+    EXPECT_TRUE(status().startsWith("Removed: #1")) << status().toStdString();
+    EXPECT_FALSE(status().contains("Pinned"));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_EQ(window->table()->rowCount(), 3);
-    EXPECT_EQ(window->table()->item(1, analysis::AnalysisWindow::kNameColumn)->text(), "#1 start-up values");
+    ASSERT_EQ(table().rowCount(), 3);
+    EXPECT_EQ(cell(1, analysis::PinsTableModel::kNameColumn), "#1 start-up values");
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(window->table()->rowCount(), 3) << "one removal, one undo";
+    EXPECT_EQ(table().rowCount(), 3) << "one removal, one undo";
 }
 
 TEST_F(AnalysisWindowTest, SvgCurvesStayInsideThePlotArea)
@@ -708,12 +756,12 @@ TEST_F(AnalysisWindowTest, SvgCurvesStayInsideThePlotArea)
     for (int k = 0; k < 3; ++k) window->pin();
     // Zoomed in, every curve runs past the plot area on screen.
     // The knee of the curves at the zoom's centre.
-    const QPointF knee = window->chart()->mapToPosition(QPointF(0.6, 3.0), window->chart()->series().first());
-    window->chart()->zoomIn(QRectF(knee - QPointF(40, 30), QSizeF(80, 60)));
+    const QPointF knee = chart()->chart()->mapToPosition(QPointF(0.6, 3.0), chart()->chart()->series().first());
+    chart()->chart()->zoomIn(QRectF(knee - QPointF(40, 30), QSizeF(80, 60)));
     // The reference is hidden (and must stay out); pin 3 lies on top of the
     // pins, which share one curve.
-    for (std::size_t i = 0; i < window->legendEntries().size(); ++i)
-        if (window->legendEntries()[i].name == "reference curve (exact)") window->setSeriesShown(static_cast<int>(i), false);
+    for (std::size_t i = 0; i < chart()->legendEntries().size(); ++i)
+        if (chart()->legendEntries()[i].name == "reference curve (exact)") chart()->setSeriesShown(static_cast<int>(i), false);
     ASSERT_TRUE(window->exportSvg(dir.filePath("z.svg")));
     QSvgRenderer svg(dir.filePath("z.svg"));
     ASSERT_TRUE(svg.isValid());
@@ -723,11 +771,11 @@ TEST_F(AnalysisWindowTest, SvgCurvesStayInsideThePlotArea)
     svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture.size())));
     painter.end();
     // A line along an edge reaches past it by half its width (1.8 px pens).
-    const QRect plot = window->chart()->plotArea().toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect plot = chart()->chart()->plotArea().toAlignedRect().adjusted(-1, -1, 1, 1);
     const QColor pin = analysis::pinStyle(3).colour;
     int inside = 0, outside = 0;
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < window->chartView()->viewport()->width(); ++x) {
+        for (int x = 0; x < chart()->view()->viewport()->width(); ++x) {
             const QColor c = picture.pixelColor(x, y);
             if (std::abs(c.red() - pin.red()) + std::abs(c.green() - pin.green()) + std::abs(c.blue() - pin.blue()) > 30)
                 continue;
@@ -751,12 +799,12 @@ TEST_F(AnalysisWindowTest, JapaneseUnderAJapaneseLocale)
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(japanese->windowTitle(), "I-V解析");
     QStringList names;
-    for (QAbstractSeries* s : japanese->chart()->series()) names << s->name();
+    for (QAbstractSeries* s : japanese->chartPanel()->chart()->series()) names << s->name();
     EXPECT_TRUE(names.contains("旧来の点")) << names.join(", ").toStdString();
     // A message of the toolkit-free model, in Japanese with its arguments.
-    japanese->familyCount()->setText("0");
+    named<QLineEdit>(japanese.get(), analysis::FamilyPanel::tr("Count"))->setText("0");
     japanese->drawFamily();
-    EXPECT_EQ(japanese->statusLabel()->text(), "本数: '0' は 1 から 200 までの整数ではありません");
+    EXPECT_EQ(japanese->statusText(), "本数: '0' は 1 から 200 までの整数ではありません");
     japanese.reset();
     analysis::installTranslations(QLocale::c());
     EXPECT_EQ(analysis::messageString({"Choose a parameter", {}}), "Choose a parameter");
@@ -764,19 +812,40 @@ TEST_F(AnalysisWindowTest, JapaneseUnderAJapaneseLocale)
 
 TEST_F(AnalysisWindowTest, DatasheetFormFillsTheMainWindowsFields)
 {
-    analysis::DatasheetFormTexts form;
-    for (std::size_t i = 0; i < form.size(); ++i) form[i] = window->datasheetEntry(i)->text().toStdString();
+    const analysis::DatasheetFormTexts form = window->datasheetPanel()->texts();
     const auto want = analysis::datasheetFieldTexts(form, '.');
     ASSERT_TRUE(want) << analysis::messageString(want.why()).toStdString();
+    // The example module's cells carry 9.4 A: the main window's Start cannot
+    // finish them, and the window says so in plain words before it sends.
     window->sendDatasheetToMainWindow();
+    EXPECT_EQ(host.puts, 0);
+    auto* box = window->findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text().contains("short-circuit current is 9.4")) << box->text().toStdString();
+    EXPECT_FALSE(box->text().contains(QRegularExpression("\\bE[A-Z][a-z]"))) << "an internal error kind";
+    box->button(QMessageBox::Cancel)->click();
+    EXPECT_EQ(host.puts, 0);
+    window->sendDatasheetToMainWindow();
+    box = window->findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    QAbstractButton* anyway = nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == "Send anyway") anyway = b;
+    ASSERT_TRUE(anyway);
+    anyway->click();
     EXPECT_EQ(host.puts, 1);
     EXPECT_EQ(host.put, want.value());
+    EXPECT_TRUE(status().contains("Put the datasheet's cell parameters"));
+    // A cell Start can finish goes without a question.
+    host.puts = 0;
+    window->sendWhenConfirmed(kStartupFieldTexts, "sent");
+    EXPECT_EQ(host.puts, 1);
     // No physical solution: the reason, and the fields stay as they are.
-    window->datasheetEntry(2)->setText("40");
+    control<QLineEdit>("Vmp [V]")->setText("40");
     window->sendDatasheetToMainWindow();
     EXPECT_EQ(host.puts, 1);
-    EXPECT_TRUE(window->statusLabel()->text().contains("Vmp must lie below Voc; got Vmp 40 V"))
-        << window->statusLabel()->text().toStdString();
+    EXPECT_TRUE(status().contains("Vmp must lie below Voc; got Vmp 40 V"))
+        << status().toStdString();
 }
 
 namespace {
@@ -807,17 +876,17 @@ TEST_F(AnalysisWindowTest, ReasonsOfTheToolkitFreeLayersInJapanese)
     // A measured-file error, then a fit refusal: no letter but the values'.
     const QString empty = fileWith("empty.csv", "V,I\n");
     japanese->openMeasuredFile(empty);
-    QString shown = japanese->statusLabel()->text();
+    QString shown = japanese->statusText();
     EXPECT_FALSE(withoutValues(shown, {QFileInfo(empty).fileName()}).contains(letter)) << shown.toStdString();
     japanese->openMeasuredFile(fileWith("few.csv", "V,I\n0,0.01\n0.1,0.009\n"));
     japanese->runFit();
-    shown = japanese->statusLabel()->text();
+    shown = japanese->statusText();
     EXPECT_FALSE(japanese->model().fitResult());
     EXPECT_FALSE(shown.contains(letter)) << shown.toStdString();
     // A datasheet without solution and an irradiance the translation refuses.
-    japanese->datasheetEntry(2)->setText("40");
+    named<QLineEdit>(japanese.get(), analysis::DatasheetPanel::tr("Vmp [V]"))->setText("40");
     japanese->sendDatasheetToMainWindow();
-    shown = japanese->statusLabel()->text();
+    shown = japanese->statusText();
     EXPECT_FALSE(shown.contains(word)) << shown.toStdString();
     const auto g = analysis::familyCurveOf(japanese->model().baseCell(), analysis::kFamilyIrradiance, -1);
     shown = analysis::messageString(g.error);
@@ -831,11 +900,11 @@ TEST_F(AnalysisWindowTest, FitTemperatureFollowsThePressUntilEditedAndFoldersAre
     host.record.fieldTexts[6] = "320";
     host.record.fields[6] = 320;
     window->pressRecorded();
-    EXPECT_EQ(window->measuredT()->text(), "320");
-    QTest::keyClicks(window->measuredT(), "5");
+    EXPECT_EQ(control<QLineEdit>("Temperature T [K]")->text(), "320");
+    QTest::keyClicks(control<QLineEdit>("Temperature T [K]"), "5");
     host.record.fields[6] = 330;
     window->pressRecorded();
-    EXPECT_EQ(window->measuredT()->text(), "3205") << "edited here: kept";
+    EXPECT_EQ(control<QLineEdit>("Temperature T [K]")->text(), "3205") << "edited here: kept";
 
     window->chooseSaveFile = [this](const QString&, const QString& suggested, const QString&) {
         return dir.filePath(suggested);
@@ -844,6 +913,78 @@ TEST_F(AnalysisWindowTest, FitTemperatureFollowsThePressUntilEditedAndFoldersAre
         if (b->accessibleName().contains("CSV") && b->accessibleName().startsWith("Save")) b->click();
     EXPECT_TRUE(QFile::exists(dir.filePath("iv-series.csv")));
     EXPECT_EQ(analysis::AnalysisSettings().folder(), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+// The figures table as its model gives it, without a view: a row for the
+// last press and one per pin; a completed press's seven legacy figures as it
+// wrote them, a failed press's error kind with its message as the tooltip;
+// pins named in their colour; reference figures blank where there are none.
+TEST(PinsTableModel, RowsFollowThePressAndThePins)
+{
+    using Table = analysis::PinsTableModel;
+    analysis::AnalysisModel model;
+    Table table(model);
+    const auto at = [&](int row, int column, int role = Qt::DisplayRole) {
+        return table.data(table.index(row, column), role);
+    };
+    const auto text = [&](int row, int column) { return at(row, column).toString(); };
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.columnCount(), 2 + kFieldCount + 1 + 6);
+    EXPECT_EQ(text(0, Table::kNameColumn), "current (no Start yet: start-up values)");
+    EXPECT_EQ(text(0, Table::kLegacyFigureColumn), "");
+    // Before any press the start-up cell's exact figures: Voc, Isc, Vmp, Pmax, FF, efficiency.
+    const ReferenceFigures& f = model.reference().figures;
+    const double reference[] = {*f.Voc, *f.Isc, *f.Vmp, *f.Pmax, *f.FF, *f.efficiency};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(text(0, Table::kReferenceColumn + i), QString::number(reference[i], 'g', 7)) << i;
+
+    NullCanvas canvas;
+    const PressRecord good = recordPress(kStartupFieldTexts, '.', canvas, {}, 1);
+    FieldTexts badTexts = kStartupFieldTexts;
+    badTexts[4] = "abc";
+    const PressRecord bad = recordPress(badTexts, '.', canvas, {}, 2);
+    ASSERT_TRUE(good.completed);
+    ASSERT_FALSE(bad.completed);
+    model.setPress(good);
+    ASSERT_TRUE(model.pinCurrent().ok());
+    model.setPress(bad);
+    ASSERT_TRUE(model.pinCurrent().ok());
+    table.refresh();
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(text(0, Table::kNameColumn), "current (last Start)");
+    EXPECT_EQ(text(1, Table::kNameColumn), "#1 start-up values");
+    EXPECT_EQ(text(2, Table::kNameColumn), "#2 (EConvertError)");
+    for (int i = 0; i < kFieldCount; ++i) {
+        EXPECT_EQ(text(1, Table::kLegacyFigureColumn + i).toStdString(), good.resultTexts[i]) << i;
+        EXPECT_EQ(text(2, Table::kLegacyFigureColumn + i), "") << i;
+    }
+    EXPECT_EQ(text(1, Table::kErrorColumn), "");
+    EXPECT_FALSE(at(1, Table::kErrorColumn, Qt::ToolTipRole).isValid());
+    EXPECT_EQ(text(2, Table::kErrorColumn), "a field that is not a number");
+    EXPECT_EQ(at(2, Table::kErrorColumn, Qt::ToolTipRole).toString().toStdString(), bad.errorMessage);
+    EXPECT_EQ(text(0, Table::kErrorColumn), "a field that is not a number") << "the last press failed";
+    EXPECT_EQ(text(1, Table::kReferenceColumn), QString::number(reference[0], 'g', 7));
+    EXPECT_EQ(text(2, Table::kReferenceColumn), "") << "no cell, no figures";
+    EXPECT_EQ(at(1, Table::kNameColumn, Qt::ForegroundRole).value<QColor>(), analysis::pinStyle(1).colour);
+    EXPECT_EQ(at(2, Table::kNameColumn, Qt::ForegroundRole).value<QColor>(), analysis::pinStyle(2).colour);
+    EXPECT_FALSE(at(0, Table::kNameColumn, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(at(1, Table::kLegacyFigureColumn, Qt::ForegroundRole).isValid());
+
+    // The header names each column; two of them say what legacy and reference mean.
+    const auto header = [&](int column, int role = Qt::DisplayRole) {
+        return table.headerData(column, Qt::Horizontal, role).toString();
+    };
+    EXPECT_EQ(header(Table::kRemoveColumn), "");
+    EXPECT_EQ(header(Table::kNameColumn), "Curve");
+    EXPECT_EQ(header(Table::kLegacyFigureColumn), "legacy Voc [V]");
+    EXPECT_EQ(header(Table::kErrorColumn - 1), "legacy Rsc [Ω]");
+    EXPECT_EQ(header(Table::kErrorColumn), "Error");
+    EXPECT_EQ(header(Table::kReferenceColumn), "reference Voc [V]");
+    EXPECT_EQ(header(Table::kColumnCount - 1), "reference efficiency [%]");
+    for (int column = 0; column < Table::kColumnCount; ++column) {
+        const bool explained = column == Table::kLegacyFigureColumn || column == Table::kReferenceColumn;
+        EXPECT_EQ(header(column, Qt::ToolTipRole).isEmpty(), !explained) << column;
+    }
 }
 
 TEST(AnalysisPlacement, BesideTheMainWindowAndNeverOffTheScreen)

@@ -62,7 +62,7 @@ done
 
 # --- bad usage: exit 2 ---
 for bad in "--at-voltage abc" "--at-voltage=" "--at-current 1,,2" "--at-voltage 1;2" "--breakdown-factor x" \
-    "--curve-from -3" "--batch $TMP/rows.csv --at-voltage 0" "--vary Rs=0:1:2 --breakdown-factor 0.1"; do
+    "--curve-from -3" "--batch $TMP/rows.csv --at-voltage 0" "--vary Rs=0:1:2 --at-current 0" "--vary breakdown-factor=0:1:2 --vary breakdown-factor=1:2:2"; do
     # shellcheck disable=SC2086
     rc=$(run --decimal-mark . $bad)
     check "usage: $bad: exit 2" sh -c "[ $rc -eq 2 ] && grep -q 'brenvik-cli:' '$TMP/err'"
@@ -78,5 +78,24 @@ check "curve: 1 mV apart down to the sweep, which follows unchanged" sh -c \
     "[ \$(grep -c ',,' '$TMP/c.csv') -eq 15800 ] && grep -q '^-0.201,,' '$TMP/c.csv' && grep -q '^-0.2,[^,]' '$TMP/c.csv'"
 rc=$(run --curve "$TMP/b0.csv" --reference --at-voltage 0)
 check "curve: without --curve-from and breakdown, as today" cmp -s "$TMP/plain.csv" "$TMP/b0.csv"
+
+# --- batches: the breakdown per row (columns, --vary names), the table's columns ---
+printf 'S,Rs,breakdown_factor,breakdown_voltage\n0.5,10,0.1,-10\n0.5,10,,\n0.5,10,x,-5\n0.5,10,-1,-5\n' >"$TMP/rows.csv"
+rc=$(run --decimal-mark . --batch "$TMP/rows.csv" --exact-only --breakdown-exp 3 --output-csv "$TMP/rows-out.csv")
+check "batch: exit 1 (a text that is not a number, a factor outside the model)" [ "$rc" -eq 1 ]
+check "batch: each row's breakdown over the options'" jq -s -e \
+    '[.[] | .breakdown] == [{"factor": 0.1, "voltage": -10, "exp": 3}, {"factor": 0, "voltage": -5.5, "exp": 3}, {"factor": 0, "voltage": -5.5, "exp": 3}, {"factor": -1, "voltage": -5, "exp": 3}]' "$TMP/out"
+check "batch: the failed rows have their reason and no figures" jq -s -e \
+    '[.[] | .error.kind] == [null, null, "EBreakdown", "EBreakdown"] and .[2].reference == null and (.[2].error.message | test("breakdown_factor"))' "$TMP/out"
+run --decimal-mark . --exact-only --json --Rs 10 >/dev/null; cp "$TMP/out" "$TMP/single.json"
+run --decimal-mark . --batch "$TMP/rows.csv" --exact-only --breakdown-exp 3 >/dev/null
+check "batch: an empty breakdown cell with B = 0 is the cell without breakdown, bit for bit" jq -s -e --slurpfile s "$TMP/single.json" \
+    '.[1].reference == $s[0].reference' "$TMP/out"
+check "batch table: the breakdown columns last" sh -c "head -1 '$TMP/rows-out.csv' | grep -q ',ref_notes,breakdown_factor,breakdown_voltage,breakdown_exp,breakdown_error\$' \
+    && grep -q '^3,.*,0,-5.5,3,breakdown_factor is not a number' '$TMP/rows-out.csv'"
+rc=$(run --decimal-mark . --vary breakdown-factor=0:0.2:3 --exact-only)
+check "vary: breakdown-factor gives each row its own" sh -c "[ $rc -eq 0 ] && jq -s -e '[.[] | .breakdown.factor] == [0, 0.1, 0.2] and .[0].reference.Pmax > .[2].reference.Pmax' '$TMP/out'"
+run --decimal-mark . --vary Rs=1:2:2 --exact-only >/dev/null
+check "vary: without breakdown no breakdown key" jq -s -e 'all(has("breakdown") | not)' "$TMP/out"
 
 finish "reverse-bias"

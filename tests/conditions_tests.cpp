@@ -143,7 +143,7 @@ TEST(Conditions, TranslationAndFiguresMatch50Digits)
                             Ns * c.cell.Rs, 1 / (Ns * x.Rsh)};
         const ExactFigures e = exactFigures(m, c.G, Ns * c.cell.S);
         const ReferenceFigures f = operatingFigures(*op);
-        ASSERT_TRUE(f.invalid.empty()) << referenceText(f.invalid);
+        ASSERT_FALSE(f.invalid) << referenceText(*f.invalid);
         expectClose("Voc", f.Voc, e.Voc, 1e-15);
         expectClose("Isc", f.Isc, e.Isc, 1e-15);
         expectClose("Vmp", f.Vmp, e.Vmp, 1e-15);
@@ -206,7 +206,7 @@ TEST(Conditions, DarkCellHasNoPowerAndNoNaN)
     EXPECT_EQ(op->cell.Jph, 0);
     EXPECT_EQ(op->cell.Rsh, std::numeric_limits<double>::infinity());
     const ReferenceFigures f = operatingFigures(*op);
-    ASSERT_TRUE(f.invalid.empty());
+    ASSERT_FALSE(f.invalid);
     EXPECT_EQ(f.Voc, 0.0);
     EXPECT_EQ(f.Isc, 0.0);
     // Four diodes in series, each Rs + n k Tc / (q I0) at 0 V.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/appshell.h"
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "text/fault.h"
 #include "command/startcommand.h"
 #include "app/unit1.h"

@@ -14,7 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "core/errors.h"
 #include "core/sweep.h"
 #include "core/xfloat.h"

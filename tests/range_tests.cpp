@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/analysis/analysismodel.h"
+#include "analysis/analysismodel.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
 #include "text/readers.h"
@@ -114,7 +114,7 @@ TEST(VarySpec, ReadsOrSaysWhy)
         {"S=0:2:3:log", '.', "above zero", 0, 0, 0, 0, false},
         {"S=1:0:3:log", '.', "above zero", 0, 0, 0, 0, false},
         {"S=1:-2:3:log", '.', "above zero", 0, 0, 0, 0, false},
-        {"Q=1:2:3", '.', "NAME must be one of S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature", 0, 0, 0, 0, false},
+        {"Q=1:2:3", '.', "NAME must be one of S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp", 0, 0, 0, 0, false},
         {"=1:2:3", '.', "NAME", 0, 0, 0, 0, false},
         {"S", '.', "NAME", 0, 0, 0, 0, false},
         {"S=1:2", '.', "expected", 0, 0, 0, 0, false},
@@ -175,7 +175,7 @@ TEST(ParameterRange, CommandLineAndWindowFamilyGiveTheSameTexts)
     };
     for (const Case& c : cases) {
         analysis::AnalysisModel model;
-        ASSERT_TRUE(model.setFamily(c.field, c.from, c.to, c.count, c.log, '.').empty());
+        ASSERT_TRUE(model.setFamily(c.field, c.from, c.to, c.count, c.log, '.').ok());
         std::vector<std::string> window;
         for (const analysis::FamilyCurve& curve : model.familyCurves()) window.push_back(fieldTextFor(curve.value, '.'));
         const std::string name = kParameterFields[static_cast<std::size_t>(c.field)].name;
@@ -332,7 +332,7 @@ TEST(BatchTable, ChecksEveryRowBeforeAnyRuns)
         {"S,n\n", "", {0, 5}, 0},
         {"S\n\"\"\n", "", {0}, 1},
         {"", "the file has no header line", {}, 0},
-        {"S,Volts\n0.5,1\n", "line 1: unknown column 'Volts' (the columns are S, Jo, Jph, Rs, Rsh, n, T, G, Tc)", {}, 0},
+        {"S,Volts\n0.5,1\n", "line 1: unknown column 'Volts' (the columns are S, Jo, Jph, Rs, Rsh, n, T, G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp)", {}, 0},
         {"S,n,S\n", "line 1: column 'S' appears twice", {}, 0},
         {"S,n\n1,2\n3\n", "line 3: 1 cells, the header has 2", {}, 0},
         {"S\n\"0.5\n", "line 2: a quoted cell is not closed", {}, 0},

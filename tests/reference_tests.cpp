@@ -178,7 +178,7 @@ ExactFigures exactFigures(const CellParameters& p)
 // subnormal double would keep fewer digits.
 void expectFigures(const CellParameters& p, const ReferenceFigures& f)
 {
-    ASSERT_TRUE(f.invalid.empty());
+    ASSERT_FALSE(f.invalid);
     const ExactFigures x = exactFigures(p);
     const mp* exact[] = {&x.Voc, &x.Isc, &x.Vmp, &x.Imp, &x.Pmax, &x.FF, &x.efficiency, &x.Roc, &x.Rsc};
     for (std::size_t i = 0; i < kReferenceFigureInfo.size(); ++i) {
@@ -248,14 +248,14 @@ TEST_P(ReferenceCells, CurveMatchesFiftyDigitValues)
     const CellParameters& p = GetParam().p;
     const std::vector<double> V = sweepVoltages();
     std::vector<double> J(V.size());
-    ASSERT_TRUE(referenceCurve(p, V, J).empty());
+    ASSERT_TRUE(referenceCurve(p, V, J).ok());
     const Exact e(p);
     const mp Isc = -e.current(0);
     for (std::size_t i = 0; i < V.size(); i += 37) {
         const mp exact = e.current(V[i]);
         // Near Voc the current is a small difference: judge it on the scale of Isc.
         EXPECT_LE(abs(mp(J[i]) - exact), 1e-15 * abs(exact) + 1e-18 * Isc) << "V = " << V[i];
-        EXPECT_EQ(referenceCurrent(p, V[i]), J[i]);
+        EXPECT_EQ(*referenceCurrent(p, V[i]), J[i]);
     }
 }
 
@@ -276,9 +276,9 @@ TEST(ReferenceCurve, RandomRealisticCellsMatchFiftyDigitValues)
                                c % 5 == 0 ? 0 : logUniform(1e-3, 100), logUniform(10, 1e8), uniform(0.8, 2.5),
                                uniform(200, 400)};
         SCOPED_TRACE(cellText(p));
-        ASSERT_TRUE(referenceCurve(p, V, J).empty());
+        ASSERT_TRUE(referenceCurve(p, V, J).ok());
         // A point of the curve at 0 V is the short-circuit figure, to the bit.
-        EXPECT_EQ(referenceCurrent(p, 0), -*referenceFigures(p).Isc);
+        EXPECT_EQ(*referenceCurrent(p, 0), -*referenceFigures(p).Isc);
         const Exact e(p);
         const mp Isc = -e.current(0);
         for (std::size_t i = static_cast<std::size_t>(c) % 25; i < V.size(); i += 25) {
@@ -313,7 +313,7 @@ TEST(ReferenceCurveNearVoc, EveryPointMatchesFiftyDigitValues)
         // Densest where the diode carries 12/13 to 16/17 of the current.
         for (int i = 0; i < 1500; ++i) V.push_back(Voc - 0.0016 - 0.0005 * i / 1500.0);
         std::vector<double> J(V.size());
-        ASSERT_TRUE(referenceCurve(p, V, J).empty());
+        ASSERT_TRUE(referenceCurve(p, V, J).ok());
         const Exact e(p);
         const mp Isc = -e.current(0);
         for (std::size_t i = 0; i < V.size(); ++i) {
@@ -407,7 +407,7 @@ TEST(ReferenceInvalid, EachParameterOutsideTheDomain)
     const CellParameters good{1, 1e-12, 0.02, 1, 1e4, 1, 300};
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    using Kind = ParameterFault::Kind;
+    using Kind = ParameterWhy::Kind;
     struct Bad {
         const char* field;
         double value;
@@ -434,53 +434,62 @@ TEST(ReferenceInvalid, EachParameterOutsideTheDomain)
         const int field = fieldIndex(b.field);
         p.*kParameterFields[field].member = b.value;
         const ReferenceFigures f = referenceFigures(p);
-        EXPECT_EQ(f.invalid.kind, b.kind) << b.field;
-        EXPECT_EQ(f.invalid.field, field) << b.field;
-        EXPECT_EQ(referenceText(f.invalid), b.reason);
+        ASSERT_TRUE(f.invalid) << b.field;
+        EXPECT_EQ(f.invalid->kind, b.kind) << b.field;
+        EXPECT_EQ(f.invalid->field, field) << b.field;
+        EXPECT_EQ(referenceText(*f.invalid), b.reason);
         EXPECT_TRUE(f.notes.empty());
         for (const auto& info : kReferenceFigureInfo) EXPECT_FALSE(f.byName(info.name)->has_value());
-        EXPECT_FALSE(referenceCurrent(p, 0.1).has_value());
+        const auto current = referenceCurrent(p, 0.1);
+        ASSERT_FALSE(current.ok());
+        EXPECT_EQ(referenceText(current.why()), b.reason);
         std::vector<double> V{0, 0.1}, J{5, 5};
-        const CurveFault c = referenceCurve(p, V, J);
-        EXPECT_EQ(c.kind, CurveFault::Kind::Parameters);
-        EXPECT_EQ(referenceText(c), b.reason);
+        const auto c = referenceCurve(p, V, J);
+        ASSERT_FALSE(c.ok());
+        EXPECT_EQ(c.why().kind, CurveWhy::Kind::Parameters);
+        EXPECT_EQ(referenceText(c.why()), b.reason);
         EXPECT_EQ(J, (std::vector<double>{0, 0}));
     }
     // The first field in table order is the one named.
-    EXPECT_EQ(referenceInvalid({-1, -1, 0.02, 1, 0, 1, 300}).field, fieldIndex("S"));
-    EXPECT_EQ(referenceInvalid({1, -1, 0.02, 1, nan, 1, 300}).kind, Kind::NotFinite);
+    EXPECT_EQ(referenceInvalid({-1, -1, 0.02, 1, 0, 1, 300})->field, fieldIndex("S"));
+    EXPECT_EQ(referenceInvalid({1, -1, 0.02, 1, nan, 1, 300})->kind, Kind::NotFinite);
+    EXPECT_FALSE(referenceInvalid(good));
 }
 
-TEST(ReferenceCurveFaults, PointsAndSizes)
+TEST(ReferenceCurveReasons, PointsAndSizes)
 {
     const CellParameters good{1, 1e-12, 0.02, 1, 1e4, 1, 300};
     const double inf = std::numeric_limits<double>::infinity();
     struct Row {
         std::vector<double> V;
         std::size_t sizeJ;
-        CurveFault::Kind kind;
+        std::optional<CurveWhy::Kind> kind;  // nullopt: every current given
         std::size_t point;
         const char* text;
     };
+    using Kind = CurveWhy::Kind;
     const Row rows[] = {
-        {{0, inf, 0.1}, 3, CurveFault::Kind::VoltageNotFinite, 1, "voltage 2 is not a finite number"},
-        {{0, 0.1}, 1, CurveFault::Kind::SizeMismatch, 0, "the voltage and current lists differ in length"},
-        {{0, 1e300}, 2, CurveFault::Kind::CurrentAboveDoubleRange, 1,
-         "the current at point 2 lies beyond the range of a double"},
-        {{0, 0.1}, 2, CurveFault::Kind::None, 0, ""},
+        {{0, inf, 0.1}, 3, Kind::VoltageNotFinite, 1, "voltage 2 is not a finite number"},
+        {{0, 0.1}, 1, Kind::SizeMismatch, 0, "the voltage and current lists differ in length"},
+        {{0, 1e300}, 2, Kind::CurrentAboveDoubleRange, 1, "the current at point 2 lies beyond the range of a double"},
+        {{0, 0.1}, 2, std::nullopt, 0, ""},
     };
     for (const Row& r : rows) {
         std::vector<double> J(r.sizeJ, 7.0);
-        const CurveFault c = referenceCurve(r.kind == CurveFault::Kind::CurrentAboveDoubleRange
-                                                ? CellParameters{1, 1e-12, 0.02, 0, 1e4, 1, 300}
-                                                : good,
-                                            r.V, J);
-        EXPECT_EQ(c.kind, r.kind) << r.text;
-        EXPECT_EQ(c.point, r.point) << r.text;
-        EXPECT_EQ(referenceText(c), r.text);
-        if (r.kind == CurveFault::Kind::SizeMismatch || c.empty()) continue;
+        const auto c = referenceCurve(r.kind == Kind::CurrentAboveDoubleRange ? CellParameters{1, 1e-12, 0.02, 0, 1e4, 1, 300}
+                                                                              : good,
+                                      r.V, J);
+        ASSERT_EQ(c.ok(), !r.kind) << r.text;
+        if (c.ok()) continue;
+        EXPECT_EQ(c.why().kind, *r.kind) << r.text;
+        EXPECT_EQ(c.why().point, r.point) << r.text;
+        EXPECT_EQ(referenceText(c.why()), r.text);
+        if (r.kind == Kind::SizeMismatch) continue;
         for (std::size_t i = r.point; i < J.size(); ++i) EXPECT_EQ(J[i], 0.0) << r.text;
     }
+    // One current: the same reasons, at point 0.
+    EXPECT_EQ(referenceCurrent(good, inf).why().kind, Kind::VoltageNotFinite);
+    EXPECT_EQ(referenceCurrent({1, 1e-12, 0.02, 0, 1e4, 1, 300}, 1e300).why().kind, Kind::CurrentAboveDoubleRange);
 }
 
 TEST(ReferenceNotes, WordedForEachGap)
@@ -523,7 +532,7 @@ TEST(ReferenceExtremes, NeverNaNNeverThrows)
         const CellParameters p = spreadCell(rng, i);
         ReferenceFigures f;
         ASSERT_NO_THROW(f = referenceFigures(p));
-        ASSERT_TRUE(f.invalid.empty());
+        ASSERT_FALSE(f.invalid);
         for (const auto& info : kReferenceFigureInfo) {
             const auto& v = *f.byName(info.name);
             if (v)

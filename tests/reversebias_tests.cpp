@@ -9,6 +9,7 @@
 #include <boost/math/special_functions/expm1.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,19 @@ const std::vector<Case> kCases = {
     {"exponent 0, large factor", {{1, 1e-12, 0.035, 0.5, 200, 1.3, 300}, {2, -5, 0}, 1},
      {-50, -1, 0, 0.3, 0.55},
      {0, 0.01, 0.05, 1}},
+    // A small exponent: 10 kA (V = VBR - 2 V) flows within 1e-19 of VBR.
+    {"small exponent, a string's current",
+     {{1.8347255633728881, 3.131502266463874e-11, 0.027117960052604351, 1.8412247656921199e-4, 4356.2395843840613,
+       1.4932204902263231, 295.44505114257953},
+      {3.7775741804325692e-05, -4.7398156591561644, 0.59956195587544325},
+      1},
+     {-6.7398156591561644, -5.5, -4.74, 0, 0.5},
+     {0, 0.04, 1000, 10000}},
+    // Rs G beyond 1e19: the diode voltage barely moves from short to open
+    // circuit, the maximum power point is found in the current.
+    {"huge series resistance", {{0.5, 1e-13, 0.01, 1e20, 5e4, 1, 300}, {0.1, -5.5, 3.28}, 1},
+     {-10, 0, 0.3, 0.65},
+     {0, 1e-21, 6e-21}},
     {"60-cell module", {{243, 3e-13, 0.037, 0.003, 300, 1.1, 318.15}, {5e-3, -12, 4.5}, 60},
      {-800, -700, -100, 0, 20, 35, 38, 40},
      {0, 4, 8.9, 9.5, 30}},
@@ -215,7 +229,7 @@ TEST_P(BreakdownCases, FiguresMatchFiftyDigitValues)
     if (c.cell.cells != 1) GTEST_SKIP() << "figures are a cell's";
     const Exact e(c.cell);
     const ReferenceFigures f = breakdownFigures(c.cell.cell, c.cell.breakdown);
-    ASSERT_TRUE(f.invalid.empty());
+    ASSERT_FALSE(f.invalid);
     EXPECT_TRUE(f.notes.empty());
     const mp Vdsc = e.diodeAtVoltage(0), Isc = e.current(Vdsc);
     const mp Vdoc = e.diodeAtCurrent(0), Voc = Vdoc;
@@ -259,7 +273,7 @@ TEST(BreakdownFigures, NoBreakdownIsTheReferenceSolverBitForBit)
         for (const auto& info : kReferenceFigureInfo) EXPECT_EQ(*a.byName(info.name), *b.byName(info.name)) << info.name;
         const std::vector<double> V{-3, -0.2, 0, 0.3, 0.6};
         std::vector<double> J(V.size());
-        ASSERT_TRUE(referenceCurve(p, V, J).empty());
+        ASSERT_TRUE(referenceCurve(p, V, J).ok());
         const auto curve = breakdownCurve({p, {0, -5.5, 3.28}, 1}, V);
         ASSERT_TRUE(curve);
         for (std::size_t i = 0; i < V.size(); ++i) EXPECT_EQ((*curve)[i], J[i]);
@@ -287,9 +301,9 @@ TEST(BreakdownCurve, EveryPointIsThePointAtItsVoltage)
 TEST(BreakdownCurve, NearOpenCircuitEveryPointMatches)
 {
     // The last cell's diode has x = Vd / a near 450 at Voc, where the
-    // exponential's rounding grows with x.
+    // exponential's rounding grows with x, and no series resistance to damp it.
     for (const ReverseCell& c : {ReverseCell{kCell8A, {0.1, -15, 3}, 1}, ReverseCell{kModule, {1e-4, -5.5, 3.28}, 1},
-                                 ReverseCell{{1, 1e-200, 0.03, 0.01, 1000, 1, 300}, {0.01, -10, 3}, 1}}) {
+                                 ReverseCell{{1, 1e-200, 0.03, 0, 1000, 1, 300}, {0.01, -10, 3}, 1}}) {
         const double Voc = *breakdownFigures(c.cell, c.breakdown).Voc;
         const Exact e(c);
         const mp Isc = e.current(e.diodeAtVoltage(0));
@@ -300,6 +314,86 @@ TEST(BreakdownCurve, NearOpenCircuitEveryPointMatches)
             expectClose(r->I, e.current(e.diodeAtVoltage(V)), Isc * 1e-6, "I", V);
         }
         expectClose(pointAtCurrent(c, 0)->V, e.voltageAt(0), 1e-6, "V", 0);
+    }
+}
+
+// Cells drawn over realistic ranges, breakdown and all, each at voltages
+// from VBR - 2 V to past Voc and currents from -Isc to 5 Isc: the paths no
+// one chose (near the asymptote, across Vd = 0, the 113-bit finish).
+TEST(BreakdownCurve, RandomRealisticCellsMatchFiftyDigitValues)
+{
+    std::mt19937_64 rng(2012027);
+    auto logUniform = [&rng](double lo, double hi) {
+        return std::pow(10.0, std::uniform_real_distribution<double>(std::log10(lo), std::log10(hi))(rng));
+    };
+    auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int k = 0; k < 40; ++k) {
+        const ReverseCell c{{logUniform(0.1, 200), logUniform(1e-15, 1e-8), logUniform(1e-3, 0.05),
+                             k % 5 == 0 ? 0 : logUniform(1e-4, 1), logUniform(10, 1e5), uniform(0.9, 2), uniform(250, 350)},
+                            {logUniform(1e-5, 1), uniform(-30, -3), uniform(0.5, 5)},
+                            k % 7 == 0 ? 36 : 1};
+        SCOPED_TRACE(::testing::Message() << "cell " << k);
+        const Exact e(c);
+        const mp Isc = e.current(e.diodeAtVoltage(0));
+        const double Voc = static_cast<double>(e.voltageAt(0));
+        const double VBR = static_cast<double>(e.VBR);
+        for (int i = 0; i < 12; ++i) {
+            const double V = VBR - 2 + (Voc + 0.05 - VBR + 2) * i / 11;
+            const auto r = pointAtVoltage(c, V);
+            if (c.cell.Rs == 0 && V <= VBR) {
+                EXPECT_FALSE(r);
+                continue;
+            }
+            ASSERT_TRUE(r) << V;
+            const mp Vd = e.diodeAtVoltage(V);
+            expectClose(r->I, e.current(Vd), Isc * 1e-6, "I", V);
+            expectClose(r->Vd, Vd, 1e-6, "Vd", V);
+        }
+        for (int i = 0; i < 8; ++i) {
+            const double I = static_cast<double>(Isc) * (-1 + 6.0 * i / 7);
+            const auto r = pointAtCurrent(c, I);
+            ASSERT_TRUE(r) << I;
+            const mp Vd = e.diodeAtCurrent(I);
+            expectClose(r->V, Vd - e.Rs * I, 1e-6, "V", I);
+        }
+    }
+}
+
+// Cells at the ends of the double range: every point and figure is a
+// finite value or a reason (no NaN, no exception from the 113-bit finish
+// or the root finders).
+TEST(BreakdownReasons, ExtremeCellsGiveValuesOrReasons)
+{
+    const CellParameters base{0.5, 1e-13, 0.01, 10, 5e4, 1, 300};
+    const Breakdown b{0.1, -5.5, 3.28};
+    std::vector<ReverseCell> cells;
+    for (const auto& [field, value] : std::vector<std::pair<double CellParameters::*, double>>{
+             {&CellParameters::Rs, 1e300}, {&CellParameters::Rs, 0}, {&CellParameters::n, 1e-300},
+             {&CellParameters::T, 1e-300}, {&CellParameters::n, 1e300}, {&CellParameters::Jph, 1e300},
+             {&CellParameters::Jph, 0}, {&CellParameters::Rsh, 1e-300}, {&CellParameters::Jo, 1e300},
+             {&CellParameters::Jo, 0}, {&CellParameters::S, 1e300}}) {
+        ReverseCell c{base, b, 1};
+        c.cell.*field = value;
+        cells.push_back(c);
+    }
+    for (const Breakdown& other : {Breakdown{0.1, -1e300, 3.28}, Breakdown{0.1, -1e-300, 3.28}, Breakdown{0.1, -5.5, 1e300},
+                                   Breakdown{1e-300, -5.5, 3.28}, Breakdown{1e300, -5.5, 0}})
+        cells.push_back({base, other, 1});
+    cells.push_back({base, b, 100000});
+    for (const ReverseCell& c : cells) {
+        for (const double x : {-1e308, -6.0, 0.0, 0.6, 1e308}) {
+            for (const auto& r : {pointAtVoltage(c, x), pointAtCurrent(c, x)}) {
+                if (r)
+                    EXPECT_TRUE(std::isfinite(r->V) && std::isfinite(r->I) && std::isfinite(r->Vd)) << x;
+                else
+                    EXPECT_FALSE(std::isnan(r.why().value)) << x;
+            }
+        }
+        const ReferenceFigures f = breakdownFigures(c.cell, c.breakdown);
+        for (const auto& info : kReferenceFigureInfo) {
+            const std::optional<double>* v = f.byName(info.name);
+            EXPECT_TRUE(*v ? std::isfinite(**v) : f.note(info.name).has_value() || f.invalid.has_value()) << info.name;
+        }
     }
 }
 

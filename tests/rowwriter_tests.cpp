@@ -17,7 +17,7 @@
 #include "cli/press.h"
 #include "cli/reference.h"
 #include "cli/rowwriter.h"
-#include "cli/text.h"
+#include "cli/echo.h"
 #include "text/csv.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "text/fault.h"
 #include "command/startcommand.h"
 #include "core/errors.h"

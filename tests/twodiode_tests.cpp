@@ -250,7 +250,7 @@ TEST_P(TwoDiodeCases, FiguresMatchFiftyDigitValues)
     } else {
         f = breakdownFigures(c.cell.cell.cell, c.cell.cell.breakdown, c.cell.d2);
     }
-    ASSERT_TRUE(f.invalid.empty());
+    ASSERT_FALSE(f.invalid);
     const mp Vdsc = e.diodeAtVoltage(0), Isc = e.current(Vdsc);
     const mp Vdoc = e.diodeAtCurrent(0), Voc = Vdoc;
     mp J, dI;
@@ -368,7 +368,7 @@ TEST(TwoDiodeReasons, BadSecondDiodesAndReach)
             EXPECT_EQ(r.why().field, row.field);
             EXPECT_EQ(r.why().value, row.value);
         }
-        EXPECT_FALSE(breakdownFigures(c.cell, c.breakdown, row.d2).invalid.empty());
+        EXPECT_TRUE(breakdownFigures(c.cell, c.breakdown, row.d2).invalid.has_value());
         EXPECT_FALSE(breakdownCurve(c, std::vector<double>{0.0}, row.d2));
     }
     // No first diode, no shunt, no light: the second diode alone conducts.
@@ -383,13 +383,25 @@ TEST(TwoDiodeReasons, BadSecondDiodesAndReach)
     EXPECT_LT(near->V, -0.3);
     EXPECT_EQ(pointAtCurrent(lone, 1e-3, {0, 2}).why().kind, Kind::NoConduction);
     // A second diode of an ideality near 0 is a step at Vd = 0: Voc and Isc
-    // tiny, no bracket for the power point, which is missing (never a throw).
+    // tiny and one diode voltage at both (no bracket in Vd).  The power point
+    // is then the root in the current, never a throw: on the line
+    // V = Vd - Rs I at a fixed Vd it is half of Voc and of Isc (50 digits
+    // agree to 20), Pmax = 3.1947337268957333e-63 W with n2 = 1e-30 and
+    // below the double range with n2 = 1e-300.
     for (const double n2 : {1e-300, 1e-30}) {
         const ReferenceFigures f = breakdownFigures({0.5, 1e-13, 10e-3, 10, 50e3, 1, 300}, {}, {1e-8, n2});
-        ASSERT_TRUE(f.invalid.empty() && f.Voc && f.Isc) << n2;
+        ASSERT_TRUE(!f.invalid && f.Voc && f.Isc) << n2;
         EXPECT_GT(*f.Voc, 0);
         EXPECT_LT(*f.Voc, 1e-20);
-        EXPECT_EQ(f.note("Pmax"), FigureGap::NoPower) << n2;
+        ASSERT_TRUE(f.Vmp && f.Imp) << n2;
+        EXPECT_NEAR(*f.Vmp / (*f.Voc / 2), 1, 1e-15) << n2;
+        EXPECT_NEAR(*f.Imp / (*f.Isc / 2), 1, 1e-15) << n2;
+        if (n2 == 1e-30) {
+            ASSERT_TRUE(f.Pmax) << n2;
+            EXPECT_NEAR(*f.Pmax / 3.1947337268957332755e-63, 1, 1e-15);
+        } else {
+            EXPECT_EQ(f.note("Pmax"), FigureGap::BelowDoubleRange);
+        }
     }
 }
 

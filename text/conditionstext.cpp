@@ -36,7 +36,7 @@ Message conditionsMessage(const ConditionsWhy& why, const CellParameters& refere
     case K::BandGapNotPositive:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "the band gap must stay above 0 eV; it would be %1 eV"), {v}};
     case K::ReferenceCellInvalid:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "the cell at reference conditions: %1"), {referenceText(referenceInvalid(reference))}};
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "the cell at reference conditions: %1"), {referenceInvalid(reference) ? referenceText(*referenceInvalid(reference)) : std::string("?")}};
     case K::PhotocurrentNegative:
         return {BRENVIK_TRANSLATE_NOOP("Messages",
                                        "the photocurrent density would be negative at this temperature (%1 A/cm^2): "

@@ -22,4 +22,13 @@ std::string errorBoxText(const std::string& message)
     return message;
 }
 
+Message faultKindWords(const std::string& kind)
+{
+    if (kind == "EZeroDivide") return {BRENVIK_TRANSLATE_NOOP("Messages", "a division by zero"), {}};
+    if (kind == "EInvalidOp") return {BRENVIK_TRANSLATE_NOOP("Messages", "an invalid floating-point operation"), {}};
+    if (kind == "EOverflow") return {BRENVIK_TRANSLATE_NOOP("Messages", "a floating-point overflow"), {}};
+    if (kind == "EConvertError") return {BRENVIK_TRANSLATE_NOOP("Messages", "a field that is not a number"), {}};
+    return {BRENVIK_TRANSLATE_NOOP("Messages", "an error"), {}};
+}
+
 }  // namespace brenvik

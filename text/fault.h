@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "text/message.h"
+
 namespace brenvik {
 
 struct Fault {
@@ -20,6 +22,10 @@ std::string faultMessage(const std::exception& error);
 
 // Kind and whole message of `error`.
 Fault faultOf(const std::exception& error);
+
+// A fault's kind in plain words ("a division by zero" for EZeroDivide), for
+// people who should never meet the internal name.
+Message faultKindWords(const std::string& kind);
 
 // The text an error box shows for a message: a "." is added unless the
 // last character is a single-byte one at or below "." in code order (a

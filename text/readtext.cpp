@@ -28,6 +28,15 @@ Message entryMessage(const EntryWhy& why, std::string_view shown, EntryStyle sty
             {name, why.text, std::to_string(why.read.lowest), std::to_string(why.read.highest)}};
 }
 
+Message entryMessage(const EntryWhy& why, const EntryWords& words)
+{
+    const char* text = why.read.kind == ReadWhy::Kind::NotANumber ? words.notANumber
+                       : why.read.kind == ReadWhy::Kind::TooLarge ? words.tooLarge
+                                                                  : words.notWhole;
+    if (!text) return entryMessage(why, EntryStyle::Label);
+    return {text, {why.text, std::to_string(why.read.lowest), std::to_string(why.read.highest)}};
+}
+
 Fault fieldReadFault(const EntryWhy& why)
 {
     if (why.read.kind == ReadWhy::Kind::TooLarge) return faultOf(EOverflow());

@@ -22,6 +22,16 @@ Message entryMessage(const EntryWhy& why, std::string_view shown, EntryStyle sty
 // The same for an entry the front end names by its own entry name.
 inline Message entryMessage(const EntryWhy& why, EntryStyle style) { return entryMessage(why, why.entry, style); }
 
+// The words of one entry of a form, each a template translated as a whole
+// (%1 the text, %2 and %3 the lowest and highest whole number); nullptr
+// takes entryMessage's Label words.
+struct EntryWords {
+    const char* notANumber = nullptr;
+    const char* tooLarge = nullptr;
+    const char* notWhole = nullptr;
+};
+Message entryMessage(const EntryWhy& why, const EntryWords& words);
+
 // A field text read as the Start command reads it (the fit's S and T): the
 // fault the command would raise, its kind and its error box's text.
 Fault fieldReadFault(const EntryWhy& why);

@@ -33,11 +33,11 @@ std::string figureName(int index)
 
 }  // namespace
 
-Message referenceMessage(const ParameterFault& fault)
+Message referenceMessage(const ParameterWhy& why)
 {
-    if (fault.empty() || fault.field < 0 || fault.field >= kFieldCount) return {};
-    const FieldTexts& t = kFieldTexts[fault.field];
-    return {fault.kind == ParameterFault::Kind::NotFinite ? t.notFinite : t.outOfRange, {}};
+    if (why.field < 0 || why.field >= kFieldCount) return {};  // not a field's: the caller says why
+    const FieldTexts& t = kFieldTexts[why.field];
+    return {why.kind == ParameterWhy::Kind::NotFinite ? t.notFinite : t.outOfRange, {}};
 }
 
 Message referenceMessage(const FigureNote& note)
@@ -59,13 +59,11 @@ Message referenceMessage(const FigureNote& note)
     return {};
 }
 
-Message referenceMessage(const CurveFault& fault)
+Message referenceMessage(const CurveWhy& fault)
 {
-    using Kind = CurveFault::Kind;
+    using Kind = CurveWhy::Kind;
     const std::string point = std::to_string(fault.point + 1);
     switch (fault.kind) {
-    case Kind::None:
-        return {};
     case Kind::SizeMismatch:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "the voltage and current lists differ in length"), {}};
     case Kind::Parameters:
@@ -80,7 +78,7 @@ Message referenceMessage(const CurveFault& fault)
 
 Message missingFigureMessage(const ReferenceFigures& f, int index)
 {
-    if (!f.invalid.empty()) return referenceMessage(f.invalid);
+    if (f.invalid) return referenceMessage(*f.invalid);
     for (const FigureNote& n : f.notes)
         if (n.figure == index) return referenceMessage(n);
     return {BRENVIK_TRANSLATE_NOOP("Messages", "not available"), {}};

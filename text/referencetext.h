@@ -10,16 +10,16 @@
 
 namespace brenvik {
 
-Message referenceMessage(const ParameterFault& fault);
+Message referenceMessage(const ParameterWhy& why);
 Message referenceMessage(const FigureNote& note);
-Message referenceMessage(const CurveFault& fault);
+Message referenceMessage(const CurveWhy& why);
 
 // Why figure `index` (into kReferenceFigureInfo) of f is missing: the
-// parameters' fault, the figure's note, or "not available".
+// parameters' reason, the figure's note, or "not available".
 Message missingFigureMessage(const ReferenceFigures& f, int index);
 
 // English texts, as the command-line tool prints them.
-inline std::string referenceText(const ParameterFault& fault) { return messageText(referenceMessage(fault)); }
-inline std::string referenceText(const CurveFault& fault) { return messageText(referenceMessage(fault)); }
+inline std::string referenceText(const ParameterWhy& why) { return messageText(referenceMessage(why)); }
+inline std::string referenceText(const CurveWhy& why) { return messageText(referenceMessage(why)); }
 
 }  // namespace brenvik

@@ -13,6 +13,17 @@ std::string fieldList()
     return names;
 }
 
+// The breakdown's batch columns and --vary names, by index from kRowBreakdownFactor.
+constexpr const char* kBreakdownColumns[] = {"breakdown_factor", "breakdown_voltage", "breakdown_exp"};
+constexpr const char* kBreakdownNames[] = {"breakdown-factor", "breakdown-voltage", "breakdown-exp"};
+
+int breakdownIndex(std::string_view name, const char* const (&names)[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (name == names[i]) return kRowBreakdownFactor + i;
+    return -1;
+}
+
 }  // namespace
 
 RowTexts rowWithFields(const std::array<std::string, kFieldCount>& fields)
@@ -33,6 +44,7 @@ int batchColumnIndex(std::string_view name)
 {
     if (name == "G") return kRowIrradiance;
     if (name == "Tc") return kRowTemperature;
+    if (const int i = breakdownIndex(name, kBreakdownColumns); i >= 0) return i;
     return fieldIndex(name);
 }
 
@@ -40,6 +52,7 @@ int varyNameIndex(std::string_view name)
 {
     if (name == "irradiance") return kRowIrradiance;
     if (name == "cell-temperature") return kRowTemperature;
+    if (const int i = breakdownIndex(name, kBreakdownNames); i >= 0) return i;
     return fieldIndex(name);
 }
 
@@ -47,11 +60,15 @@ const char* rowColumnName(int index)
 {
     if (index == kRowIrradiance) return "G";
     if (index == kRowTemperature) return "Tc";
+    if (isBreakdownColumn(index)) return kBreakdownColumns[index - kRowBreakdownFactor];
     return index >= 0 && index < kFieldCount ? kParameterFields[index].name : "?";
 }
 
-std::string batchColumnList() { return fieldList() + ", G, Tc"; }
+std::string batchColumnList() { return fieldList() + ", G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp"; }
 
-std::string varyNameList() { return fieldList() + ", irradiance, cell-temperature"; }
+std::string varyNameList()
+{
+    return fieldList() + ", irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp";
+}
 
 }  // namespace brenvik

@@ -1,7 +1,10 @@
 // The texts of one batch row: the seven fields, then the row's own
-// operating conditions, irradiance G [W/m^2] and cell temperature Tc [K]
-// (empty when the row gives none).  Batch files name them by column
-// (S ... T, G, Tc), --vary by name (S ... T, irradiance, cell-temperature).
+// operating conditions, irradiance G [W/m^2] and cell temperature Tc [K],
+// then its own breakdown factor, voltage [V] and exponent (each empty when
+// the row gives none).  Batch files name them by column (S ... T, G, Tc,
+// breakdown_factor, breakdown_voltage, breakdown_exp), --vary by name
+// (S ... T, irradiance, cell-temperature, breakdown-factor,
+// breakdown-voltage, breakdown-exp).
 #pragma once
 
 #include <array>
@@ -14,7 +17,14 @@ namespace brenvik {
 
 inline constexpr int kRowIrradiance = kFieldCount;
 inline constexpr int kRowTemperature = kFieldCount + 1;
-inline constexpr int kRowColumns = kFieldCount + 2;
+inline constexpr int kRowBreakdownFactor = kFieldCount + 2;
+inline constexpr int kRowBreakdownVoltage = kFieldCount + 3;
+inline constexpr int kRowBreakdownExp = kFieldCount + 4;
+inline constexpr int kRowColumns = kFieldCount + 5;
+
+// Whether a column is one of the row's conditions (G, Tc) or its breakdown.
+constexpr bool isConditionColumn(int index) { return index == kRowIrradiance || index == kRowTemperature; }
+constexpr bool isBreakdownColumn(int index) { return index >= kRowBreakdownFactor && index <= kRowBreakdownExp; }
 
 using RowTexts = std::array<std::string, kRowColumns>;
 
@@ -31,8 +41,9 @@ int varyNameIndex(std::string_view name);
 // The column name of an index for messages and tables ("S", ..., "G", "Tc").
 const char* rowColumnName(int index);
 
-// The names as messages list them: "S, Jo, Jph, Rs, Rsh, n, T, G, Tc" and
-// "S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature".
+// The names as messages list them: "S, Jo, Jph, Rs, Rsh, n, T, G, Tc,
+// breakdown_factor, ..." and "S, ..., T, irradiance, cell-temperature,
+// breakdown-factor, ...".
 std::string batchColumnList();
 std::string varyNameList();
 

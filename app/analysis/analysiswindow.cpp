@@ -1,26 +1,37 @@
-// The analysis window's commands: pins, family and slider, measured curve
-// and fit, and what they say in the status line.
+// The analysis window: its toolbar, the chart and the tabs over the model,
+// the commands with what they say in the status line, the file choosers and
+// the exports, and the window's place on the screen.
 #include "app/analysis/analysiswindow.h"
 
-#include <QChart>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLineSeries>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QSlider>
-#include <QTimer>
-#include <QValueAxis>
-#include <cmath>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
+#include "app/analysis/chartpanel.h"
+#include "app/analysis/datasheetpanel.h"
+#include "app/analysis/describe.h"
+#include "app/analysis/familypanel.h"
+#include "app/analysis/measuredpanel.h"
+#include "app/analysis/pinstable.h"
+#include "app/analysis/placement.h"
 #include "app/analysis/settings.h"
 #include "app/analysis/translations.h"
+#include "app/safewrite.h"
+#include "command/pressforecast.h"
+#include "text/fault.h"
 #include "text/numtext.h"
+#include "text/readers.h"
 
 namespace brenvik::analysis {
 
@@ -28,36 +39,21 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-QString number(double v) { return std::isfinite(v) ? QString::number(v, 'g', 7) : QStringLiteral("—"); }
-
 // The largest measured file read: far above any real curve, so that a wrong
 // file never fills the memory.
 constexpr qint64 kMaxMeasuredBytes = 64 * 1024 * 1024;
+// The window's size when it has none remembered: what fits beside the
+// 688 x 445 main window (about 700 px with its frame) on a 1366 x 768 screen.
+constexpr QSize kDefaultSize(640, 700);
+constexpr int kTabsMaximumHeight = 230;  // px
 
 }  // namespace
 
-AnalysisWindow::AnalysisWindow(AnalysisHost* host, QWidget* parent)
-    : QWidget(parent, Qt::Window), host_(host), chart_(new QChart), axisV_(new QValueAxis), axisI_(new QValueAxis),
-      axisP_(new QValueAxis), sliderTimer_(new QTimer(this))
+AnalysisWindow::AnalysisWindow(AnalysisHost* host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host)
 {
     installTranslations(QLocale());
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(tr("I-V analysis"));
-    view_ = new ChartView(chart_, this);
-    chart_->setAnimationOptions(QChart::NoAnimation);
-    chart_->legend()->hide();  // the legend list beside the chart names every series
-    axisV_->setTitleText(tr("voltage V [V]"));
-    chart_->addAxis(axisV_, Qt::AlignBottom);
-    chart_->addAxis(axisI_, Qt::AlignLeft);
-    chart_->addAxis(axisP_, Qt::AlignRight);
-    axisP_->setGridLineVisible(false);
-    axisP_->setVisible(false);
-    // A zoom, a pan or a reset changes what the crosshair points at.
-    for (QValueAxis* axis : {axisV_, axisI_})
-        connect(axis, &QValueAxis::rangeChanged, this, [this] {
-            applyTicks();
-            view_->refreshCrosshair();
-        });
     buildUi();
 
     chooseSaveFile = [this](const QString& caption, const QString& suggested, const QString& filter) {
@@ -67,14 +63,8 @@ AnalysisWindow::AnalysisWindow(AnalysisHost* host, QWidget* parent)
         return QFileDialog::getOpenFileName(this, caption, AnalysisSettings().folder(), filter);
     };
 
-    // Slider moves are coalesced: the curve is solved once per pass of the
-    // event loop, for the latest position only.
-    sliderTimer_->setSingleShot(true);
-    sliderTimer_->setInterval(0);
-    connect(sliderTimer_, &QTimer::timeout, this, [this] { applySlider(); });
-
     pressRecorded();
-    updateReadout({}, false);
+    chart_->showReadout({}, false);
 }
 
 AnalysisWindow::~AnalysisWindow()
@@ -98,12 +88,123 @@ void AnalysisWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+void AnalysisWindow::buildUi()
+{
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(buildToolBar());
+    chart_ = new ChartPanel(model_);
+    root->addWidget(chart_, 1);
+    connect(chart_, &ChartPanel::message, this, &AnalysisWindow::showMessage);
+
+    readout_ = new QLabel;
+    describe(readout_, tr("Crosshair readout"),
+             tr("Voltage at the vertical line; current (left axis) and, with the P–V curve, power (right axis) at the "
+                "horizontal line"));
+    connect(chart_, &ChartPanel::readoutChanged, readout_, &QLabel::setText);
+    auto* hint = new QLabel(tr("Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   "
+                               "double click or 0: show all"));
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #606060;"));
+    status_ = new QLabel;
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    describe(status_, tr("Status"), tr("What the last command did, or why it could not"));
+    root->addWidget(readout_);
+    root->addWidget(hint);
+    root->addWidget(status_);
+
+    pins_ = new PinsTable(model_);
+    connect(pins_, &PinsTable::removeRequested, this, &AnalysisWindow::removePinNumbered);
+    family_ = new FamilyPanel;
+    connect(family_, &FamilyPanel::drawRequested, this, &AnalysisWindow::drawFamily);
+    connect(family_, &FamilyPanel::clearRequested, this, &AnalysisWindow::clearFamily);
+    connect(family_, &FamilyPanel::sliderMoved, this, &AnalysisWindow::setSliderPosition);
+    connect(chart_, &ChartPanel::sliderValueShown, family_, &FamilyPanel::setSliderValueText);
+    measured_ = new MeasuredPanel(qs(fieldTextFor(model_.baseCell().S, decimalMark())),
+                                  qs(fieldTextFor(model_.baseCell().T, decimalMark())));
+    connect(measured_, &MeasuredPanel::openRequested, this, &AnalysisWindow::openMeasured);
+    connect(measured_, &MeasuredPanel::fitRequested, this, &AnalysisWindow::runFit);
+    connect(measured_, &MeasuredPanel::sendRequested, this, &AnalysisWindow::sendFitToMainWindow);
+    datasheet_ = new DatasheetPanel(decimalMark());
+    connect(datasheet_, &DatasheetPanel::sendRequested, this, &AnalysisWindow::sendDatasheetToMainWindow);
+
+    tabs_ = new QTabWidget;
+    tabs_->tabBar()->setFocusPolicy(Qt::StrongFocus);  // Tab reaches the tabs
+    tabs_->addTab(pins_, tr("Curves and figures"));
+    tabs_->addTab(family_, tr("Family"));
+    tabs_->addTab(measured_, tr("Measured data"));
+    tabs_->addTab(datasheet_, tr("Datasheet"));
+    tabs_->setMaximumHeight(kTabsMaximumHeight);
+    describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
+    root->addWidget(tabs_);
+
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, this, [this] { undoRemovePin(); });
+}
+
+QLayout* AnalysisWindow::buildToolBar()
+{
+    auto* bar = new QHBoxLayout;
+    powerBox_ = new QCheckBox(tr("P–V curve"));
+    describe(powerBox_, tr("P–V curve"), tr("Show the power P = V·I on a second axis at the right"));
+    connect(powerBox_, &QCheckBox::toggled, this, [this](bool on) { setPowerShown(on); });
+    auto* pinButton = new QPushButton(tr("Pin"));
+    pinButton->setObjectName(QStringLiteral("pinButton"));
+    describe(pinButton, tr("Pin"), tr("Keep the current cell's curve and figures"));
+    connect(pinButton, &QPushButton::clicked, this, [this] { pin(); });
+    auto* reset = new QPushButton(tr("Show all"));
+    describe(reset, tr("Show all"), tr("Reset zoom and pan (keys 0 or Home on the chart)"));
+    connect(reset, &QPushButton::clicked, this, [this] { chart_->resetView(); });
+    struct Export {
+        QString text, caption, suggested, filter, description;
+        bool (AnalysisWindow::*write)(const QString&);
+    };
+    const Export exports[] = {
+        {tr("PNG…"), tr("Save the chart as PNG"), QStringLiteral("iv-analysis.png"), QStringLiteral("PNG (*.png)"),
+         tr("The chart as shown, with its legend, as a PNG picture"), &AnalysisWindow::exportPng},
+        {tr("SVG…"), tr("Save the chart as SVG"), QStringLiteral("iv-analysis.svg"), QStringLiteral("SVG (*.svg)"),
+         tr("The chart as shown, with its legend, as an SVG drawing"), &AnalysisWindow::exportSvg},
+        {tr("CSV…"), tr("Save the shown curves as CSV"), QStringLiteral("iv-series.csv"), QStringLiteral("CSV (*.csv)"),
+         tr("All shown series as one CSV: series, V [V], I [A]"), &AnalysisWindow::exportCsv},
+    };
+    bar->addWidget(powerBox_);
+    bar->addWidget(pinButton);
+    bar->addWidget(reset);
+    bar->addStretch();
+    for (const Export& e : exports) {
+        auto* button = new QPushButton(e.text);
+        describe(button, e.caption, e.description);
+        connect(button, &QPushButton::clicked, this, [this, e] {
+            const QString path = saveTarget(e.caption, e.suggested, e.filter);
+            if (!path.isEmpty()) (this->*e.write)(path);
+        });
+        bar->addWidget(button);
+    }
+    return bar;
+}
+
+void AnalysisWindow::placeOnScreen()
+{
+    placeWindow(*this, host_ ? host_->mainWindow() : nullptr, kDefaultSize, AnalysisSettings().geometry());
+}
+
+void AnalysisWindow::rememberPlace() { AnalysisSettings().setGeometry(saveGeometry()); }
+
 char AnalysisWindow::decimalMark() const { return host_ ? host_->decimalMark() : '.'; }
 
 void AnalysisWindow::showMessage(const QString& text, bool error)
 {
+    statusError_ = error;
     status_->setStyleSheet(error ? QStringLiteral("color: #b00000;") : QString());
     status_->setText(text);
+}
+
+QString AnalysisWindow::statusText() const { return status_->text(); }
+
+void AnalysisWindow::refresh()
+{
+    chart_->rebuild();
+    pins_->refresh();
 }
 
 QString AnalysisWindow::saveTarget(const QString& caption, const QString& suggested, const QString& filter)
@@ -113,33 +214,28 @@ QString AnalysisWindow::saveTarget(const QString& caption, const QString& sugges
     return path;
 }
 
-QString AnalysisWindow::pinLabel(const Pin& pin) const
-{
-    if (!pin.cell) return QStringLiteral("#%1 (%2)").arg(pin.number).arg(qs(pin.press.errorKind));
-    return QStringLiteral("#%1 %2").arg(pin.number).arg(pin.differences.empty() ? tr("start-up values") : qs(pin.differences));
-}
-
 void AnalysisWindow::pressRecorded()
 {
     if (host_) model_.setPress(host_->lastPress());
     // The fit's temperature follows the main window's until edited here.
-    if (!measuredTEdited_) measuredT_->setText(qs(fieldTextFor(model_.baseCell().T, decimalMark())));
-    rebuildChart();
+    measured_->followTemperature(qs(fieldTextFor(model_.baseCell().T, decimalMark())));
+    refresh();
     const PressRecord& press = model_.press();
     if (press.pressed() && !press.completed)
-        showMessage(tr("The last Start stopped with %1: the legacy points end where it stopped").arg(qs(press.errorKind)),
+        showMessage(tr("The last Start stopped with %1: the legacy points end where it stopped")
+                        .arg(messageString(faultKindWords(press.errorKind))),
                     false);
 }
 
 void AnalysisWindow::pin()
 {
-    const Message why = model_.pinCurrent();
-    if (!why.empty()) {
-        showMessage(messageString(why), true);
+    const auto pinned = model_.pinCurrent();
+    if (!pinned) {
+        showMessage(messageString(pinned.why()), true);
         return;
     }
     showMessage(tr("Pinned: %1").arg(pinLabel(model_.pins().back())), false);
-    rebuildChart();
+    refresh();
 }
 
 void AnalysisWindow::removePin(int index)
@@ -148,7 +244,7 @@ void AnalysisWindow::removePin(int index)
     if (index < 0 || index >= static_cast<int>(pins.size())) return;
     const QString label = pinLabel(pins[static_cast<std::size_t>(index)]);
     model_.removePin(index);
-    rebuildChart();
+    refresh();
     showMessage(tr("Removed: %1 (Ctrl+Z brings it back)").arg(label), false);
 }
 
@@ -165,46 +261,41 @@ void AnalysisWindow::undoRemovePin()
         showMessage(tr("No removed pin to bring back"), false);
         return;
     }
-    rebuildChart();
+    refresh();
     showMessage(tr("Pin brought back"), false);
 }
 
 void AnalysisWindow::drawFamily()
 {
-    const Message why =
-        model_.setFamily(familyParameter_->currentIndex(), familyFrom_->text().toStdString(), familyTo_->text().toStdString(),
-                         familyCount_->text().toStdString(), familyLog_->isChecked(), decimalMark());
-    if (!why.empty()) {
-        showMessage(messageString(why), true);
+    const auto drawn =
+        model_.setFamily(family_->parameter(), family_->fromText().toStdString(), family_->toText().toStdString(),
+                         family_->countText().toStdString(), family_->logarithmic(), decimalMark());
+    if (!drawn) {
+        showMessage(messageString(drawn.why()), true);
         return;
     }
     const FamilyRange& family = model_.familyRange();
     showMessage(tr("Family: %n curve(s)", nullptr, family.count), false);
-    scale_->setRange(qs(parameterValueText(family.parameter, family.from)), qs(parameterValueText(family.parameter, family.to)),
-                     qs(parameterLabel(family.parameter)) + (family.logarithmic ? tr(" (logarithmic)") : QString()));
-    sliderActive_ = true;
-    slider_->setEnabled(true);
-    pendingSlider_ = slider_->value();
-    rebuildChart();
+    family_->showFamily(family);
+    chart_->setSliderActive(true, family_->sliderPosition());
+    refresh();
 }
 
 void AnalysisWindow::clearFamily()
 {
     model_.clearFamily();
-    sliderActive_ = false;
-    slider_->setEnabled(false);
-    scale_->setRange({}, {}, {});
-    rebuildChart();
+    chart_->setSliderActive(false);
+    family_->clearFamily();
+    refresh();
 }
 
 void AnalysisWindow::setSliderPosition(int position)
 {
-    if (slider_->value() != position) {
-        slider_->setValue(position);  // comes back here through valueChanged
+    if (family_->sliderPosition() != position) {
+        family_->setSliderPosition(position);  // comes back here through sliderMoved
         return;
     }
-    pendingSlider_ = position;
-    if (sliderActive_ && !sliderTimer_->isActive()) sliderTimer_->start();
+    chart_->moveSlider(position);
 }
 
 void AnalysisWindow::openMeasured()
@@ -232,79 +323,75 @@ void AnalysisWindow::openMeasuredFile(const QString& path)
         showMessage(tr("Cannot read '%1': %2").arg(path, file.errorString()), true);
         return;
     }
-    double S = model_.baseCell().S;
-    try {
-        S = parseFieldNumber(measuredS_->text().toStdString(), decimalMark());
-    } catch (const std::exception&) {
-        // A "V,J" file needs the area; others do not.  The fit reports it.
-    }
+    // A "V,J" file needs the area; others do not.  The fit reports a bad one.
+    const auto area = readNumber(measured_->areaText().toStdString(), decimalMark());
+    const double S = area ? *area : model_.baseCell().S;
     const std::string name = QFileInfo(path).fileName().toStdString();
-    const Message why =
+    const auto loaded =
         model_.loadMeasured(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, S);
-    if (!why.empty()) {
-        showMessage(tr("Cannot read '%1': %2").arg(qs(name), messageString(why)), true);
+    if (!loaded) {
+        showMessage(tr("Cannot read '%1': %2").arg(qs(name), messageString(loaded.why())), true);
         return;
     }
-    measuredName_->setText(tr("%1 (%n point(s))", nullptr, static_cast<int>(model_.measuredPoints().size())).arg(qs(name)));
-    fitText_->clear();
-    send_->setEnabled(false);
+    measured_->showMeasured(qs(name), static_cast<int>(model_.measuredPoints().size()));
     showMessage(tr("Read the measured data: %n point(s)", nullptr, static_cast<int>(model_.measuredPoints().size())), false);
-    rebuildChart();
-}
-
-QString AnalysisWindow::fitReport(const FitResult& r) const
-{
-    const QString convention = r.convention == SignConvention::ProgramSign ? tr("current in the program's sign")
-                                                                           : tr("photocurrent positive");
-    QString text = tr("Fit (95 % intervals), %n point(s), %1:\n", nullptr, r.points).arg(convention);
-    for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
-        const int f = kCellParameterFields[k];
-        const ParameterInterval& iv = r.interval[k];
-        text += qs(parameterValueText(f, r.cell.*kParameterFields[f].member)) +
-                QStringLiteral("   [%1, %2]\n").arg(number(iv.lo), std::isinf(iv.hi) ? QStringLiteral("∞") : number(iv.hi));
-    }
-    text += QStringLiteral("RMSE = %1 mA").arg(number(r.rmse * 1000.0));
-    return text;
+    refresh();
 }
 
 void AnalysisWindow::runFit()
 {
-    double S, T;
-    try {
-        S = parseFieldNumber(measuredS_->text().toStdString(), decimalMark());
-    } catch (const std::exception&) {
-        showMessage(tr("Area S: '%1' is not a number").arg(measuredS_->text()), true);
+    const auto request =
+        readFitRequest(measured_->areaText().toStdString(), measured_->temperatureText().toStdString(), decimalMark());
+    if (!request) {
+        showMessage(request.why().entry == "S" ? tr("Area S: '%1' is not a number").arg(measured_->areaText())
+                                               : tr("Temperature T: '%1' is not a number").arg(measured_->temperatureText()),
+                    true);
         return;
     }
-    try {
-        T = parseFieldNumber(measuredT_->text().toStdString(), decimalMark());
-    } catch (const std::exception&) {
-        showMessage(tr("Temperature T: '%1' is not a number").arg(measuredT_->text()), true);
+    const auto fitted = model_.fit(request->S, request->T);
+    if (!fitted) {
+        measured_->clearFit();
+        showMessage(messageString(fitted.why()), true);
+        refresh();
         return;
     }
-    const Message why = model_.fit(S, T);
-    send_->setEnabled(why.empty());
-    if (!why.empty()) {
-        fitText_->clear();
-        showMessage(messageString(why), true);
-        rebuildChart();
-        return;
-    }
-    fitText_->setText(fitReport(*model_.fitResult()));
+    measured_->showFit(*model_.fitResult());
     showMessage(tr("Fitted"), false);
-    rebuildChart();
+    refresh();
 }
 
 void AnalysisWindow::sendFitToMainWindow()
 {
     if (!model_.fitResult() || !host_) return;
-    const bool exact = exactDigits_->isChecked();
-    host_->putFieldTexts(
-        fittedFieldTexts(*model_.fitResult(), host_->decimalMark(), exact ? FitDigits::Exact : FitDigits::Supported));
-    showMessage(exact ? tr("Put the fit's exact values into the main window's fields: press Start")
-                      : tr("Put the fitted values, rounded to the digits their 95 % intervals support, into the main "
-                           "window's fields (\"exact digits\" puts all): press Start"),
-                false);
+    const bool exact = measured_->fitDigits() == FitDigits::Exact;
+    sendWhenConfirmed(fittedFieldTexts(*model_.fitResult(), host_->decimalMark(), measured_->fitDigits()),
+                      exact ? tr("Put the fit's exact values into the main window's fields: press Start")
+                            : tr("Put the fitted values, rounded to the digits their 95 % intervals support, into the "
+                                 "main window's fields (\"exact digits\" puts all): press Start"));
+}
+
+void AnalysisWindow::sendWhenConfirmed(const FieldTexts& texts, const QString& done)
+{
+    const auto send = [this, texts, done] {
+        host_->putFieldTexts(texts);
+        showMessage(done, false);
+    };
+    // The main window's Start is the legacy press: say first, in plain
+    // words, when it cannot finish this cell, and let the user send anyway.
+    const auto forecast = legacyPressForecast(texts, host_->decimalMark());
+    if (!forecast) {
+        send();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Send to the main window"), messageString(*forecast),
+                                QMessageBox::Cancel, this);
+    box->setInformativeText(tr("The figures and curves of this window are exact and not affected. Send the values "
+                               "anyway?"));
+    QPushButton* anyway = box->addButton(tr("Send anyway"), QMessageBox::AcceptRole);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(anyway, &QPushButton::clicked, this, send);
+    box->open();
 }
 
 void AnalysisWindow::setPowerShown(bool shown)
@@ -313,38 +400,48 @@ void AnalysisWindow::setPowerShown(bool shown)
         powerBox_->setChecked(shown);  // comes back here
         return;
     }
-    powerShown_ = shown;
-    rebuildChart();
+    chart_->setPowerShown(shown);
 }
 
-std::vector<Series> AnalysisWindow::shownSeries() const
+void AnalysisWindow::sendDatasheetToMainWindow()
 {
-    // From the model, for its exact doubles (the chart holds scaled ones),
-    // under the legend's names; the power curves are V times these.
-    std::vector<Series> all;
-    const ReferenceCurve& ref = model_.reference();
-    if (model_.press().pressed()) all.push_back({tr("legacy points").toStdString(), model_.legacySeries().V, model_.legacySeries().I});
-    if (!ref.V.empty()) all.push_back({tr("reference curve (exact)").toStdString(), ref.V, ref.I});
-    for (const Pin& p : model_.pins())
-        if (!p.reference.V.empty()) all.push_back({pinLabel(p).toStdString(), p.reference.V, p.reference.I});
-    for (const FamilyCurve& f : model_.familyCurves())
-        if (f.curve.error.empty())
-            all.push_back({parameterValueText(model_.familyRange().parameter, f.value, kFamilyNameDigits), f.curve.V, f.curve.I});
-    if (sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
-        std::vector<double> I;
-        const double value = model_.sliderValue(pendingSlider_);
-        if (model_.sliderCurve(value, I).empty())
-            all.push_back({tr("slider: %1").arg(qs(parameterValueText(model_.familyRange().parameter, value, 4))).toStdString(),
-                           model_.sweepV(), I});
+    const auto fields = datasheetFieldTexts(datasheet_->texts(), decimalMark());
+    if (!fields) {
+        showMessage(tr("No parameters from the datasheet: %1").arg(messageString(fields.why())), true);
+        return;
     }
-    if (!model_.measuredPoints().empty())
-        all.push_back({tr("measured %1").arg(qs(model_.measuredName())).toStdString(), model_.measuredSeries().V,
-                       model_.measuredSeries().I});
-    if (model_.fitResult()) all.push_back({tr("fit").toStdString(), model_.fittedSeries().V, model_.fittedSeries().I});
-    std::vector<Series> shown;
-    for (Series& s : all)
-        if (!hidden_.count(qs(s.name))) shown.push_back(std::move(s));
-    return shown;
+    if (host_) sendWhenConfirmed(fields.value(), tr("Put the datasheet's cell parameters into the main window's fields: press Start"));
+}
+
+bool AnalysisWindow::writeExport(const QString& path, const std::function<bool(QIODevice&)>& write)
+{
+    const QString failure = writeSafely(path, write);
+    if (!failure.isEmpty()) {
+        showMessage(tr("Cannot save '%1': %2").arg(path, failure), true);
+        return false;
+    }
+    showMessage(tr("Saved: %1").arg(path), false);
+    return true;
+}
+
+bool AnalysisWindow::exportPng(const QString& path)
+{
+    const QImage image = chart_->picture();
+    return writeExport(path, [&](QIODevice& out) { return QImageWriter(&out, "png").write(image); });
+}
+
+bool AnalysisWindow::exportSvg(const QString& path)
+{
+    const QByteArray text = chart_->drawing(windowTitle());
+    return writeExport(path, [&](QIODevice& out) { return !text.isEmpty() && out.write(text) == text.size(); });
+}
+
+bool AnalysisWindow::exportCsv(const QString& path)
+{
+    const std::string text = seriesCsv(chart_->shownSeries());
+    return writeExport(path, [&](QIODevice& out) {
+        return out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    });
 }
 
 }  // namespace brenvik::analysis

@@ -1,14 +1,19 @@
 #include "app/analysis/chartexport.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScatterSeries>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+
+#include "app/analysis/chartview.h"
 
 namespace brenvik::analysis {
 
@@ -192,6 +197,88 @@ void LegendList::setEntries(const std::vector<LegendEntry>& entries, const std::
         item->setCheckState(i < shown.size() && !shown[i] ? Qt::Unchecked : Qt::Checked);
         item->setToolTip(entries[i].name);
     }
+}
+
+namespace {
+
+// The visible entries of `legend`.
+std::vector<LegendEntry> visibleEntries(const std::vector<LegendEntry>& legend)
+{
+    std::vector<LegendEntry> shown;
+    for (const LegendEntry& e : legend)
+        if (e.series->isVisible()) shown.push_back(e);
+    return shown;
+}
+
+// The chart as shown and the legend of its visible series beside it.
+QSize exportSize(QChartView* view, const std::vector<LegendEntry>& legend, const QFont& font)
+{
+    const QSize chart = view->viewport()->size();
+    return {chart.width() + legendWidth(font, visibleEntries(legend), chart.height()), chart.height()};
+}
+
+void paintExport(QPainter& painter, bool vector, QChartView* view, const std::vector<LegendEntry>& legend, const QFont& font)
+{
+    const QSize chartSize = view->viewport()->size();
+    const QSize size = exportSize(view, legend, font);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    const std::vector<LegendEntry> shown = visibleEntries(legend);
+    if (vector) {
+        // Axes, grid and titles from the chart itself; the curves drawn here,
+        // cut to the plot area (the SVG writer ignores clipping).
+        for (const LegendEntry& e : shown) e.series->setVisible(false);
+        view->render(&painter, QRectF(QPointF(0, 0), QSizeF(chartSize)), view->viewport()->rect());
+        for (const LegendEntry& e : shown) e.series->setVisible(true);
+        paintSeriesClipped(painter, view);
+    } else {
+        view->render(&painter, QRectF(QPointF(0, 0), QSizeF(chartSize)), view->viewport()->rect());
+    }
+    paintLegend(painter, QRect(chartSize.width(), 0, size.width() - chartSize.width(), chartSize.height()),
+                font, shown);
+}
+
+}  // namespace
+
+QImage chartPicture(ChartView* view, const std::vector<LegendEntry>& legend, const QFont& font, qreal ratio)
+{
+    QImage image(exportSize(view, legend, font) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    view->hideCrosshair();
+    paintExport(painter, false, view, legend, font);
+    painter.end();
+    view->refreshCrosshair();
+    return image;
+}
+
+QByteArray chartDrawing(ChartView* view, const std::vector<LegendEntry>& legend, const QFont& font, int dpi,
+                        const QString& title)
+{
+    view->hideCrosshair();
+    QBuffer drawing;
+    drawing.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&drawing);
+    svg.setSize(exportSize(view, legend, font));
+    svg.setViewBox(QRect(QPoint(0, 0), exportSize(view, legend, font)));
+    // Text sizes in the same unit as the screen's, so that a viewer sets the
+    // words at the widths the chart measured.
+    svg.setResolution(dpi);
+    svg.setTitle(title);
+    QPainter painter;
+    const bool drawn = painter.begin(&svg);
+    if (drawn) {
+        paintExport(painter, true, view, legend, font);
+        painter.end();
+    }
+    view->refreshCrosshair();
+    if (!drawn) return {};
+    // Qt names its own family aliases ("Sans Serif"), which a browser does
+    // not know: each family falls back to the generic sans-serif there.
+    QString svgText = QString::fromUtf8(drawing.data());
+    svgText.replace(QRegularExpression(QStringLiteral("font-family=\"([^\",]*)\"")),
+                    QStringLiteral("font-family=\"\\1, sans-serif\""));
+    return svgText.toUtf8();
 }
 
 }  // namespace brenvik::analysis

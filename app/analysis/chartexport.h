@@ -4,7 +4,10 @@
 // curves are cut here) and the legend drawn beside the plot.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QLineF>
 #include <QListWidget>
 #include <QRectF>
@@ -18,6 +21,8 @@ class QChartView;
 class QPainter;
 
 namespace brenvik::analysis {
+
+class ChartView;
 
 // One legend entry: how its series is drawn.
 struct LegendEntry {
@@ -46,6 +51,14 @@ void paintLegend(QPainter& painter, const QRect& area, const QFont& font, const 
 // Draws the visible series of the view's chart onto a painter whose
 // coordinates are the view's, each cut to the plot area.
 void paintSeriesClipped(QPainter& painter, QChartView* view);
+
+// The chart of `view` as the screen shows it, curves cut at the plot area,
+// with the legend of its visible series beside it: a picture at `ratio`
+// device pixels per pixel, and an SVG drawing titled `title` at `dpi`
+// ("" when it cannot be drawn).
+QImage chartPicture(ChartView* view, const std::vector<LegendEntry>& legend, const QFont& font, qreal ratio);
+QByteArray chartDrawing(ChartView* view, const std::vector<LegendEntry>& legend, const QFont& font, int dpi,
+                        const QString& title);
 
 // The legend beside the chart: every name, with its swatch and a check box
 // that shows or hides the series.

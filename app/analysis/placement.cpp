@@ -1,5 +1,8 @@
 #include "app/analysis/placement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 namespace brenvik::analysis {
@@ -31,6 +34,38 @@ Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& avail
     }
     placed.frame = keptOnScreen(placed.frame, available);
     return placed;
+}
+
+void placeWindow(QWidget& window, QWidget* main, const QSize& defaultSize, const QByteArray& saved)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (main && main->screen()) screen = main->screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    // The frame around the client area, as the window manager draws it for
+    // the main window (ours is not framed before it is shown).
+    const QMargins frame = main ? QMargins(main->geometry().left() - main->frameGeometry().left(),
+                                           main->geometry().top() - main->frameGeometry().top(),
+                                           main->frameGeometry().right() - main->geometry().right(),
+                                           main->frameGeometry().bottom() - main->geometry().bottom())
+                                : QMargins();
+    if (!saved.isEmpty() && window.restoreGeometry(saved)) {
+        // Remembered on another screen, or on a larger one: back onto this one.
+        const QRect remembered = window.geometry().marginsAdded(frame);
+        if (available.contains(remembered)) return;
+        const QRect kept = keptOnScreen(remembered, available);
+        window.resize(kept.size().shrunkBy(frame));
+        window.move(kept.topLeft() + QPoint(frame.left(), frame.top()));
+        return;
+    }
+    const QSize wanted = defaultSize.grownBy(frame);
+    const QRect mainFrame = main ? main->frameGeometry() : QRect(available.topLeft(), QSize(0, 0));
+    const int narrowest = window.minimumSizeHint().grownBy(frame).width();
+    const Placement placed = placeBeside(mainFrame, wanted, available, narrowest);
+    if (placed.moveMainTo && main) main->move(*placed.moveMainTo);
+    window.resize(placed.frame.size().shrunkBy(frame));
+    // Not yet framed, the window is moved by its client area's corner.
+    window.move(placed.frame.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 }  // namespace brenvik::analysis

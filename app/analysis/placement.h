@@ -2,10 +2,13 @@
 // allows, never off the screen.
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <optional>
+
+class QWidget;
 
 namespace brenvik::analysis {
 
@@ -25,5 +28,10 @@ Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& avail
 
 // A frame moved (and if need be shrunk) into `available`.
 QRect keptOnScreen(const QRect& frame, const QRect& available);
+
+// Places `window`, not yet shown, on the screen of `main` (nullptr: the
+// primary screen): at its `saved` geometry (QWidget::saveGeometry) kept on
+// that screen, else by placeBeside at `defaultSize` (client area).
+void placeWindow(QWidget& window, QWidget* main, const QSize& defaultSize, const QByteArray& saved);
 
 }  // namespace brenvik::analysis

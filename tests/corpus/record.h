@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 #include "text/fault.h"
 #include "text/numtext.h"
 #include "command/startcommand.h"

@@ -32,10 +32,6 @@
         <translation>パラメータを選んでください</translation>
     </message>
     <message>
-        <source>Count: &apos;%1&apos; is not a whole number from 1 to %2</source>
-        <translation>本数: &apos;%1&apos; は 1 から %2 までの整数ではありません</translation>
-    </message>
-    <message>
         <source>A logarithmic range holds positive values only (it cannot reach 0 or below): make From and To greater than 0</source>
         <translation>対数刻みの範囲は正の値だけです (0 や負の値には届きません): 開始値と終了値を 0 より大きくしてください</translation>
     </message>
@@ -483,20 +479,108 @@
         <source>n per cell, %1, lies outside the 0.8 to 3 that cells show</source>
         <translation>セルあたりの n (%1) が、セルで見られる 0.8〜3 の範囲外です</translation>
     </message>
+    <message>
+        <source>Count: &apos;%1&apos; is not a whole number from %2 to %3</source>
+        <translation>本数: &apos;%1&apos; は %2 から %3 までの整数ではありません</translation>
+    </message>
+    <message>
+        <source>the file holds NUL bytes, as UTF-16 text without a byte-order mark does: save it as UTF-8 or plain text</source>
+        <translation>ファイルに NUL バイトがあります (バイト順マークのない UTF-16 テキストのようです): UTF-8 またはテキストとして保存してください</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is too large</source>
+        <translation>%1: &apos;%2&apos; は大きすぎます</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a whole number from %3 to %4</source>
+        <translation>%1: &apos;%2&apos; は %3 から %4 までの整数ではありません</translation>
+    </message>
+    <message>
+        <source>the number of cells in series must be a whole number from 1 to 100000, not %1</source>
+        <translation>直列セル数は 1 から 100000 までの整数でなければなりません (%1)</translation>
+    </message>
+    <message>
+        <source>the %1 is not a finite number</source>
+        <translation>%1 が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the breakdown voltage VBR must be below 0 V, not %1 V</source>
+        <translation>降伏電圧 VBR は 0 V より低くなければなりません (%1 V)</translation>
+    </message>
+    <message>
+        <source>the %1 must not be negative, not %2</source>
+        <translation>%1 は負であってはなりません (%2)</translation>
+    </message>
+    <message>
+        <source>the breakdown factor B = %1 is too large for its exponent: the current would no longer fall with the voltage in forward bias</source>
+        <translation>降伏係数 B = %1 はその指数に対して大きすぎます: 順方向で電流が電圧とともに減らなくなります</translation>
+    </message>
+    <message>
+        <source>the value asked for is not a finite number</source>
+        <translation>指定された値が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>no current: without series resistance the voltage must be above the breakdown voltage %1 V</source>
+        <translation>電流がありません: 直列抵抗がないとき、電圧は降伏電圧 %1 V より高くなければなりません</translation>
+    </message>
+    <message>
+        <source>no voltage delivers this current: the cell&apos;s current stays below %1 A</source>
+        <translation>この電流を出す電圧はありません: セルの電流は %1 A 未満にとどまります</translation>
+    </message>
+    <message>
+        <source>no diode and no shunt: the current is the photocurrent at every voltage</source>
+        <translation>ダイオードも並列抵抗もありません: 電流はどの電圧でも光電流のままです</translation>
+    </message>
+    <message>
+        <source>the value is beyond the double range</source>
+        <translation>値が double の範囲を超えます</translation>
+    </message>
+    <message>
+        <source>the value is below the range where a double keeps 15 digits</source>
+        <translation>値が、double が 15 桁を保てる範囲より小さくなります</translation>
+    </message>
+    <message>
+        <source>Start in the main window will stop with an error box: a field&apos;s text is not a number</source>
+        <translation>メインウィンドウの開始はエラーで止まります: 数値でない入力欄があります</translation>
+    </message>
+    <message>
+        <source>Start in the main window cannot finish this cell and will stop with an error box: its scan follows currents up to 5 mA, and this cell&apos;s short-circuit current is %1 A (a smaller area S brings it within reach)</source>
+        <translation>メインウィンドウの開始はこのセルを計算しきれず、エラーで止まります: その走査が追える電流は 5 mA までで、このセルの短絡電流は %1 A です (面積 S を小さくすると範囲に入ります)</translation>
+    </message>
+    <message>
+        <source>Start in the main window cannot finish this cell and will stop with an error box: its sweep ends at 0.8 V, and this cell&apos;s open-circuit voltage is %1 V</source>
+        <translation>メインウィンドウの開始はこのセルを計算しきれず、エラーで止まります: その掃引は 0.8 V で終わり、このセルの開放電圧は %1 V です</translation>
+    </message>
+    <message>
+        <source>Start in the main window cannot finish this cell and will stop with an error box: its fixed scan cannot follow this cell&apos;s curve</source>
+        <translation>メインウィンドウの開始はこのセルを計算しきれず、エラーで止まります: 固定の走査ではこのセルの曲線を追えません</translation>
+    </message>
+    <message>
+        <source>a division by zero</source>
+        <translation>0 による除算</translation>
+    </message>
+    <message>
+        <source>an invalid floating-point operation</source>
+        <translation>無効な浮動小数点演算</translation>
+    </message>
+    <message>
+        <source>a floating-point overflow</source>
+        <translation>浮動小数点数のオーバーフロー</translation>
+    </message>
+    <message>
+        <source>a field that is not a number</source>
+        <translation>数値でない入力欄</translation>
+    </message>
+    <message>
+        <source>an error</source>
+        <translation>エラー</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
     <message>
         <source>I-V analysis</source>
         <translation>I-V解析</translation>
-    </message>
-    <message>
-        <source>voltage V [V]</source>
-        <translation>電圧 V [V]</translation>
-    </message>
-    <message>
-        <source>start-up values</source>
-        <translation>起動時の値</translation>
     </message>
     <message>
         <source>The last Start stopped with %1: the legacy points end where it stopped</source>
@@ -525,10 +609,6 @@
         </translation>
     </message>
     <message>
-        <source> (logarithmic)</source>
-        <translation> (対数)</translation>
-    </message>
-    <message>
         <source>Open measured data</source>
         <translation>測定データを開く</translation>
     </message>
@@ -549,31 +629,9 @@
         <translation>&apos;%1&apos; を読めません: %2</translation>
     </message>
     <message numerus="yes">
-        <source>%1 (%n point(s))</source>
-        <translation>
-            <numerusform>%1 (%n 点)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>Read the measured data: %n point(s)</source>
         <translation>
             <numerusform>測定データを読み込みました: %n 点</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>current in the program&apos;s sign</source>
-        <translation>電流はプログラムの符号</translation>
-    </message>
-    <message>
-        <source>photocurrent positive</source>
-        <translation>光電流が正</translation>
-    </message>
-    <message numerus="yes">
-        <source>Fit (95 % intervals), %n point(s), %1:
-</source>
-        <translation>
-            <numerusform>フィット結果 (95 % 区間), %n 点, %1:
-</numerusform>
         </translation>
     </message>
     <message>
@@ -595,90 +653,6 @@
     <message>
         <source>Put the fitted values, rounded to the digits their 95 % intervals support, into the main window&apos;s fields (&quot;exact digits&quot; puts all): press Start</source>
         <translation>フィットした値を 95 % 区間が裏付ける桁に丸めて主ウィンドウの入力欄に入れました (「全桁」で全桁を入れます): Start を押してください</translation>
-    </message>
-    <message>
-        <source>legacy points</source>
-        <translation>旧来の点</translation>
-    </message>
-    <message>
-        <source>reference curve (exact)</source>
-        <translation>参照曲線 (厳密解)</translation>
-    </message>
-    <message>
-        <source>slider</source>
-        <translation>スライダー</translation>
-    </message>
-    <message>
-        <source>slider: %1</source>
-        <translation>スライダー: %1</translation>
-    </message>
-    <message>
-        <source>measured %1</source>
-        <translation>測定 %1</translation>
-    </message>
-    <message>
-        <source>fit</source>
-        <translation>フィット</translation>
-    </message>
-    <message>
-        <source>Left out the values the reference cannot solve: %1</source>
-        <translation>参照曲線を解けない値を省きました: %1</translation>
-    </message>
-    <message>
-        <source>current I [%1]</source>
-        <translation>電流 I [%1]</translation>
-    </message>
-    <message>
-        <source>power P [%1]</source>
-        <translation>電力 P [%1]</translation>
-    </message>
-    <message>
-        <source>maximum power point (reference)</source>
-        <translation>最大電力点 (参照)</translation>
-    </message>
-    <message>
-        <source>P legacy</source>
-        <translation>P 旧来</translation>
-    </message>
-    <message>
-        <source>P reference</source>
-        <translation>P 参照</translation>
-    </message>
-    <message>
-        <source>current (last Start)</source>
-        <translation>現在 (最後の Start)</translation>
-    </message>
-    <message>
-        <source>current (no Start yet: start-up values)</source>
-        <translation>現在 (未実行: 起動時の値)</translation>
-    </message>
-    <message>
-        <source>Remove pin %1</source>
-        <translation>ピン %1 を外す</translation>
-    </message>
-    <message>
-        <source>Remove this pin (Ctrl+Z brings it back)</source>
-        <translation>このピンを外す (Ctrl+Z で戻せます)</translation>
-    </message>
-    <message>
-        <source>The slider&apos;s value cannot be solved: %1</source>
-        <translation>スライダーの値では解けません: %1</translation>
-    </message>
-    <message>
-        <source>V = —   I = —   P = —</source>
-        <translation>V = —   I = —   P = —</translation>
-    </message>
-    <message>
-        <source>V = —   I = —</source>
-        <translation>V = —   I = —</translation>
-    </message>
-    <message>
-        <source>V = %1 V   I = %2 %3</source>
-        <translation>V = %1 V   I = %2 %3</translation>
-    </message>
-    <message>
-        <source>   P = %1 %2</source>
-        <translation>   P = %1 %2</translation>
     </message>
     <message>
         <source>Cannot save &apos;%1&apos;: %2</source>
@@ -785,6 +759,41 @@
         <translation>表示中の全系列を1つのCSVに: series, V [V], I [A]</translation>
     </message>
     <message>
+        <source>No parameters from the datasheet: %1</source>
+        <translation>データシートからパラメータを求められません: %1</translation>
+    </message>
+    <message>
+        <source>Put the datasheet&apos;s cell parameters into the main window&apos;s fields: press Start</source>
+        <translation>データシートから求めたセルのパラメータを主ウィンドウの入力欄に入れました: Start を押してください</translation>
+    </message>
+    <message>
+        <source>Datasheet</source>
+        <translation>データシート</translation>
+    </message>
+    <message>
+        <source>Curves and figures, family of curves, measured data and fit, datasheet</source>
+        <translation>曲線と特性値、曲線群、測定データとフィット、データシート</translation>
+    </message>
+    <message>
+        <source>Send to the main window</source>
+        <translation>メインウィンドウへ送る</translation>
+    </message>
+    <message>
+        <source>The figures and curves of this window are exact and not affected. Send the values anyway?</source>
+        <translation>このウィンドウの値と曲線は厳密なままで、影響はありません。それでも値を送りますか?</translation>
+    </message>
+    <message>
+        <source>Send anyway</source>
+        <translation>それでも送る</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ChartPanel</name>
+    <message>
+        <source>voltage V [V]</source>
+        <translation>電圧 V [V]</translation>
+    </message>
+    <message>
         <source>I–V chart</source>
         <translation>I–Vグラフ</translation>
     </message>
@@ -801,56 +810,177 @@
         <translation>グラフの全系列。チェックを外すと隠れます</translation>
     </message>
     <message>
-        <source>Curve</source>
-        <translation>曲線</translation>
+        <source>slider</source>
+        <translation>スライダー</translation>
     </message>
     <message>
-        <source>legacy %1</source>
-        <translation>旧 %1</translation>
+        <source>Left out the values the reference cannot solve: %1</source>
+        <translation>参照曲線を解けない値を省きました: %1</translation>
     </message>
     <message>
-        <source>Error</source>
-        <translation>エラー</translation>
+        <source>current I [%1]</source>
+        <translation>電流 I [%1]</translation>
     </message>
+    <message>
+        <source>power P [%1]</source>
+        <translation>電力 P [%1]</translation>
+    </message>
+    <message>
+        <source>measured %1</source>
+        <translation>測定 %1</translation>
+    </message>
+    <message>
+        <source>fit</source>
+        <translation>フィット</translation>
+    </message>
+    <message>
+        <source>legacy points</source>
+        <translation>旧来の点</translation>
+    </message>
+    <message>
+        <source>reference curve (exact)</source>
+        <translation>参照曲線 (厳密解)</translation>
+    </message>
+    <message>
+        <source>maximum power point (reference)</source>
+        <translation>最大電力点 (参照)</translation>
+    </message>
+    <message>
+        <source>P legacy</source>
+        <translation>P 旧来</translation>
+    </message>
+    <message>
+        <source>P reference</source>
+        <translation>P 参照</translation>
+    </message>
+    <message>
+        <source>slider: %1</source>
+        <translation>スライダー: %1</translation>
+    </message>
+    <message>
+        <source>The slider&apos;s value cannot be solved: %1</source>
+        <translation>スライダーの値では解けません: %1</translation>
+    </message>
+    <message>
+        <source>V = —   I = —   P = —</source>
+        <translation>V = —   I = —   P = —</translation>
+    </message>
+    <message>
+        <source>V = —   I = —</source>
+        <translation>V = —   I = —</translation>
+    </message>
+    <message>
+        <source>V = %1 V   I = %2 %3</source>
+        <translation>V = %1 V   I = %2 %3</translation>
+    </message>
+    <message>
+        <source>   P = %1 %2</source>
+        <translation>   P = %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ColourScale</name>
+    <message>
+        <source>%1: from %2 (light) to %3 (dark)</source>
+        <translation>%1: %2 (淡) から %3 (濃) まで</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::DatasheetPanel</name>
     <message>
         <source>Voc [V]</source>
         <translation>Voc [V]</translation>
+    </message>
+    <message>
+        <source>The module&apos;s open-circuit voltage</source>
+        <translation>モジュールの開放電圧</translation>
     </message>
     <message>
         <source>Isc [A]</source>
         <translation>Isc [A]</translation>
     </message>
     <message>
+        <source>The module&apos;s short-circuit current</source>
+        <translation>モジュールの短絡電流</translation>
+    </message>
+    <message>
         <source>Vmp [V]</source>
         <translation>Vmp [V]</translation>
     </message>
     <message>
-        <source>Pmax [W]</source>
-        <translation>Pmax [W]</translation>
+        <source>The module&apos;s voltage at maximum power</source>
+        <translation>モジュールの最大電力点の電圧</translation>
     </message>
     <message>
-        <source>FF</source>
-        <translation>FF</translation>
+        <source>Imp [A]</source>
+        <translation>Imp [A]</translation>
     </message>
     <message>
-        <source>efficiency [%]</source>
-        <translation>効率 [%]</translation>
+        <source>The module&apos;s current at maximum power</source>
+        <translation>モジュールの最大電力点の電流</translation>
     </message>
     <message>
-        <source>reference %1</source>
-        <translation>参照 %1</translation>
+        <source>α Isc [A/K]</source>
+        <translation>α Isc [A/K]</translation>
     </message>
     <message>
-        <source>legacy = the figures of the Start command</source>
-        <translation>旧 = Start コマンドの数値</translation>
+        <source>Temperature coefficient of Isc</source>
+        <translation>Isc の温度係数</translation>
     </message>
     <message>
-        <source>reference = the exact figures</source>
-        <translation>参照 = 厳密な数値</translation>
+        <source>β Voc [V/K]</source>
+        <translation>β Voc [V/K]</translation>
     </message>
     <message>
-        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Ctrl+Z brings back the last removed pin</source>
-        <translation>最後の Start とピンごとに 1 行: 外すボタン、名前、旧来と参照の数値。Ctrl+Z で最後に外したピンを戻せます</translation>
+        <source>Temperature coefficient of Voc</source>
+        <translation>Voc の温度係数</translation>
+    </message>
+    <message>
+        <source>Ns</source>
+        <translation>Ns</translation>
+    </message>
+    <message>
+        <source>Number of cells in series</source>
+        <translation>直列セル数</translation>
+    </message>
+    <message>
+        <source>S [cm²]</source>
+        <translation>S [cm²]</translation>
+    </message>
+    <message>
+        <source>Area of one cell</source>
+        <translation>セル 1 枚の面積</translation>
+    </message>
+    <message>
+        <source>T [K]</source>
+        <translation>T [K]</translation>
+    </message>
+    <message>
+        <source>Temperature of the datasheet&apos;s reference conditions</source>
+        <translation>データシートの基準条件の温度</translation>
+    </message>
+    <message>
+        <source>Parameters to the main window</source>
+        <translation>パラメータを主ウィンドウへ</translation>
+    </message>
+    <message>
+        <source>Parameters from the datasheet</source>
+        <translation>データシートからのパラメータ</translation>
+    </message>
+    <message>
+        <source>Find Jo, Jph, Rs, Rsh and n per cell that meet the datasheet exactly (De Soto) and put them into the main window&apos;s fields; then press Start</source>
+        <translation>データシートを厳密に満たすセルあたりの Jo、Jph、Rs、Rsh、n を求め (De Soto)、主ウィンドウの入力欄へ入れます。そのあと Start を押してください</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::FamilyPanel</name>
+    <message>
+        <source>%1 (irradiance)</source>
+        <translation>%1 (放射照度)</translation>
+    </message>
+    <message>
+        <source>%1 (cell temperature)</source>
+        <translation>%1 (セル温度)</translation>
     </message>
     <message>
         <source>Family parameter</source>
@@ -941,6 +1071,13 @@
         <translation>(先にファミリーを描画)</translation>
     </message>
     <message>
+        <source> (logarithmic)</source>
+        <translation> (対数)</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::MeasuredPanel</name>
+    <message>
         <source>Open CSV…</source>
         <translation>CSVを開く…</translation>
     </message>
@@ -1012,6 +1149,78 @@
         <source>The fitted values with their 95 % intervals</source>
         <translation>フィットした値と 95 % 区間</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 (%n point(s))</source>
+        <translation>
+            <numerusform>%1 (%n 点)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>current in the program&apos;s sign</source>
+        <translation>電流はプログラムの符号</translation>
+    </message>
+    <message>
+        <source>photocurrent positive</source>
+        <translation>光電流が正</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fit (95 % intervals), %n point(s), %1:
+</source>
+        <translation>
+            <numerusform>フィット結果 (95 % 区間), %n 点, %1:
+</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::PinsTable</name>
+    <message>
+        <source>Curves and figures</source>
+        <translation>曲線と数値</translation>
+    </message>
+    <message>
+        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Ctrl+Z brings back the last removed pin</source>
+        <translation>最後の Start とピンごとに 1 行: 外すボタン、名前、旧来と参照の数値。Ctrl+Z で最後に外したピンを戻せます</translation>
+    </message>
+    <message>
+        <source>Remove pin %1</source>
+        <translation>ピン %1 を外す</translation>
+    </message>
+    <message>
+        <source>Remove this pin (Ctrl+Z brings it back)</source>
+        <translation>このピンを外す (Ctrl+Z で戻せます)</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::PinsTableModel</name>
+    <message>
+        <source>start-up values</source>
+        <translation>起動時の値</translation>
+    </message>
+    <message>
+        <source>Curve</source>
+        <translation>曲線</translation>
+    </message>
+    <message>
+        <source>Voc [V]</source>
+        <translation>Voc [V]</translation>
+    </message>
+    <message>
+        <source>Isc [A]</source>
+        <translation>Isc [A]</translation>
+    </message>
+    <message>
+        <source>Pmax [W]</source>
+        <translation>Pmax [W]</translation>
+    </message>
+    <message>
+        <source>FF</source>
+        <translation>FF</translation>
+    </message>
+    <message>
+        <source>efficiency [%]</source>
+        <translation>効率 [%]</translation>
+    </message>
     <message>
         <source>Roc [Ω]</source>
         <translation>Roc [Ω]</translation>
@@ -1021,107 +1230,36 @@
         <translation>Rsc [Ω]</translation>
     </message>
     <message>
-        <source>The module&apos;s open-circuit voltage</source>
-        <translation>モジュールの開放電圧</translation>
+        <source>legacy %1</source>
+        <translation>旧 %1</translation>
     </message>
     <message>
-        <source>The module&apos;s short-circuit current</source>
-        <translation>モジュールの短絡電流</translation>
+        <source>Error</source>
+        <translation>エラー</translation>
     </message>
     <message>
-        <source>The module&apos;s voltage at maximum power</source>
-        <translation>モジュールの最大電力点の電圧</translation>
+        <source>Vmp [V]</source>
+        <translation>Vmp [V]</translation>
     </message>
     <message>
-        <source>Imp [A]</source>
-        <translation>Imp [A]</translation>
+        <source>reference %1</source>
+        <translation>参照 %1</translation>
     </message>
     <message>
-        <source>The module&apos;s current at maximum power</source>
-        <translation>モジュールの最大電力点の電流</translation>
+        <source>current (last Start)</source>
+        <translation>現在 (最後の Start)</translation>
     </message>
     <message>
-        <source>α Isc [A/K]</source>
-        <translation>α Isc [A/K]</translation>
+        <source>current (no Start yet: start-up values)</source>
+        <translation>現在 (未実行: 起動時の値)</translation>
     </message>
     <message>
-        <source>Temperature coefficient of Isc</source>
-        <translation>Isc の温度係数</translation>
+        <source>legacy = the figures of the Start command</source>
+        <translation>旧 = Start コマンドの数値</translation>
     </message>
     <message>
-        <source>β Voc [V/K]</source>
-        <translation>β Voc [V/K]</translation>
-    </message>
-    <message>
-        <source>Temperature coefficient of Voc</source>
-        <translation>Voc の温度係数</translation>
-    </message>
-    <message>
-        <source>Ns</source>
-        <translation>Ns</translation>
-    </message>
-    <message>
-        <source>Number of cells in series</source>
-        <translation>直列セル数</translation>
-    </message>
-    <message>
-        <source>S [cm²]</source>
-        <translation>S [cm²]</translation>
-    </message>
-    <message>
-        <source>Area of one cell</source>
-        <translation>セル 1 枚の面積</translation>
-    </message>
-    <message>
-        <source>T [K]</source>
-        <translation>T [K]</translation>
-    </message>
-    <message>
-        <source>Temperature of the datasheet&apos;s reference conditions</source>
-        <translation>データシートの基準条件の温度</translation>
-    </message>
-    <message>
-        <source>Parameters to the main window</source>
-        <translation>パラメータを主ウィンドウへ</translation>
-    </message>
-    <message>
-        <source>Parameters from the datasheet</source>
-        <translation>データシートからのパラメータ</translation>
-    </message>
-    <message>
-        <source>Find Jo, Jph, Rs, Rsh and n per cell that meet the datasheet exactly (De Soto) and put them into the main window&apos;s fields; then press Start</source>
-        <translation>データシートを厳密に満たすセルあたりの Jo、Jph、Rs、Rsh、n を求め (De Soto)、主ウィンドウの入力欄へ入れます。そのあと Start を押してください</translation>
-    </message>
-    <message>
-        <source>No parameters from the datasheet: %1</source>
-        <translation>データシートからパラメータを求められません: %1</translation>
-    </message>
-    <message>
-        <source>Put the datasheet&apos;s cell parameters into the main window&apos;s fields: press Start</source>
-        <translation>データシートから求めたセルのパラメータを主ウィンドウの入力欄に入れました: Start を押してください</translation>
-    </message>
-    <message>
-        <source>Datasheet</source>
-        <translation>データシート</translation>
-    </message>
-    <message>
-        <source>Curves and figures, family of curves, measured data and fit, datasheet</source>
-        <translation>曲線と特性値、曲線群、測定データとフィット、データシート</translation>
-    </message>
-    <message>
-        <source>%1 (irradiance)</source>
-        <translation>%1 (放射照度)</translation>
-    </message>
-    <message>
-        <source>%1 (cell temperature)</source>
-        <translation>%1 (セル温度)</translation>
-    </message>
-</context>
-<context>
-    <name>brenvik::analysis::ColourScale</name>
-    <message>
-        <source>%1: from %2 (light) to %3 (dark)</source>
-        <translation>%1: %2 (淡) から %3 (濃) まで</translation>
+        <source>reference = the exact figures</source>
+        <translation>参照 = 厳密な数値</translation>
     </message>
 </context>
 </TS>

@@ -1,13 +1,12 @@
-// The datasheet form: a module's Voc, Isc, Vmp, Imp, temperature
-// coefficients and cell count at reference conditions give the five cell
-// parameters (core/datasheet.h), which go into the main window's fields.
+#include "app/analysis/datasheetpanel.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
-#include "app/analysis/analysiswindow.h"
-#include "app/analysis/translations.h"
+#include "app/analysis/describe.h"
 #include "text/numtext.h"
 
 namespace brenvik::analysis {
@@ -25,7 +24,7 @@ constexpr int kDatasheetColumns = 3;
 
 }  // namespace
 
-QWidget* AnalysisWindow::buildDatasheetTab()
+DatasheetPanel::DatasheetPanel(char decimalMark, QWidget* parent) : QWidget(parent)
 {
     // Label and description of each entry, in kDatasheetFormEntries order.
     const std::array<std::pair<QString, QString>, kDatasheetFormEntries.size()> entries = {{
@@ -39,39 +38,31 @@ QWidget* AnalysisWindow::buildDatasheetTab()
         {tr("S [cm²]"), tr("Area of one cell")},
         {tr("T [K]"), tr("Temperature of the datasheet's reference conditions")},
     }};
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
+    auto* grid = new QGridLayout(this);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        auto* edit = new QLineEdit(QString::fromStdString(fieldTextFor(kExampleModule[i], decimalMark())));
+        auto* edit = new QLineEdit(QString::fromStdString(fieldTextFor(kExampleModule[i], decimalMark)));
         describe(edit, entries[i].first, entries[i].second);
         const int row = static_cast<int>(i) / kDatasheetColumns, column = 2 * (static_cast<int>(i) % kDatasheetColumns);
         auto* label = new QLabel(entries[i].first);
         label->setBuddy(edit);
         grid->addWidget(label, row, column);
         grid->addWidget(edit, row, column + 1);
-        datasheet_[i] = edit;
+        entries_[i] = edit;
     }
     auto* fill = new QPushButton(tr("Parameters to the main window"));
     describe(fill, tr("Parameters from the datasheet"),
              tr("Find Jo, Jph, Rs, Rsh and n per cell that meet the datasheet exactly (De Soto) and put them into "
                 "the main window's fields; then press Start"));
-    connect(fill, &QPushButton::clicked, this, [this] { sendDatasheetToMainWindow(); });
+    connect(fill, &QPushButton::clicked, this, &DatasheetPanel::sendRequested);
     grid->addWidget(fill, kDatasheetColumns, 0, 1, 2 * kDatasheetColumns, Qt::AlignLeft);
     grid->setRowStretch(kDatasheetColumns + 1, 1);
-    return page;
 }
 
-void AnalysisWindow::sendDatasheetToMainWindow()
+DatasheetFormTexts DatasheetPanel::texts() const
 {
     DatasheetFormTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = datasheet_[i]->text().toStdString();
-    const auto fields = datasheetFieldTexts(texts, decimalMark());
-    if (!fields) {
-        showMessage(tr("No parameters from the datasheet: %1").arg(messageString(fields.why())), true);
-        return;
-    }
-    if (host_) host_->putFieldTexts(fields.value());
-    showMessage(tr("Put the datasheet's cell parameters into the main window's fields: press Start"), false);
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = entries_[i]->text().toStdString();
+    return texts;
 }
 
 }  // namespace brenvik::analysis

@@ -1,4 +1,4 @@
-#include "cli/text.h"
+#include "cli/echo.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,26 +1,24 @@
-// The analysis window's chart: its series in the one palette of
-// chartstyle.h, the axes with nice ticks, the legend list, the figures
-// table and the crosshair readout.
+#include "app/analysis/chartpanel.h"
+
 #include <QChart>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScatterSeries>
-#include <QTableWidget>
-#include <QToolButton>
+#include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
-#include "app/analysis/analysiswindow.h"
+#include "app/analysis/describe.h"
+#include "app/analysis/pinstable.h"
 #include "app/analysis/translations.h"
 
 namespace brenvik::analysis {
 
 namespace {
 
-QString number(double v) { return std::isfinite(v) ? QString::number(v, 'g', 7) : QStringLiteral("—"); }
-QString number(const std::optional<double>& v) { return v ? number(*v) : QString(); }
 
 // Grid lines a fresh axis aims for: about five intervals.
 constexpr int kTickIntervals = 5;
@@ -47,9 +45,78 @@ struct Extent {
     }
 };
 
+
+// The smallest useful chart: small enough for the 1280 x 720 of a
+// 2560 x 1440 screen at scale 2, beside the main window or over it.
+constexpr QSize kMinimumChart(300, 220);
+constexpr int kLegendListWidth = 150;  // px
+
 }  // namespace
 
-QLineSeries* AnalysisWindow::addLine(const Series& s, const LineStyle& style, bool power)
+ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), chart_(new QChart), axisV_(new QValueAxis), axisI_(new QValueAxis),
+      axisP_(new QValueAxis), sliderTimer_(new QTimer(this))
+{
+    view_ = new ChartView(chart_, this);
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    chart_->legend()->hide();  // the legend list beside the chart names every series
+    axisV_->setTitleText(tr("voltage V [V]"));
+    chart_->addAxis(axisV_, Qt::AlignBottom);
+    chart_->addAxis(axisI_, Qt::AlignLeft);
+    chart_->addAxis(axisP_, Qt::AlignRight);
+    axisP_->setGridLineVisible(false);
+    axisP_->setVisible(false);
+    // A zoom, a pan or a reset changes what the crosshair points at.
+    for (QValueAxis* axis : {axisV_, axisI_})
+        connect(axis, &QValueAxis::rangeChanged, this, [this] {
+            applyTicks();
+            view_->refreshCrosshair();
+        });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    view_->setMinimumSize(kMinimumChart);
+    view_->setFrameShape(QFrame::NoFrame);
+    describe(view_, tr("I–V chart"),
+             tr("Current against voltage; + and − zoom, the arrows pan, 0 shows all, the pointer shows a crosshair"));
+    view_->setToolTip(QString());  // a tooltip would cover the curves; the hint below says it
+    connect(view_, &ChartView::pointerMoved, this, [this](const QPointF& p, bool in) { showReadout(p, in); });
+    legendList_ = new LegendList;
+    legendList_->setFixedWidth(kLegendListWidth);
+    describe(legendList_, tr("Legend"), tr("Every series of the chart; uncheck one to hide it"));
+    connect(legendList_, &LegendList::shownChanged, this, [this](int row, bool shown) { setSeriesShown(row, shown); });
+    row->addWidget(view_, 1);
+    row->addWidget(legendList_);
+
+    // Slider moves are coalesced: the curve is solved once per pass of the
+    // event loop, for the latest position only.
+    sliderTimer_->setSingleShot(true);
+    sliderTimer_->setInterval(0);
+    connect(sliderTimer_, &QTimer::timeout, this, [this] { applySlider(); });
+}
+
+void ChartPanel::setPowerShown(bool shown)
+{
+    powerShown_ = shown;
+    rebuild();
+}
+
+void ChartPanel::setSliderActive(bool active, int position)
+{
+    sliderActive_ = active;
+    pendingSlider_ = position;
+}
+
+void ChartPanel::moveSlider(int position)
+{
+    pendingSlider_ = position;
+    if (sliderActive_ && !sliderTimer_->isActive()) sliderTimer_->start();
+}
+
+void ChartPanel::resetView() { view_->resetView(); }
+
+
+QLineSeries* ChartPanel::addLine(const Series& s, const LineStyle& style, bool power)
 {
     auto* series = new QLineSeries;
     series->setName(QString::fromStdString(s.name));
@@ -68,7 +135,7 @@ QLineSeries* AnalysisWindow::addLine(const Series& s, const LineStyle& style, bo
     return series;
 }
 
-void AnalysisWindow::addDots(const Series& s, const QColor& colour, qreal size, bool hollow)
+void ChartPanel::addDots(const Series& s, const QColor& colour, qreal size, bool hollow)
 {
     auto* dots = new QScatterSeries;
     dots->setName(QString::fromStdString(s.name));
@@ -87,7 +154,7 @@ void AnalysisWindow::addDots(const Series& s, const QColor& colour, qreal size, 
     legend_.push_back({dots->name(), colour, 1.2, Qt::SolidLine, true, hollow, dots});
 }
 
-void AnalysisWindow::rebuildChart()
+void ChartPanel::rebuild()
 {
     chart_->removeAllSeries();
     sliderSeries_ = nullptr;
@@ -105,13 +172,12 @@ void AnalysisWindow::rebuildChart()
     setAxisRanges();
     refreshLegend();
     if (!skipped.isEmpty())
-        showMessage(tr("Left out the values the reference cannot solve: %1").arg(skipped.join(QStringLiteral("; "))), true);
-    refreshTable();
+        emit message(tr("Left out the values the reference cannot solve: %1").arg(skipped.join(QStringLiteral("; "))), true);
     if (sliderActive_) applySlider();  // the new slider series, in the new unit
     view_->refreshCrosshair();
 }
 
-void AnalysisWindow::scaleCurrents()
+void ChartPanel::scaleCurrents()
 {
     Extent e;
     e.take(model_.legacySeries().V, model_.legacySeries().I);
@@ -129,7 +195,7 @@ void AnalysisWindow::scaleCurrents()
     currentTop_ = e.top > 0 ? e.top : kDefaultTop;
 }
 
-void AnalysisWindow::addFamilySeries(QStringList& skipped)
+void ChartPanel::addFamilySeries(QStringList& skipped)
 {
     const auto& family = model_.familyCurves();
     for (std::size_t k = 0; k < family.size(); ++k) {
@@ -144,13 +210,13 @@ void AnalysisWindow::addFamilySeries(QStringList& skipped)
     }
 }
 
-void AnalysisWindow::addPinSeries()
+void ChartPanel::addPinSeries()
 {
     for (const Pin& p : model_.pins())
         addLine({pinLabel(p).toStdString(), p.reference.V, p.reference.I}, pinStyle(p.number));
 }
 
-void AnalysisWindow::addMeasuredSeries()
+void ChartPanel::addMeasuredSeries()
 {
     const Series measured = model_.measuredSeries();
     if (!measured.V.empty())
@@ -160,7 +226,7 @@ void AnalysisWindow::addMeasuredSeries()
     if (!fitted.V.empty()) addLine({tr("fit").toStdString(), fitted.V, fitted.I}, {palette::kFit, 2.0, Qt::SolidLine});
 }
 
-void AnalysisWindow::addPressSeries()
+void ChartPanel::addPressSeries()
 {
     if (model_.press().pressed()) {
         Series legacy = model_.legacySeries();
@@ -185,7 +251,7 @@ void AnalysisWindow::addPressSeries()
     }
 }
 
-void AnalysisWindow::addPowerSeries()
+void ChartPanel::addPowerSeries()
 {
     if (!powerShown_) return;
     const ReferenceCurve& ref = model_.reference();
@@ -199,7 +265,7 @@ void AnalysisWindow::addPowerSeries()
                 true);
 }
 
-void AnalysisWindow::setAxisRanges()
+void ChartPanel::setAxisRanges()
 {
     // Current and power share zero: each axis runs from one step below zero
     // to its top, and the power axis is the current axis times one factor.
@@ -217,7 +283,7 @@ void AnalysisWindow::setAxisRanges()
     applyTicks();
 }
 
-void AnalysisWindow::applyTicks()
+void ChartPanel::applyTicks()
 {
     for (QValueAxis* axis : {axisV_, axisI_, axisP_}) {
         const double step = niceStep(axis->max() - axis->min(), kTickIntervals);
@@ -228,7 +294,7 @@ void AnalysisWindow::applyTicks()
     }
 }
 
-void AnalysisWindow::refreshLegend()
+void ChartPanel::refreshLegend()
 {
     std::vector<bool> shown;
     for (const LegendEntry& e : legend_) {
@@ -239,7 +305,7 @@ void AnalysisWindow::refreshLegend()
     legendList_->setEntries(legend_, shown);
 }
 
-void AnalysisWindow::setSeriesShown(int row, bool shown)
+void ChartPanel::setSeriesShown(int row, bool shown)
 {
     if (row < 0 || row >= static_cast<int>(legend_.size())) return;
     const LegendEntry& e = legend_[static_cast<std::size_t>(row)];
@@ -255,59 +321,19 @@ void AnalysisWindow::setSeriesShown(int row, bool shown)
     }
 }
 
-void AnalysisWindow::fillTableRow(int row, const QString& label, const PressRecord& press, const ReferenceCurve& ref)
-{
-    table_->setItem(row, kNameColumn, new QTableWidgetItem(label));
-    for (int i = 0; i < kFieldCount; ++i)
-        table_->setItem(row, kLegacyFigureColumn + i,
-                        new QTableWidgetItem(press.completed ? QString::fromStdString(press.resultTexts[i]) : QString()));
-    QString error;
-    if (press.pressed() && !press.completed) error = QString::fromStdString(press.errorKind);
-    auto* errorItem = new QTableWidgetItem(error);
-    if (!error.isEmpty()) errorItem->setToolTip(QString::fromStdString(press.errorMessage));
-    table_->setItem(row, kErrorColumn, errorItem);
-    const ReferenceFigures& f = ref.figures;
-    const std::optional<double> values[kReferenceFigureCount] = {f.Voc, f.Isc, f.Vmp, f.Pmax, f.FF, f.efficiency};
-    for (int i = 0; i < kReferenceFigureCount; ++i)
-        table_->setItem(row, kReferenceColumn + i, new QTableWidgetItem(number(values[i])));
-}
-
-void AnalysisWindow::refreshTable()
-{
-    const auto& pins = model_.pins();
-    table_->setRowCount(static_cast<int>(pins.size()) + 1);
-    const PressRecord& press = model_.press();
-    fillTableRow(0, press.pressed() ? tr("current (last Start)") : tr("current (no Start yet: start-up values)"), press,
-                 model_.reference());
-    table_->setCellWidget(0, kRemoveColumn, nullptr);
-    table_->setItem(0, kRemoveColumn, new QTableWidgetItem);
-    for (int r = 0; r < static_cast<int>(pins.size()); ++r) {
-        const Pin& p = pins[static_cast<std::size_t>(r)];
-        fillTableRow(r + 1, pinLabel(p), p.press, p.reference);
-        table_->item(r + 1, kNameColumn)->setForeground(pinStyle(p.number).colour);
-        auto* remove = new QToolButton;
-        remove->setText(QStringLiteral("×"));
-        describe(remove, tr("Remove pin %1").arg(p.number), tr("Remove this pin (Ctrl+Z brings it back)"));
-        const int number = p.number;
-        connect(remove, &QToolButton::clicked, this, [this, number] { removePinNumbered(number); });
-        table_->setCellWidget(r + 1, kRemoveColumn, remove);
-    }
-    table_->resizeColumnsToContents();
-}
-
-void AnalysisWindow::applySlider()
+void ChartPanel::applySlider()
 {
     if (!sliderActive_ || !sliderSeries_) return;
     const double value = model_.sliderValue(pendingSlider_);
     const int parameter = model_.familyRange().parameter;
     const QString text = QString::fromStdString(parameterValueText(parameter, value, 4));
-    sliderValue_->setText(text);
+    emit sliderValueShown(text);
     sliderSeries_->setName(tr("slider: %1").arg(text));
     std::vector<double> I;
-    const Message error = model_.sliderReason(value, I);
-    if (!error.empty()) {
+    const auto solved = model_.sliderReason(value, I);
+    if (!solved) {
         sliderSeries_->clear();
-        showMessage(tr("The slider's value cannot be solved: %1").arg(messageString(error)), true);
+        emit message(tr("The slider's value cannot be solved: %1").arg(messageString(solved.why())), true);
         return;
     }
     const std::vector<double>& V = model_.sweepV();
@@ -320,11 +346,11 @@ void AnalysisWindow::applySlider()
     sliderSeries_->replace(points);
 }
 
-void AnalysisWindow::updateReadout(const QPointF& position, bool inside)
+void ChartPanel::showReadout(const QPointF& position, bool inside)
 {
     const QString powerUnit = unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW");
     if (!inside) {
-        readout_->setText(powerShown_ ? tr("V = —   I = —   P = —") : tr("V = —   I = —"));
+        emit readoutChanged(powerShown_ ? tr("V = —   I = —   P = —") : tr("V = —   I = —"));
         return;
     }
     // What the lines point at: the vertical one at the voltage axis, the
@@ -338,7 +364,42 @@ void AnalysisWindow::updateReadout(const QPointF& position, bool inside)
                        .arg(QString::number(at(axisV_, fx), 'f', digits(axisV_)),
                             QString::number(at(axisI_, fy), 'f', digits(axisI_)), QLatin1String(unit_.name));
     if (powerShown_) text += tr("   P = %1 %2").arg(QString::number(at(axisP_, fy), 'f', digits(axisP_)), powerUnit);
-    readout_->setText(text);
+    emit readoutChanged(text);
 }
+
+std::vector<Series> ChartPanel::shownSeries() const
+{
+    // From the model, for its exact doubles (the chart holds scaled ones),
+    // under the legend's names; the power curves are V times these.
+    std::vector<Series> all;
+    const ReferenceCurve& ref = model_.reference();
+    if (model_.press().pressed()) all.push_back({tr("legacy points").toStdString(), model_.legacySeries().V, model_.legacySeries().I});
+    if (!ref.V.empty()) all.push_back({tr("reference curve (exact)").toStdString(), ref.V, ref.I});
+    for (const Pin& p : model_.pins())
+        if (!p.reference.V.empty()) all.push_back({pinLabel(p).toStdString(), p.reference.V, p.reference.I});
+    for (const FamilyCurve& f : model_.familyCurves())
+        if (f.curve.error.empty())
+            all.push_back({parameterValueText(model_.familyRange().parameter, f.value, kFamilyNameDigits), f.curve.V, f.curve.I});
+    if (sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
+        std::vector<double> I;
+        const double value = model_.sliderValue(pendingSlider_);
+        if (model_.sliderReason(value, I))
+            all.push_back({tr("slider: %1").arg(QString::fromStdString(parameterValueText(model_.familyRange().parameter, value, 4))).toStdString(),
+                           model_.sweepV(), I});
+    }
+    if (!model_.measuredPoints().empty())
+        all.push_back({tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString(), model_.measuredSeries().V,
+                       model_.measuredSeries().I});
+    if (model_.fitResult()) all.push_back({tr("fit").toStdString(), model_.fittedSeries().V, model_.fittedSeries().I});
+    std::vector<Series> shown;
+    for (Series& s : all)
+        if (!hidden_.count(QString::fromStdString(s.name))) shown.push_back(std::move(s));
+    return shown;
+}
+
+
+QImage ChartPanel::picture() { return chartPicture(view_, legend_, font(), devicePixelRatioF()); }
+
+QByteArray ChartPanel::drawing(const QString& title) { return chartDrawing(view_, legend_, font(), logicalDpiX(), title); }
 
 }  // namespace brenvik::analysis

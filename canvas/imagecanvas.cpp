@@ -1,4 +1,4 @@
-#include "app/imagecanvas.h"
+#include "canvas/imagecanvas.h"
 
 #include <algorithm>
 #include <cstdlib>

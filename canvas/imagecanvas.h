@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "app/windowfont.h"
+#include "canvas/windowfont.h"
 #include "plot/plot.h"
 
 namespace brenvik {

@@ -1,4 +1,4 @@
-#include "app/windowfont.h"
+#include "canvas/windowfont.h"
 
 #include <QStringList>
 

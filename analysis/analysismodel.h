@@ -1,0 +1,91 @@
+// The analysis window's state without any widget: the last press's curves,
+// and beside them the pinned curves (pins.h), the family of one parameter
+// with the slider (family.h) and the measured curve with its fit
+// (measuredfit.h); the datasheet form (datasheetform.h) keeps no state.
+// Currents are shown photocurrent-positive, I = -J in amperes.  Every entry
+// point that can refuse gives Done or why not (a Message: an English
+// template) and keeps the state it had.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/curves.h"
+#include "analysis/datasheetform.h"
+#include "analysis/family.h"
+#include "analysis/measuredfit.h"
+#include "analysis/pins.h"
+#include "command/pressrecord.h"
+
+namespace brenvik::analysis {
+
+class AnalysisModel {
+public:
+    AnalysisModel();
+
+    // --- the last press ---
+    void setPress(const PressRecord& press);
+    const PressRecord& press() const { return press_; }
+    // The cell of the last press, or the start-up cell before any press or
+    // when the press did not read every field.
+    const CellParameters& baseCell() const { return baseCell_; }
+    Series legacySeries() const;  // the points the press drew
+    const ReferenceCurve& reference() const { return reference_; }
+
+    // --- pins ---
+    // Keeps the current press, or why not (no press yet, too many pins).
+    Result<Done, Message> pinCurrent() { return pins_.pin(press_, reference_); }
+    void removePin(int index) { pins_.remove(index); }
+    bool undoRemovePin() { return pins_.undoRemove(); }
+    bool canUndoRemovePin() const { return pins_.canUndoRemove(); }
+    const std::vector<Pin>& pins() const { return pins_.all(); }
+
+    // --- family and slider, around baseCell() ---
+    Result<Done, Message> setFamily(int parameter, std::string_view fromText, std::string_view toText, std::string_view countText,
+                      bool logarithmic, char decimalMark)
+    {
+        return family_.set(baseCell_, parameter, fromText, toText, countText, logarithmic, decimalMark);
+    }
+    const FamilyRange& familyRange() const { return family_.range(); }
+    const std::vector<FamilyCurve>& familyCurves() const { return family_.curves(); }
+    void clearFamily() { family_.clear(); }
+    double sliderValue(int position) const { return family_.sliderValue(position); }
+    // The reference curve of baseCell() with the family's parameter at
+    // `value`, written into `I` (V is sweepV()), or why not.
+    Result<Done, Message> sliderReason(double value, std::vector<double>& I) const
+    {
+        return family_.sliderReason(baseCell_, sweepV_, value, I);
+    }
+    // The same with the reason in English ("" on success).
+    std::string sliderReasonText(double value, std::vector<double>& I) const
+    {
+        const auto r = sliderReason(value, I);
+        return r ? std::string() : messageText(r.why());
+    }
+    const std::vector<double>& sweepV() const { return sweepV_; }
+
+    // --- measured curve and fit ---
+    Result<Done, Message> loadMeasured(std::string_view csvText, std::string_view fileName, double S)
+    {
+        return measured_.load(csvText, fileName, S);
+    }
+    const std::vector<MeasuredPoint>& measuredPoints() const { return measured_.points(); }
+    const std::string& measuredName() const { return measured_.name(); }
+    Series measuredSeries() const { return measured_.series(); }
+    Result<Done, Message> fit(double S, double T) { return measured_.fit(S, T); }
+    const std::optional<FitResult>& fitResult() const { return measured_.result(); }
+    const Message& reason() const { return measured_.reason(); }
+    Series fittedSeries() const { return measured_.fittedSeries(); }
+
+private:
+    PressRecord press_;
+    CellParameters baseCell_;
+    ReferenceCurve reference_;
+    std::vector<double> sweepV_;
+    PinList pins_;
+    Family family_;
+    MeasuredFit measured_;
+};
+
+}  // namespace brenvik::analysis

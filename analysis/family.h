@@ -1,0 +1,89 @@
+// A family of reference curves over one parameter and the slider between
+// its ends, without any widget.  Beside the seven fields (indices into
+// kParameterFields), a family varies the operating conditions of the
+// translated model (core/conditions.h): the cell of the fields at reference
+// conditions, moved to G or Tc.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/curves.h"
+#include "core/conditions.h"
+#include "core/fields.h"
+
+namespace brenvik::analysis {
+
+inline constexpr int kFamilyIrradiance = kFieldCount;            // G, W/m^2
+inline constexpr int kFamilyCellTemperature = kFieldCount + 1;   // Tc, K
+inline constexpr int kFamilyParameterCount = kFieldCount + 2;
+
+// The range a family of reference curves spans: which parameter, from and
+// to which value, how many curves, evenly or logarithmically spaced.
+struct FamilyRange {
+    int parameter = 3;  // a field index (3 = Rs), kFamilyIrradiance or kFamilyCellTemperature
+    double from = 0, to = 0;
+    int count = 0;
+    bool logarithmic = false;
+};
+
+struct FamilyCurve {
+    double value = 0;  // the parameter's value
+    ReferenceCurve curve;
+};
+
+inline constexpr int kMaxFamilyCount = 200;
+inline constexpr int kSliderSteps = 1000;
+
+// A family parameter's label with its unit for the window: "Rs [Ω]", "n",
+// "G [W/m²]", "Tc [K]".
+std::string parameterLabel(int parameter);
+// "Rs = 20 Ω": the value as the field parser's shortest exact text, or
+// rounded to `significant` digits when that is above 0.
+std::string parameterValueText(int parameter, double value, int significant = 0);
+
+// The cell a family draws for `parameter` at `value`: `base` with that field
+// set, or `base` translated to G or Tc (its other condition at reference).
+// A dark cell's infinite shunt is drawn as the largest double (it carries
+// |V| / 1.8e308 A, below anything a chart shows).  The reason when the
+// translation has none (numbers written with `decimalMark`).
+struct FamilyCell {
+    CellParameters cell;                     // what the curve is drawn with
+    std::optional<OperatingCell> operating;  // for G and Tc: the translated cell
+    Message why;                             // non-empty: no cell
+};
+FamilyCell familyCellOf(const CellParameters& base, int parameter, double value, char decimalMark = '.');
+
+// The reference curve of familyCellOf(); for G and Tc its figures are those
+// of the translated cell (efficiency against G S, operatingFigures).
+ReferenceCurve familyCurveOf(const CellParameters& base, int parameter, double value, char decimalMark = '.');
+
+// The family drawn around a base cell and the slider over its range.
+class Family {
+public:
+    // Reads the range texts (field number syntax with `decimalMark`) and
+    // computes the family around `base`.  Empty on success, else why; on
+    // error the previous family stays.
+    Result<Done, Message> set(const CellParameters& base, int parameter, std::string_view fromText, std::string_view toText,
+                std::string_view countText, bool logarithmic, char decimalMark);
+    const FamilyRange& range() const { return range_; }
+    const std::vector<FamilyCurve>& curves() const { return curves_; }
+    void clear();
+    // The parameter value at a slider position 0..kSliderSteps over the
+    // range (linear or logarithmic).
+    double sliderValue(int position) const;
+    // The reference curve of `base` with the family's parameter at `value`
+    // at the voltages V, written into `I`.  Empty or the reason (then `I`
+    // is empty).
+    Result<Done, Message> sliderReason(const CellParameters& base, const std::vector<double>& V, double value,
+                         std::vector<double>& I) const;
+
+private:
+    FamilyRange range_;
+    char mark_ = '.';  // the decimal mark of the family's reasons
+    std::vector<FamilyCurve> curves_;
+};
+
+}  // namespace brenvik::analysis

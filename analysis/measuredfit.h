@@ -1,0 +1,57 @@
+// A measured curve and its fit without any widget: read from a CSV text,
+// shown photocurrent-positive, fitted (core/fit.h) with 95 % intervals, and
+// the fitted values as field texts to the digits the intervals support.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/curves.h"
+#include "command/startcommand.h"
+#include "core/fit.h"
+#include "core/measured.h"
+
+namespace brenvik::analysis {
+
+// Significant digits of `value` that its 95 % interval supports: down to the
+// first digit of the interval's half-width, and one guard digit below it.
+// kUnsupportedDigits when the interval is unbounded or not finite (nothing
+// narrows the value); all 17 (that name every double) for a zero width.
+inline constexpr int kUnsupportedDigits = 2;
+inline constexpr int kMaxSignificantDigits = 17;
+int supportedDigits(double value, const ParameterInterval& interval);
+
+// How fitted values go into the main window's fields.
+enum class FitDigits {
+    Supported,  // rounded to supportedDigits(): what the fit can tell
+    Exact,      // the field parser's shortest texts: the very doubles of the fit
+};
+
+// The fitted cell's seven field texts, in field order; S and T (given, not
+// fitted) always exact.
+FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits digits = FitDigits::Exact);
+
+class MeasuredFit {
+public:
+    // Empty on success; on error the previous measured curve stays.
+    Result<Done, Message> load(std::string_view csvText, std::string_view fileName, double S);
+    const std::vector<MeasuredPoint>& points() const { return measured_; }
+    const std::string& name() const { return measuredName_; }
+    Series series() const;  // photocurrent positive
+    // Empty on success, else why; a failed fit removes the previous one.
+    Result<Done, Message> fit(double S, double T);
+    const std::optional<FitResult>& result() const { return fit_; }
+    // Why the last load or fit failed, for the window to translate.
+    const Message& reason() const { return reason_; }
+    Series fittedSeries() const;
+
+private:
+    std::vector<MeasuredPoint> measured_;
+    std::string measuredName_;
+    std::optional<FitResult> fit_;
+    Message reason_;
+};
+
+}  // namespace brenvik::analysis

@@ -1,0 +1,105 @@
+// The analysis window's chart over the AnalysisModel: every curve in the
+// one palette of chartstyle.h, the current and power axes with nice ticks,
+// the legend list beside it that shows or hides each series, the slider's
+// curve (solved once per pass of the event loop), the crosshair's readout,
+// and the chart as a picture (PNG) or drawing (SVG) with its legend.
+#pragma once
+
+#include <QWidget>
+#include <set>
+#include <vector>
+
+#include "analysis/analysismodel.h"
+#include "app/analysis/chartexport.h"
+#include "app/analysis/chartstyle.h"
+#include "app/analysis/chartview.h"
+
+class QChart;
+class QLineSeries;
+class QTimer;
+class QValueAxis;
+
+namespace brenvik::analysis {
+
+// Significant digits of a family member's value in its name: enough to
+// tell up to kMaxFamilyCount members apart, short enough for the legend.
+inline constexpr int kFamilyNameDigits = 4;
+
+class ChartPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartPanel(const AnalysisModel& model, QWidget* parent = nullptr);
+
+    // Every series anew from the model (the slider's too).
+    void rebuild();
+    bool powerShown() const { return powerShown_; }
+    void setPowerShown(bool shown);
+    void setSeriesShown(int legendRow, bool shown);
+    // The slider's curve on (at `position`) or off; rebuild() draws it.
+    void setSliderActive(bool active, int position = 0);
+    // The slider's new position, solved on the next pass of the event loop.
+    void moveSlider(int position);
+    void resetView();
+    // Says what the crosshair at `position` points at (readoutChanged).
+    void showReadout(const QPointF& position, bool inside);
+
+    // Every series the chart shows, currents in A (for the CSV).
+    std::vector<Series> shownSeries() const;
+    // The legend beside the chart, one entry per series in chart order.
+    const std::vector<LegendEntry>& legendEntries() const { return legend_; }
+    const CurrentUnit& currentUnit() const { return unit_; }
+
+    // The chart as shown with the legend beside it: a picture at the
+    // screen's pixel ratio, an SVG drawing titled `title` ("" when it
+    // cannot be drawn).
+    QImage picture();
+    QByteArray drawing(const QString& title);
+
+    QChart* chart() const { return chart_; }
+    ChartView* view() const { return view_; }
+    LegendList* legendList() const { return legendList_; }
+    QLineSeries* sliderSeries() const { return sliderSeries_; }
+    QValueAxis* voltageAxis() const { return axisV_; }
+    QValueAxis* currentAxis() const { return axisI_; }
+    QValueAxis* powerAxis() const { return axisP_; }
+
+signals:
+    void message(const QString& text, bool error);
+    void readoutChanged(const QString& text);
+    void sliderValueShown(const QString& text);
+
+private:
+    void scaleCurrents();
+    void addFamilySeries(QStringList& skipped);
+    void addPinSeries();
+    void addMeasuredSeries();
+    void addPressSeries();
+    void addPowerSeries();
+    void setAxisRanges();
+    void applyTicks();
+    void refreshLegend();
+    void applySlider();
+    QLineSeries* addLine(const Series& s, const LineStyle& style, bool power = false);
+    void addDots(const Series& s, const QColor& colour, qreal size, bool hollow);
+
+    const AnalysisModel& model_;
+    CurrentUnit unit_{1000.0, "mA"};
+    double powerScale_ = 1000.0;
+    double currentTop_ = 0;  // A, the largest photocurrent shown
+    bool powerShown_ = false;
+    bool sliderActive_ = false;
+    int pendingSlider_ = 0;
+    std::vector<LegendEntry> legend_;
+    std::set<QString> hidden_;  // names of the series the legend hides
+
+    QChart* chart_;
+    ChartView* view_;
+    QValueAxis* axisV_;
+    QValueAxis* axisI_;
+    QValueAxis* axisP_;
+    QLineSeries* sliderSeries_ = nullptr;
+    QTimer* sliderTimer_;
+    LegendList* legendList_;
+};
+
+}  // namespace brenvik::analysis

@@ -1,0 +1,110 @@
+#include "app/analysis/measuredpanel.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <cmath>
+
+#include "analysis/family.h"
+#include "app/analysis/describe.h"
+
+namespace brenvik::analysis {
+
+namespace {
+
+QString number(double v) { return std::isfinite(v) ? QString::number(v, 'g', 7) : QStringLiteral("—"); }
+
+}  // namespace
+
+MeasuredPanel::MeasuredPanel(const QString& area, const QString& temperature, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QFormLayout;
+    auto* open = new QPushButton(tr("Open CSV…"));
+    describe(open, tr("Open measured curve"),
+             tr("A measured curve: header V,I (A) or V,J (A/cm²), or two columns V, I"));
+    connect(open, &QPushButton::clicked, this, &MeasuredPanel::openRequested);
+    name_ = new QLabel(tr("(none)"));
+    left->addRow(open, name_);
+    area_ = new QLineEdit(area);
+    area_->setCursorPosition(0);
+    temperature_ = new QLineEdit(temperature);
+    describe(area_, tr("Area S [cm²]"), tr("The measured cell's area, for a V,J file and the fit"));
+    describe(temperature_, tr("Temperature T [K]"), tr("The measured cell's temperature; the last press's T until edited"));
+    connect(temperature_, &QLineEdit::textEdited, this, [this] { temperatureEdited_ = true; });
+    left->addRow(tr("Area S [cm²]"), area_);
+    left->addRow(tr("Temperature T [K]"), temperature_);
+    auto* fitButton = new QPushButton(tr("Fit"));
+    describe(fitButton, tr("Fit"), tr("Fit Jo, Jph, Rs, Rsh and n (Levenberg–Marquardt) with 95 % intervals"));
+    connect(fitButton, &QPushButton::clicked, this, &MeasuredPanel::fitRequested);
+    send_ = new QPushButton(tr("To the main window"));
+    describe(send_, tr("Put into the main window's fields"),
+             tr("Put the fitted values into the main window's fields, rounded to what the fit can tell; then press "
+                "Start"));
+    send_->setEnabled(false);
+    connect(send_, &QPushButton::clicked, this, &MeasuredPanel::sendRequested);
+    exactDigits_ = new QCheckBox(tr("exact digits"));
+    describe(exactDigits_, tr("Exact digits"), tr("Put the fit's exact values (17 digits) instead of rounded ones"));
+    left->addRow(fitButton, send_);
+    left->addRow(QString(), exactDigits_);
+    layout->addLayout(left);
+    report_ = new QLabel;
+    report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    report_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    describe(report_, tr("Fit result"), tr("The fitted values with their 95 % intervals"));
+    // Scrolled rather than setting the window's least width: the report's
+    // lines are wider than the window's default width beside the form.
+    auto* fitScroll = new QScrollArea;
+    fitScroll->setWidget(report_);
+    fitScroll->setWidgetResizable(true);
+    fitScroll->setFrameShape(QFrame::NoFrame);
+    fitScroll->viewport()->setAutoFillBackground(false);  // the page's own background
+    report_->setAutoFillBackground(false);
+    layout->addWidget(fitScroll, 1);
+}
+
+QString MeasuredPanel::areaText() const { return area_->text(); }
+QString MeasuredPanel::temperatureText() const { return temperature_->text(); }
+void MeasuredPanel::followTemperature(const QString& text)
+{
+    if (!temperatureEdited_) temperature_->setText(text);
+}
+
+FitDigits MeasuredPanel::fitDigits() const { return exactDigits_->isChecked() ? FitDigits::Exact : FitDigits::Supported; }
+
+void MeasuredPanel::showMeasured(const QString& fileName, int points)
+{
+    name_->setText(tr("%1 (%n point(s))", nullptr, points).arg(fileName));
+    clearFit();
+}
+
+void MeasuredPanel::showFit(const FitResult& r)
+{
+    const QString convention = r.convention == SignConvention::ProgramSign ? tr("current in the program's sign")
+                                                                           : tr("photocurrent positive");
+    QString text = tr("Fit (95 % intervals), %n point(s), %1:\n", nullptr, r.points).arg(convention);
+    for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
+        const int f = kCellParameterFields[k];
+        const ParameterInterval& iv = r.interval[k];
+        text += QString::fromStdString(parameterValueText(f, r.cell.*kParameterFields[f].member)) +
+                QStringLiteral("   [%1, %2]\n").arg(number(iv.lo), std::isinf(iv.hi) ? QStringLiteral("∞") : number(iv.hi));
+    }
+    text += QStringLiteral("RMSE = %1 mA").arg(number(r.rmse * 1000.0));
+    report_->setText(text);
+    send_->setEnabled(true);
+}
+
+void MeasuredPanel::clearFit()
+{
+    report_->clear();
+    send_->setEnabled(false);
+}
+
+bool MeasuredPanel::canSend() const { return send_->isEnabled(); }
+QString MeasuredPanel::fitReportText() const { return report_->text(); }
+
+}  // namespace brenvik::analysis
