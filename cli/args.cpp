@@ -9,6 +9,7 @@
 #include "cli/echo.h"
 #include "cli/reverse.h"
 #include "cli/shading.h"
+#include "cli/twodiode.h"
 #include "text/readers.h"
 
 namespace brenvik::cli {
@@ -31,7 +32,7 @@ constexpr OptionSyntax kOptions[] = {
     {"fit", Arity::Value},          {"help", Arity::Flag},   {"version", Arity::Flag},
     {"dark", Arity::Flag},          {"columns", Arity::Value},
     {"from-datasheet", Arity::Flag}, {"exact-only", Arity::Flag}, {"shard", Arity::Value},
-    {"quiet", Arity::Flag},
+    {"quiet", Arity::Flag},         {"model", Arity::Value}, {"free-n", Arity::Flag},
 };
 
 // Whether two paths name one file, also before either exists ("a.csv" and
@@ -81,7 +82,8 @@ const OptionSyntax* optionSyntax(const std::string& name)
         if (name == s.name) return &s;
     // The numbers of operating conditions, modules and datasheets (cli/conditions.h).
     static constexpr OptionSyntax kNumber{"", Arity::Value};
-    if (isConditionOption(name) || isReverseOption(name) || isShadingOption(name)) return &kNumber;
+    if (isConditionOption(name) || isReverseOption(name) || isShadingOption(name) || isTwoDiodeOption(name))
+        return &kNumber;
     return nullptr;
 }
 
@@ -121,6 +123,8 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
         if (!o.reverse.emplace(name, value).second) return UsageError{"--" + name + " is given twice"};
     } else if (isShadingOption(name)) {
         if (!o.shading.emplace(name, value).second) return UsageError{"--" + name + " is given twice"};
+    } else if (isTwoDiodeOption(name)) {
+        if (!o.diode2.emplace(name, value).second) return UsageError{"--" + name + " is given twice"};
     } else if (name == "shard") {
         auto shard = parseShard(value);
         if (!shard) return shard.why();
@@ -131,10 +135,11 @@ std::optional<UsageError> apply(Options& o, const std::string& name, const std::
             {"json", &Options::json}, {"reference", &Options::reference}, {"plain-scan", &Options::plainScan},
             {"help", &Options::help}, {"version", &Options::version}, {"dark", &Options::dark},
             {"from-datasheet", &Options::fromDatasheet}, {"exact-only", &Options::exactOnly},
-            {"quiet", &Options::quiet}};
+            {"quiet", &Options::quiet}, {"free-n", &Options::freeN}};
         static const std::pair<const char*, std::optional<std::string> Options::*> files[] = {
             {"curve", &Options::curve}, {"plot", &Options::plot}, {"batch", &Options::batch},
-            {"output-csv", &Options::outputCsv}, {"fit", &Options::fit}, {"columns", &Options::columns}};
+            {"output-csv", &Options::outputCsv}, {"fit", &Options::fit}, {"columns", &Options::columns},
+            {"model", &Options::model}};
         for (const auto& [flagName, member] : flags)
             if (name == flagName) o.*member = true;
         for (const auto& [fileName, member] : files)
@@ -182,6 +187,7 @@ std::optional<UsageError> conflict(const Options& o)
         return UsageError{"--exact-only skips the legacy press: --curve, --plot, --plain-scan, --fit and "
                           "--from-datasheet do not apply"};
     if (auto error = reverseConflict(o)) return error;
+    if (auto error = twoDiodeConflict(o)) return error;
     if (o.curve && o.plot && samePath(*o.curve, *o.plot))
         return UsageError{"--curve and --plot name the same file '" + escapeForTerminal(*o.curve) + "'"};
     return std::nullopt;
@@ -320,6 +326,19 @@ the points and "breakdown", and "reference" is that of the cell with it):
                       Per row: --vary breakdown-factor=... (-voltage, -exp),
                       or --batch columns breakdown_factor, breakdown_voltage,
                       breakdown_exp.
+
+Two-diode model (a second diode beside --Jo and --n; the press stays the
+single-diode one, "reference" is the exact figures of this model, also with
+the conditions and reverse-bias options, and the JSON gains "model"):
+  --Jo2 TEXT          Second diode's saturation current density Jo2 >= 0
+                      [A/cm^2] (selects the model; 0 is the single-diode
+                      cell).  Follows temperature as Jo, the band-gap
+                      exponent divided by n2.
+  --n2 TEXT           Second diode's ideality n2 > 0 (default "2").
+  --model two-diode   With --fit: fit Jo, Jo2, Jph, Rs and Rsh with n = 1 and
+                      n2 = 2 held (--n, --n2 hold other values), and compare
+                      with the single-diode fit (residuals, BIC).
+  --free-n            With --fit --model two-diode: fit n too.
 
 Parameters from a datasheet (prints Jo, Jph, Rs, Rsh and n per cell):
   --from-datasheet --Voc V --Isc A --Vmp V --Imp A

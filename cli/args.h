@@ -50,6 +50,10 @@ struct Options {
     // A shaded string's options as typed ("cell-irradiance", ...); read in
     // cli/shading.cpp.
     std::map<std::string, std::string, std::less<>> shading;
+    // --Jo2 and --n2 as typed (the two-diode model; read in cli/twodiode.cpp).
+    std::map<std::string, std::string, std::less<>> diode2;
+    std::optional<std::string> model;  // --fit: "single-diode" or "two-diode"
+    bool freeN = false;                // --fit --model two-diode: n free
     bool fromDatasheet = false;  // find the five parameters from a datasheet
     bool exactOnly = false;      // the exact figures only, no legacy press
     std::optional<Shard> shard;  // this part of a batch only

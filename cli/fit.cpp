@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "cli/fit2.h"
 #include "cli/output.h"
 #include "cli/reference.h"
 #include "cli/echo.h"
@@ -222,6 +223,7 @@ int runFit(const Options& o, const FieldTexts& texts, char mark)
         return report(o, r, mark, S, T);
     }
     r.read = std::move(read.value());
+    if (o.model && *o.model == "two-diode") return runTwoDiodeFit(o, texts, *r.read, area, temperature, mark);
     auto fit = fitCurve(r.read->points, area, temperature, FitOptions{o.dark});
     if (!fit) {
         r.failure = Failure{kFitErrorKind, messageText(fitFailureMessage(fit.why())) + helpfulOptions(o, fit.why())};

@@ -26,6 +26,7 @@
 #include "cli/echo.h"
 #include "cli/reverse.h"
 #include "cli/shading.h"
+#include "cli/twodiode.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
 #include "text/locale_mark.h"
@@ -133,19 +134,32 @@ int printOutcome(const Options& o, const PressOutcome& outcome, const Conditions
             std::cerr << "brenvik-cli: " << escapeForTerminal(translated->error) << std::endl;
         printWarnings(translated->warnings);
     }
-    // The cell with breakdown and its points, at its conditions when it has any.
+    // The cell with breakdown (and its second diode) and its points, at its
+    // conditions when it has any.
     std::optional<ReverseOutcome> rev;
+    std::optional<SecondDiode> diode2;
     if (reverse.active) {
-        rev = solveReverse(reverse, translated ? translated->cell : typedCell(outcome.press.parameters()));
+        auto d2 = secondDiodeAtConditions(reverse.diode2.value_or(SecondDiode{}), outcome.press.parameters(),
+                                          translated ? &*translated : nullptr, mark);
+        if (!d2) {
+            std::cerr << "brenvik-cli: " << escapeForTerminal(d2.why()) << std::endl;
+            translated->error = d2.why();
+        }
+        if (reverse.diode2 && d2) diode2 = *d2;
+        rev = solveReverse(reverse, translated ? (translated->failed() ? std::nullopt : translated->cell)
+                                               : typedCell(outcome.press.parameters()),
+                           d2 ? *d2 : SecondDiode{});
         reportReverse(*rev);
         if (translated && rev->cell && !rev->invalid) translated->figures = rev->figures;
     }
-    // The exact figures are those of the cell at its conditions when it has any.
-    const bool typedReference = o.reference && !translated;
+    // The exact figures are those of the cell at its conditions when it has
+    // any; the two-diode model's always (the press is the single-diode one).
+    const bool typedReference = (o.reference || reverse.diode2) && !translated;
     if (o.json) {
         QJsonObject json = pressJson(outcome, typedReference);
         if (translated) addConditionsJson(json, *translated);
         if (rev) addReverseJson(json, reverse, *rev, typedReference || translated);
+        if (reverse.diode2) addTwoDiodeJson(json, *reverse.diode2, translated ? diode2 : std::nullopt);
         std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
     } else {
         printPlain(std::cout, outcome, typedReference && !rev, mark);
@@ -170,8 +184,15 @@ int exactPress(const Options& o, const FieldTexts& texts, const ConditionsReques
 {
     ExactOutcome outcome = runExact(texts, mark, conditions);
     std::optional<ReverseOutcome> rev;
+    std::optional<SecondDiode> diode2;
     if (reverse.active) {
-        rev = solveReverse(reverse, outcome.conditions ? outcome.conditions->cell : typedCell(outcome.cell));
+        ConditionsOutcome* translated = outcome.conditions ? &*outcome.conditions : nullptr;
+        auto d2 = secondDiodeAtConditions(reverse.diode2.value_or(SecondDiode{}), outcome.cell, translated, mark);
+        if (!d2) translated->error = d2.why();
+        if (reverse.diode2 && d2) diode2 = *d2;
+        rev = solveReverse(reverse,
+                           translated ? (translated->failed() ? std::nullopt : translated->cell) : typedCell(outcome.cell),
+                           d2 ? *d2 : SecondDiode{});
         if (rev->cell && !rev->invalid) (outcome.conditions ? outcome.conditions->figures : *outcome.figures) = rev->figures;
     }
     if (!outcome.errorKind.empty())
@@ -186,6 +207,7 @@ int exactPress(const Options& o, const FieldTexts& texts, const ConditionsReques
     if (o.json) {
         QJsonObject json = exactJson(outcome);
         if (rev) addReverseJson(json, reverse, *rev, true);
+        if (reverse.diode2) addTwoDiodeJson(json, *reverse.diode2, outcome.conditions ? diode2 : std::nullopt);
         std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
     } else {
         if (!(rev && rev->invalid)) printExactPlain(std::cout, outcome, mark);
@@ -269,7 +291,13 @@ int main(int argc, char** argv)
     if (!conditions) return usageError(conditions.why().message);
     const auto reverse = readReverse(o, mark);
     if (!reverse) return usageError(reverse.why().message);
-    const ReverseRequest& r = *reverse;
+    ReverseRequest r = *reverse;
+    const auto diode2 = readTwoDiode(o, mark);
+    if (!diode2) return usageError(diode2.why().message);
+    if (*diode2) {
+        r.diode2 = *diode2;
+        r.active = true;
+    }
     if (o.exactOnly) return exactPress(o, texts, *conditions, r, mark);
     return singlePress(o, texts, *conditions, r, mark);
 }

@@ -112,17 +112,19 @@ std::optional<OperatingCell> typedCell(const std::optional<CellParameters>& cell
     return oc;
 }
 
-ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<OperatingCell>& cell)
+ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<OperatingCell>& cell,
+                            const SecondDiode& d2)
 {
     ReverseOutcome out;
     out.breakdown = request.breakdown;
     if (!cell) return out;
     out.cell = ReverseCell{cell->cell, request.breakdown, cell->cells};
-    out.invalid = reverseCellInvalid(*out.cell);
+    out.diode2 = d2;
+    out.invalid = reverseCellInvalid(*out.cell, d2);
     if (out.invalid) return out;
-    out.figures = operatingFigures(*cell, request.breakdown);
-    for (const double V : request.atVoltage) out.atVoltage.push_back(pointAtVoltage(*out.cell, V));
-    for (const double I : request.atCurrent) out.atCurrent.push_back(pointAtCurrent(*out.cell, I));
+    out.figures = operatingFigures(*cell, request.breakdown, d2);
+    for (const double V : request.atVoltage) out.atVoltage.push_back(pointAtVoltage(*out.cell, V, d2));
+    for (const double I : request.atCurrent) out.atCurrent.push_back(pointAtCurrent(*out.cell, I, d2));
     return out;
 }
 
@@ -154,7 +156,9 @@ void addReverseJson(QJsonObject& json, const ReverseRequest& request, const Reve
         }
         if (!json.contains("error") || json["error"].isNull()) {
             QJsonObject error;
-            error["kind"] = QStringLiteral("EBreakdown");
+            const bool diode = o.invalid->kind == ReverseWhy::Kind::SecondDiodeNotFinite ||
+                               o.invalid->kind == ReverseWhy::Kind::SecondDiodeOutOfDomain;
+            error["kind"] = diode ? QStringLiteral("ESecondDiode") : QStringLiteral("EBreakdown");
             error["message"] = message;
             json["error"] = error;
         }
@@ -192,7 +196,10 @@ void printReversePlain(std::ostream& out, const ReverseRequest& request, const R
     if (request.atVoltage.empty() && request.atCurrent.empty()) return;
     out << "\nPoints (exact, breakdown factor " << fieldTextFor(request.breakdown.factor, mark) << ", voltage "
         << fieldTextFor(request.breakdown.voltage, mark) << " V, exponent " << fieldTextFor(request.breakdown.exp, mark)
-        << "):\n";
+;
+    if (request.diode2)
+        out << ", second diode Jo2 " << fieldTextFor(o.diode2.Jo2, mark) << " A/cm^2, n2 " << fieldTextFor(o.diode2.n2, mark);
+    out << "):\n";
     auto put = [&out, mark](const char* given, double g, const char* gUnit, const char* found,
                             const Result<BiasPoint, ReverseWhy>& r, bool atVoltage) {
         out << given << ' ' << fieldTextFor(g, mark) << ' ' << gUnit << ": ";
@@ -256,13 +263,14 @@ std::optional<ReferenceFigures> breakdownRowFigures(const ReverseOutcome& o)
 CurveColumn breakdownColumn(const ReverseRequest& request, const std::optional<CellParameters>& cell)
 {
     const Breakdown b = request.breakdown;
-    return {"Jref", [cell, b](double V) -> std::optional<double> {
+    const SecondDiode d2 = request.diode2.value_or(SecondDiode{});
+    return {"Jref", [cell, b, d2](double V) -> std::optional<double> {
                 if (!cell) return std::nullopt;
-                if (b.factor == 0) {
+                if (b.factor == 0 && d2.Jo2 == 0) {
                     const auto J = referenceCurrent(*cell, V);
                     return J ? std::optional<double>(*J) : std::nullopt;
                 }
-                const auto r = pointAtVoltage(ReverseCell{*cell, b, 1}, V);
+                const auto r = pointAtVoltage(ReverseCell{*cell, b, 1}, V, d2);
                 if (!r) return std::nullopt;
                 return -r->I;
             }};

@@ -29,8 +29,9 @@ namespace brenvik::cli {
 bool isReverseOption(std::string_view name);
 
 struct ReverseRequest {
-    bool active = false;  // any of the options given
+    bool active = false;  // any of the options given, or --Jo2
     Breakdown breakdown;
+    std::optional<SecondDiode> diode2;  // --Jo2, --n2 as typed (cli/twodiode.h)
     std::vector<double> atVoltage, atCurrent;
     std::optional<double> curveFrom;  // V
 };
@@ -45,13 +46,16 @@ struct ReverseOutcome {
     Breakdown breakdown;               // as used
     std::optional<ReverseCell> cell;   // nullopt: no cell (fields unread, conditions failed)
     std::optional<ReverseWhy> invalid; // the breakdown (or cell) outside the model
+    SecondDiode diode2;                // at the cell's conditions (Jo2 = 0: none)
     std::string rowError;              // a batch row's breakdown text that is not a number
     ReferenceFigures figures;          // of the cell or module with breakdown, when valid
     std::vector<Result<BiasPoint, ReverseWhy>> atVoltage, atCurrent;
     bool failed() const { return !cell || invalid.has_value() || !rowError.empty(); }
 };
 
-ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<OperatingCell>& cell);
+// `diode2`: the second diode at the cell's conditions.
+ReverseOutcome solveReverse(const ReverseRequest& request, const std::optional<OperatingCell>& cell,
+                            const SecondDiode& diode2 = {});
 
 // The typed cell as an OperatingCell at reference conditions (nullopt when
 // its fields could not all be read).

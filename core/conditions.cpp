@@ -69,12 +69,13 @@ long double bandGapAt(const Material& m, long double Tref, long double Tc)
 // The exponent Eg_ref / (k' Tref) - Eg(Tc) / (k' Tc) is taken as
 // Eg_ref (Tc - Tref) (1 / Tref - dEgdT) / (k' Tc): the same value without
 // the cancellation of two terms near 43, and exactly 0 at Tref.
-long double saturationFactor(const Material& m, long double Tref, long double Tc)
+long double saturationFactor(const Material& m, long double Tref, long double Tc, long double ideality)
 {
     if (!(bandGapAt(m, Tref, Tc) > 0)) return 0;
     const ld dT = Tc - Tref;  // exact: both are doubles of nearby binades
     const ld kq = static_cast<ld>(m.k) / m.q;  // k', eV/K
-    const ld exponent = m.EgRef * dT * (1 / Tref - m.dEgdT) / (kq * Tc);
+    // Times an ideality of 1 is exact: the first diode's value bit for bit.
+    const ld exponent = m.EgRef * dT * (1 / Tref - m.dEgdT) / (kq * Tc * ideality);
     const ld r = Tc / Tref;
     return r * r * r * std::exp(exponent);
 }
@@ -183,6 +184,56 @@ ReferenceFigures operatingFigures(const OperatingCell& oc)
 ReferenceFigures operatingFigures(const OperatingCell& oc, const Breakdown& b)
 {
     return moduleFigures(oc.dark() ? darkFigures(oc.cell) : breakdownFigures(oc.cell, b), oc);
+}
+
+ReferenceFigures operatingFigures(const OperatingCell& oc, const Breakdown& b, const SecondDiode& d)
+{
+    if (d.Jo2 == 0) return operatingFigures(oc, b);
+    if (!oc.dark()) return moduleFigures(breakdownFigures(oc.cell, b, d), oc);
+    ReferenceFigures f = darkFigures(oc.cell);
+    if (f.invalid) return f;
+    if (const auto why = reverseCellInvalid(ReverseCell{oc.cell, b, 1}, d)) {
+        ReferenceFigures bad;
+        bad.invalid = ParameterWhy{why->kind == ReverseWhy::Kind::SecondDiodeNotFinite ? ParameterWhy::Kind::NotFinite
+                                                                                       : ParameterWhy::Kind::Negative,
+                                   -1, why->value};
+        return bad;
+    }
+    // Both diodes in parallel at Vd = 0: conductance I0 / a + I02 / a2, each
+    // term three roundings, the sum and Rs + 1 / G three more: 1e-18.
+    const ld a = static_cast<ld>(oc.cell.n) * kBoltzmann * oc.cell.T / kCharge;  // V
+    const ld a2 = static_cast<ld>(d.n2) * kBoltzmann * oc.cell.T / kCharge;      // V
+    const ld G = static_cast<ld>(oc.cell.Jo) * oc.cell.S / a + static_cast<ld>(d.Jo2) * oc.cell.S / a2;
+    const ld R = oc.cell.Rs + 1 / G;
+    std::vector<FigureNote> notes;
+    if (R <= std::numeric_limits<double>::max()) {
+        f.Roc = static_cast<double>(R);
+        f.Rsc = f.Roc;
+    } else {
+        f.Roc.reset();
+        f.Rsc.reset();
+        for (const char* name : {"Roc", "Rsc"}) notes.push_back({referenceFigureIndex(name), FigureGap::AboveDoubleRange});
+    }
+    for (const FigureNote& n : f.notes)
+        if (n.gap == FigureGap::NoPhotocurrent) notes.push_back(n);
+    f.notes = notes;
+    return moduleFigures(f, oc);
+}
+
+Result<SecondDiode, ConditionsWhy> secondDiodeAt(const CellParameters& ref, const SecondDiode& d, const Conditions& c)
+{
+    const double Tc = c.Tc ? *c.Tc : ref.T;
+    if (auto why = checkConditions(ref, c, Tc)) return *why;
+    const ld Eg = detail::bandGapAt(c.material, ref.T, Tc);
+    if (!(Eg > 0)) return Why{Why::Kind::BandGapNotPositive, static_cast<double>(Eg)};
+    // Jo2 = 0, or an n2 outside the model (the solver says why): unchanged.
+    if (d.Jo2 == 0 || !(d.n2 > 0) || !std::isfinite(d.Jo2) || !std::isfinite(d.n2)) return d;
+    const ld Jo2 = d.Jo2 * detail::saturationFactor(c.material, ref.T, Tc, d.n2);
+    if (Jo2 == 0) return Why{Why::Kind::BeyondRange, -1, kSecondDiodeConditionsField};
+    if (auto why = outsideDouble(Jo2, kSecondDiodeConditionsField)) return *why;
+    SecondDiode out = d;
+    out.Jo2 = static_cast<double>(Jo2);
+    return out;
 }
 
 }  // namespace brenvik

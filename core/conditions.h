@@ -94,13 +94,31 @@ ReferenceFigures operatingFigures(const OperatingCell& cell);
 struct Breakdown;
 ReferenceFigures operatingFigures(const OperatingCell& cell, const Breakdown& breakdown);
 
+// The second diode of the two-diode model (core/reversebias.h) at the
+// conditions: n2 unchanged, and Jo2 translated as the first diode's Jo with
+// the band-gap exponent divided by n2,
+//   Jo2(Tc) = Jo2 (Tc / Tref)^3 exp[(Eg_ref / Tref - Eg(Tc) / Tc) / (n2 k')],
+// the form of PVMismatch's two-diode cell (there n2 = 2 and a fixed band
+// gap: dEgdT = 0 here gives it).  The conditions are checked as by
+// operatingCell; a Jo2 outside the double range is BeyondRange with field
+// kSecondDiodeConditionsField.  Jo2 = 0 stays 0.
+struct SecondDiode;
+inline constexpr int kSecondDiodeConditionsField = 7;  // after the seven fields: Jo2
+Result<SecondDiode, ConditionsWhy> secondDiodeAt(const CellParameters& reference, const SecondDiode& d,
+                                                 const Conditions& c);
+// The figures of the two-diode cell (or module) with breakdown, `d` already
+// at the conditions; Jo2 = 0 gives operatingFigures(cell, breakdown) bit for
+// bit.  A dark cell's Roc = Rsc = Rs + 1 / (I0 / a + I02 / a2).
+ReferenceFigures operatingFigures(const OperatingCell& cell, const Breakdown& breakdown, const SecondDiode& d);
+
 namespace detail {
 
 // Eg(Tc), eV.
 long double bandGapAt(const Material& m, long double Tref, long double Tc);
 // Jo(Tc) / Jo = (Tc / Tref)^3 exp(Eg_ref / (k' Tref) - Eg(Tc) / (k' Tc));
-// 0 where Eg(Tc) <= 0 (no such material).
-long double saturationFactor(const Material& m, long double Tref, long double Tc);
+// 0 where Eg(Tc) <= 0 (no such material).  With `ideality` the exponent is
+// divided by it (the second diode's n2); 1 is the first diode's, bit for bit.
+long double saturationFactor(const Material& m, long double Tref, long double Tc, long double ideality = 1);
 
 }  // namespace detail
 

@@ -28,16 +28,21 @@
 //     the floor (1e-6 of IL, 1e-6 V).  Only the few points of a curve near
 //     such a crossing take it.
 //
-// A further monotone loss term (a second diode) is one more block in
-// `evaluate`: its value, its slope and the weight of its roundings; the
-// brackets stay valid as long as the term is >= 0 for Vd >= 0 and <= 0 for
-// Vd <= 0.
+// The second diode of the two-diode model is one more block in `evaluate`:
+// its value, its slope and the weight of its roundings, the same budget as
+// the first diode's.  The brackets stay valid because the term is >= 0 for
+// Vd >= 0 and <= 0 for Vd <= 0: each bound below that one diode alone gives
+// holds with both, and the two bounds that a diode's reverse saturation
+// sets take both diodes' (I0 + I02 and the larger a).  With Jo2 = 0 every
+// coefficient, bound and step is the one without it, bit for bit (I02 = 0
+// skips its block; aMin = a).
 #include "core/reversebias.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <boost/math/special_functions/expm1.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
@@ -66,7 +71,7 @@ constexpr int kMaxSteps = 400;
 // 113-bit steps after the long double root: one squares its error (about
 // 1e-18 relative) to 1e-36; more only where that root was poorer.
 constexpr int kMaxPreciseSteps = 3;
-// A 113-bit step of at most 2^-50 of the scale (|Vd| + a) leaves its square
+// A 113-bit step of at most 2^-50 of the scale (|Vd| + aMin) leaves its square
 // times the curvature, under 2^-100 scale^2 / a: far below 1e-15 of the floor.
 constexpr ld kPreciseStepDone = 0x1p-50L;
 
@@ -86,8 +91,11 @@ hp expm1Of(const hp& x) { return boost::math::expm1(x, QuietPolicy()); }
 template <class T>
 struct Coeffs {
     T IL, I0, a, g, Rs, B, VBR, M;
+    // The second diode: I02 = Jo2 S, a2 = n2 k T / q Ns; aMin the smaller of
+    // the diodes' a (the curvature's scale), a without a second diode.
+    T I02, a2, aMin;
 
-    explicit Coeffs(const ReverseCell& c)
+    Coeffs(const ReverseCell& c, const SecondDiode& d2)
     {
         const CellParameters& p = c.cell;
         const T Ns = c.cells;
@@ -99,7 +107,17 @@ struct Coeffs {
         B = c.breakdown.factor;
         VBR = T(c.breakdown.voltage) * Ns;
         M = c.breakdown.exp;
+        I02 = T(d2.Jo2) * p.S;
+        a2 = T(d2.n2) * kBoltzmann * p.T / kCharge * Ns;
+        aMin = I02 > 0 ? std::min(a, a2) : a;
     }
+    // The double phase of a two-diode cell takes double's own expm1 (its
+    // root is a start for the long double phase and needs no more than a
+    // double's digits, at a fraction of expm1l's cost); without the second
+    // diode the phase is as it always was.
+    bool doubleExp() const { return I02 > 0; }
+    // The larger a of the diodes that conduct (a when only the first does).
+    T aMax() const { return I02 > 0 && (I0 == 0 || a2 > a) ? a2 : a; }
 };
 
 // I(Vd), G = -dI/dVd (> 0) and, in long double, a bound on I's rounding
@@ -110,9 +128,20 @@ struct Eval {
     ld err = 0;
 };
 
-// At Vd, with s = Vd - VBR given apart (near the asymptote it is the
-// solver's variable and known to more digits than Vd).
+// expm1 of one phase's type (see Coeffs::doubleExp).
 template <class T>
+T expm1In(const Coeffs<T>& k, const T& x)
+{
+    if constexpr (std::is_same_v<T, double>)
+        if (k.doubleExp()) return std::expm1(x);
+    return static_cast<T>(expm1Of(x));
+}
+
+// At Vd, with s = Vd - VBR given apart (near the asymptote it is the
+// solver's variable and known to more digits than Vd).  Err = false leaves
+// the bound out (the double phase, whose roots only start the next phase,
+// needs no bound: its x87 arithmetic would cost as much as the rest).
+template <class T, bool Err = true>
 Eval<T> evaluate(const Coeffs<T>& k, const T& Vd, const T& s)
 {
     using std::exp;
@@ -124,17 +153,28 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd, const T& s)
     // the product two more.
     if (k.I0 > 0) {
         const T x = Vd / k.a;
-        const T em1 = expm1Of(x);
+        const T em1 = expm1In(k, x);
         const T e = em1 + 1;
         loss += k.I0 * em1;
         G += k.I0 * e / k.a;
-        weight += static_cast<ld>(k.I0) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
+        if constexpr (Err) weight += static_cast<ld>(k.I0) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
+    }
+    // Second diode: I02 expm1(x2), x2 = Vd / a2, the same roundings as the
+    // first (a2 three, x2 one more, e^x2 4 |x2| units, expm1 and the product
+    // two more).
+    if (k.I02 > 0) {
+        const T x = Vd / k.a2;
+        const T em1 = expm1In(k, x);
+        const T e = em1 + 1;
+        loss += k.I02 * em1;
+        G += k.I02 * e / k.a2;
+        if constexpr (Err) weight += static_cast<ld>(k.I02) * (static_cast<ld>(e) * (3 + 4 * std::fabs(static_cast<ld>(x))) + 1);
     }
     // Shunt: Vd g (g = 1 / (Rsh Ns), two roundings, the product one).
     const T shunt = Vd * k.g;
     loss += shunt;
     G += k.g;
-    weight += 3 * std::fabs(static_cast<ld>(shunt));
+    if constexpr (Err) weight += 3 * std::fabs(static_cast<ld>(shunt));
     // Breakdown: B g Vd t^-M with t = s / -VBR = 1 - Vd / VBR in (0, inf).
     // s is the solver's variable near the asymptote (exact) and one
     // rounding elsewhere, t one more, ln t two (glibc's logl), so
@@ -149,16 +189,16 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd, const T& s)
         // d/dVd [Vd t^-M] = t^-M (1 - M Vd / (Vd - VBR)): > 0 for Vd <= 0,
         // and the whole slope positive by the monotonicity check.
         G += Bg * pw * (1 - k.M * Vd / s);
-        weight += std::fabs(static_cast<ld>(brk)) * (7 + 2 * static_cast<ld>(k.M) * std::fabs(static_cast<ld>(lnt)));
+        if constexpr (Err) weight += std::fabs(static_cast<ld>(brk)) * (7 + 2 * static_cast<ld>(k.M) * std::fabs(static_cast<ld>(lnt)));
     }
     // The sum's roundings: one of each partial sum, at most the weight.
     return {k.IL - loss, G, 2 * kLdUnit * weight * 2};
 }
 
-template <class T>
+template <class T, bool Err = true>
 Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
 {
-    return evaluate(k, Vd, T(Vd - k.VBR));
+    return evaluate<T, Err>(k, Vd, T(Vd - k.VBR));
 }
 
 bool hasAsymptote(const Breakdown& b, const CellParameters& p)
@@ -199,14 +239,14 @@ T bracketedRoot(F f, T lo, T hi, T x, Done done)
 // Vd within 1e-19 of VBR, below Vd's own resolution); base = 0 elsewhere.
 class Solver {
     // The double phase stops where a step is below 2^-40 of the scale
-    // (|Vd| + a, and at most u near the asymptote): Newton's next error, the
+    // (|Vd| + aMin, and at most u near the asymptote): Newton's next error, the
     // step's square times a curvature of at most about 1 / a or M / u, is
     // then under a double's resolution, and one long double step takes it
     // the rest of the way; that phase stops at 2^-45 of the scale (the
     // step's square then 2^-90 of it).
     ld scale(ld u) const
     {
-        const ld s = std::fabs(base_ + u) + k_.a;
+        const ld s = std::fabs(base_ + u) + k_.aMin;
         return asymptote_ ? std::min(s, u) : s;
     }
     auto doubleDone() const
@@ -217,21 +257,27 @@ class Solver {
     {
         return [this](ld u) { return 0x1p-45L * scale(u); };
     }
-    template <class T>
+    // Err = false: without the rounding bound (the double phase's signs and
+    // steps).
+    template <bool Err = true, class T>
     Eval<T> at(const Coeffs<T>& k, const T& u) const
     {
-        if (!asymptote_) return evaluate(k, u, T(u - k.VBR));
-        return evaluate(k, T(k.VBR + u), u);
+        if (!asymptote_) return evaluate<T, Err>(k, u, T(u - k.VBR));
+        return evaluate<T, Err>(k, T(k.VBR + u), u);
     }
 
 public:
-    explicit Solver(const ReverseCell& c)
-        : c_(c), k_(c), asymptote_(hasAsymptote(c.breakdown, c.cell)), base_(asymptote_ ? k_.VBR : 0)
+    explicit Solver(const ReverseCell& c, const SecondDiode& d2 = {})
+        : c_(c), d2_(d2), k_(c, d2), asymptote_(hasAsymptote(c.breakdown, c.cell)), base_(asymptote_ ? k_.VBR : 0)
     {
+        // The single-diode root starts Newton near the two-diode one too
+        // (the second diode only lowers it), inside the same bracket.
         if (c.cells == 1 && c.cell.Rs > 0) start_.emplace(c.cell);
     }
 
-    Result<Point, Why> atVoltage(ld V) const
+    // `hint`: a start for Newton near the root in Vd (a curve's
+    // extrapolation from its last points), instead of the single-diode root.
+    Result<Point, Why> atVoltage(ld V, std::optional<ld> hint = std::nullopt) const
     {
         if (k_.Rs == 0) return explicitAt(V);
         // f = Vd - Rs I(Vd) - V, increasing.  With w = V + Rs IL: for
@@ -240,10 +286,21 @@ public:
         const ld c0 = base_ - V;  // exact where both are near (Sterbenz), else one rounding
         auto f = [this, c0](ld u, const Eval<ld>& e) { return c0 + u - k_.Rs * e.I; };
         const double c0d = static_cast<double>(c0);
-        auto below = [this, c0d](double u) { return c0d + u - kd_.Rs * at(kd_, u).I <= 0; };
+        auto below = [this, c0d](double u) { return c0d + u - kd_.Rs * at<false>(kd_, u).I <= 0; };
         const ld w = V + k_.Rs * k_.IL;
         ld lo = std::min(w, ld(0)), hi = std::max(w, ld(0));
-        if (w > 0 && k_.I0 > 0) {
+        if (w > 0 && k_.I02 > 0) {
+            // With the second diode each diode alone bounds the root: at
+            // a log1p((IL + V / Rs) / I0) the first carries -V / Rs, at
+            // a2 log1p(...) the second.  The bounds in double (a fraction of
+            // log1pl's cost), moved up by 2^-40 of themselves, far beyond
+            // their few roundings: a bound only needs to stay above the root.
+            const ld d = k_.IL + V / k_.Rs;
+            constexpr ld kUp = 1 + 0x1p-40L;
+            if (d > 0 && k_.I0 > 0)
+                hi = std::min(hi, k_.a * kUp * std::log1p(static_cast<double>(d / k_.I0)));
+            if (d > 0) hi = std::min(hi, k_.a2 * kUp * std::log1p(static_cast<double>(d / k_.I02)));
+        } else if (w > 0 && k_.I0 > 0) {
             // At a log1p((IL + V / Rs) / I0) the diode alone carries -V / Rs.
             const ld d = k_.IL + V / k_.Rs;
             if (d > 0) hi = std::min(hi, k_.a * std::log1p(d / k_.I0));
@@ -260,12 +317,14 @@ public:
         if (!(hi > lo)) lo = hi;  // w = 0: the root is Vd = 0
         if (lo == hi) return finishAtVoltage(V, lo, at(k_, lo), 0);
         auto fd = [this, c0d](double u) {
-            const Eval<double> e = at(kd_, u);
+            const Eval<double> e = at<false>(kd_, u);
             return std::pair{c0d + u - kd_.Rs * e.I, 1 + kd_.Rs * e.G};
         };
         // The breakdown-free root is a start wherever breakdown is small,
-        // not beyond VBR.
-        const ld start = start_ && !nearVBR ? detail::solveAt<false>(*start_, V).Vd - base_ : lo + (hi - lo) / 2;
+        // not beyond VBR; a curve's hint before it.
+        const ld start = hint                 ? *hint - base_
+                         : start_ && !nearVBR ? detail::solveAt<false>(*start_, V).Vd - base_
+                                              : lo + (hi - lo) / 2;
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
                                                static_cast<double>(start), doubleDone());
         Eval<ld> last;
@@ -281,10 +340,10 @@ public:
 
     Result<Point, Why> atCurrent(ld I) const
     {
-        if (k_.I0 == 0 && k_.g == 0) return why(Why::Kind::NoConduction);
+        if (k_.I0 == 0 && k_.I02 == 0 && k_.g == 0) return why(Why::Kind::NoConduction);
         // f = I - I(Vd), increasing.
         const double Id = static_cast<double>(I);
-        auto below = [this, Id](double u) { return Id - at(kd_, u).I <= 0; };
+        auto below = [this, Id](double u) { return Id - at<false>(kd_, u).I <= 0; };
         ld lo = 0, hi = 0;  // Vd
         bool nearVBR = false;
         if (I <= k_.IL) {
@@ -292,12 +351,16 @@ public:
             const ld d = k_.IL - I;
             hi = std::numeric_limits<ld>::infinity();
             if (k_.I0 > 0) hi = k_.a * std::log1p(d / k_.I0);
+            if (k_.I02 > 0) hi = std::min(hi, k_.a2 * std::log1p(d / k_.I02));
             if (k_.g > 0) hi = std::min(hi, d / k_.g);
         } else if (k_.g == 0) {
-            // Only the diode, whose reverse current saturates at I0.
-            const ld d = (k_.IL - I) / k_.I0;  // in (-1, 0) when reachable
-            if (!(d > -1)) return why(Why::Kind::CurrentOutOfReach, -1, static_cast<double>(k_.IL + k_.I0));
-            lo = 2 * k_.a * std::log1p(d);
+            // Only the diodes, whose reverse current saturates at I0 + I02:
+            // each diode's share 1 - e^(Vd/a) is at least that of the larger
+            // a, so below aMax log1p(d) both together carry I - IL.
+            const ld Isat = k_.I02 > 0 ? k_.I0 + k_.I02 : k_.I0;
+            const ld d = (k_.IL - I) / Isat;  // in (-1, 0) when reachable
+            if (!(d > -1)) return why(Why::Kind::CurrentOutOfReach, -1, static_cast<double>(k_.IL + Isat));
+            lo = 2 * k_.aMax() * std::log1p(d);
         } else {
             // I >= IL + |Vd| g (1 + B) below 0 (t <= 1, so t^-M >= 1).
             lo = -(I - k_.IL) / (k_.g * (1 + k_.B));
@@ -314,7 +377,7 @@ public:
         }
         if (lo == hi) return finishAtCurrent(I, lo, at(k_, lo));
         auto fd = [this, Id](double u) {
-            const Eval<double> e = at(kd_, u);
+            const Eval<double> e = at<false>(kd_, u);
             return std::pair{Id - e.I, e.G};
         };
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
@@ -370,7 +433,7 @@ private:
 
     const Coeffs<hp>& precise() const
     {
-        if (!hp_) hp_.emplace(c_);
+        if (!hp_) hp_.emplace(c_, d2_);
         return *hp_;
     }
 
@@ -411,7 +474,7 @@ private:
             const hp step = (c0h + x - k.Rs * h.I) / (1 + k.Rs * h.G);
             x -= step;
             Ih = h.I + h.G * step;  // I carried over the step to first order
-            if (abs(step) <= kPreciseStepDone * (abs(base + x) + k.a)) break;
+            if (abs(step) <= kPreciseStepDone * (abs(base + x) + k.aMin)) break;
         }
         return Point{V, static_cast<ld>(Ih), static_cast<ld>(base + x)};
     }
@@ -431,14 +494,15 @@ private:
             const Eval<hp> h = at(k, x);
             const hp step = (hp(I) - h.I) / h.G;
             x -= step;
-            if (abs(step) <= kPreciseStepDone * (abs(base + x) + k.a)) break;
+            if (abs(step) <= kPreciseStepDone * (abs(base + x) + k.aMin)) break;
         }
         return Point{static_cast<ld>(base + x - k.Rs * hp(I)), I, static_cast<ld>(base + x)};
     }
 
     ReverseCell c_;
+    SecondDiode d2_;
     Coeffs<ld> k_;
-    Coeffs<double> kd_{c_};
+    Coeffs<double> kd_{c_, d2_};
     bool asymptote_;
     ld base_;
     std::optional<detail::Model> start_;
@@ -481,55 +545,77 @@ std::optional<Why> breakdownInvalid(const Breakdown& b)
     return std::nullopt;
 }
 
+std::optional<Why> secondDiodeInvalid(const SecondDiode& d)
+{
+    if (!std::isfinite(d.Jo2)) return why(Why::Kind::SecondDiodeNotFinite, kSecondDiodeJo2, 0);
+    if (!std::isfinite(d.n2)) return why(Why::Kind::SecondDiodeNotFinite, kSecondDiodeN2, 0);
+    if (d.Jo2 < 0) return why(Why::Kind::SecondDiodeOutOfDomain, kSecondDiodeJo2, d.Jo2);
+    if (d.n2 <= 0) return why(Why::Kind::SecondDiodeOutOfDomain, kSecondDiodeN2, d.n2);
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<ReverseWhy> reverseCellInvalid(const ReverseCell& c)
+std::optional<ReverseWhy> reverseCellInvalid(const ReverseCell& c, const SecondDiode& d2)
 {
     CellParameters p = c.cell;
     if (std::isinf(p.Rsh) && p.Rsh > 0) p.Rsh = 1;  // a dark cell's infinite shunt
     if (const auto fault = referenceInvalid(p)) return Why{Why::Kind::CellInvalid, -1, 0, *fault};
     if (c.cells < 1 || c.cells > kMaxSeriesCells) return why(Why::Kind::CellsOutOfRange, -1, static_cast<double>(c.cells));
-    return breakdownInvalid(c.breakdown);
+    if (auto why = breakdownInvalid(c.breakdown)) return why;
+    return secondDiodeInvalid(d2);
 }
 
-Result<BiasPoint, ReverseWhy> pointAtVoltage(const ReverseCell& c, double V)
+Result<BiasPoint, ReverseWhy> pointAtVoltage(const ReverseCell& c, double V, const SecondDiode& d2)
 {
-    if (auto why = reverseCellInvalid(c)) return *why;
+    if (auto why = reverseCellInvalid(c, d2)) return *why;
     if (!std::isfinite(V)) return why(Why::Kind::ValueNotFinite);
-    return toDouble(Solver(c).atVoltage(V));
+    return toDouble(Solver(c, d2).atVoltage(V));
 }
 
-Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I)
+Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I, const SecondDiode& d2)
 {
-    if (auto why = reverseCellInvalid(c)) return *why;
+    if (auto why = reverseCellInvalid(c, d2)) return *why;
     if (!std::isfinite(I)) return why(Why::Kind::ValueNotFinite);
-    return toDouble(Solver(c).atCurrent(I));
+    return toDouble(Solver(c, d2).atCurrent(I));
 }
 
 Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const ReverseCell& c,
-                                                                       std::span<const double> V)
+                                                                       std::span<const double> V,
+                                                                       const SecondDiode& d2)
 {
-    if (auto why = reverseCellInvalid(c)) return *why;
+    if (auto why = reverseCellInvalid(c, d2)) return *why;
     std::vector<std::optional<double>> J(V.size());
-    if (c.breakdown.factor == 0 && c.cells == 1 && !std::isinf(c.cell.Rsh)) {
+    if (c.breakdown.factor == 0 && d2.Jo2 == 0 && c.cells == 1 && !std::isinf(c.cell.Rsh)) {
         std::vector<double> Jr(V.size());
         const auto curve = referenceCurve(c.cell, V, Jr);
         const std::size_t end = curve ? V.size() : curve.why().point;
         for (std::size_t i = 0; i < end; ++i) J[i] = Jr[i];
         return J;
     }
-    const Solver s(c);
+    const Solver s(c, d2);
+    // With a second diode the single-diode root is a poor start: each point
+    // starts from the line through the diode voltages of the two before it
+    // (neighbours on a curve), which leaves one or two Newton steps.
+    std::optional<Point> before, last;
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
-        const Result<BiasPoint, Why> r = toDouble(s.atVoltage(V[i]));
+        std::optional<ld> hint;
+        if (d2.Jo2 > 0 && before && last && last->V != before->V)
+            hint = last->Vd + (last->Vd - before->Vd) * ((V[i] - last->V) / (last->V - before->V));
+        const Result<Point, Why> p = s.atVoltage(V[i], hint);
+        const Result<BiasPoint, Why> r = toDouble(p);
         if (r) J[i] = -r->I;
+        before = last;
+        last.reset();
+        if (p) last = *p;
     }
     return J;
 }
 
-ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b)
+ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, const SecondDiode& d2)
 {
-    if (b.factor == 0) return referenceFigures(p);
+    if (b.factor == 0 && d2.Jo2 == 0) return referenceFigures(p);
     ReferenceFigures f;
     f.invalid = referenceInvalid(p);
     if (f.invalid) return f;
@@ -539,7 +625,13 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b)
                                  -1, why->value};
         return f;
     }
-    const Solver s(ReverseCell{p, b, 1});
+    if (auto why = secondDiodeInvalid(d2)) {
+        f.invalid = ParameterWhy{why->kind == Why::Kind::SecondDiodeNotFinite ? ParameterWhy::Kind::NotFinite
+                                                                              : ParameterWhy::Kind::Negative,
+                                 -1, why->value};
+        return f;
+    }
+    const Solver s(ReverseCell{p, b, 1}, d2);
     auto put = [&f](std::optional<double> ReferenceFigures::*member, const char* name, ld v) {
         const int index = referenceFigureIndex(name);
         const double d = static_cast<double>(v);
@@ -573,14 +665,17 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b)
     // circuit, negative at open circuit; divided by G (> 0), so that a huge
     // G does not overflow it.  TOMS 748 brackets the root to 2^-62 of Vd
     // (1e-19 relative where P is flat: Vmp, and Imp through it, to that;
-    // Pmax to its square).
+    // Pmax to its square).  Where the diode voltages at short and open
+    // circuit round to one value (a huge Rs G, or a second diode of an
+    // ideality near 0, a step at Vd = 0) there is no bracket in Vd.
     auto h = [&s, Rs](ld Vd) { return s.current(Vd) * (1 / s.slope(Vd) + 2 * Rs) - Vd; };
     const ld from = sc->Vd, to = oc->Vd;
+    const ld hFrom = from < to ? h(from) : ld(0), hTo = from < to ? h(to) : ld(0);
     ld Vmp = 0, Imp = 0;
-    if (from < to && h(from) > 0 && h(to) < 0) {
+    if (hFrom > 0 && hTo < 0) {
         std::uintmax_t iterations = 200;
-        const auto bracket =
-            boost::math::tools::toms748_solve(h, from, to, boost::math::tools::eps_tolerance<ld>(62), iterations);
+        const auto bracket = boost::math::tools::toms748_solve(h, from, to, hFrom, hTo,
+                                                               boost::math::tools::eps_tolerance<ld>(62), iterations);
         const ld Vdmp = bracket.first + (bracket.second - bracket.first) / 2;
         Imp = s.current(Vdmp);
         Vmp = Vdmp - Rs * Imp;

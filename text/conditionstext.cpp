@@ -43,7 +43,9 @@ Message conditionsMessage(const ConditionsWhy& why, const CellParameters& refere
                                        "alpha_jsc takes it below 0"),
                 {v}};
     case K::BeyondRange: {
-        const std::string name = why.field >= 0 && why.field < kFieldCount ? kParameterFields[why.field].name : "?";
+        const std::string name = why.field >= 0 && why.field < kFieldCount ? kParameterFields[why.field].name
+                                 : why.field == kSecondDiodeConditionsField ? "Jo2"
+                                                                            : "?";
         if (why.value > 0)
             return {BRENVIK_TRANSLATE_NOOP("Messages", "the translated %1 lies above the range of a double"), {name}};
         return {BRENVIK_TRANSLATE_NOOP("Messages", "the translated %1 lies below the range of a double"), {name}};

@@ -34,6 +34,13 @@ Message reverseMessage(const ReverseWhy& w)
                                        "the breakdown factor B = %1 is too large for its exponent: the current would no "
                                        "longer fall with the voltage in forward bias"),
                 {value}};
+    case Kind::SecondDiodeNotFinite:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "the second diode's %1 is not a finite number"),
+                {w.field == kSecondDiodeJo2 ? "Jo2" : "n2"}};
+    case Kind::SecondDiodeOutOfDomain:
+        if (w.field == kSecondDiodeJo2)
+            return {BRENVIK_TRANSLATE_NOOP("Messages", "the second diode's Jo2 must not be negative, not %1 A/cm^2"), {value}};
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "the second diode's ideality n2 must be above 0, not %1"), {value}};
     case Kind::ValueNotFinite: return {BRENVIK_TRANSLATE_NOOP("Messages", "the value asked for is not a finite number"), {}};
     case Kind::BelowBreakdown:
         return {BRENVIK_TRANSLATE_NOOP("Messages",

@@ -1,0 +1,113 @@
+#!/bin/sh
+# brenvik-cli with the two-diode model: --Jo2 and --n2, the figures and
+# points of the model, its conditions, its reasons and usage.
+. "$(dirname "$0")/cli_lib.sh"
+
+# A 156 mm cell (Isc about 9 A) with its recombination diode.
+C156="--decimal-mark . --S 243.36 --Jo 4.1e-14 --Jph 0.037 --Rs 0.003 --Rsh 50 --n 1 --T 298.15"
+
+# --- the model's figures and points ---
+# shellcheck disable=SC2086
+rc=$(run --json --exact-only $C156 --Jo2 2.05e-8 --at-voltage 0,0.5 --at-current 0,9)
+check "156 mm: exit 0, model and parameters" sh -c "[ $rc -eq 0 ] && jq -e \
+    '.model == \"two-diode\" and .parameters.Jo2 == 2.05e-8 and .parameters.n2 == 2 and .error == null' '$TMP/out'"
+check "156 mm: I at 0 V is Isc, V at 0 A is Voc, in the order asked" jq -e \
+    '.at_voltage[0].I == .reference.Isc and .at_current[0].V == .reference.Voc and [.at_voltage[].V] == [0, 0.5] and .at_current[1].V < .reference.Vmp' "$TMP/out"
+# The second diode lowers Voc and FF against the cell without it.
+cp "$TMP/out" "$TMP/two.json"
+# shellcheck disable=SC2086
+run --json --exact-only $C156 >/dev/null
+check "156 mm: below the single-diode cell's Voc and FF" jq -e --slurpfile t "$TMP/two.json" \
+    '$t[0].reference.Voc < .reference.Voc and $t[0].reference.FF < .reference.FF and (.model | not)' "$TMP/out"
+# shellcheck disable=SC2086
+rc=$(run --json --exact-only $C156 --Jo2 2.05e-8 --n2 1.5)
+check "n2 given: used" sh -c "[ $rc -eq 0 ] && jq -e --slurpfile t '$TMP/two.json' '.parameters.n2 == 1.5 and .reference.Voc < \$t[0].reference.Voc' '$TMP/out'"
+
+# --- Jo2 = 0: the single-diode figures, bit for bit ---
+run --json --reference >/dev/null; cp "$TMP/out" "$TMP/plain.json"
+rc=$(run --json --reference --Jo2 0)
+check "Jo2 = 0: reference and press as without it" sh -c "[ $rc -eq 0 ] && jq -e --slurpfile p '$TMP/plain.json' \
+    '.reference == \$p[0].reference and .results == \$p[0].results and .model == \"two-diode\"' '$TMP/out'"
+# The model selected shows its figures also without --reference.
+rc=$(run --Jo2 1e-9)
+check "plain: the press and the model's figures" sh -c "[ $rc -eq 0 ] && grep -q '^Reference (exact' '$TMP/out' && grep -q '^Voc ' '$TMP/out'"
+# shellcheck disable=SC2086
+rc=$(run --exact-only $C156 --Jo2 2.05e-8 --n2 2 --at-current 9)
+check "plain: the points name the second diode" sh -c "[ $rc -eq 0 ] && grep -q 'second diode Jo2 2.05e-08 A/cm^2, n2 2):' '$TMP/out' && grep -q '^I 9 A: V ' '$TMP/out'"
+
+# --- with breakdown ---
+# shellcheck disable=SC2086
+rc=$(run --json --exact-only $C156 --Jo2 2.05e-8 --breakdown-factor 0.1 --breakdown-voltage -15 --at-voltage=-14.9)
+check "breakdown: the current at -14.9 V well above Isc" sh -c "[ $rc -eq 0 ] && jq -e '.at_voltage[0].I > .reference.Isc + 1' '$TMP/out'"
+
+# --- conditions: Jo2 translated with the exponent over n2 ---
+rc=$(run --json --exact-only --Jo2 1e-8 --cell-temperature 320)
+check "320 K: Jo2 up, by less than Jo's factor" sh -c "[ $rc -eq 0 ] && jq -e \
+    '.conditions.Jo2 > 1e-8 and (.conditions.Jo2 / 1e-8) < (.conditions.Jo / 1e-13) and .parameters.Jo2 == 1e-8' '$TMP/out'"
+rc=$(run --json --exact-only --Jo2 1e-8 --irradiance 500 --cells 3)
+check "500 W/m^2 at T: Jo2 unchanged, the module's Voc" sh -c "[ $rc -eq 0 ] && jq -e '.conditions.Jo2 == 1e-8 and .reference.Voc > 1.2' '$TMP/out'"
+rc=$(run --json --exact-only --Jo2 1e-8 --irradiance 0)
+check "dark: Voc 0, Roc = Rsc, no power point" sh -c "[ $rc -eq 0 ] && jq -e '.reference.Voc == 0 and .reference.Roc == .reference.Rsc and .reference.Pmax == null' '$TMP/out'"
+rc=$(run --json --Jo2 1e-8 --cell-temperature 350 --reference)
+check "with the press: conditions' figures" sh -c "[ $rc -eq 0 ] && jq -e '.conditions.Jo2 > 1e-8 and .reference.Voc > 0 and .results != null' '$TMP/out'"
+
+# --- the curve file's Jref is the model's ---
+run --curve "$TMP/one.csv" --reference >/dev/null
+rc=$(run --curve "$TMP/two.csv" --reference --Jo2 1e-7)
+check "curve: the same Jc, another Jref" sh -c "[ $rc -eq 0 ] && cut -d, -f2 '$TMP/one.csv' > '$TMP/a' && cut -d, -f2 '$TMP/two.csv' > '$TMP/b' \
+    && cmp -s '$TMP/a' '$TMP/b' && ! cmp -s '$TMP/one.csv' '$TMP/two.csv'"
+
+# --- outside the model: exit 1, its kind and message ---
+for bad in "--Jo2 -1e-9" "--Jo2 1e-9 --n2 0" "--Jo2 1e-9 --n2 -1"; do
+    # shellcheck disable=SC2086
+    rc=$(run --json --exact-only $bad)
+    check "outside the model: $bad: exit 1" sh -c \
+        "[ $rc -eq 1 ] && jq -e '.error.kind == \"ESecondDiode\" and (.error.message | test(\"second diode\")) and .reference == null' '$TMP/out' && [ -s '$TMP/err' ]"
+    # shellcheck disable=SC2086
+    rc=$(run $bad)
+    check "outside the model, plain: $bad: exit 1" sh -c "[ $rc -eq 1 ] && grep -q 'second diode' '$TMP/err'"
+done
+
+# --- the fit: synthetic two-diode curves made by the program's own exact points ---
+LIT="--decimal-mark . --S 1 --Jo 1e-13 --Jph 0.035 --Rs 0.5 --Rsh 1000 --n 1 --T 300 --Jo2 1e-8"
+VS=-0.1; i=1; while [ $i -lt 60 ]; do VS="$VS,$(echo "scale=6; -0.1 + 0.8 * $i / 59" | bc)"; i=$((i + 1)); done
+# shellcheck disable=SC2086
+run --json --exact-only $LIT --at-voltage "$VS" >/dev/null
+jq -r '"V,I", (.at_voltage[] | "\(.V),\(.I)")' "$TMP/out" >"$TMP/lit.csv"
+rc=$(run --json --fit "$TMP/lit.csv" --S 1 --T 300 --model two-diode)
+check "fit, lit: exit 0, the cell back, n and n2 held" sh -c "[ $rc -eq 0 ] && jq -e \
+    '.fit.model == \"two-diode\" and ((.fit.Jo2 / 1e-8 - 1) | fabs) < 1e-6 and ((.fit.Jo / 1e-13 - 1) | fabs) < 1e-6 and .fit.n == 1 and .fit.n2 == 2 and .fit.held == [\"n\", \"n2\"]' '$TMP/out'"
+check "fit, lit: intervals hold the values, the comparison prefers two diodes by BIC" jq -e \
+    '.fit.interval95.Jo2[0] <= .fit.Jo2 and .fit.Jo2 <= .fit.interval95.Jo2[1] and .fit.interval95.n2 == [2, 2] and .fit.comparison.criterion == "BIC" and .fit.comparison.preferred == "two-diode" and .fit.comparison.two_diode.residual_rms < .fit.comparison.single_diode.residual_rms and .reference.Voc > 0.6' "$TMP/out"
+rc=$(run --fit "$TMP/lit.csv" --S 1 --T 300 --model two-diode --n2 1.8 --free-n)
+check "fit, plain: n free, n2 held at 1.8, the comparison's words, field texts" sh -c "[ $rc -eq 0 ] && grep -q '^n2 1.8  (held)' '$TMP/out' \
+    && grep -q '^n [0-9.e-]* *(95 %' '$TMP/out' && grep -q '^Comparison (residual RMS, Bayesian information criterion)' '$TMP/out' && grep -q -- '--Jo2 ' '$TMP/out'"
+# A dark curve: Jph held at 0, the fit on the logarithm.
+DARK="--decimal-mark . --S 1 --Jo 1e-13 --Jph 0 --Rs 0.5 --Rsh 1e5 --n 1 --T 300 --Jo2 1e-8"
+VS=0.02; i=1; while [ $i -lt 50 ]; do VS="$VS,$(echo "scale=6; 0.02 + 0.73 * $i / 49" | bc)"; i=$((i + 1)); done
+# shellcheck disable=SC2086
+run --json --exact-only $DARK --at-voltage "$VS" >/dev/null
+jq -r '"V,I", (.at_voltage[] | "\(.V),\(.I)")' "$TMP/out" >"$TMP/dark.csv"
+rc=$(run --json --fit "$TMP/dark.csv" --S 1 --T 300 --model two-diode)
+check "fit, dark: Jph 0 held, Jo2 back" sh -c "[ $rc -eq 0 ] && jq -e \
+    '.fit.dark and .fit.Jph == 0 and .fit.held == [\"Jph\", \"n\", \"n2\"] and ((.fit.Jo2 / 1e-8 - 1) | fabs) < 1e-4 and .fit.weighting == \"log of the current\"' '$TMP/out'"
+rc=$(run --json --fit "$TMP/lit.csv" --S 1 --T 300)
+check "fit without --model: as before, no model" sh -c "[ $rc -eq 0 ] && jq -e '(.fit.model | not) and (.fit.Jo2 | not)' '$TMP/out'"
+for bad in "--n2 0" "--n -1"; do
+    # shellcheck disable=SC2086
+    rc=$(run --json --fit "$TMP/lit.csv" --S 1 --model two-diode $bad)
+    check "fit: held $bad outside the model: exit 1" sh -c "[ $rc -eq 1 ] && jq -e '.error.kind == \"EFitError\" and .fit == null' '$TMP/out'"
+done
+rc=$(run --fit "$TMP/lit.csv" --model two-diode --n2 abc)
+check "fit: --n2 not a number: exit 2" [ "$rc" -eq 2 ]
+
+# --- bad usage: exit 2 ---
+printf 'V,I\n0,0\n0.1,1e-9\n0.2,1e-8\n' >"$TMP/m.csv"
+for bad in "--n2 2" "--Jo2 abc" "--Jo2 1e-9 --n2 x" "--Jo2 1e-9 --Jo2 2e-9" "--vary Rs=1:2:2 --Jo2 1e-9" \
+    "--fit $TMP/m.csv --Jo2 1e-9" "--model two-diode" "--free-n" "--fit $TMP/m.csv --model three" "--fit $TMP/m.csv --free-n"; do
+    # shellcheck disable=SC2086
+    rc=$(run --decimal-mark . $bad)
+    check "usage: $bad: exit 2" sh -c "[ $rc -eq 2 ] && grep -q 'brenvik-cli:' '$TMP/err'"
+done
+
+finish "two-diode"
