@@ -77,7 +77,7 @@ Result<Done, Message> MeasuredFit::fit(double S, double T)
     if (measured_.empty()) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Open a measured curve (CSV) first"), {}};
     auto r = fitCurve(measured_, S, T);
     if (!r) {
-        reason_ = fitFailureMessage(r.why());
+        reason_ = fitWhyMessage(r.why());
         return reason_;
     }
     fit_ = std::move(r.value());

@@ -157,7 +157,7 @@ int runHarness(int curves)
             const auto r = fitCurve(c.points, c.cell.S, c.cell.T, FitOptions{c.dark});
             ms.push_back(cpuMs() - a);
             if (!r) {
-                std::printf("  %s %d: failure kind %d (%g)\n", harnessDesignName(d), i, static_cast<int>(r.why().kind), r.why().a);
+                std::printf("  %s %d: failure kind %d (%g)\n", harnessDesignName(d), i, static_cast<int>(r.why().kind), r.why().value);
                 continue;
             }
             ++fitted;

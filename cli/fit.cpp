@@ -183,11 +183,11 @@ std::variant<std::string, int> readFile(const std::string& path)
 // What the user could try after a refusal, when an option would help: a
 // curve the fit could not classify is fitted as dark with --dark when its
 // points reach forward bias, or may be other columns of the file.
-std::string helpfulOptions(const Options& o, const FitFailure& why)
+std::string helpfulOptions(const Options& o, const FitWhy& why)
 {
-    if (why.kind != FitFailure::Undecided) return {};
+    if (why.kind != FitWhy::Kind::Undecided) return {};
     std::string hint;
-    if (!o.dark && why.b > 0) hint = "--dark fits it as a dark curve";
+    if (!o.dark && why.highestV > 0) hint = "--dark fits it as a dark curve";
     if (!o.columns) hint += std::string(hint.empty() ? "" : "; ") + "--columns V,I names other columns to read";
     return hint.empty() ? hint : " (" + hint + ")";
 }
@@ -226,7 +226,7 @@ int runFit(const Options& o, const FieldTexts& texts, char mark)
     if (o.model && *o.model == "two-diode") return runTwoDiodeFit(o, texts, *r.read, area, temperature, mark);
     auto fit = fitCurve(r.read->points, area, temperature, FitOptions{o.dark});
     if (!fit) {
-        r.failure = Failure{kFitErrorKind, messageText(fitFailureMessage(fit.why())) + helpfulOptions(o, fit.why())};
+        r.failure = Failure{kFitErrorKind, messageText(fitWhyMessage(fit.why())) + helpfulOptions(o, fit.why())};
     } else {
         r.fit = std::move(fit.value());
         r.warnings = plausibilityWarnings(implausibleCell(r.fit->cell, r.fit->figures), CellSource::Fit, mark);

@@ -161,7 +161,7 @@ int runTwoDiodeFit(const Options& o, const FieldTexts& texts, const MeasuredFile
     } else if (auto r = fitTwoDiode(read.points, S, T, options)) {
         fit = std::move(r.value());
     } else {
-        failure = messageText(fitFailureMessage(r.why()));
+        failure = messageText(fitWhyMessage(r.why()));
     }
     std::vector<std::string> warnings;
     if (fit) warnings = plausibilityWarnings(implausibleCell(fit->cell, fit->figures), CellSource::Fit, mark);

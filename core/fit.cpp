@@ -295,9 +295,9 @@ double lagCorrelation(const Vec& r)
 
 // The best start first; the others when it misfits, a second pass with a
 // tenth of Rs when none converged.
-Result<fitdetail::Starts, FitFailure> searchStarts(Residuals& f, const Curve& c, double T, Search& s)
+Result<fitdetail::Starts, FitWhy> searchStarts(Residuals& f, const Curve& c, double T, Search& s)
 {
-    auto startsOf = [&](int pass) -> Result<fitdetail::Starts, FitFailure> {
+    auto startsOf = [&](int pass) -> Result<fitdetail::Starts, FitWhy> {
         if (f.dark) return fitdetail::darkStarts(c, T, pass);
         return fitdetail::illuminatedStarts(c, T, pass);
     };
@@ -816,19 +816,19 @@ void setResiduals(FitResult& out, const Curve& all, const Residuals& f, const Ve
     out.residualRms = std::sqrt(sh / n);
 }
 
-std::optional<FitFailure> checkInputs(std::span<const MeasuredPoint> points, double S, double T, bool dark)
+std::optional<FitWhy> checkInputs(std::span<const MeasuredPoint> points, double S, double T, bool dark)
 {
-    if (!(S > 0) || !std::isfinite(S)) return FitFailure{FitFailure::BadArea, S};
-    if (!(T > 0) || !std::isfinite(T)) return FitFailure{FitFailure::BadTemperature, T};
+    if (!(S > 0) || !std::isfinite(S)) return FitWhy{.kind = FitWhy::Kind::BadArea, .value = S};
+    if (!(T > 0) || !std::isfinite(T)) return FitWhy{.kind = FitWhy::Kind::BadTemperature, .value = T};
     const std::size_t needed = dark ? 5 : 6;  // one more point than unknowns
     if (points.size() < needed)
-        return FitFailure{FitFailure::TooFewPoints, static_cast<double>(points.size()), static_cast<double>(needed)};
+        return FitWhy{.kind = FitWhy::Kind::TooFewPoints, .points = static_cast<long>(points.size()), .needed = static_cast<long>(needed)};
     for (std::size_t i = 0; i < points.size(); ++i)
         if (!std::isfinite(points[i].V) || !std::isfinite(points[i].I))
-            return FitFailure{FitFailure::NotFinite, static_cast<double>(i + 1)};
+            return FitWhy{.kind = FitWhy::Kind::NotFinite, .point = static_cast<long>(i + 1)};
     const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
                                               [](const auto& a, const auto& b) { return a.V < b.V; });
-    if (lo->V == hi->V) return FitFailure{FitFailure::OneVoltage, lo->V};
+    if (lo->V == hi->V) return FitWhy{.kind = FitWhy::Kind::OneVoltage, .value = lo->V};
     return std::nullopt;
 }
 
@@ -844,7 +844,7 @@ double logFloor(const Curve& c)
 
 }  // namespace
 
-Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, double S, double T,
+Result<FitResult, FitWhy> fitCurve(std::span<const MeasuredPoint> points, double S, double T,
                                        const FitOptions& options)
 {
     if (auto bad = checkInputs(points, S, T, options.dark)) return *bad;
@@ -854,7 +854,7 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
     const bool bin = prep.curve.size() > static_cast<std::size_t>(kMaxFitPoints);
     const Curve curve = bin ? fitdetail::binned(prep.curve, kMaxFitPoints) : prep.curve;
     if (!*dark && points.size() < 6)
-        return FitFailure{FitFailure::TooFewPoints, static_cast<double>(points.size()), 6};
+        return FitWhy{.kind = FitWhy::Kind::TooFewPoints, .points = static_cast<long>(points.size()), .needed = 6};
 
     Residuals f(curve, S, T, *dark, *dark ? logFloor(prep.curve) : 0.0);
     const std::vector<double> base = f.sw;
@@ -862,7 +862,7 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
     const auto starts = searchStarts(f, curve, T, s);
     if (!starts) return starts.why();
     releasePlateaus(f, *starts, s);
-    if (!s.best.converged) return FitFailure{FitFailure::NoConvergence, static_cast<double>(s.runs)};
+    if (!s.best.converged) return FitWhy{.kind = FitWhy::Kind::NoConvergence, .runs = s.runs};
     FitResult out;
     out.downWeighted = huber(f, base, *starts, s);
     if (!bin)
@@ -870,8 +870,8 @@ Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, do
             if (f.sw[i] == 0) out.leftOut.push_back(static_cast<int>(prep.given[i]));
     std::sort(out.leftOut.begin(), out.leftOut.end());
     if (out.downWeighted > kMaxOutlierShare * static_cast<double>(curve.size()))
-        return FitFailure{FitFailure::TooManyOutliers, static_cast<double>(out.downWeighted),
-                          static_cast<double>(curve.size())};
+        return FitWhy{.kind = FitWhy::Kind::TooManyOutliers, .points = static_cast<long>(curve.size()),
+                      .downWeighted = static_cast<long>(out.downWeighted)};
 
     f.cellOf(s.best.x, out.cell);
     setResiduals(out, prep.curve, f, s.best.x, bin);

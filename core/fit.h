@@ -110,25 +110,32 @@ struct FitResult {
 };
 
 // Why a fit was refused: the kind and the numbers that explain it.
-struct FitFailure {
-    enum Kind {
-        BadArea,          // a: S
-        BadTemperature,   // a: T
-        TooFewPoints,     // a: points, b: needed
-        NotFinite,        // a: 1-based index of the point
-        OneVoltage,       // a: the voltage
-        Undecided,        // no power-quadrant point and none near 0 V; a: lowest V, b: highest V
-        NoKnee,           // illuminated: a: highest V, b: the largest rise above the shunt line, share of Isc
-        NoForwardBias,    // dark: no point with V > 0 and forward current; a: highest V
-        NotDark,          // dark asked for; a: the photocurrent seen, A
-        TooManyOutliers,  // a: down-weighted points, b: points
-        NoConvergence,    // a: runs
+struct FitWhy {
+    enum class Kind {
+        BadArea,          // value: S
+        BadTemperature,   // value: T
+        TooFewPoints,     // points, needed
+        NotFinite,        // point
+        OneVoltage,       // value: the voltage
+        Undecided,        // no power-quadrant point and none near 0 V; lowestV, highestV
+        NoKnee,           // illuminated: highestV, kneeRise
+        NoForwardBias,    // dark: no point with V > 0 and forward current; highestV
+        NotDark,          // dark asked for; value: the photocurrent seen
+        TooManyOutliers,  // downWeighted, points
+        NoConvergence,    // runs
     };
     Kind kind;
-    double a = 0, b = 0;
+    double value = 0;                  // S (cm^2), T (K), a voltage (V) or the photocurrent (A), as the kind says
+    double lowestV = 0, highestV = 0;  // the points' voltages, V
+    double kneeRise = 0;               // the largest rise above the shunt line, share of Isc
+    long points = 0;                   // the points given
+    long needed = 0;                   // the points a fit needs
+    long point = 0;                    // one point, counted from 1
+    long downWeighted = 0;             // points down-weighted as outliers
+    long runs = 0;                     // least-squares runs (starts and restarts)
 };
 
-Result<FitResult, FitFailure> fitCurve(std::span<const MeasuredPoint> points, double S, double T,
+Result<FitResult, FitWhy> fitCurve(std::span<const MeasuredPoint> points, double S, double T,
                                        const FitOptions& options = {});
 
 }  // namespace brenvik

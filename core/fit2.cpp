@@ -287,11 +287,11 @@ double twoDiodeSumOfSquares(std::span<const MeasuredPoint> points, const CellPar
     return sumOfSquares(prep.curve, dark ? logFloor(prep.curve) : 0.0, cell, d2);
 }
 
-Result<TwoDiodeFit, FitFailure> fitTwoDiode(std::span<const MeasuredPoint> points, double S, double T,
+Result<TwoDiodeFit, FitWhy> fitTwoDiode(std::span<const MeasuredPoint> points, double S, double T,
                                             const TwoDiodeFitOptions& options)
 {
     for (const double v : {options.n, options.n2})
-        if (!(v > 0) || !std::isfinite(v)) return FitFailure{FitFailure::NoConvergence, 0};
+        if (!(v > 0) || !std::isfinite(v)) return FitWhy{.kind = FitWhy::Kind::NoConvergence};
     auto single = fitCurve(points, S, T, FitOptions{options.dark});
     if (!single) return single.why();
     TwoDiodeFit out;
@@ -308,7 +308,7 @@ Result<TwoDiodeFit, FitFailure> fitTwoDiode(std::span<const MeasuredPoint> point
         const Run r = runFrom(f, x0, out.runs, out.iterations);
         if (r.converged && r.ssr < best.ssr) best = r;
     }
-    if (!best.converged) return FitFailure{FitFailure::NoConvergence, static_cast<double>(out.runs)};
+    if (!best.converged) return FitWhy{.kind = FitWhy::Kind::NoConvergence, .runs = out.runs};
     SecondDiode d2;
     f.cellOf(best.x, out.cell, d2);
     out.diode2 = d2;

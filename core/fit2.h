@@ -76,7 +76,7 @@ double twoDiodeSumOfSquares(std::span<const MeasuredPoint> points, const CellPar
 // A failure is fitCurve's, or NoConvergence (a: the runs).  The held
 // idealities must be finite and above 0 (the caller says so in words);
 // otherwise NoConvergence with a = 0, and no fit is run.
-Result<TwoDiodeFit, FitFailure> fitTwoDiode(std::span<const MeasuredPoint> points, double S, double T,
+Result<TwoDiodeFit, FitWhy> fitTwoDiode(std::span<const MeasuredPoint> points, double S, double T,
                                             const TwoDiodeFitOptions& options = {});
 
 }  // namespace brenvik

@@ -196,7 +196,7 @@ Curve binned(const Curve& c, int bins)
     return out;
 }
 
-Result<bool, FitFailure> classify(const Curve& c, bool askDark)
+Result<bool, FitWhy> classify(const Curve& c, bool askDark)
 {
     double scale = 0, photo = 0;
     bool forward = false;
@@ -208,16 +208,16 @@ Result<bool, FitFailure> classify(const Curve& c, bool askDark)
         }
     }
     const bool lit = photo > kPhotocurrentShare * scale;
-    if (askDark && lit) return FitFailure{FitFailure::NotDark, photo};
+    if (askDark && lit) return FitWhy{.kind = FitWhy::Kind::NotDark, .value = photo};
     if (!askDark && lit) return false;
     const double reach = std::max(std::fabs(c.V.front()), std::fabs(c.V.back()));
     if (!askDark && c.V.front() > kNearZeroShare * reach)
-        return FitFailure{FitFailure::Undecided, c.V.front(), c.V.back()};
-    if (!forward) return FitFailure{FitFailure::NoForwardBias, c.V.back()};
+        return FitWhy{.kind = FitWhy::Kind::Undecided, .lowestV = c.V.front(), .highestV = c.V.back()};
+    if (!forward) return FitWhy{.kind = FitWhy::Kind::NoForwardBias, .highestV = c.V.back()};
     return true;
 }
 
-Result<Starts, FitFailure> illuminatedStarts(const Curve& c, double T, int pass)
+Result<Starts, FitWhy> illuminatedStarts(const Curve& c, double T, int pass)
 {
     Starts s;
     const Knee k = kneeOf(c);
@@ -227,7 +227,7 @@ Result<Starts, FitFailure> illuminatedStarts(const Curve& c, double T, int pass)
     if (!(Isc > 0)) Isc = -*std::min_element(c.J.begin(), c.J.end());
     double rise = 0;
     for (std::size_t i = 0; i < c.size(); ++i) rise = std::max(rise, (c.J[i] - low.at(c.V[i])) / Isc);
-    if (!(rise >= kKneeRise)) return FitFailure{FitFailure::NoKnee, c.V.back(), rise};
+    if (!(rise >= kKneeRise)) return FitWhy{.kind = FitWhy::Kind::NoKnee, .highestV = c.V.back(), .kneeRise = rise};
 
     s.Rchar = k.Voc / Isc;
     s.pivot = k.Voc;

@@ -34,7 +34,7 @@ Curve binned(const Curve& c, int bins);
 
 // Whether the curve is a dark one (askDark: the user says so), or why it
 // can be neither.
-Result<bool, FitFailure> classify(const Curve& c, bool askDark);
+Result<bool, FitWhy> classify(const Curve& c, bool askDark);
 
 // Start vectors of the unknowns, best guess first: illuminated
 // (ln I0, ln IL, ln Rs, ln Rsh, ln n), dark (ln I0, ln Rs, ln Rsh, ln n),
@@ -48,7 +48,7 @@ struct Starts {
     bool reachesVoc = true;
 };
 
-Result<Starts, FitFailure> illuminatedStarts(const Curve& c, double T, int pass);
+Result<Starts, FitWhy> illuminatedStarts(const Curve& c, double T, int pass);
 Starts darkStarts(const Curve& c, double T, int pass);
 
 // The ideality factors every start set tries.

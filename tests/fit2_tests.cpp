@@ -4,6 +4,8 @@
 // draws, and its comparison prefers the model the curve was made with.
 #include <gtest/gtest.h>
 
+#include "text/fittext.h"
+
 #include <cmath>
 #include <random>
 #include <vector>
@@ -55,7 +57,7 @@ TEST_P(TwoDiodeFitCases, NoiselessCurveGivesTheCellBack)
 {
     const Truth& t = GetParam();
     const auto fit = fitTwoDiode(curve(t, nullptr), t.cell.S, t.cell.T);
-    ASSERT_TRUE(fit) << fit.why().kind << " " << fit.why().a << " " << fit.why().b;
+    ASSERT_TRUE(fit) << messageText(fitWhyMessage(fit.why()));
     EXPECT_NEAR(fit->cell.Jo / t.cell.Jo, 1, 1e-4);
     EXPECT_NEAR(fit->diode2.Jo2 / t.d2.Jo2, 1, 1e-4);
     EXPECT_NEAR(fit->cell.Rs / t.cell.Rs, 1, 1e-4);
@@ -104,7 +106,7 @@ TEST(TwoDiodeFit, SingleDiodeCurveKeepsTheSingleModel)
     std::mt19937_64 rng(7);
     const auto points = curve(t, &rng);
     const auto fixed = fitTwoDiode(points, 1, 300);
-    ASSERT_TRUE(fixed) << fixed.why().kind << " " << fixed.why().a << " " << fixed.why().b;
+    ASSERT_TRUE(fixed) << messageText(fitWhyMessage(fixed.why()));
     EXPECT_FALSE(fixed->twoDiodePreferred());
     TwoDiodeFitOptions o;
     o.freeN = true;
@@ -121,7 +123,7 @@ TEST(TwoDiodeFit, RefusalsAreTheSingleFitsOrHeldIdealities)
     const std::vector<MeasuredPoint> few{{0, 1}, {0.1, 1}};
     const auto r = fitTwoDiode(few, 1, 300);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.why().kind, FitFailure::TooFewPoints);
+    EXPECT_EQ(r.why().kind, FitWhy::Kind::TooFewPoints);
     TwoDiodeFitOptions bad;
     bad.n2 = 0;
     EXPECT_FALSE(fitTwoDiode(curve(kLit, nullptr), 1, 300, bad));

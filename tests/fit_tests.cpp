@@ -29,7 +29,7 @@ bool inside(const ParameterInterval& iv, double v) { return iv.lo <= v && v <= i
 
 double truth(const CellParameters& p, std::size_t k) { return p.*kParameterFields[kCellParameterFields[k]].member; }
 
-std::string why(const Result<FitResult, FitFailure>& r) { return r.ok() ? "" : messageText(fitFailureMessage(r.why())); }
+std::string why(const Result<FitResult, FitWhy>& r) { return r.ok() ? "" : messageText(fitWhyMessage(r.why())); }
 
 }  // namespace
 
@@ -283,21 +283,21 @@ TEST(Fit, RefusalsSayWhy)
     struct Case {
         const char* name;
         std::vector<MeasuredPoint> points;
-        FitFailure::Kind kind;
+        FitWhy::Kind kind;
         std::string start;  // the message begins with this
         bool askDark = false;
     };
     const Case cases[] = {
-        {"five points", {full.points.begin(), full.points.begin() + 5}, FitFailure::TooFewPoints,
+        {"five points", {full.points.begin(), full.points.begin() + 5}, FitWhy::Kind::TooFewPoints,
          "too few points: 5, at least 6"},
-        {"before the knee", keep([Voc](double V) { return V < 0.5 * Voc; }), FitFailure::NoKnee, "no point beyond the knee"},
-        {"beyond Voc only", keep([Voc](double V) { return V > 1.01 * Voc; }), FitFailure::Undecided,
+        {"before the knee", keep([Voc](double V) { return V < 0.5 * Voc; }), FitWhy::Kind::NoKnee, "no point beyond the knee"},
+        {"beyond Voc only", keep([Voc](double V) { return V > 1.01 * Voc; }), FitWhy::Kind::Undecided,
          "no point in the power quadrant and none near 0 V"},
-        {"one voltage", std::vector<MeasuredPoint>(8, MeasuredPoint{0.3, 1e-3}), FitFailure::OneVoltage,
+        {"one voltage", std::vector<MeasuredPoint>(8, MeasuredPoint{0.3, 1e-3}), FitWhy::Kind::OneVoltage,
          "every point has the same voltage"},
-        {"not finite", notFinite, FitFailure::NotFinite, "point 8 is not a finite number"},
-        {"dark asked of a lit curve", full.points, FitFailure::NotDark, "not a dark curve", true},
-        {"dark without forward bias", keep([](double V) { return V <= 0; }), FitFailure::NoForwardBias,
+        {"not finite", notFinite, FitWhy::Kind::NotFinite, "point 8 is not a finite number"},
+        {"dark asked of a lit curve", full.points, FitWhy::Kind::NotDark, "not a dark curve", true},
+        {"dark without forward bias", keep([](double V) { return V <= 0; }), FitWhy::Kind::NoForwardBias,
          "a dark curve needs points in forward bias", true},
     };
     for (const Case& c : cases) {
@@ -306,8 +306,8 @@ TEST(Fit, RefusalsSayWhy)
         EXPECT_EQ(r.why().kind, c.kind) << c.name;
         EXPECT_EQ(why(r).rfind(c.start, 0), 0u) << c.name << ": " << why(r);
     }
-    EXPECT_EQ(fitCurve(full.points, 0, 300).why().kind, FitFailure::BadArea);
-    EXPECT_EQ(fitCurve(full.points, 0.5, NAN).why().kind, FitFailure::BadTemperature);
+    EXPECT_EQ(fitCurve(full.points, 0, 300).why().kind, FitWhy::Kind::BadArea);
+    EXPECT_EQ(fitCurve(full.points, 0.5, NAN).why().kind, FitWhy::Kind::BadTemperature);
     // Asked for or detected, a dark curve gives the same dark fit.
     const auto asked = fitCurve(dark.points, kStartup.S, kStartup.T, FitOptions{true});
     const auto found = fitCurve(dark.points, kStartup.S, kStartup.T);
@@ -396,7 +396,7 @@ TEST(Fit, AnyPointsGiveNumbersOrAReason)
         }
         const auto r = fitCurve(p, std::pow(10, 3 * u(rng)), 300, FitOptions{t % 7 == 0});
         if (!r.ok()) {
-            EXPECT_FALSE(messageText(fitFailureMessage(r.why())).empty());
+            EXPECT_FALSE(messageText(fitWhyMessage(r.why())).empty());
             continue;
         }
         for (double v : {r->cell.Jo, r->cell.Jph, r->cell.Rs, r->cell.Rsh, r->cell.n, r->rmse, r->residualRms})

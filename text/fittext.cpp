@@ -13,8 +13,6 @@ namespace {
 // message; the exact values are in the results.
 std::string brief(double v) { return significantText(v, 4, '.'); }
 
-std::string count(double v) { return std::to_string(static_cast<long long>(v)); }
-
 }  // namespace
 
 const char* signConventionName(SignConvention c)
@@ -24,40 +22,40 @@ const char* signConventionName(SignConvention c)
 
 const char* fitWeightingName(FitWeighting w) { return w == FitWeighting::Current ? "current" : "log of the current"; }
 
-Message fitFailureMessage(const FitFailure& w)
+Message fitWhyMessage(const FitWhy& w)
 {
     switch (w.kind) {
-    case FitFailure::BadArea:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "the area S must be a finite number above 0 cm^2; it is %1"), {brief(w.a)}};
-    case FitFailure::BadTemperature:
+    case FitWhy::Kind::BadArea:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "the area S must be a finite number above 0 cm^2; it is %1"), {brief(w.value)}};
+    case FitWhy::Kind::BadTemperature:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "the temperature T must be a finite number above 0 K; it is %1"),
-                {brief(w.a)}};
-    case FitFailure::TooFewPoints:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "too few points: %1, at least %2 are needed"), {count(w.a), count(w.b)}};
-    case FitFailure::NotFinite:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "point %1 is not a finite number"), {count(w.a)}};
-    case FitFailure::OneVoltage:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "every point has the same voltage, %1 V"), {brief(w.a)}};
-    case FitFailure::Undecided:
+                {brief(w.value)}};
+    case FitWhy::Kind::TooFewPoints:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "too few points: %1, at least %2 are needed"), {std::to_string(w.points), std::to_string(w.needed)}};
+    case FitWhy::Kind::NotFinite:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "point %1 is not a finite number"), {std::to_string(w.point)}};
+    case FitWhy::Kind::OneVoltage:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "every point has the same voltage, %1 V"), {brief(w.value)}};
+    case FitWhy::Kind::Undecided:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "no point in the power quadrant and none near 0 V (the points run from "
                                                    "%1 V to %2 V): neither an illuminated nor a dark curve can be fitted"),
-                {brief(w.a), brief(w.b)}};
-    case FitFailure::NoKnee:
+                {brief(w.lowestV), brief(w.highestV)}};
+    case FitWhy::Kind::NoKnee:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "no point beyond the knee: up to %1 V the current falls only %2 % of "
                                                    "Isc below the shunt line, so Rs and n cannot be told apart"),
-                {brief(w.a), brief(100 * w.b)}};
-    case FitFailure::NoForwardBias:
+                {brief(w.highestV), brief(100 * w.kneeRise)}};
+    case FitWhy::Kind::NoForwardBias:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "a dark curve needs points in forward bias (V > 0 with a forward "
                                                    "current); the highest voltage is %1 V"),
-                {brief(w.a)}};
-    case FitFailure::NotDark:
+                {brief(w.highestV)}};
+    case FitWhy::Kind::NotDark:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "not a dark curve: it carries a photocurrent of about %1 A"),
-                {brief(w.a)}};
-    case FitFailure::TooManyOutliers:
+                {brief(w.value)}};
+    case FitWhy::Kind::TooManyOutliers:
         return {BRENVIK_TRANSLATE_NOOP("Messages", "%1 of %2 points lie far from every single-diode curve"),
-                {count(w.a), count(w.b)}};
-    case FitFailure::NoConvergence:
-        return {BRENVIK_TRANSLATE_NOOP("Messages", "no convergence after %1 runs of the least-squares fit"), {count(w.a)}};
+                {std::to_string(w.downWeighted), std::to_string(w.points)}};
+    case FitWhy::Kind::NoConvergence:
+        return {BRENVIK_TRANSLATE_NOOP("Messages", "no convergence after %1 runs of the least-squares fit"), {std::to_string(w.runs)}};
     }
     return {"%1", {"?"}};
 }

@@ -15,7 +15,7 @@ const char* signConventionName(SignConvention c);
 // "current" or "log of the current".
 const char* fitWeightingName(FitWeighting w);
 
-Message fitFailureMessage(const FitFailure& why);
+Message fitWhyMessage(const FitWhy& why);
 
 // What the fit did that the user should know: dark or illuminated, the
 // weighting, repeated voltages kept, binning, down-weighted points, a Voc

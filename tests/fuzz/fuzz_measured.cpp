@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto fit = fitCurve(read->points, 1, 300, FitOptions{(flags & 4) != 0});
     if (!fit.ok()) {
-        if (messageText(fitFailureMessage(fit.why())).empty()) fuzz::fail("a fit refused without a reason", text);
+        if (messageText(fitWhyMessage(fit.why())).empty()) fuzz::fail("a fit refused without a reason", text);
         return 0;
     }
     for (double v : {fit->cell.Jo, fit->cell.Jph, fit->cell.Rs, fit->cell.Rsh, fit->cell.n, fit->rmse})
