@@ -575,6 +575,70 @@
         <source>an error</source>
         <translation>エラー</translation>
     </message>
+    <message>
+        <source>the data cannot pin %1: its 95 % interval is open on both sides</source>
+        <translation>データからは %1 を決められません: その 95 % 区間は両側とも開いています</translation>
+    </message>
+    <message>
+        <source>the data bound %1 only from above: its 95 % interval has no lower end</source>
+        <translation>データは %1 を上からしか抑えられません: その 95 % 区間には下限がありません</translation>
+    </message>
+    <message>
+        <source>the data bound %1 only from below: its 95 % interval has no upper end</source>
+        <translation>データは %1 を下からしか抑えられません: その 95 % 区間には上限がありません</translation>
+    </message>
+    <message>
+        <source>the string has no cells</source>
+        <translation>ストリングにセルがありません</translation>
+    </message>
+    <message>
+        <source>a string has at most 100000 cells, not %1</source>
+        <translation>ストリングのセルは 100000 個までです (%1)</translation>
+    </message>
+    <message>
+        <source>cell %1: the irradiance must be above 0 W/m^2, not %2</source>
+        <translation>セル %1: 照度は 0 W/m^2 より大きくなければなりません (%2)</translation>
+    </message>
+    <message>
+        <source>bypass group %1 must have at least one cell, not %2</source>
+        <translation>バイパスグループ %1 には 1 個以上のセルが必要です (%2)</translation>
+    </message>
+    <message>
+        <source>the bypass groups hold %1 cells, the string has %2</source>
+        <translation>バイパスグループのセル数は %1、ストリングのセル数は %2 です</translation>
+    </message>
+    <message>
+        <source>the bypass voltage must be a finite number above 0 V, not %1</source>
+        <translation>バイパス電圧は 0 V より大きい有限の数値でなければなりません (%1)</translation>
+    </message>
+    <message>
+        <source>cell %1: %2</source>
+        <translation>セル %1: %2</translation>
+    </message>
+    <message>
+        <source>the string current asked for is not a finite number</source>
+        <translation>指定されたストリング電流が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>cell %1 cannot carry %2 A</source>
+        <translation>セル %1 は %2 A を流せません</translation>
+    </message>
+    <message>
+        <source>a value of the string is beyond the double range</source>
+        <translation>ストリングの値が double の範囲を超えます</translation>
+    </message>
+    <message>
+        <source>the second diode&apos;s %1 is not a finite number</source>
+        <translation>第 2 ダイオードの %1 が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>the second diode&apos;s Jo2 must not be negative, not %1 A/cm^2</source>
+        <translation>第 2 ダイオードの Jo2 は負であってはなりません (%1 A/cm^2)</translation>
+    </message>
+    <message>
+        <source>the second diode&apos;s ideality n2 must be above 0, not %1</source>
+        <translation>第 2 ダイオードの理想係数 n2 は 0 より大きくなければなりません (%1)</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
@@ -1170,6 +1234,10 @@
             <numerusform>フィット結果 (95 % 区間), %n 点, %1:
 </numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Left out (outliers): line(s) %1</source>
+        <translation>除外した点 (外れ値): %1 行目</translation>
     </message>
 </context>
 <context>
