@@ -9,6 +9,7 @@
 
 #include "plot/nullcanvas.h"
 #include "analysis/analysismodel.h"
+#include "analysis/cursor.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
 #include "core/datasheet.h"
@@ -499,6 +500,61 @@ TEST(AnalysisModel, SeriesCsvAndUnits)
     EXPECT_EQ(parameterLabel(1), "Jo [A/cm²]");
     EXPECT_EQ(parameterLabel(5), "n");
     EXPECT_EQ(parameterValueText(0, 0.5), "S = 0.5 cm²");
+}
+
+TEST(DataCursor, SnapsToTheNearestPointOnScreen)
+{
+    // A flat curve "a" and a steep one "b": near in amperes is not near on
+    // screen when an ampere takes many pixels.
+    const std::vector<Series> series = {{"a", {0.0, 0.1, 0.2, 0.3}, {0.010, 0.010, 0.010, 0.010}},
+                                        {"b", {0.30, 0.31, 0.32}, {0.009, 0.005, 0.001}},
+                                        {"dark", {0.4, 0.5, 0.6}, {0.0, -1e-6, NAN}}};
+    struct Case {
+        const char* what;
+        double V, I;
+        ScreenScale scale;
+        std::size_t series, index;
+    } cases[] = {
+        {"on a point", 0.1, 0.010, {1000, 1e5, false}, 0, 1},
+        {"between two points, the nearer", 0.14, 0.010, {1000, 1e5, false}, 0, 1},
+        {"an ampere wide on screen", 0.31, 0.0098, {1000, 1e5, false}, 0, 3},
+        {"a volt wide on screen", 0.31, 0.0098, {1e5, 1000, false}, 1, 1},
+        {"log axis: decades, not amperes", 0.5, 2e-6, {1000, 100, true}, 2, 1},
+        {"log axis skips I = 0 and NaN", 0.4, 1e-9, {1000, 100, true}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        const auto hit = nearestPoint(series, c.V, c.I, c.scale);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->series, c.series) << c.what;
+        EXPECT_EQ(hit->index, c.index) << c.what;
+        const Series& s = series[hit->series];
+        EXPECT_EQ(hit->V, s.V[hit->index]) << c.what;
+        EXPECT_EQ(hit->I, s.I[hit->index]) << c.what;
+        EXPECT_EQ(hit->P, hit->V * hit->I) << c.what;
+    }
+    const auto on = nearestPoint(series, 0.1, 0.011, {1000, 1e5, false});
+    ASSERT_TRUE(on);
+    EXPECT_NEAR(on->distance, 100, 1e-9);  // 1 mA at 100 px per mA
+
+    // A marker over a dense curve wins within its reach, and only there.
+    const std::vector<Series> withMarker = {{"curve", {0.50, 0.501, 0.502}, {0.005, 0.005, 0.005}},
+                                            {"marker", {0.501}, {0.005}}};
+    struct MarkerCase {
+        double V;
+        std::size_t series;
+    } markerCases[] = {{0.501, 1}, {0.5014, 1}, {0.5015, 1}, {0.502, 0}, {0.5, 0}};
+    for (const MarkerCase& c : markerCases) {
+        const auto hit = nearestPoint(withMarker, c.V, 0.005, {10000, 1e5, false}, 1, 5);
+        ASSERT_TRUE(hit) << c.V;
+        EXPECT_EQ(hit->series, c.series) << c.V;
+    }
+    EXPECT_EQ(nearestPoint(withMarker, 0.501, 0.005, {10000, 1e5, false})->series, 0u) << "no markers: ties to the first";
+
+    // Nothing to reach: no hit, never a NaN one.
+    EXPECT_FALSE(nearestPoint({}, 0.1, 0.01, {}));
+    EXPECT_FALSE(nearestPoint({{"nan", {0.1}, {NAN}}}, 0.1, 0.01, {}));
+    EXPECT_FALSE(nearestPoint(series, NAN, 0.01, {}));
+    EXPECT_FALSE(nearestPoint({{"zero", {0.1}, {0.0}}}, 0.1, 1e-3, {1000, 100, true}));
 }
 
 TEST(PressRecord, CurveCsvIsTheCommandLineToolsFormat)

@@ -32,6 +32,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "app/analysis/analysiswindow.h"
@@ -644,6 +646,64 @@ TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(chart()->view(), &leave);
     EXPECT_TRUE(readout().contains("—"));
+}
+
+TEST_F(AnalysisWindowTest, TheDataCursorReadsTheNearestCurvesPoint)
+{
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    QChart* c = chart()->chart();
+    auto hide = [this](const QString& name) {
+        const auto& legend = chart()->legendEntries();
+        for (std::size_t i = 0; i < legend.size(); ++i)
+            if (legend[i].name == name) chart()->setSeriesShown(static_cast<int>(i), false);
+    };
+    hide("legacy points");  // on the exact curve: one of the two is reached
+    // The pointer a little above the exact curve at 0.3 V: the readout is
+    // the curve's own point there, not the pointer's current.
+    const analysis::ReferenceCurve& ref = window->model().reference();
+    const auto k = static_cast<std::size_t>(std::find_if(ref.V.begin(), ref.V.end(), [](double v) { return v >= 0.3 - 1e-12; }) -
+                                            ref.V.begin());
+    ASSERT_LT(k, ref.V.size());
+    QAbstractSeries* exact = nullptr;
+    for (QAbstractSeries* s : c->series())
+        if (s->name() == "reference curve (exact)") exact = s;
+    ASSERT_NE(exact, nullptr);
+    const double scale = chart()->currentUnit().scale;
+    const QPointF onCurve = c->mapToPosition(QPointF(ref.V[k], ref.I[k] * scale), exact);
+    QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(onCurve - QPointF(0, 3)));
+    QString r = readout();
+    EXPECT_TRUE(r.contains("(reference curve (exact))")) << r.toStdString();
+    // V, I and P as written agree: P = V * I to the digits shown.
+    QRegularExpression values(R"(V = ([-0-9.]+) V\s+I = ([-0-9.]+) mA\s+P = ([-0-9.]+) mW)");
+    auto m = values.match(r);
+    ASSERT_TRUE(m.hasMatch()) << r.toStdString();
+    // A point of the curve near the pointer, read as it is.
+    const double v = m.captured(1).toDouble();
+    EXPECT_NEAR(v, ref.V[k], 0.005);
+    const auto j = static_cast<std::size_t>(std::lround((v - ref.V[0]) / (ref.V[1] - ref.V[0])));
+    ASSERT_LT(j, ref.V.size());
+    EXPECT_NEAR(ref.V[j], v, 1e-9);
+    EXPECT_NEAR(m.captured(2).toDouble(), ref.I[j] * 1000, 1e-3 * ref.I[j] * 1000);
+    EXPECT_NEAR(m.captured(3).toDouble(), m.captured(1).toDouble() * m.captured(2).toDouble(),
+                2e-3 * m.captured(3).toDouble());
+
+    // On the maximum power point's square: its name, values and a tooltip.
+    const ReferenceFigures& f = window->model().reference().figures;
+    ASSERT_TRUE(f.Vmp && f.Imp);
+    const QPointF mpp = c->mapToPosition(QPointF(*f.Vmp, *f.Imp * scale), exact);
+    QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(mpp + QPointF(2, 1)));
+    r = readout();
+    EXPECT_TRUE(r.contains("(maximum power point (reference))")) << r.toStdString();
+    m = values.match(r);
+    ASSERT_TRUE(m.hasMatch()) << r.toStdString();
+    EXPECT_NEAR(m.captured(3).toDouble(), *f.Vmp * *f.Imp * 1000, 1e-3 * *f.Vmp * *f.Imp * 1000);
+    EXPECT_TRUE(QToolTip::text().contains("maximum power point (reference)")) << QToolTip::text().toStdString();
+
+    // A hidden series is never reached.
+    hide("maximum power point (reference)");
+    QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(mpp + QPointF(1, 2)));
+    EXPECT_FALSE(readout().contains("maximum power point")) << readout().toStdString();
 }
 
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)

@@ -98,8 +98,8 @@ void AnalysisWindow::buildUi()
 
     readout_ = new QLabel;
     describe(readout_, tr("Crosshair readout"),
-             tr("Voltage at the vertical line; current (left axis) and, with the P–V curve, power (right axis) at the "
-                "horizontal line"));
+             tr("The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power "
+                "P = V × I, and the curve's name"));
     connect(chart_, &ChartPanel::readoutChanged, readout_, &QLabel::setText);
     auto* hint = new QLabel(tr("Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   "
                                "double click or 0: show all"));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScatterSeries>
 #include <QTimer>
+#include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,8 @@ struct Extent {
 // 2560 x 1440 screen at scale 2, beside the main window or over it.
 constexpr QSize kMinimumChart(300, 220);
 constexpr int kLegendListWidth = 150;  // px
+// The data cursor's tooltip shows within this distance of a point: px.
+constexpr double kTipReach = 8;
 
 }  // namespace
 
@@ -171,6 +174,7 @@ void ChartPanel::rebuild()
         sliderSeries_ = addLine({tr("slider").toStdString(), {}, {}}, {palette::kSlider, 2.5, Qt::SolidLine});
     setAxisRanges();
     refreshLegend();
+    refreshCursorSeries();
     if (!skipped.isEmpty())
         emit message(tr("Left out the values the reference cannot solve: %1").arg(skipped.join(QStringLiteral("; "))), true);
     if (sliderActive_) applySlider();  // the new slider series, in the new unit
@@ -314,6 +318,7 @@ void ChartPanel::setSeriesShown(int row, bool shown)
     else
         hidden_.insert(e.name);
     e.series->setVisible(shown);
+    refreshCursorSeries();
     QListWidgetItem* item = legendList_->item(row);
     if (item && (item->checkState() == Qt::Checked) != shown) {
         const QSignalBlocker quiet(legendList_);
@@ -333,6 +338,7 @@ void ChartPanel::applySlider()
     const Message error = model_.sliderReason(value, I);
     if (!error.empty()) {
         sliderSeries_->clear();
+        if (sliderCursor_ < cursorSeries_.size()) cursorSeries_[sliderCursor_].I.clear();
         emit message(tr("The slider's value cannot be solved: %1").arg(messageString(error)), true);
         return;
     }
@@ -344,30 +350,85 @@ void ChartPanel::applySlider()
         if (std::isfinite(y)) points.append(QPointF(V[i], y));
     }
     sliderSeries_->replace(points);
+    if (sliderCursor_ < cursorSeries_.size()) {
+        cursorSeries_[sliderCursor_].I = I;
+        cursorSeries_[sliderCursor_].name = sliderSeries_->name().toStdString();
+    }
+}
+
+void ChartPanel::refreshCursorSeries()
+{
+    // The curves first, then what is drawn as sparse markers over them (the
+    // measured points, the maximum power point); the legacy points lie as
+    // densely as the curves.
+    std::vector<Series> markers;
+    cursorSeries_.clear();
+    const std::string measured = tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString();
+    for (Series& s : modelSeries(false)) (s.name == measured ? markers : cursorSeries_).push_back(std::move(s));
+    sliderCursor_ = cursorSeries_.size() + markers.size() + 2;
+    if (sliderSeries_ && sliderSeries_->isVisible()) {
+        sliderCursor_ = cursorSeries_.size();
+        cursorSeries_.push_back({sliderSeries_->name().toStdString(), model_.sweepV(), {}});
+    }
+    cursorMarkers_ = cursorSeries_.size();
+    for (Series& s : markers) cursorSeries_.push_back(std::move(s));
+    const ReferenceFigures& f = model_.reference().figures;
+    const QString mpp = tr("maximum power point (reference)");
+    if (f.Vmp && f.Imp && !model_.reference().V.empty() && !hidden_.count(mpp))
+        cursorSeries_.push_back({mpp.toStdString(), {*f.Vmp}, {*f.Imp}});
 }
 
 void ChartPanel::showReadout(const QPointF& position, bool inside)
 {
-    const QString powerUnit = unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW");
     if (!inside) {
-        emit readoutChanged(powerShown_ ? tr("V = —   I = —   P = —") : tr("V = —   I = —"));
+        view_->hideMark();
+        QToolTip::hideText();
+        emit readoutChanged(tr("V = —   I = —   P = —"));
         return;
     }
-    // What the lines point at: the vertical one at the voltage axis, the
-    // horizontal one at the current axis (left) and the power axis (right).
+    // The pointer in volts and amperes, and the screen's pixels per each.
     const QRectF area = chart_->plotArea();
     const double fx = (position.x() - area.left()) / area.width();
     const double fy = (area.bottom() - position.y()) / area.height();
     auto at = [](const QValueAxis* a, double f) { return a->min() + f * (a->max() - a->min()); };
-    auto digits = [](const QValueAxis* a) { return stepDecimals(a->tickInterval()) + 2; };
-    QString text = tr("V = %1 V   I = %2 %3")
-                       .arg(QString::number(at(axisV_, fx), 'f', digits(axisV_)),
-                            QString::number(at(axisI_, fy), 'f', digits(axisI_)), QLatin1String(unit_.name));
-    if (powerShown_) text += tr("   P = %1 %2").arg(QString::number(at(axisP_, fy), 'f', digits(axisP_)), powerUnit);
+    ScreenScale scale;
+    scale.pxPerVolt = area.width() / (axisV_->max() - axisV_->min());
+    scale.pxPerCurrent = area.height() / (axisI_->max() - axisI_->min()) * unit_.scale;
+    const auto hit = nearestPoint(cursorSeries_, at(axisV_, fx), at(axisI_, fy) / unit_.scale, scale, cursorMarkers_, kTipReach);
+    if (!hit) {
+        view_->hideMark();
+        QToolTip::hideText();
+        emit readoutChanged(tr("V = —   I = —   P = —"));
+        return;
+    }
+    // V, I and P of the one point, P = V * I: each with four significant
+    // digits (at least the axis's tick decimals), so the product reads true.
+    auto number = [](double x, int decimalsAtLeast) {
+        const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
+        return QString::number(x, 'f', std::clamp(std::max(3 - magnitude, decimalsAtLeast), 0, kMaxTickDecimals));
+    };
+    const QString powerUnit = unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW");
+    const QString name = QString::fromStdString(cursorSeries_[hit->series].name);
+    const QString values = tr("V = %1 V   I = %2 %3   P = %4 %5")
+                               .arg(number(hit->V, stepDecimals(axisV_->tickInterval())),
+                                    number(hit->I * unit_.scale, stepDecimals(axisI_->tickInterval())),
+                                    QLatin1String(unit_.name), number(hit->P * powerScale_, 0), powerUnit);
+    const QPointF mark(area.left() + (hit->V - axisV_->min()) * scale.pxPerVolt,
+                       area.bottom() - (hit->I * unit_.scale - axisI_->min()) / unit_.scale * scale.pxPerCurrent);
+    if (area.adjusted(-1, -1, 1, 1).contains(mark))
+        view_->showMark(mark);
+    else
+        view_->hideMark();
+    const QString text = tr("%1   (%2)").arg(values, name);
+    // Over a point (or the maximum power point's square): a tooltip too.
+    if (hit->distance <= kTipReach && view_->isVisible())
+        QToolTip::showText(view_->mapToGlobal(view_->mapFromScene(mark)), name + QLatin1Char('\n') + values, view_);
+    else
+        QToolTip::hideText();
     emit readoutChanged(text);
 }
 
-std::vector<Series> ChartPanel::shownSeries() const
+std::vector<Series> ChartPanel::modelSeries(bool withSlider) const
 {
     // From the model, for its exact doubles (the chart holds scaled ones),
     // under the legend's names; the power curves are V times these.
@@ -380,7 +441,7 @@ std::vector<Series> ChartPanel::shownSeries() const
     for (const FamilyCurve& f : model_.familyCurves())
         if (f.curve.error.empty())
             all.push_back({parameterValueText(model_.familyRange().parameter, f.value, kFamilyNameDigits), f.curve.V, f.curve.I});
-    if (sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
+    if (withSlider && sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
         std::vector<double> I;
         const double value = model_.sliderValue(pendingSlider_);
         if (model_.sliderReason(value, I).empty())

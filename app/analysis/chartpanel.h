@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysismodel.h"
+#include "analysis/cursor.h"
 #include "app/analysis/chartexport.h"
 #include "app/analysis/chartstyle.h"
 #include "app/analysis/chartview.h"
@@ -44,7 +45,10 @@ public:
     void showReadout(const QPointF& position, bool inside);
 
     // Every series the chart shows, currents in A (for the CSV).
-    std::vector<Series> shownSeries() const;
+    std::vector<Series> shownSeries() const { return modelSeries(true); }
+    // What the data cursor reaches: the shown current curves, the slider's
+    // and the maximum power point (one point).
+    const std::vector<Series>& cursorSeries() const { return cursorSeries_; }
     // The legend beside the chart, one entry per series in chart order.
     const std::vector<LegendEntry>& legendEntries() const { return legend_; }
     const CurrentUnit& currentUnit() const { return unit_; }
@@ -79,6 +83,8 @@ private:
     void applyTicks();
     void refreshLegend();
     void applySlider();
+    std::vector<Series> modelSeries(bool withSlider) const;
+    void refreshCursorSeries();
     QLineSeries* addLine(const Series& s, const LineStyle& style, bool power = false);
     void addDots(const Series& s, const QColor& colour, qreal size, bool hollow);
 
@@ -91,6 +97,9 @@ private:
     int pendingSlider_ = 0;
     std::vector<LegendEntry> legend_;
     std::set<QString> hidden_;  // names of the series the legend hides
+    std::vector<Series> cursorSeries_;
+    std::size_t sliderCursor_ = 0;   // the slider's entry in cursorSeries_ (past its end when none)
+    std::size_t cursorMarkers_ = 0;  // cursorSeries_ from here on are markers
 
     QChart* chart_;
     ChartView* view_;

@@ -1,5 +1,6 @@
 #include "app/analysis/chartview.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,8 +9,13 @@
 
 namespace brenvik::analysis {
 
+namespace {
+constexpr qreal kMarkRadius = 5;  // px, the data cursor's ring
+}
+
 ChartView::ChartView(QChart* chart, QWidget* parent)
-    : QChartView(chart, parent), vLine_(new QGraphicsLineItem), hLine_(new QGraphicsLineItem)
+    : QChartView(chart, parent), vLine_(new QGraphicsLineItem), hLine_(new QGraphicsLineItem),
+      mark_(new QGraphicsEllipseItem(-kMarkRadius, -kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius))
 {
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::RectangleRubberBand);
@@ -22,7 +28,19 @@ ChartView::ChartView(QChart* chart, QWidget* parent)
         line->hide();
         scene()->addItem(line);
     }
+    mark_->setPen(QPen(QColor(0xD0, 0x20, 0x20), 1.5));
+    mark_->setZValue(101);
+    mark_->hide();
+    scene()->addItem(mark_);
 }
+
+void ChartView::showMark(const QPointF& position)
+{
+    mark_->setPos(position);
+    mark_->show();
+}
+
+void ChartView::hideMark() { mark_->hide(); }
 
 void ChartView::resetView()
 {
@@ -41,6 +59,7 @@ void ChartView::hideCrosshair()
 {
     vLine_->hide();
     hLine_->hide();
+    mark_->hide();
 }
 
 void ChartView::placeCrosshair(const QPointF& pos)
@@ -157,8 +176,7 @@ void ChartView::mouseDoubleClickEvent(QMouseEvent* event)
 void ChartView::leaveEvent(QEvent* event)
 {
     hasPointer_ = false;
-    vLine_->hide();
-    hLine_->hide();
+    hideCrosshair();
     emit pointerMoved({}, false);
     QChartView::leaveEvent(event);
 }

@@ -10,6 +10,7 @@
 
 #include <QChartView>
 
+class QGraphicsEllipseItem;
 class QGraphicsLineItem;
 
 namespace brenvik::analysis {
@@ -36,6 +37,9 @@ public:
     // Hides the crosshair until the pointer moves or refreshCrosshair()
     // (for the exports).
     void hideCrosshair();
+    // The data cursor's ring at `position` (scene pixels), or hidden.
+    void showMark(const QPointF& position);
+    void hideMark();
 
 signals:
     // Chart position under the pointer, in scene pixels; inside = within the plot area.
@@ -55,6 +59,7 @@ private:
     void placeCrosshair(const QPointF& pos);
     QGraphicsLineItem* vLine_;
     QGraphicsLineItem* hLine_;
+    QGraphicsEllipseItem* mark_;
     bool panning_ = false;
     bool hasPointer_ = false;
     QPointF lastPan_;

@@ -667,10 +667,6 @@
         <translation>十字線の読み値</translation>
     </message>
     <message>
-        <source>Voltage at the vertical line; current (left axis) and, with the P–V curve, power (right axis) at the horizontal line</source>
-        <translation>縦線の電圧、横線の電流 (左軸) と、P–V曲線があれば電力 (右軸)</translation>
-    </message>
-    <message>
         <source>Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   double click or 0: show all</source>
         <translation>ホイール / +−: 拡大縮小&#x3000;ドラッグ: 範囲を拡大&#x3000;中ドラッグ / Ctrl+ドラッグ / 矢印: 移動&#x3000;ダブルクリック / 0: 全体表示</translation>
     </message>
@@ -786,6 +782,10 @@
         <source>Send anyway</source>
         <translation>それでも送る</translation>
     </message>
+    <message>
+        <source>The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power P = V × I, and the curve&apos;s name</source>
+        <translation>ポインターに最も近い表示中の曲線上の点（丸印）：その電圧、電流、電力 P = V × I と曲線の名前</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::ChartPanel</name>
@@ -866,16 +866,12 @@
         <translation>V = —   I = —   P = —</translation>
     </message>
     <message>
-        <source>V = —   I = —</source>
-        <translation>V = —   I = —</translation>
+        <source>V = %1 V   I = %2 %3   P = %4 %5</source>
+        <translation>V = %1 V   I = %2 %3   P = %4 %5</translation>
     </message>
     <message>
-        <source>V = %1 V   I = %2 %3</source>
-        <translation>V = %1 V   I = %2 %3</translation>
-    </message>
-    <message>
-        <source>   P = %1 %2</source>
-        <translation>   P = %1 %2</translation>
+        <source>%1   (%2)</source>
+        <translation>%1   （%2）</translation>
     </message>
 </context>
 <context>
