@@ -9,6 +9,7 @@
 
 #include "plot/nullcanvas.h"
 #include "analysis/analysismodel.h"
+#include "analysis/axes.h"
 #include "analysis/cursor.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
@@ -555,6 +556,69 @@ TEST(DataCursor, SnapsToTheNearestPointOnScreen)
     EXPECT_FALSE(nearestPoint({{"nan", {0.1}, {NAN}}}, 0.1, 0.01, {}));
     EXPECT_FALSE(nearestPoint(series, NAN, 0.01, {}));
     EXPECT_FALSE(nearestPoint({{"zero", {0.1}, {0.0}}}, 0.1, 1e-3, {1000, 100, true}));
+}
+
+TEST(ChartAxes, FiveToTenLabelledTicksAtAnyZoom)
+{
+    // The default views (volts, mA, A), deep zooms, spans across zero and
+    // the ends that made two labels before.
+    struct Case {
+        double low, high;
+    } cases[] = {{-0.2, 0.8},   {-0.5, 1.0}, {-100, 1100},     {0, 9.9},       {0.47, 0.4712}, {-1e-7, 3e-7},
+                 {1e6, 1e6 + 3}, {-5, -4.1}, {0.123, 0.1299}, {0, 1},         {1.9, 22.9},    {-0.06, 0.04},
+                 {0, 21},       {0.3, 0.55}, {-2e-11, 2e-11}, {2.51, 2.5199}, {0, 5.5e-3},     {-3e5, 7e5}};
+    for (const Case& c : cases) {
+        const double step = tickStep(c.low, c.high);
+        const int n = tickCount(c.low, c.high, step);
+        EXPECT_GE(n, kMinTicks) << c.low << " .. " << c.high << " step " << step;
+        EXPECT_LE(n, kMaxTicks) << c.low << " .. " << c.high << " step " << step;
+        // 1, 2, 2.5 or 5 times a power of ten, each label written exactly.
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 2.5) < 1e-9 ||
+                    std::fabs(mantissa - 5) < 1e-9)
+            << step;
+        const int d = tickDecimals(step);
+        const double scaled = step * std::pow(10.0, d);
+        EXPECT_NEAR(scaled, std::round(scaled), 1e-6 * scaled) << step;
+        if (d > 0) {
+            const double fewer = step * std::pow(10.0, d - 1);
+            EXPECT_GT(std::fabs(fewer - std::round(fewer)), 1e-6 * fewer) << step << ": one decimal too many";
+        }
+    }
+    struct DecimalsCase {
+        double step;
+        int decimals;
+    } decimals[] = {{1, 0}, {20, 0}, {500, 0}, {0.25, 2}, {0.5, 1}, {2.5e-3, 4}, {1e-20, 12}, {0, 0}, {NAN, 0}};
+    for (const DecimalsCase& c : decimals) EXPECT_EQ(tickDecimals(c.step), c.decimals) << c.step;
+    // No range: one step, never a NaN or a hang.
+    for (const Case& c : {Case{1, 1}, Case{2, 1}, Case{NAN, 1}, Case{0, INFINITY}, Case{-1.7e308, 1.7e308}})
+        EXPECT_EQ(tickStep(c.low, c.high), 1) << c.low << " .. " << c.high;
+    EXPECT_EQ(tickCount(0, 1, 0), 0);
+    EXPECT_EQ(tickCount(0, 1, 0.25), 5);
+    EXPECT_EQ(tickCount(0.1, 0.2, 0.1), 2) << "both ends on a tick count";
+}
+
+TEST(ChartAxes, TypedLimits)
+{
+    const auto ok = readAxisLimits("voltage", " -0,1 ", "0,75", ',');
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->low, -0.1);
+    EXPECT_EQ(ok->high, 0.75);
+    struct Case {
+        const char *low, *high, *reason;
+    } bad[] = {
+        {"a", "1", "The voltage axis: 'a' is not a number"},
+        {"0", "", "The voltage axis: '' is not a number"},
+        {"1", "1", "The voltage axis: the lower limit must be below the upper one"},
+        {"2", "1", "The voltage axis: the lower limit must be below the upper one"},
+        {"-1e308", "1e308", "The voltage axis: the lower limit must be below the upper one"},
+        {"0", "1e999", "The voltage axis: '1e999' is not a number"},
+    };
+    for (const Case& c : bad) {
+        const auto r = readAxisLimits("voltage", c.low, c.high, ',');
+        ASSERT_FALSE(r) << c.low << " " << c.high;
+        EXPECT_EQ(says(r.why()), c.reason);
+    }
 }
 
 TEST(PressRecord, CurveCsvIsTheCommandLineToolsFormat)

@@ -33,9 +33,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTimer>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/axes.h"
 #include "app/analysis/analysiswindow.h"
 #include "app/analysis/chartexport.h"
 #include "app/analysis/chartpanel.h"
@@ -352,8 +356,9 @@ struct FakeHost : AnalysisHost {
     PressRecord record;
     FieldTexts put{};
     int puts = 0;
+    char mark = '.';
     const PressRecord& lastPress() const override { return record; }
-    char decimalMark() const override { return '.'; }
+    char decimalMark() const override { return mark; }
     void putFieldTexts(const FieldTexts& t) override
     {
         put = t;
@@ -629,7 +634,8 @@ TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
         EXPECT_EQ(axis->tickAnchor(), 0);
         const double step = axis->tickInterval();
         const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
-        EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9)
+        EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 2.5) < 1e-9 ||
+                    std::fabs(mantissa - 5) < 1e-9)
             << step;
     }
     QTest::keyClick(chart()->view(), Qt::Key_0);
@@ -704,6 +710,59 @@ TEST_F(AnalysisWindowTest, TheDataCursorReadsTheNearestCurvesPoint)
     hide("maximum power point (reference)");
     QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(mpp + QPointF(1, 2)));
     EXPECT_FALSE(readout().contains("maximum power point")) << readout().toStdString();
+}
+
+TEST_F(AnalysisWindowTest, FiveToTenTicksAtAnyZoomAndTypedAxisLimits)
+{
+    QValueAxis* V = chart()->voltageAxis();
+    QValueAxis* I = chart()->currentAxis();
+    auto ticks = [](const QValueAxis* a) { return analysis::tickCount(a->min(), a->max(), a->tickInterval()); };
+    chart()->view()->setFocus();
+    for (int zoom = 0; zoom < 25; ++zoom) {
+        for (const QValueAxis* a : {V, I}) {
+            EXPECT_GE(ticks(a), analysis::kMinTicks) << zoom << ": " << a->min() << " .. " << a->max();
+            EXPECT_LE(ticks(a), analysis::kMaxTicks) << zoom << ": " << a->min() << " .. " << a->max();
+        }
+        QTest::keyClick(chart()->view(), Qt::Key_Plus);
+    }
+    QTest::keyClick(chart()->view(), Qt::Key_0);
+    const double v0 = V->min(), v1 = V->max(), i0 = I->min(), i1 = I->max();
+
+    // Typed limits through the dialog, in the decimal mark of the fields.
+    host.mark = ',';
+    int shown = 0;
+    QString reason;
+    auto fill = [&](const QStringList& texts, bool thenCancel) {
+        QTimer::singleShot(0, [&, texts, thenCancel] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ++shown;
+            const char* names[] = {"Voltage axis from", "Voltage axis to", "Current axis from", "Current axis to"};
+            for (int k = 0; k < 4; ++k) named<QLineEdit>(dialog, names[k])->setText(texts[k]);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            reason = named<QLabel>(dialog, "Why not")->text();
+            if (thenCancel) dialog->reject();
+        });
+        window->editAxisLimits();
+    };
+    fill({"0,4", "0,6", "x", "5"}, true);
+    EXPECT_EQ(reason, "The current axis: 'x' is not a number");
+    EXPECT_EQ(V->min(), v0) << "a refused entry changes nothing";
+    fill({"0,6", "0,4", "1", "5"}, true);
+    EXPECT_EQ(reason, "The voltage axis: the lower limit must be below the upper one");
+    fill({"0,4", "0,6", "1", "5,5"}, false);
+    EXPECT_EQ(shown, 3);
+    EXPECT_DOUBLE_EQ(V->min(), 0.4);
+    EXPECT_DOUBLE_EQ(V->max(), 0.6);
+    EXPECT_DOUBLE_EQ(I->min(), 1);
+    EXPECT_DOUBLE_EQ(I->max(), 5.5);
+    EXPECT_GE(ticks(I), analysis::kMinTicks);
+    // Show all brings the whole view back.
+    QTest::keyClick(chart()->view(), Qt::Key_0);
+    EXPECT_DOUBLE_EQ(V->min(), v0);
+    EXPECT_DOUBLE_EQ(V->max(), v1);
+    EXPECT_DOUBLE_EQ(I->min(), i0);
+    EXPECT_DOUBLE_EQ(I->max(), i1);
 }
 
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)

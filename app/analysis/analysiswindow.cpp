@@ -4,6 +4,11 @@
 #include "app/analysis/analysiswindow.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QValueAxis>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -18,6 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "analysis/axes.h"
 #include "app/analysis/chartpanel.h"
 #include "app/analysis/datasheetpanel.h"
 #include "app/analysis/describe.h"
@@ -167,9 +173,13 @@ QLayout* AnalysisWindow::buildToolBar()
         {tr("CSV…"), tr("Save the shown curves as CSV"), QStringLiteral("iv-series.csv"), QStringLiteral("CSV (*.csv)"),
          tr("All shown series as one CSV: series, V [V], I [A]"), &AnalysisWindow::exportCsv},
     };
+    auto* limits = new QPushButton(tr("Axes…"));
+    describe(limits, tr("Axis limits"), tr("Type the limits of the voltage and current axes"));
+    connect(limits, &QPushButton::clicked, this, [this] { editAxisLimits(); });
     bar->addWidget(powerBox_);
     bar->addWidget(pinButton);
     bar->addWidget(reset);
+    bar->addWidget(limits);
     bar->addStretch();
     for (const Export& e : exports) {
         auto* button = new QPushButton(e.text);
@@ -181,6 +191,51 @@ QLayout* AnalysisWindow::buildToolBar()
         bar->addWidget(button);
     }
     return bar;
+}
+
+void AnalysisWindow::editAxisLimits()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Axis limits"));
+    auto* form = new QFormLayout(&dialog);
+    // The shown limits, one decimal finer than the ticks, in the user's mark.
+    auto text = [this](const QValueAxis* a, double x) {
+        QString t = QString::number(x, 'f', std::min(tickDecimals(a->tickInterval()) + 1, 12));
+        return t.replace(QLatin1Char('.'), QLatin1Char(decimalMark()));
+    };
+    const QValueAxis* V = chart_->voltageAxis();
+    const QValueAxis* I = chart_->currentAxis();
+    const QString unit = QLatin1String(chart_->currentUnit().name);
+    struct Entry {
+        QString label, name;
+        QString value;
+        QLineEdit* edit = nullptr;
+    } entries[] = {{tr("Voltage from [V]"), tr("Voltage axis from"), text(V, V->min())},
+                   {tr("Voltage to [V]"), tr("Voltage axis to"), text(V, V->max())},
+                   {tr("Current from [%1]").arg(unit), tr("Current axis from"), text(I, I->min())},
+                   {tr("Current to [%1]").arg(unit), tr("Current axis to"), text(I, I->max())}};
+    for (Entry& e : entries) {
+        e.edit = new QLineEdit(e.value);
+        describe(e.edit, e.name, e.label);
+        form->addRow(e.label, e.edit);
+    }
+    auto* why = new QLabel;
+    why->setWordWrap(true);
+    why->setStyleSheet(QStringLiteral("color: #b00000;"));
+    describe(why, tr("Why not"), tr("Why the limits cannot be set"));
+    form->addRow(why);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const QString reason = chart_->setLimits(entries[0].edit->text(), entries[1].edit->text(), entries[2].edit->text(),
+                                                 entries[3].edit->text(), decimalMark());
+        if (reason.isEmpty())
+            dialog.accept();
+        else
+            why->setText(reason);
+    });
+    dialog.exec();
 }
 
 void AnalysisWindow::placeOnScreen()

@@ -69,6 +69,9 @@ public:
     // the cell, saying why.
     void sendWhenConfirmed(const FieldTexts& texts, const QString& done);
     void setPowerShown(bool shown);
+    // The axis limits dialog: the shown ranges to edit; OK sets them or says
+    // why not and stays open.
+    void editAxisLimits();
     bool exportPng(const QString& path);
     bool exportSvg(const QString& path);
     bool exportCsv(const QString& path);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/axes.h"
 #include "app/analysis/describe.h"
 #include "app/analysis/pinstable.h"
 #include "app/analysis/translations.h"
@@ -83,6 +84,11 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     describe(view_, tr("I–V chart"),
              tr("Current against voltage; + and − zoom, the arrows pan, 0 shows all, the pointer shows a crosshair"));
     view_->setToolTip(QString());  // a tooltip would cover the curves; the hint below says it
+    connect(view_, &ChartView::viewReset, this, [this] {
+        axisV_->setRange(full_.v0, full_.v1);
+        axisI_->setRange(full_.i0, full_.i1);
+        axisP_->setRange(full_.p0, full_.p1);
+    });
     connect(view_, &ChartView::pointerMoved, this, [this](const QPointF& p, bool in) { showReadout(p, in); });
     legendList_ = new LegendList;
     legendList_->setFixedWidth(kLegendListWidth);
@@ -117,6 +123,22 @@ void ChartPanel::moveSlider(int position)
 }
 
 void ChartPanel::resetView() { view_->resetView(); }
+
+QString ChartPanel::setLimits(const QString& vLow, const QString& vHigh, const QString& iLow, const QString& iHigh,
+                              char decimalMark)
+{
+    const auto v = readAxisLimits(tr("voltage").toStdString(), vLow.toStdString(), vHigh.toStdString(), decimalMark);
+    if (!v) return messageString(v.why());
+    const auto i = readAxisLimits(tr("current").toStdString(), iLow.toStdString(), iHigh.toStdString(), decimalMark);
+    if (!i) return messageString(i.why());
+    // The power axis keeps its factor to the current axis (zero shared).
+    const double factor = (axisP_->max() - axisP_->min()) / (axisI_->max() - axisI_->min());
+    axisV_->setRange(v->low, v->high);
+    axisI_->setRange(i->low, i->high);
+    axisP_->setRange(i->low * factor, i->high * factor);
+    view_->refreshCrosshair();
+    return {};
+}
 
 
 QLineSeries* ChartPanel::addLine(const Series& s, const LineStyle& style, bool power)
@@ -284,17 +306,19 @@ void ChartPanel::setAxisRanges()
     const double factor = pTop * powerScale_ * kHeadRoom / iMax;  // power per current unit
     axisP_->setRange(-stepI * factor, iMax * factor);
     axisP_->setVisible(powerShown_);
+    full_ = {axisV_->min(), axisV_->max(), axisI_->min(), axisI_->max(), axisP_->min(), axisP_->max()};
     applyTicks();
 }
 
 void ChartPanel::applyTicks()
 {
+    // kMinTicks to kMaxTicks labels on each axis, whatever the zoom.
     for (QValueAxis* axis : {axisV_, axisI_, axisP_}) {
-        const double step = niceStep(axis->max() - axis->min(), kTickIntervals);
+        const double step = tickStep(axis->min(), axis->max());
         axis->setTickType(QValueAxis::TicksDynamic);
         axis->setTickAnchor(0);  // zero on a grid line whenever it is in view
         axis->setTickInterval(step);
-        axis->setLabelFormat(QStringLiteral("%.%1f").arg(stepDecimals(step)));
+        axis->setLabelFormat(QStringLiteral("%.%1f").arg(tickDecimals(step)));
     }
 }
 
@@ -410,8 +434,8 @@ void ChartPanel::showReadout(const QPointF& position, bool inside)
     const QString powerUnit = unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW");
     const QString name = QString::fromStdString(cursorSeries_[hit->series].name);
     const QString values = tr("V = %1 V   I = %2 %3   P = %4 %5")
-                               .arg(number(hit->V, stepDecimals(axisV_->tickInterval())),
-                                    number(hit->I * unit_.scale, stepDecimals(axisI_->tickInterval())),
+                               .arg(number(hit->V, tickDecimals(axisV_->tickInterval())),
+                                    number(hit->I * unit_.scale, tickDecimals(axisI_->tickInterval())),
                                     QLatin1String(unit_.name), number(hit->P * powerScale_, 0), powerUnit);
     const QPointF mark(area.left() + (hit->V - axisV_->min()) * scale.pxPerVolt,
                        area.bottom() - (hit->I * unit_.scale - axisI_->min()) / unit_.scale * scale.pxPerCurrent);

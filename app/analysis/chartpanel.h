@@ -41,6 +41,10 @@ public:
     // The slider's new position, solved on the next pass of the event loop.
     void moveSlider(int position);
     void resetView();
+    // The axes from typed limits (voltage in V, current in the current
+    // unit), read with `decimalMark`; "" or why not (the view unchanged).
+    QString setLimits(const QString& vLow, const QString& vHigh, const QString& iLow, const QString& iHigh,
+                      char decimalMark);
     // Says what the crosshair at `position` points at (readoutChanged).
     void showReadout(const QPointF& position, bool inside);
 
@@ -97,6 +101,9 @@ private:
     int pendingSlider_ = 0;
     std::vector<LegendEntry> legend_;
     std::set<QString> hidden_;  // names of the series the legend hides
+    struct Ranges {
+        double v0 = 0, v1 = 1, i0 = 0, i1 = 1, p0 = 0, p1 = 1;
+    } full_;  // the axes showing everything
     std::vector<Series> cursorSeries_;
     std::size_t sliderCursor_ = 0;   // the slider's entry in cursorSeries_ (past its end when none)
     std::size_t cursorMarkers_ = 0;  // cursorSeries_ from here on are markers

@@ -45,6 +45,7 @@ void ChartView::hideMark() { mark_->hide(); }
 void ChartView::resetView()
 {
     chart()->zoomReset();
+    emit viewReset();
     refreshCrosshair();
 }
 

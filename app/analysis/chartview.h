@@ -44,6 +44,8 @@ public:
 signals:
     // Chart position under the pointer, in scene pixels; inside = within the plot area.
     void pointerMoved(const QPointF& position, bool inside);
+    // Everything shown again (after the chart's own zoom reset).
+    void viewReset();
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -575,6 +575,14 @@
         <source>an error</source>
         <translation>エラー</translation>
     </message>
+    <message>
+        <source>The %1 axis: &apos;%2&apos; is not a number</source>
+        <translation>%1軸：「%2」は数値ではありません</translation>
+    </message>
+    <message>
+        <source>The %1 axis: the lower limit must be below the upper one</source>
+        <translation>%1軸：下限は上限より小さくしてください</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
@@ -786,6 +794,58 @@
         <source>The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power P = V × I, and the curve&apos;s name</source>
         <translation>ポインターに最も近い表示中の曲線上の点（丸印）：その電圧、電流、電力 P = V × I と曲線の名前</translation>
     </message>
+    <message>
+        <source>Axes…</source>
+        <translation>軸…</translation>
+    </message>
+    <message>
+        <source>Axis limits</source>
+        <translation>軸の範囲</translation>
+    </message>
+    <message>
+        <source>Type the limits of the voltage and current axes</source>
+        <translation>電圧軸と電流軸の範囲を入力します</translation>
+    </message>
+    <message>
+        <source>Voltage from [V]</source>
+        <translation>電圧の下限 [V]</translation>
+    </message>
+    <message>
+        <source>Voltage axis from</source>
+        <translation>電圧軸の下限</translation>
+    </message>
+    <message>
+        <source>Voltage to [V]</source>
+        <translation>電圧の上限 [V]</translation>
+    </message>
+    <message>
+        <source>Voltage axis to</source>
+        <translation>電圧軸の上限</translation>
+    </message>
+    <message>
+        <source>Current from [%1]</source>
+        <translation>電流の下限 [%1]</translation>
+    </message>
+    <message>
+        <source>Current axis from</source>
+        <translation>電流軸の下限</translation>
+    </message>
+    <message>
+        <source>Current to [%1]</source>
+        <translation>電流の上限 [%1]</translation>
+    </message>
+    <message>
+        <source>Current axis to</source>
+        <translation>電流軸の上限</translation>
+    </message>
+    <message>
+        <source>Why not</source>
+        <translation>設定できない理由</translation>
+    </message>
+    <message>
+        <source>Why the limits cannot be set</source>
+        <translation>範囲を設定できない理由</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::ChartPanel</name>
@@ -872,6 +932,14 @@
     <message>
         <source>%1   (%2)</source>
         <translation>%1   （%2）</translation>
+    </message>
+    <message>
+        <source>voltage</source>
+        <translation>電圧</translation>
+    </message>
+    <message>
+        <source>current</source>
+        <translation>電流</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,62 @@
+#include "analysis/axes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "analysis/curves.h"
+#include "text/readers.h"
+
+namespace brenvik::analysis {
+
+double tickStep(double low, double high)
+{
+    const double span = high - low;
+    if (!std::isfinite(low) || !std::isfinite(high) || !(span > 0) || !std::isfinite(span)) return 1;
+    // From a step at most span / kMaxTicks upwards: each next step is at
+    // most twice the last, so the first with at most kMaxTicks ticks still
+    // has at least kMinTicks.
+    double decade = std::pow(10.0, std::floor(std::log10(span / kMaxTicks)));
+    static constexpr std::array<double, 4> mantissas = {1, 2, 2.5, 5};
+    for (int k = 0; k < 8; ++k, decade *= 10)
+        for (double m : mantissas)
+            if (tickCount(low, high, m * decade) <= kMaxTicks) return m * decade;
+    return 10 * decade;
+}
+
+int tickCount(double low, double high, double step)
+{
+    if (!(step > 0) || !std::isfinite(step) || !(high >= low)) return 0;
+    const double first = std::ceil(low / step - 1e-9);
+    const double last = std::floor(high / step + 1e-9);
+    if (!std::isfinite(first) || !std::isfinite(last) || last < first) return 0;
+    return static_cast<int>(std::min(last - first + 1, 1e9));
+}
+
+int tickDecimals(double step)
+{
+    if (!(step > 0) || !std::isfinite(step)) return 0;
+    for (int d = 0; d < 12; ++d) {
+        const double scaled = step * std::pow(10.0, d);
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * scaled) return d;
+    }
+    return 12;
+}
+
+Result<AxisLimits, Message> readAxisLimits(std::string_view axis, std::string_view low, std::string_view high,
+                                           char decimalMark)
+{
+    const std::string lowText = trimmed(low), highText = trimmed(high);
+    const auto a = readNumber(lowText, decimalMark);
+    if (!a) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "The %1 axis: '%2' is not a number"), {std::string(axis), lowText}};
+    const auto b = readNumber(highText, decimalMark);
+    if (!b) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "The %1 axis: '%2' is not a number"), {std::string(axis), highText}};
+    if (!std::isfinite(*a)) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "The %1 axis: '%2' is not a number"), {std::string(axis), lowText}};
+    if (!std::isfinite(*b)) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "The %1 axis: '%2' is not a number"), {std::string(axis), highText}};
+    if (!(*a < *b) || !std::isfinite(*b - *a))
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "The %1 axis: the lower limit must be below the upper one"),
+                       {std::string(axis)}};
+    return AxisLimits{*a, *b};
+}
+
+}  // namespace brenvik::analysis
