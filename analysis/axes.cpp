@@ -43,8 +43,24 @@ int tickDecimals(double step)
     return 12;
 }
 
+LogRange logCurrentRange(const std::vector<Series>& series)
+{
+    double smallest = INFINITY, largest = 0;
+    for (const Series& s : series)
+        for (double I : s.I) {
+            const double a = std::fabs(I);
+            if (!(a > 0) || !std::isfinite(a)) continue;
+            smallest = std::min(smallest, a);
+            largest = std::max(largest, a);
+        }
+    if (!(largest > 0)) return {};
+    const double top = std::ceil(std::log10(largest) - 1e-9);
+    const double bottom = std::max(std::floor(std::log10(smallest) + 1e-9), top - kLogDecades);
+    return {std::pow(10.0, bottom < top ? bottom : top - 1), std::pow(10.0, top)};
+}
+
 Result<AxisLimits, Message> readAxisLimits(std::string_view axis, std::string_view low, std::string_view high,
-                                           char decimalMark)
+                                           char decimalMark, bool logarithmic)
 {
     const std::string lowText = trimmed(low), highText = trimmed(high);
     const auto a = readNumber(lowText, decimalMark);
@@ -55,6 +71,9 @@ Result<AxisLimits, Message> readAxisLimits(std::string_view axis, std::string_vi
     if (!std::isfinite(*b)) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "The %1 axis: '%2' is not a number"), {std::string(axis), highText}};
     if (!(*a < *b) || !std::isfinite(*b - *a))
         return Message{BRENVIK_TRANSLATE_NOOP("Messages", "The %1 axis: the lower limit must be below the upper one"),
+                       {std::string(axis)}};
+    if (logarithmic && !(*a > 0))
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "The %1 axis is logarithmic: its lower limit must be above zero"),
                        {std::string(axis)}};
     return AxisLimits{*a, *b};
 }

@@ -619,6 +619,31 @@ TEST(ChartAxes, TypedLimits)
         ASSERT_FALSE(r) << c.low << " " << c.high;
         EXPECT_EQ(says(r.why()), c.reason);
     }
+    // A logarithmic axis starts above zero.
+    EXPECT_TRUE(readAxisLimits("current", "1e-9", "1", '.', true));
+    for (const char* low : {"0", "-1e-9"})
+        EXPECT_EQ(says(readAxisLimits("current", low, "1", '.', true).why()),
+                  "The current axis is logarithmic: its lower limit must be above zero");
+}
+
+TEST(ChartAxes, LogCurrentRangeInWholeDecades)
+{
+    struct Case {
+        const char* what;
+        std::vector<Series> series;
+        double low, high;
+    } cases[] = {
+        {"a dark curve", {{"d", {}, {-1e-9, -3e-7, 0.0, 2.5e-3}}}, 1e-9, 1e-2},
+        {"a top on a decade stays", {{"a", {}, {1e-6, 1e-3}}}, 1e-6, 1e-3},
+        {"through zero: ten decades at most", {{"a", {}, {1e-30, 5.0}}, {"b", {}, {NAN, INFINITY}}}, 1e-9, 10},
+        {"one value: one decade", {{"a", {}, {0.5}}}, 0.1, 1},
+        {"nothing", {{"a", {}, {0.0, NAN}}}, 1e-12, 1},
+    };
+    for (const Case& c : cases) {
+        const LogRange r = logCurrentRange(c.series);
+        EXPECT_NEAR(std::log10(r.low), std::log10(c.low), 1e-12) << c.what;
+        EXPECT_NEAR(std::log10(r.high), std::log10(c.high), 1e-12) << c.what;
+    }
 }
 
 TEST(PressRecord, CurveCsvIsTheCommandLineToolsFormat)

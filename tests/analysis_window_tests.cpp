@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -763,6 +764,59 @@ TEST_F(AnalysisWindowTest, FiveToTenTicksAtAnyZoomAndTypedAxisLimits)
     EXPECT_DOUBLE_EQ(V->max(), v1);
     EXPECT_DOUBLE_EQ(I->min(), i0);
     EXPECT_DOUBLE_EQ(I->max(), i1);
+}
+
+TEST_F(AnalysisWindowTest, LogCurrentAxisShowsEveryNonZeroCurrentAsItsMagnitude)
+{
+    window->resize(900, 700);
+    control<QCheckBox>("Logarithmic current axis")->setChecked(true);
+    QCoreApplication::processEvents();
+    QLogValueAxis* log = chart()->logCurrentAxis();
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_FALSE(chart()->currentAxis()->isVisible());
+    const analysis::ReferenceCurve& ref = window->model().reference();
+    const double scale = chart()->currentUnit().scale;
+    QLineSeries* exact = nullptr;
+    for (QAbstractSeries* s : chart()->chart()->series()) {
+        if (s->name().startsWith("P ")) continue;
+        EXPECT_TRUE(s->attachedAxes().contains(log)) << s->name().toStdString();
+        if (s->name() == "reference curve (exact)") exact = qobject_cast<QLineSeries*>(s);
+    }
+    ASSERT_NE(exact, nullptr);
+    // Both sides of Voc, as |I|: every non-zero point, all inside the axis.
+    qsizetype nonZero = 0;
+    for (double I : ref.I) nonZero += I != 0;
+    EXPECT_EQ(exact->count(), nonZero);
+    for (const QPointF& p : exact->points()) {
+        EXPECT_GT(p.y(), 0);
+        EXPECT_LE(p.y(), log->max() * (1 + 1e-12));
+    }
+    EXPECT_LE(log->max() / log->min(), 1e10 * (1 + 1e-9));
+    // The cursor on the log axis: the point under the pointer, signed.
+    const std::size_t k = ref.V.size() * 9 / 10;  // beyond Voc: I < 0
+    ASSERT_LT(ref.I[k], 0);
+    const QPointF at = chart()->chart()->mapToPosition(QPointF(ref.V[k], -ref.I[k] * scale), exact);
+    auto hideLegacy = [this] {
+        const auto& legend = chart()->legendEntries();
+        for (std::size_t i = 0; i < legend.size(); ++i)
+            if (legend[i].name == "legacy points") chart()->setSeriesShown(static_cast<int>(i), false);
+    };
+    hideLegacy();
+    QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(at));
+    const QString r = readout();
+    EXPECT_TRUE(r.contains("(reference curve (exact))")) << r.toStdString();
+    QRegularExpression current(R"(I = (-[0-9.e+-]+) mA)");
+    const auto m = current.match(r);
+    ASSERT_TRUE(m.hasMatch()) << r.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), ref.I[k] * scale, 0.02 * std::fabs(ref.I[k] * scale));
+
+    // Back to linear: signed currents on the linear axis again.
+    control<QCheckBox>("Logarithmic current axis")->setChecked(false);
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_TRUE(chart()->currentAxis()->isVisible());
+    for (QAbstractSeries* s : chart()->chart()->series())
+        if (s->name() == "reference curve (exact)")
+            EXPECT_TRUE(s->attachedAxes().contains(chart()->currentAxis()));
 }
 
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)

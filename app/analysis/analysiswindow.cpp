@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QLogValueAxis>
 #include <QValueAxis>
 #include <QDir>
 #include <QFile>
@@ -115,7 +116,19 @@ void AnalysisWindow::buildUi()
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     describe(status_, tr("Status"), tr("What the last command did, or why it could not"));
-    root->addWidget(readout_);
+    // The axes' own controls beside the readout, under the chart.
+    logBox_ = new QCheckBox(tr("log |I|"));
+    describe(logBox_, tr("Logarithmic current axis"), tr("Show |I| on a logarithmic axis, for dark curves and the diode region"));
+    connect(logBox_, &QCheckBox::toggled, this, [this](bool on) { chart_->setLogCurrent(on); });
+    auto* limits = new QPushButton(tr("Axes…"));
+    describe(limits, tr("Axis limits"), tr("Type the limits of the voltage and current axes"));
+    connect(limits, &QPushButton::clicked, this, [this] { editAxisLimits(); });
+    readout_->setWordWrap(true);
+    auto* readoutRow = new QHBoxLayout;
+    readoutRow->addWidget(readout_, 1);
+    readoutRow->addWidget(logBox_);
+    readoutRow->addWidget(limits);
+    root->addLayout(readoutRow);
     root->addWidget(hint);
     root->addWidget(status_);
 
@@ -173,13 +186,9 @@ QLayout* AnalysisWindow::buildToolBar()
         {tr("CSV…"), tr("Save the shown curves as CSV"), QStringLiteral("iv-series.csv"), QStringLiteral("CSV (*.csv)"),
          tr("All shown series as one CSV: series, V [V], I [A]"), &AnalysisWindow::exportCsv},
     };
-    auto* limits = new QPushButton(tr("Axes…"));
-    describe(limits, tr("Axis limits"), tr("Type the limits of the voltage and current axes"));
-    connect(limits, &QPushButton::clicked, this, [this] { editAxisLimits(); });
     bar->addWidget(powerBox_);
     bar->addWidget(pinButton);
     bar->addWidget(reset);
-    bar->addWidget(limits);
     bar->addStretch();
     for (const Export& e : exports) {
         auto* button = new QPushButton(e.text);
@@ -205,6 +214,9 @@ void AnalysisWindow::editAxisLimits()
     };
     const QValueAxis* V = chart_->voltageAxis();
     const QValueAxis* I = chart_->currentAxis();
+    const QLogValueAxis* logI = chart_->logCurrentAxis();
+    const bool log = chart_->logCurrent();
+    auto logText = [this](double x) { return QString::number(x, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(decimalMark())); };
     const QString unit = QLatin1String(chart_->currentUnit().name);
     struct Entry {
         QString label, name;
@@ -212,8 +224,8 @@ void AnalysisWindow::editAxisLimits()
         QLineEdit* edit = nullptr;
     } entries[] = {{tr("Voltage from [V]"), tr("Voltage axis from"), text(V, V->min())},
                    {tr("Voltage to [V]"), tr("Voltage axis to"), text(V, V->max())},
-                   {tr("Current from [%1]").arg(unit), tr("Current axis from"), text(I, I->min())},
-                   {tr("Current to [%1]").arg(unit), tr("Current axis to"), text(I, I->max())}};
+                   {tr("Current from [%1]").arg(unit), tr("Current axis from"), log ? logText(logI->min()) : text(I, I->min())},
+                   {tr("Current to [%1]").arg(unit), tr("Current axis to"), log ? logText(logI->max()) : text(I, I->max())}};
     for (Entry& e : entries) {
         e.edit = new QLineEdit(e.value);
         describe(e.edit, e.name, e.label);

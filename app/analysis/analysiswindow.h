@@ -108,6 +108,7 @@ private:
     bool statusError_ = false;
 
     QCheckBox* powerBox_;
+    QCheckBox* logBox_;
     ChartPanel* chart_;
     QLabel* readout_;
     QLabel* status_;

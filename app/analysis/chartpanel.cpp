@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPainter>
 #include <QScatterSeries>
 #include <QTimer>
@@ -59,7 +60,7 @@ constexpr double kTipReach = 8;
 
 ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     : QWidget(parent), model_(model), chart_(new QChart), axisV_(new QValueAxis), axisI_(new QValueAxis),
-      axisP_(new QValueAxis), sliderTimer_(new QTimer(this))
+      axisP_(new QValueAxis), axisLogI_(new QLogValueAxis), sliderTimer_(new QTimer(this))
 {
     view_ = new ChartView(chart_, this);
     chart_->setAnimationOptions(QChart::NoAnimation);
@@ -68,6 +69,12 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     chart_->addAxis(axisV_, Qt::AlignBottom);
     chart_->addAxis(axisI_, Qt::AlignLeft);
     chart_->addAxis(axisP_, Qt::AlignRight);
+    chart_->addAxis(axisLogI_, Qt::AlignLeft);
+    axisLogI_->setBase(10);
+    axisLogI_->setLabelFormat(QStringLiteral("%g"));
+    axisLogI_->setMinorTickCount(8);  // 2 to 9 times each decade
+    axisLogI_->setVisible(false);
+    connect(axisLogI_, &QLogValueAxis::rangeChanged, this, [this] { view_->refreshCrosshair(); });
     axisP_->setGridLineVisible(false);
     axisP_->setVisible(false);
     // A zoom, a pan or a reset changes what the crosshair points at.
@@ -88,6 +95,7 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
         axisV_->setRange(full_.v0, full_.v1);
         axisI_->setRange(full_.i0, full_.i1);
         axisP_->setRange(full_.p0, full_.p1);
+        axisLogI_->setRange(full_.l0, full_.l1);
     });
     connect(view_, &ChartView::pointerMoved, this, [this](const QPointF& p, bool in) { showReadout(p, in); });
     legendList_ = new LegendList;
@@ -102,6 +110,18 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     sliderTimer_->setSingleShot(true);
     sliderTimer_->setInterval(0);
     connect(sliderTimer_, &QTimer::timeout, this, [this] { applySlider(); });
+}
+
+void ChartPanel::setLogCurrent(bool on)
+{
+    logCurrent_ = on;
+    rebuild();
+}
+
+QAbstractAxis* ChartPanel::shownCurrentAxis() const
+{
+    if (logCurrent_) return axisLogI_;
+    return axisI_;
 }
 
 void ChartPanel::setPowerShown(bool shown)
@@ -129,8 +149,15 @@ QString ChartPanel::setLimits(const QString& vLow, const QString& vHigh, const Q
 {
     const auto v = readAxisLimits(tr("voltage").toStdString(), vLow.toStdString(), vHigh.toStdString(), decimalMark);
     if (!v) return messageString(v.why());
-    const auto i = readAxisLimits(tr("current").toStdString(), iLow.toStdString(), iHigh.toStdString(), decimalMark);
+    const auto i =
+        readAxisLimits(tr("current").toStdString(), iLow.toStdString(), iHigh.toStdString(), decimalMark, logCurrent_);
     if (!i) return messageString(i.why());
+    if (logCurrent_) {
+        axisV_->setRange(v->low, v->high);
+        axisLogI_->setRange(i->low, i->high);
+        view_->refreshCrosshair();
+        return {};
+    }
     // The power axis keeps its factor to the current axis (zero shared).
     const double factor = (axisP_->max() - axisP_->min()) / (axisI_->max() - axisI_->min());
     axisV_->setRange(v->low, v->high);
@@ -148,14 +175,14 @@ QLineSeries* ChartPanel::addLine(const Series& s, const LineStyle& style, bool p
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(s.V.size()));
     for (std::size_t i = 0; i < s.V.size() && i < s.I.size(); ++i) {
-        const double y = power ? s.V[i] * s.I[i] * powerScale_ : s.I[i] * unit_.scale;
-        if (std::isfinite(y)) points.append(QPointF(s.V[i], y));
+        const double y = power ? s.V[i] * s.I[i] * powerScale_ : drawn(s.I[i]);
+        if (std::isfinite(y) && (power || !logCurrent_ || y > 0)) points.append(QPointF(s.V[i], y));
     }
     series->replace(points);
     series->setPen(QPen(style.colour, style.width, style.style));
     chart_->addSeries(series);
     series->attachAxis(axisV_);
-    series->attachAxis(power ? axisP_ : axisI_);
+    series->attachAxis(power ? axisP_ : shownCurrentAxis());
     legend_.push_back({series->name(), style.colour, style.width, style.style, false, false, series});
     return series;
 }
@@ -170,12 +197,14 @@ void ChartPanel::addDots(const Series& s, const QColor& colour, qreal size, bool
     QPen outline(colour, hollow ? 1.2 : 0.5);
     dots->setPen(outline);
     QList<QPointF> points;
-    for (std::size_t i = 0; i < s.V.size() && i < s.I.size(); ++i)
-        if (std::isfinite(s.I[i])) points.append({s.V[i], s.I[i] * unit_.scale});
+    for (std::size_t i = 0; i < s.V.size() && i < s.I.size(); ++i) {
+        const double y = drawn(s.I[i]);
+        if (std::isfinite(y) && (!logCurrent_ || y > 0)) points.append({s.V[i], y});
+    }
     dots->replace(points);
     chart_->addSeries(dots);
     dots->attachAxis(axisV_);
-    dots->attachAxis(axisI_);
+    dots->attachAxis(shownCurrentAxis());
     legend_.push_back({dots->name(), colour, 1.2, Qt::SolidLine, true, hollow, dots});
 }
 
@@ -269,10 +298,10 @@ void ChartPanel::addPressSeries()
         mpp->setMarkerSize(9);
         mpp->setColor(palette::kMaximumPower);
         mpp->setBorderColor(palette::kMaximumPower);
-        mpp->append(*ref.figures.Vmp, *ref.figures.Imp * unit_.scale);
+        mpp->append(*ref.figures.Vmp, drawn(*ref.figures.Imp));
         chart_->addSeries(mpp);
         mpp->attachAxis(axisV_);
-        mpp->attachAxis(axisI_);
+        mpp->attachAxis(shownCurrentAxis());
         legend_.push_back({mpp->name(), palette::kMaximumPower, 1.2, Qt::SolidLine, true, false, mpp});
     }
 }
@@ -306,7 +335,13 @@ void ChartPanel::setAxisRanges()
     const double factor = pTop * powerScale_ * kHeadRoom / iMax;  // power per current unit
     axisP_->setRange(-stepI * factor, iMax * factor);
     axisP_->setVisible(powerShown_);
-    full_ = {axisV_->min(), axisV_->max(), axisI_->min(), axisI_->max(), axisP_->min(), axisP_->max()};
+    const LogRange decades = logCurrentRange(modelSeries(false));
+    axisLogI_->setRange(decades.low * unit_.scale, decades.high * unit_.scale);
+    axisLogI_->setTitleText(tr("|current| |I| [%1]").arg(QLatin1String(unit_.name)));
+    axisLogI_->setVisible(logCurrent_);
+    axisI_->setVisible(!logCurrent_);
+    full_ = {axisV_->min(), axisV_->max(), axisI_->min(), axisI_->max(), axisP_->min(), axisP_->max(),
+             axisLogI_->min(),  axisLogI_->max()};
     applyTicks();
 }
 
@@ -370,8 +405,8 @@ void ChartPanel::applySlider()
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(V.size()));
     for (std::size_t i = 0; i < V.size(); ++i) {
-        const double y = I[i] * unit_.scale;
-        if (std::isfinite(y)) points.append(QPointF(V[i], y));
+        const double y = drawn(I[i]);
+        if (std::isfinite(y) && (!logCurrent_ || y > 0)) points.append(QPointF(V[i], y));
     }
     sliderSeries_->replace(points);
     if (sliderCursor_ < cursorSeries_.size()) {
@@ -415,10 +450,16 @@ void ChartPanel::showReadout(const QPointF& position, bool inside)
     const double fx = (position.x() - area.left()) / area.width();
     const double fy = (area.bottom() - position.y()) / area.height();
     auto at = [](const QValueAxis* a, double f) { return a->min() + f * (a->max() - a->min()); };
+    // The current axis as drawn: the unit, or decades of it on a log axis.
+    const double lo = logCurrent_ ? std::log10(axisLogI_->min()) : axisI_->min();
+    const double hi = logCurrent_ ? std::log10(axisLogI_->max()) : axisI_->max();
+    const double yPointer = lo + fy * (hi - lo);
     ScreenScale scale;
+    scale.logCurrent = logCurrent_;
     scale.pxPerVolt = area.width() / (axisV_->max() - axisV_->min());
-    scale.pxPerCurrent = area.height() / (axisI_->max() - axisI_->min()) * unit_.scale;
-    const auto hit = nearestPoint(cursorSeries_, at(axisV_, fx), at(axisI_, fy) / unit_.scale, scale, cursorMarkers_, kTipReach);
+    scale.pxPerCurrent = area.height() / (hi - lo) * (logCurrent_ ? 1 : unit_.scale);
+    const double pointerI = (logCurrent_ ? std::pow(10.0, yPointer) : yPointer) / unit_.scale;
+    const auto hit = nearestPoint(cursorSeries_, at(axisV_, fx), pointerI, scale, cursorMarkers_, kTipReach);
     if (!hit) {
         view_->hideMark();
         QToolTip::hideText();
@@ -427,7 +468,8 @@ void ChartPanel::showReadout(const QPointF& position, bool inside)
     }
     // V, I and P of the one point, P = V * I: each with four significant
     // digits (at least the axis's tick decimals), so the product reads true.
-    auto number = [](double x, int decimalsAtLeast) {
+    auto number = [this](double x, int decimalsAtLeast) {
+        if (logCurrent_ && x != 0 && std::fabs(x) < 1e-3) return QString::number(x, 'g', 4);
         const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
         return QString::number(x, 'f', std::clamp(std::max(3 - magnitude, decimalsAtLeast), 0, kMaxTickDecimals));
     };
@@ -435,10 +477,11 @@ void ChartPanel::showReadout(const QPointF& position, bool inside)
     const QString name = QString::fromStdString(cursorSeries_[hit->series].name);
     const QString values = tr("V = %1 V   I = %2 %3   P = %4 %5")
                                .arg(number(hit->V, tickDecimals(axisV_->tickInterval())),
-                                    number(hit->I * unit_.scale, tickDecimals(axisI_->tickInterval())),
+                                    number(hit->I * unit_.scale, logCurrent_ ? 0 : tickDecimals(axisI_->tickInterval())),
                                     QLatin1String(unit_.name), number(hit->P * powerScale_, 0), powerUnit);
+    const double yHit = logCurrent_ ? std::log10(std::fabs(hit->I) * unit_.scale) : hit->I * unit_.scale;
     const QPointF mark(area.left() + (hit->V - axisV_->min()) * scale.pxPerVolt,
-                       area.bottom() - (hit->I * unit_.scale - axisI_->min()) / unit_.scale * scale.pxPerCurrent);
+                       area.bottom() - (yHit - lo) * area.height() / (hi - lo));
     if (area.adjusted(-1, -1, 1, 1).contains(mark))
         view_->showMark(mark);
     else

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -15,9 +16,11 @@
 #include "app/analysis/chartstyle.h"
 #include "app/analysis/chartview.h"
 
+class QAbstractAxis;
 class QChart;
 class QLineSeries;
 class QTimer;
+class QLogValueAxis;
 class QValueAxis;
 
 namespace brenvik::analysis {
@@ -34,6 +37,10 @@ public:
     // Every series anew from the model (the slider's too).
     void rebuild();
     bool powerShown() const { return powerShown_; }
+    // The current axis logarithmic in |I| (dark curves, the diode region)
+    // or linear; every curve drawn anew.
+    bool logCurrent() const { return logCurrent_; }
+    void setLogCurrent(bool on);
     void setPowerShown(bool shown);
     void setSeriesShown(int legendRow, bool shown);
     // The slider's curve on (at `position`) or off; rebuild() draws it.
@@ -69,6 +76,7 @@ public:
     QLineSeries* sliderSeries() const { return sliderSeries_; }
     QValueAxis* voltageAxis() const { return axisV_; }
     QValueAxis* currentAxis() const { return axisI_; }
+    QLogValueAxis* logCurrentAxis() const { return axisLogI_; }
     QValueAxis* powerAxis() const { return axisP_; }
 
 signals:
@@ -89,6 +97,9 @@ private:
     void applySlider();
     std::vector<Series> modelSeries(bool withSlider) const;
     void refreshCursorSeries();
+    QAbstractAxis* shownCurrentAxis() const;
+    // A current (A) as the chart draws it: in the unit, |I| on a log axis.
+    double drawn(double I) const { return logCurrent_ ? std::fabs(I) * unit_.scale : I * unit_.scale; }
     QLineSeries* addLine(const Series& s, const LineStyle& style, bool power = false);
     void addDots(const Series& s, const QColor& colour, qreal size, bool hollow);
 
@@ -97,12 +108,13 @@ private:
     double powerScale_ = 1000.0;
     double currentTop_ = 0;  // A, the largest photocurrent shown
     bool powerShown_ = false;
+    bool logCurrent_ = false;
     bool sliderActive_ = false;
     int pendingSlider_ = 0;
     std::vector<LegendEntry> legend_;
     std::set<QString> hidden_;  // names of the series the legend hides
     struct Ranges {
-        double v0 = 0, v1 = 1, i0 = 0, i1 = 1, p0 = 0, p1 = 1;
+        double v0 = 0, v1 = 1, i0 = 0, i1 = 1, p0 = 0, p1 = 1, l0 = 1e-9, l1 = 1;
     } full_;  // the axes showing everything
     std::vector<Series> cursorSeries_;
     std::size_t sliderCursor_ = 0;   // the slider's entry in cursorSeries_ (past its end when none)
@@ -113,6 +125,7 @@ private:
     QValueAxis* axisV_;
     QValueAxis* axisI_;
     QValueAxis* axisP_;
+    QLogValueAxis* axisLogI_;
     QLineSeries* sliderSeries_ = nullptr;
     QTimer* sliderTimer_;
     LegendList* legendList_;

@@ -583,6 +583,10 @@
         <source>The %1 axis: the lower limit must be below the upper one</source>
         <translation>%1軸：下限は上限より小さくしてください</translation>
     </message>
+    <message>
+        <source>The %1 axis is logarithmic: its lower limit must be above zero</source>
+        <translation>%1軸は対数軸です：下限は 0 より大きくしてください</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
@@ -846,6 +850,18 @@
         <source>Why the limits cannot be set</source>
         <translation>範囲を設定できない理由</translation>
     </message>
+    <message>
+        <source>log |I|</source>
+        <translation>log |I|</translation>
+    </message>
+    <message>
+        <source>Logarithmic current axis</source>
+        <translation>対数電流軸</translation>
+    </message>
+    <message>
+        <source>Show |I| on a logarithmic axis, for dark curves and the diode region</source>
+        <translation>|I| を対数軸で表示します（暗状態の曲線やダイオード領域に）</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::ChartPanel</name>
@@ -940,6 +956,10 @@
     <message>
         <source>current</source>
         <translation>電流</translation>
+    </message>
+    <message>
+        <source>|current| |I| [%1]</source>
+        <translation>電流の絶対値 |I| [%1]</translation>
     </message>
 </context>
 <context>
