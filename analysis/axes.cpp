@@ -43,6 +43,56 @@ int tickDecimals(double step)
     return 12;
 }
 
+double niceStep(double span, int intervals)
+{
+    if (!(span > 0) || !std::isfinite(span) || intervals < 1) return 1;
+    const double raw = span / intervals;
+    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * decade >= raw) return m * decade;
+    return 10 * decade;
+}
+
+int stepDecimals(double step)
+{
+    if (!(step > 0) || !std::isfinite(step)) return 0;
+    // 1, 2 or 5 times 10^k: -k decimals (the rounding absorbs pow's error).
+    const int k = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+    return std::clamp(-k, 0, kMaxTickDecimals);
+}
+
+namespace {
+constexpr int kViewIntervals = 5;      // the padding step: about a fifth of the range
+constexpr double kHeadRoom = 1.1;      // above the largest current
+constexpr double kDefaultTop = 0.005;  // A, when nothing shows a photocurrent
+}  // namespace
+
+ViewRange viewRangeOf(const std::vector<Series>& series, double unitScale)
+{
+    ViewRange r;
+    double top = 0, vMin = 0, vMax = 0.8;
+    bool anyV = false;
+    for (const Series& s : series)
+        for (std::size_t i = 0; i < s.V.size() && i < s.I.size(); ++i) {
+            if (!std::isfinite(s.V[i])) continue;
+            if (std::isfinite(s.I[i])) top = std::max(top, s.I[i]);
+            if (!anyV) vMin = vMax = s.V[i];
+            anyV = true;
+            vMin = std::min(vMin, s.V[i]);
+            vMax = std::max(vMax, s.V[i]);
+        }
+    const double stepV = niceStep(vMax - vMin, kViewIntervals);
+    r.v0 = std::floor(vMin / stepV) * stepV;
+    r.v1 = std::ceil(vMax / stepV) * stepV;
+    if (!(r.v1 > r.v0)) r.v1 = r.v0 + stepV;  // one voltage: one step wide
+    r.top = top > 0 ? top : kDefaultTop;
+    const double shown = r.top * unitScale * kHeadRoom;
+    const double stepI = niceStep(shown, kViewIntervals);
+    r.i0 = -stepI;
+    r.i1 = std::ceil(shown / stepI) * stepI;
+    return r;
+}
+
 LogRange logCurrentRange(const std::vector<Series>& series)
 {
     double smallest = INFINITY, largest = 0;

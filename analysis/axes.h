@@ -37,6 +37,26 @@ struct LogRange {
 };
 LogRange logCurrentRange(const std::vector<Series>& series);
 
+// The smallest 1, 2 or 5 times a power of ten that is at least `span` /
+// `intervals` (span > 0, finite; else 1): the padding step of a view.
+double niceStep(double span, int intervals);
+// Decimals that show every multiple of a niceStep exactly: 0 for 1, 2, 50;
+// 2 for 0.05; never below 0 nor above kMaxTickDecimals.
+inline constexpr int kMaxTickDecimals = 12;
+int stepDecimals(double step);
+
+// The view that shows `series` whole (V in volts, I in A): voltages from a
+// nice step at or below the lowest to one at or above the highest (0 to
+// 0.8 V when there are none), currents in the chart's unit (`unitScale`
+// per ampere) from one nice step below zero to 10 % above the largest
+// photocurrent (5 mA when none is above zero).
+struct ViewRange {
+    double v0 = 0, v1 = 0.8;
+    double i0 = 0, i1 = 0;  // in the unit
+    double top = 0;         // A, the largest photocurrent (or the 5 mA)
+};
+ViewRange viewRangeOf(const std::vector<Series>& series, double unitScale);
+
 // The limits typed for one axis (in the axis's unit).
 struct AxisLimits {
     double low = 0, high = 0;

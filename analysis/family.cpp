@@ -138,6 +138,7 @@ Message Family::set(const CellParameters& base, int parameter, std::string_view 
     range_ = family;
     mark_ = decimalMark;
     curves_ = std::move(curves);
+    base_ = base;
     return {};
 }
 

@@ -70,6 +70,8 @@ public:
                 std::string_view countText, bool logarithmic, char decimalMark);
     const FamilyRange& range() const { return range_; }
     const std::vector<FamilyCurve>& curves() const { return curves_; }
+    // The cell the family was drawn around.
+    const CellParameters& base() const { return base_; }
     void clear();
     // The parameter value at a slider position 0..kSliderSteps over the
     // range (linear or logarithmic).
@@ -84,6 +86,7 @@ private:
     FamilyRange range_;
     char mark_ = '.';  // the decimal mark of the family's reasons
     std::vector<FamilyCurve> curves_;
+    CellParameters base_{};
 };
 
 }  // namespace brenvik::analysis

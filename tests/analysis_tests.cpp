@@ -646,6 +646,59 @@ TEST(ChartAxes, LogCurrentRangeInWholeDecades)
     }
 }
 
+TEST(AnalysisModel, AFamilyIsStaleAfterAStartWithAnotherCell)
+{
+    AnalysisModel m;
+    m.setPress(pressOf(kStartupFieldTexts));
+    EXPECT_FALSE(m.familyStale()) << "no family";
+    ASSERT_TRUE(m.setFamily(3, "1", "20", "3", false, '.').empty());
+    EXPECT_FALSE(m.familyStale());
+    m.setPress(pressOf(kStartupFieldTexts, 2));
+    EXPECT_FALSE(m.familyStale()) << "the same cell pressed again";
+    // Each parameter counts, the family's own too (its base value).
+    for (int field = 0; field < kFieldCount; ++field) {
+        FieldTexts t = kStartupFieldTexts;
+        t[static_cast<std::size_t>(field)] = field == 5 ? "1.5" : field == 6 ? "310" : "0.002";
+        m.setPress(pressOf(t, 3));
+        EXPECT_TRUE(m.familyStale()) << field;
+        m.setPress(pressOf(kStartupFieldTexts, 4));
+        EXPECT_FALSE(m.familyStale()) << field;
+    }
+    m.setPress(pressOf(textsWith(3, "20"), 5));
+    ASSERT_TRUE(m.setFamily(3, "1", "20", "3", false, '.').empty());
+    EXPECT_FALSE(m.familyStale()) << "drawn again around the new cell";
+    m.setPress(pressOf(kStartupFieldTexts, 6));
+    m.clearFamily();
+    EXPECT_FALSE(m.familyStale()) << "no family";
+}
+
+TEST(ChartAxes, TheViewOfTheShownSeries)
+{
+    struct Case {
+        const char* what;
+        std::vector<Series> series;
+        double unit;
+        double v0, v1, i0, i1, top;
+    } cases[] = {
+        {"the start-up cell in mA", {{"", {-0.2, 0.3, 0.8}, {0.005, 0.0049, -0.002}}}, 1000, -0.2, 0.8, -2, 6, 0.005},
+        {"a 5 mA curve in A", {{"", {0, 0.6}, {0.005, 0.0005}}}, 1, 0, 0.6, -0.002, 0.006, 0.005},
+        {"a 9 A cell", {{"", {0, 0.7}, {9.0, -1.0}}}, 1, 0, 0.8, -2, 10, 9},
+        {"nothing: 0 to 0.8 V, 5 mA", {}, 1000, 0, 0.8, -2, 6, 0.005},
+        {"no photocurrent: 5 mA", {{"", {-0.5, 0.5}, {-1e-6, -0.01}}}, 1000, -0.6, 0.6, -2, 6, 0.005},
+        {"voltages in any order", {{"", {0.5, -0.3, 0.2}, {0.003, 0.004, 0.002}}}, 1000, -0.4, 0.6, -1, 5, 0.004},
+        {"one voltage: a step wide", {{"", {0.4}, {0.002}}}, 1000, 0, 1, -0.5, 2.5, 0.002},
+        {"NaN and infinite points left out", {{"", {0.1, NAN, 0.5}, {0.004, 0.1, INFINITY}}}, 1000, 0.1, 0.5, -1, 5, 0.004},
+    };
+    for (const Case& c : cases) {
+        const ViewRange r = viewRangeOf(c.series, c.unit);
+        EXPECT_NEAR(r.v0, c.v0, 1e-12) << c.what;
+        EXPECT_NEAR(r.v1, c.v1, 1e-12) << c.what;
+        EXPECT_NEAR(r.i0, c.i0, 1e-12) << c.what;
+        EXPECT_NEAR(r.i1, c.i1, 1e-12) << c.what;
+        EXPECT_EQ(r.top, c.top) << c.what;
+    }
+}
+
 TEST(PressRecord, CurveCsvIsTheCommandLineToolsFormat)
 {
     const PressRecord r = pressOf(kStartupFieldTexts);

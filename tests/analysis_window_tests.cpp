@@ -819,6 +819,66 @@ TEST_F(AnalysisWindowTest, LogCurrentAxisShowsEveryNonZeroCurrentAsItsMagnitude)
             EXPECT_TRUE(s->attachedAxes().contains(chart()->currentAxis()));
 }
 
+TEST_F(AnalysisWindowTest, TheViewFollowsNewDataUnlessZoomedAndAStaleFamilySaysSo)
+{
+    QValueAxis* V = chart()->voltageAxis();
+    QValueAxis* I = chart()->currentAxis();
+    // The start-up cell, or a 9 A one (Jph 18 A/cm², Rs 1 mΩ).
+    auto press = [this](const char* Jph) {
+        const bool large = std::string(Jph) == "18";
+        host.record.fieldTexts[2] = Jph;
+        host.record.fields[2] = std::stod(Jph);
+        host.record.fieldTexts[3] = large ? "1e-3" : "10";
+        host.record.fields[3] = large ? 1e-3 : 10;
+        window->pressRecorded();
+    };
+    press("18");
+    EXPECT_STREQ(chart()->currentUnit().name, "A");
+    EXPECT_GT(I->max(), 9);
+    // A 5 mA measured curve read next fills the chart, in the chart's unit.
+    const QString measured = dir.filePath("small.csv");
+    {
+        QFile f(measured);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("V,I\n0,0.005\n0.2,0.0049\n0.4,0.0045\n0.5,0.003\n0.6,0.0005\n");
+    }
+    window->openMeasuredFile(measured);
+    EXPECT_FALSE(chart()->userZoomed());
+    EXPECT_GT(I->max(), 0.005);
+    EXPECT_LT(I->max(), 0.01) << "the measured curve, not the 9 A cell";
+    EXPECT_LE(V->min(), 0);
+    EXPECT_GE(V->max(), 0.6);
+    QTest::keyClick(chart()->view(), Qt::Key_0);
+    EXPECT_GT(I->max(), 9) << "Show all: everything";
+
+    // Zoomed by the user: a new press keeps the view, in the new unit.
+    press("10e-3");
+    EXPECT_STREQ(chart()->currentUnit().name, "mA");
+    chart()->view()->setFocus();
+    QTest::keyClick(chart()->view(), Qt::Key_Plus);
+    EXPECT_TRUE(chart()->userZoomed());
+    const double v0 = V->min(), v1 = V->max(), i1 = I->max();
+    press("18");
+    EXPECT_DOUBLE_EQ(V->min(), v0);
+    EXPECT_DOUBLE_EQ(V->max(), v1);
+    EXPECT_NEAR(I->max(), i1 / 1000, 1e-12) << "the same currents, now in A";
+    QTest::keyClick(chart()->view(), Qt::Key_0);
+    EXPECT_FALSE(chart()->userZoomed());
+    EXPECT_GT(I->max(), 9);
+
+    // A family drawn, then a Start with another cell: said, until drawn again.
+    analysis::FamilyPanel* family = window->familyPanel();
+    window->drawFamily();
+    EXPECT_FALSE(family->stale());
+    press("10e-3");
+    EXPECT_TRUE(family->stale());
+    EXPECT_TRUE(status().contains("draw the family again")) << status().toStdString();
+    window->drawFamily();
+    EXPECT_FALSE(family->stale());
+    press("10e-3");  // the same cell again: still up to date
+    EXPECT_FALSE(family->stale());
+}
+
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)
 {
     window->pin();  // a remove button in the table

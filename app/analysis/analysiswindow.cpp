@@ -268,9 +268,9 @@ void AnalysisWindow::showMessage(const QString& text, bool error)
 
 QString AnalysisWindow::statusText() const { return status_->text(); }
 
-void AnalysisWindow::refresh()
+void AnalysisWindow::refresh(ChartPanel::View view)
 {
-    chart_->rebuild();
+    chart_->rebuild(view);
     pins_->refresh();
 }
 
@@ -288,10 +288,15 @@ void AnalysisWindow::pressRecorded()
     measured_->followTemperature(qs(fieldTextFor(model_.baseCell().T, decimalMark())));
     refresh();
     const PressRecord& press = model_.press();
+    QStringList said;
     if (press.pressed() && !press.completed)
-        showMessage(tr("The last Start stopped with %1: the legacy points end where it stopped")
-                        .arg(messageString(faultKindWords(press.errorKind))),
-                    false);
+        said << tr("The last Start stopped with %1: the legacy points end where it stopped")
+                    .arg(messageString(faultKindWords(press.errorKind)));
+    family_->setStale(model_.familyStale());
+    if (model_.familyStale())
+        said << tr("The family was drawn around the cell before the last Start, while the slider follows the new one: "
+                   "draw the family again to bring it up to date");
+    if (!said.isEmpty()) showMessage(said.join(QLatin1Char(' ')), false);
 }
 
 void AnalysisWindow::pin()
@@ -344,6 +349,7 @@ void AnalysisWindow::drawFamily()
     const FamilyRange& family = model_.familyRange();
     showMessage(tr("Family: %n curve(s)", nullptr, family.count), false);
     family_->showFamily(family);
+    family_->setStale(false);
     chart_->setSliderActive(true, family_->sliderPosition());
     refresh();
 }
@@ -353,6 +359,7 @@ void AnalysisWindow::clearFamily()
     model_.clearFamily();
     chart_->setSliderActive(false);
     family_->clearFamily();
+    family_->setStale(false);
     refresh();
 }
 
@@ -402,7 +409,7 @@ void AnalysisWindow::openMeasuredFile(const QString& path)
     }
     measured_->showMeasured(qs(name), static_cast<int>(model_.measuredPoints().size()));
     showMessage(tr("Read the measured data: %n point(s)", nullptr, static_cast<int>(model_.measuredPoints().size())), false);
-    refresh();
+    refresh(ChartPanel::View::Measured);
 }
 
 void AnalysisWindow::runFit()
@@ -419,12 +426,12 @@ void AnalysisWindow::runFit()
     if (!why.empty()) {
         measured_->clearFit();
         showMessage(messageString(why), true);
-        refresh();
+        refresh(ChartPanel::View::Measured);
         return;
     }
     measured_->showFit(*model_.fitResult());
     showMessage(tr("Fitted"), false);
-    refresh();
+    refresh(ChartPanel::View::Measured);
 }
 
 void AnalysisWindow::sendFitToMainWindow()

@@ -16,6 +16,8 @@
 #pragma once
 
 #include <QWidget>
+
+#include "app/analysis/chartpanel.h"
 #include <functional>
 #include <vector>
 
@@ -95,7 +97,8 @@ private:
     QLayout* buildToolBar();
     void placeOnScreen();
     void rememberPlace();
-    void refresh();  // the chart and the table anew from the model
+    // The chart and the table anew from the model.
+    void refresh(ChartPanel::View view = ChartPanel::View::All);
     void showMessage(const QString& text, bool error);
     QString saveTarget(const QString& caption, const QString& suggested, const QString& filter);
     void removePinNumbered(int number);

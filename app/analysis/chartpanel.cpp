@@ -7,6 +7,7 @@
 #include <QLogValueAxis>
 #include <QPainter>
 #include <QScatterSeries>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolTip>
 #include <QValueAxis>
@@ -22,32 +23,10 @@ namespace brenvik::analysis {
 
 namespace {
 
-
-// Grid lines a fresh axis aims for: about five intervals.
-constexpr int kTickIntervals = 5;
-// Head room above the largest current or power: 10 %.
+// Head room above the largest power: 10 %.
 constexpr double kHeadRoom = 1.1;
-// Volts shown when nothing gives a voltage range.
+// Volts that scale the power axis when nothing gives a power.
 constexpr double kDefaultVMax = 0.8;
-// Current scale when nothing shows a photocurrent: 5 mA.
-constexpr double kDefaultTop = 0.005;
-
-// Largest current (A) and voltage range of what is shown.
-struct Extent {
-    double top = 0, vMin = 0, vMax = kDefaultVMax;
-    bool anyV = false;
-    void take(const std::vector<double>& V, const std::vector<double>& I)
-    {
-        for (std::size_t i = 0; i < V.size() && i < I.size(); ++i) {
-            if (std::isfinite(I[i])) top = std::max(top, I[i]);
-            if (!anyV) vMin = vMax = V[i];
-            anyV = true;
-            vMin = std::min(vMin, V[i]);
-            vMax = std::max(vMax, V[i]);
-        }
-    }
-};
-
 
 // The smallest useful chart: small enough for the 1280 x 720 of a
 // 2560 x 1440 screen at scale 2, beside the main window or over it.
@@ -74,12 +53,18 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     axisLogI_->setLabelFormat(QStringLiteral("%g"));
     axisLogI_->setMinorTickCount(8);  // 2 to 9 times each decade
     axisLogI_->setVisible(false);
-    connect(axisLogI_, &QLogValueAxis::rangeChanged, this, [this] { view_->refreshCrosshair(); });
+    connect(axisLogI_, &QLogValueAxis::rangeChanged, this, [this] {
+        if (!settingRanges_) userZoomed_ = true;
+        view_->refreshCrosshair();
+    });
     axisP_->setGridLineVisible(false);
     axisP_->setVisible(false);
     // A zoom, a pan or a reset changes what the crosshair points at.
+    // A zoom, a pan or typed limits are the user's view: kept over redraws
+    // until Show all.
     for (QValueAxis* axis : {axisV_, axisI_})
         connect(axis, &QValueAxis::rangeChanged, this, [this] {
+            if (!settingRanges_) userZoomed_ = true;
             applyTicks();
             view_->refreshCrosshair();
         });
@@ -92,6 +77,8 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
              tr("Current against voltage; + and − zoom, the arrows pan, 0 shows all, the pointer shows a crosshair"));
     view_->setToolTip(QString());  // a tooltip would cover the curves; the hint below says it
     connect(view_, &ChartView::viewReset, this, [this] {
+        const QScopedValueRollback<bool> ours(settingRanges_, true);
+        userZoomed_ = false;
         axisV_->setRange(full_.v0, full_.v1);
         axisI_->setRange(full_.i0, full_.i1);
         axisP_->setRange(full_.p0, full_.p1);
@@ -208,8 +195,14 @@ void ChartPanel::addDots(const Series& s, const QColor& colour, qreal size, bool
     legend_.push_back({dots->name(), colour, 1.2, Qt::SolidLine, true, hollow, dots});
 }
 
-void ChartPanel::rebuild()
+void ChartPanel::rebuild(View view)
 {
+    // A view the user zoomed, panned or typed stays (in the new unit).
+    const Ranges before{axisV_->min(), axisV_->max(), axisI_->min(), axisI_->max(),
+                        axisP_->min(), axisP_->max(), axisLogI_->min(), axisLogI_->max()};
+    const double unitBefore = unit_.scale;
+    // Attaching series sets the axes' ranges too: none of it is the user's.
+    const QScopedValueRollback<bool> ours(settingRanges_, true);
     chart_->removeAllSeries();
     sliderSeries_ = nullptr;
     legend_.clear();
@@ -224,6 +217,25 @@ void ChartPanel::rebuild()
     if (sliderActive_)
         sliderSeries_ = addLine({tr("slider").toStdString(), {}, {}}, {palette::kSlider, 2.5, Qt::SolidLine});
     setAxisRanges();
+    {
+        if (userZoomed_) {
+            const double f = unit_.scale / unitBefore;
+            axisV_->setRange(before.v0, before.v1);
+            axisI_->setRange(before.i0 * f, before.i1 * f);
+            axisP_->setRange(before.p0 * f, before.p1 * f);
+            axisLogI_->setRange(before.l0 * f, before.l1 * f);
+        } else if (view == View::Measured && !model_.measuredPoints().empty()) {
+            // Just read or fitted: the measured curve fills the chart.
+            const ViewRange r = viewRangeOf({model_.measuredSeries(), model_.fittedSeries()}, unit_.scale);
+            const double factor = (full_.p1 - full_.p0) / (full_.i1 - full_.i0);
+            axisV_->setRange(r.v0, r.v1);
+            axisI_->setRange(r.i0, r.i1);
+            axisP_->setRange(r.i0 * factor, r.i1 * factor);
+            const LogRange decades = logCurrentRange({model_.measuredSeries()});
+            axisLogI_->setRange(decades.low * unit_.scale, decades.high * unit_.scale);
+        }
+    }
+    applyTicks();
     refreshLegend();
     refreshCursorSeries();
     if (!skipped.isEmpty())
@@ -234,20 +246,22 @@ void ChartPanel::rebuild()
 
 void ChartPanel::scaleCurrents()
 {
-    Extent e;
-    e.take(model_.legacySeries().V, model_.legacySeries().I);
-    e.take(model_.reference().V, model_.reference().I);
-    for (const Pin& p : model_.pins()) e.take(p.reference.V, p.reference.I);
-    for (const FamilyCurve& f : model_.familyCurves()) e.take(f.curve.V, f.curve.I);
-    const Series measured = model_.measuredSeries();
-    e.take(measured.V, measured.I);
-    unit_ = currentUnitFor(e.top);
+    // Everything the chart draws, shown or hidden by the legend.
+    std::vector<Series> all = {model_.legacySeries(), {"", model_.reference().V, model_.reference().I}};
+    for (const Pin& p : model_.pins()) all.push_back({"", p.reference.V, p.reference.I});
+    for (const FamilyCurve& f : model_.familyCurves()) all.push_back({"", f.curve.V, f.curve.I});
+    all.push_back(model_.measuredSeries());
+    ViewRange r = viewRangeOf(all, 1000.0);
+    unit_ = currentUnitFor(r.top);
+    if (unit_.scale != 1000.0) r = viewRangeOf(all, unit_.scale);
+    full_.v0 = r.v0;
+    full_.v1 = r.v1;
+    full_.i0 = r.i0;
+    full_.i1 = r.i1;
     powerScale_ = unit_.scale;  // mW with mA, W with A
     axisI_->setTitleText(tr("current I [%1]").arg(QLatin1String(unit_.name)));
     axisP_->setTitleText(tr("power P [%1]").arg(unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW")));
-    const double step = niceStep(e.vMax - e.vMin, kTickIntervals);
-    axisV_->setRange(std::floor(e.vMin / step) * step, std::ceil(e.vMax / step) * step);
-    currentTop_ = e.top > 0 ? e.top : kDefaultTop;
+    currentTop_ = r.top;
 }
 
 void ChartPanel::addFamilySeries(QStringList& skipped)
@@ -324,25 +338,25 @@ void ChartPanel::setAxisRanges()
 {
     // Current and power share zero: each axis runs from one step below zero
     // to its top, and the power axis is the current axis times one factor.
-    const double top = currentTop_ * unit_.scale * kHeadRoom;
-    const double stepI = niceStep(top, kTickIntervals);
-    const double iMax = std::ceil(top / stepI) * stepI;
-    axisI_->setRange(-stepI, iMax);
     double pTop = 0;
     if (model_.reference().figures.Pmax) pTop = *model_.reference().figures.Pmax;
     if (model_.press().completed) pTop = std::max(pTop, model_.press().figures.Pmax);
     if (!(pTop > 0)) pTop = currentTop_ * kDefaultVMax;
-    const double factor = pTop * powerScale_ * kHeadRoom / iMax;  // power per current unit
-    axisP_->setRange(-stepI * factor, iMax * factor);
-    axisP_->setVisible(powerShown_);
+    const double factor = pTop * powerScale_ * kHeadRoom / full_.i1;  // power per current unit
+    full_.p0 = full_.i0 * factor;
+    full_.p1 = full_.i1 * factor;
     const LogRange decades = logCurrentRange(modelSeries(false));
-    axisLogI_->setRange(decades.low * unit_.scale, decades.high * unit_.scale);
+    full_.l0 = decades.low * unit_.scale;
+    full_.l1 = decades.high * unit_.scale;
+    const QScopedValueRollback<bool> ours(settingRanges_, true);
+    axisV_->setRange(full_.v0, full_.v1);
+    axisI_->setRange(full_.i0, full_.i1);
+    axisP_->setRange(full_.p0, full_.p1);
+    axisLogI_->setRange(full_.l0, full_.l1);
+    axisP_->setVisible(powerShown_);
     axisLogI_->setTitleText(tr("|current| |I| [%1]").arg(QLatin1String(unit_.name)));
     axisLogI_->setVisible(logCurrent_);
     axisI_->setVisible(!logCurrent_);
-    full_ = {axisV_->min(), axisV_->max(), axisI_->min(), axisI_->max(), axisP_->min(), axisP_->max(),
-             axisLogI_->min(),  axisLogI_->max()};
-    applyTicks();
 }
 
 void ChartPanel::applyTicks()

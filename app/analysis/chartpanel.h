@@ -34,8 +34,12 @@ class ChartPanel : public QWidget {
 public:
     explicit ChartPanel(const AnalysisModel& model, QWidget* parent = nullptr);
 
-    // Every series anew from the model (the slider's too).
-    void rebuild();
+    // Every series anew from the model (the slider's too); the view shows
+    // everything, or the measured curve just read or fitted, unless the
+    // user zoomed, panned or typed limits (then it stays until Show all).
+    enum class View { All, Measured };
+    void rebuild(View view = View::All);
+    bool userZoomed() const { return userZoomed_; }
     bool powerShown() const { return powerShown_; }
     // The current axis logarithmic in |I| (dark curves, the diode region)
     // or linear; every curve drawn anew.
@@ -109,6 +113,8 @@ private:
     double currentTop_ = 0;  // A, the largest photocurrent shown
     bool powerShown_ = false;
     bool logCurrent_ = false;
+    bool userZoomed_ = false;
+    bool settingRanges_ = false;  // the axes' ranges set by the chart itself
     bool sliderActive_ = false;
     int pendingSlider_ = 0;
     std::vector<LegendEntry> legend_;

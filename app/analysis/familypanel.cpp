@@ -67,7 +67,16 @@ FamilyPanel::FamilyPanel(QWidget* parent) : QWidget(parent)
     sliderRow->addWidget(slider_, 1);
     sliderRow->addWidget(sliderValue_);
     form->addRow(tr("Slider"), sliderRow);
+    stale_ = new QLabel(tr("Drawn around the cell before the last Start: Draw again for the new cell"));
+    stale_->setWordWrap(true);
+    stale_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    describe(stale_, tr("Family out of date"), tr("Says when the family belongs to an earlier cell than the slider"));
+    stale_->hide();
+    form->addRow(QString(), stale_);
 }
+
+void FamilyPanel::setStale(bool stale) { stale_->setVisible(stale); }
+bool FamilyPanel::stale() const { return !stale_->isHidden(); }
 
 int FamilyPanel::parameter() const { return parameter_->currentIndex(); }
 QString FamilyPanel::fromText() const { return from_->text(); }

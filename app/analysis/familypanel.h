@@ -38,6 +38,9 @@ public:
     // Moves the slider as a drag would (sliderMoved follows).
     void setSliderPosition(int position);
     void setSliderValueText(const QString& text);
+    // The note that the family was drawn around an earlier cell.
+    void setStale(bool stale);
+    bool stale() const;
 
 signals:
     void drawRequested();
@@ -53,6 +56,7 @@ private:
     ColourScale* scale_;
     QSlider* slider_;
     QLabel* sliderValue_;
+    QLabel* stale_;
 };
 
 }  // namespace brenvik::analysis

@@ -862,6 +862,10 @@
         <source>Show |I| on a logarithmic axis, for dark curves and the diode region</source>
         <translation>|I| を対数軸で表示します（暗状態の曲線やダイオード領域に）</translation>
     </message>
+    <message>
+        <source>The family was drawn around the cell before the last Start, while the slider follows the new one: draw the family again to bring it up to date</source>
+        <translation>ファミリーは前回の Start より前のセルをもとに描かれています（スライダーは新しいセルに従います）。最新にするにはファミリーを描き直してください</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::ChartPanel</name>
@@ -1157,6 +1161,18 @@
     <message>
         <source> (logarithmic)</source>
         <translation> (対数)</translation>
+    </message>
+    <message>
+        <source>Drawn around the cell before the last Start: Draw again for the new cell</source>
+        <translation>前回の Start より前のセルで描かれています：新しいセルで「描画」し直してください</translation>
+    </message>
+    <message>
+        <source>Family out of date</source>
+        <translation>古いファミリー</translation>
+    </message>
+    <message>
+        <source>Says when the family belongs to an earlier cell than the slider</source>
+        <translation>ファミリーがスライダーより前のセルのものであることを示します</translation>
     </message>
 </context>
 <context>
