@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTimer>
+#include <QScreen>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <algorithm>
@@ -1262,6 +1263,42 @@ TEST(AnalysisPlacement, BesideTheMainWindowAndNeverOffTheScreen)
     // A remembered frame partly off the screen comes back onto it.
     EXPECT_EQ(analysis::keptOnScreen({1800, 700, 650, 730}, {0, 0, 1920, 1080}), QRect(1270, 350, 650, 730));
     EXPECT_EQ(analysis::keptOnScreen({-50, -20, 2000, 500}, {0, 0, 1920, 1080}), QRect(0, 0, 1920, 500));
+
+    // A remembered place stays only while the main window stays whole in view.
+    struct Remembered {
+        const char* what;
+        QRect frame, main, screen;
+        std::optional<QRect> kept;
+    } remembered[] = {
+        {"beside the main window", {1090, 305, 650, 730}, {400, 305, 690, 470}, {0, 0, 1920, 1080},
+         QRect(1090, 305, 650, 730)},
+        {"touching it edge to edge", {1090, 0, 650, 730}, {400, 305, 690, 470}, {0, 0, 1920, 1080},
+         QRect(1090, 0, 650, 730)},
+        {"one pixel over it", {1089, 0, 650, 730}, {400, 305, 690, 470}, {0, 0, 1920, 1080}, {}},
+        {"over it after a smaller screen (scale 2)", {1090, 305, 1300, 900}, {296, 125, 690, 470}, {0, 0, 1280, 720},
+         {}},
+        {"kept on the screen, still beside it", {1900, 0, 650, 730}, {0, 0, 690, 470}, {0, 0, 1920, 1080},
+         QRect(1270, 0, 650, 730)},
+        {"no main window", {400, 305, 650, 730}, {}, {0, 0, 1920, 1080}, QRect(400, 305, 650, 730)},
+    };
+    for (const Remembered& c : remembered) EXPECT_EQ(analysis::rememberedFrame(c.frame, c.main, c.screen), c.kept) << c.what;
+}
+
+TEST(AnalysisPlacement, ARememberedPlaceOverTheMainWindowGivesWay)
+{
+    QWidget main;
+    main.setGeometry(50, 50, 300, 200);
+    main.show();
+    const QRect available = main.screen()->availableGeometry();
+    ASSERT_TRUE(available.contains(QRect(50, 50, 600, 300))) << available.width() << "x" << available.height();
+    QWidget earlier;
+    for (const QRect& place : {QRect(360, 50, 250, 250), QRect(200, 100, 250, 250)}) {
+        earlier.setGeometry(place);
+        QWidget w;
+        analysis::placeWindow(w, &main, QSize(250, 250), earlier.saveGeometry());
+        EXPECT_FALSE(w.geometry().intersects(main.geometry())) << place.x();
+        if (!place.intersects(main.geometry())) EXPECT_EQ(w.geometry(), place) << "beside it: kept";
+    }
 }
 
 TEST(AnalysisChart, ClipSegmentKeepsThePartInside)
