@@ -1284,6 +1284,30 @@ TEST(AnalysisPlacement, BesideTheMainWindowAndNeverOffTheScreen)
     for (const Remembered& c : remembered) EXPECT_EQ(analysis::rememberedFrame(c.frame, c.main, c.screen), c.kept) << c.what;
 }
 
+TEST(AnalysisPlacement, LargerOnALargerScreen)
+{
+    const QSize base(640, 700);
+    const QRect main(0, 0, 690, 470);
+    struct Case {
+        const char* what;
+        QRect screen;
+        QSize size;
+    } cases[] = {
+        {"1366x768: the room beside the main window", {0, 0, 1366, 740}, {660, 700}},
+        {"1280x720: no room, the smallest", {0, 0, 1280, 692}, base},
+        {"1920x1080: 60 % of the width, most of the height", {0, 0, 1920, 1050}, {1152, 929}},
+        {"2560x1440: 60 % of the area", {0, 0, 2560, 1410}, {1536, 1253}},
+        {"a tiny screen: never below the smallest", {0, 0, 800, 600}, base},
+    };
+    for (const Case& c : cases) {
+        const QSize s = analysis::roomySize(base, c.screen, main);
+        EXPECT_EQ(s, c.size) << c.what;
+        EXPECT_LE(s.width() * static_cast<double>(s.height()),
+                  std::max(analysis::kRoomShare * c.screen.width() * c.screen.height(), base.width() * 700.0))
+            << c.what;
+    }
+}
+
 TEST(AnalysisPlacement, ARememberedPlaceOverTheMainWindowGivesWay)
 {
     QWidget main;

@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
@@ -49,8 +51,9 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 // The largest measured file read: far above any real curve, so that a wrong
 // file never fills the memory.
 constexpr qint64 kMaxMeasuredBytes = 64 * 1024 * 1024;
-// The window's size when it has none remembered: what fits beside the
-// 688 x 445 main window (about 700 px with its frame) on a 1366 x 768 screen.
+// The window's smallest size when it has none remembered: what fits beside
+// the 688 x 445 main window (about 700 px with its frame) on a 1366 x 768
+// screen; larger screens give it more (roomySize).
 constexpr QSize kDefaultSize(640, 700);
 constexpr int kTabsMaximumHeight = 230;  // px
 
@@ -252,7 +255,11 @@ void AnalysisWindow::editAxisLimits()
 
 void AnalysisWindow::placeOnScreen()
 {
-    placeWindow(*this, host_ ? host_->mainWindow() : nullptr, kDefaultSize, AnalysisSettings().geometry());
+    QWidget* main = host_ ? host_->mainWindow() : nullptr;
+    const QScreen* screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    const QSize size = screen ? roomySize(kDefaultSize, screen->availableGeometry(), main ? main->frameGeometry() : QRect())
+                              : kDefaultSize;
+    placeWindow(*this, main, size, AnalysisSettings().geometry());
 }
 
 void AnalysisWindow::rememberPlace() { AnalysisSettings().setGeometry(saveGeometry()); }

@@ -15,6 +15,17 @@ QRect keptOnScreen(const QRect& frame, const QRect& available)
     return {QPoint(x, y), size};
 }
 
+QSize roomySize(const QSize& base, const QRect& available, const QRect& main)
+{
+    constexpr int kFrameSlack = 16;  // px, the window manager's frame
+    const double budget = kRoomShare * available.width() * available.height();
+    const int room = available.width() - main.width() - kFrameSlack;
+    const int width = std::max(base.width(), std::min(room, static_cast<int>(kRoomShare * available.width())));
+    const int tallest = static_cast<int>(0.9 * available.height()) - kFrameSlack;
+    const int height = std::max(base.height(), std::min(tallest, static_cast<int>(budget / width)));
+    return {width, height};
+}
+
 std::optional<QRect> rememberedFrame(const QRect& remembered, const QRect& main, const QRect& available)
 {
     const QRect kept = available.contains(remembered) ? remembered : keptOnScreen(remembered, available);

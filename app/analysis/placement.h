@@ -29,6 +29,13 @@ Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& avail
 // A frame moved (and if need be shrunk) into `available`.
 QRect keptOnScreen(const QRect& frame, const QRect& available);
 
+// The size (client area) of a window opened anew: `base` on a small
+// screen; on a larger one as much of the room beside the main window's
+// frame `main` as kRoomShare of the `available` area allows (at most
+// kRoomShare of its width, 90 % of its height), never below `base`.
+inline constexpr double kRoomShare = 0.6;
+QSize roomySize(const QSize& base, const QRect& available, const QRect& main);
+
 // A remembered frame kept on the screen's `available` area, or none when it
 // would cover any part of the main window's frame `main` (an empty `main`:
 // no main window): the remembered place then gives way to placeBeside.
