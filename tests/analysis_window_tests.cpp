@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTimer>
+#include <QPrinter>
 #include <QScreen>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -878,6 +879,52 @@ TEST_F(AnalysisWindowTest, TheViewFollowsNewDataUnlessZoomedAndAStaleFamilySaysS
     EXPECT_FALSE(family->stale());
     press("10e-3");  // the same cell again: still up to date
     EXPECT_FALSE(family->stale());
+}
+
+TEST_F(AnalysisWindowTest, PngSmoothAtTheChosenResolutionAndPrinted)
+{
+    window->resize(800, 700);
+    QCoreApplication::processEvents();
+    const QString screen = dir.filePath("screen.png"), print = dir.filePath("print.png");
+    ASSERT_TRUE(window->exportPng(screen));
+    ASSERT_TRUE(window->exportPng(print, 300));
+    const QImage a(screen), b(print);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_FALSE(b.isNull());
+    const double ratio = 300.0 / chart()->logicalDpiX();
+    EXPECT_NEAR(b.width(), a.width() * ratio, 2);
+    EXPECT_NEAR(b.height(), a.height() * ratio, 2);
+    EXPECT_NEAR(b.dotsPerMeterX() * 0.0254, 300, 0.5) << "the file says 300 dpi";
+    // Smooth: inside the plot area (no text) the curves have many shades
+    // of grey between black and white.
+    const QRect area = chart()->chart()->plotArea().toRect().adjusted(2, 2, -2, -2);
+    QSet<QRgb> greys;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) greys.insert(a.pixel(x, y));
+    EXPECT_GT(greys.size(), 40) << "antialiased";
+
+    // The save dialog's type chooses the resolution.
+    window->chooseSaveFile = [this](const QString&, const QString& suggested, const QString& filter) {
+        const QStringList types = filter.split(";;");
+        EXPECT_EQ(types.size(), 3);
+        window->chosenFilter = types.value(1);
+        EXPECT_TRUE(window->chosenFilter.contains("300 dpi")) << window->chosenFilter.toStdString();
+        return dir.filePath(suggested);
+    };
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->accessibleName() == "Save the chart as PNG") b->click();
+    const QImage chosen(dir.filePath("iv-analysis.png"));
+    EXPECT_EQ(chosen.size(), b.size());
+
+    // Printing draws the chart onto the printer's pages (here a PDF).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("chart.pdf"));
+    ASSERT_TRUE(window->printTo(printer));
+    QFile pdf(dir.filePath("chart.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_GT(pdf.size(), 5000);
 }
 
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)

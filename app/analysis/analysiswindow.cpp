@@ -20,6 +20,9 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
@@ -56,6 +59,7 @@ constexpr qint64 kMaxMeasuredBytes = 64 * 1024 * 1024;
 // screen; larger screens give it more (roomySize).
 constexpr QSize kDefaultSize(640, 700);
 constexpr int kTabsMaximumHeight = 230;  // px
+constexpr int kPrintDpi = 300;           // a PNG for print
 
 }  // namespace
 
@@ -67,7 +71,9 @@ AnalysisWindow::AnalysisWindow(AnalysisHost* host, QWidget* parent) : QWidget(pa
     buildUi();
 
     chooseSaveFile = [this](const QString& caption, const QString& suggested, const QString& filter) {
-        return QFileDialog::getSaveFileName(this, caption, QDir(AnalysisSettings().folder()).filePath(suggested), filter);
+        chosenFilter.clear();
+        return QFileDialog::getSaveFileName(this, caption, QDir(AnalysisSettings().folder()).filePath(suggested), filter,
+                                            &chosenFilter);
     };
     chooseOpenFile = [this](const QString& caption, const QString& filter) {
         return QFileDialog::getOpenFileName(this, caption, AnalysisSettings().folder(), filter);
@@ -182,8 +188,10 @@ QLayout* AnalysisWindow::buildToolBar()
         bool (AnalysisWindow::*write)(const QString&);
     };
     const Export exports[] = {
-        {tr("PNG…"), tr("Save the chart as PNG"), QStringLiteral("iv-analysis.png"), QStringLiteral("PNG (*.png)"),
-         tr("The chart as shown, with its legend, as a PNG picture"), &AnalysisWindow::exportPng},
+        {tr("PNG…"), tr("Save the chart as PNG"), QStringLiteral("iv-analysis.png"),
+         pngFilter(0) + QStringLiteral(";;") + pngFilter(kPrintDpi) + QStringLiteral(";;") + pngFilter(2 * kPrintDpi),
+         tr("The chart as shown, with its legend, as a smooth PNG picture at the screen's size or at 300 or 600 dpi for print"),
+         &AnalysisWindow::exportChosenPng},
         {tr("SVG…"), tr("Save the chart as SVG"), QStringLiteral("iv-analysis.svg"), QStringLiteral("SVG (*.svg)"),
          tr("The chart as shown, with its legend, as an SVG drawing"), &AnalysisWindow::exportSvg},
         {tr("CSV…"), tr("Save the shown curves as CSV"), QStringLiteral("iv-series.csv"), QStringLiteral("CSV (*.csv)"),
@@ -202,6 +210,10 @@ QLayout* AnalysisWindow::buildToolBar()
         });
         bar->addWidget(button);
     }
+    auto* print = new QPushButton(tr("Print…"));
+    describe(print, tr("Print the chart"), tr("The chart with its legend on a printer, as large as the page allows"));
+    connect(print, &QPushButton::clicked, this, [this] { this->print(); });
+    bar->addWidget(print);
     return bar;
 }
 
@@ -505,9 +517,46 @@ bool AnalysisWindow::writeExport(const QString& path, const std::function<bool(Q
     return true;
 }
 
-bool AnalysisWindow::exportPng(const QString& path)
+QString AnalysisWindow::pngFilter(int dpi) const
 {
-    const QImage image = chart_->picture();
+    return dpi > 0 ? tr("PNG, %1 dpi for print (*.png)").arg(dpi) : tr("PNG, the screen's size (*.png)");
+}
+
+bool AnalysisWindow::exportChosenPng(const QString& path)
+{
+    int dpi = 0;
+    for (int d : {kPrintDpi, 2 * kPrintDpi})
+        if (chosenFilter == pngFilter(d)) dpi = d;
+    return exportPng(path, dpi);
+}
+
+void AnalysisWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("Print the chart"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (printTo(printer))
+        showMessage(tr("Printed the chart"), false);
+}
+
+bool AnalysisWindow::printTo(QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        showMessage(tr("Cannot print: the printer could not be started"), true);
+        return false;
+    }
+    chart_->print(painter, printer.pageLayout().paintRectPixels(printer.resolution()).translated(
+                               -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
+    painter.end();
+    return true;
+}
+
+bool AnalysisWindow::exportPng(const QString& path, double dpi)
+{
+    const QImage image = chart_->picture(dpi);
     return writeExport(path, [&](QIODevice& out) { return QImageWriter(&out, "png").write(image); });
 }
 

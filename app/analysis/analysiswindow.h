@@ -25,6 +25,7 @@
 #include "app/analysis/analysisapi.h"
 
 class QCheckBox;
+class QPrinter;
 class QIODevice;
 class QLabel;
 class QLayout;
@@ -74,7 +75,14 @@ public:
     // The axis limits dialog: the shown ranges to edit; OK sets them or says
     // why not and stays open.
     void editAxisLimits();
-    bool exportPng(const QString& path);
+    // A PNG at the screen's resolution, or at `dpi` (300: for print).
+    bool exportPng(const QString& path, double dpi = 0);
+    // The chart on a printer chosen in the print dialog; printTo draws it
+    // onto `printer` as it is set up.
+    void print();
+    bool printTo(QPrinter& printer);
+    // The file type chosen in the last save dialog (its filter).
+    QString chosenFilter;
     bool exportSvg(const QString& path);
     bool exportCsv(const QString& path);
 
@@ -104,6 +112,8 @@ private:
     void removePinNumbered(int number);
     bool writeExport(const QString& path, const std::function<bool(QIODevice&)>& write);
     char decimalMark() const;
+    QString pngFilter(int dpi) const;  // the save dialog's PNG type at dpi (0: the screen's)
+    bool exportChosenPng(const QString& path);
 
     AnalysisHost* host_;
     AnalysisModel model_;

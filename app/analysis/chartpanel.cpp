@@ -540,7 +540,17 @@ std::vector<Series> ChartPanel::modelSeries(bool withSlider) const
 }
 
 
-QImage ChartPanel::picture() { return chartPicture(view_, legend_, font(), devicePixelRatioF()); }
+QImage ChartPanel::picture(double dpi)
+{
+    if (!(dpi > 0)) return chartPicture(view_, legend_, font(), devicePixelRatioF());
+    QImage image = chartPicture(view_, legend_, font(), dpi / logicalDpiX());
+    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    return image;
+}
+
+void ChartPanel::print(QPainter& painter, const QRectF& page) { printChart(painter, page, view_, legend_, font()); }
 
 QByteArray ChartPanel::drawing(const QString& title) { return chartDrawing(view_, legend_, font(), logicalDpiX(), title); }
 

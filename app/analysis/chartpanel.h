@@ -71,7 +71,10 @@ public:
     // The chart as shown with the legend beside it: a picture at the
     // screen's pixel ratio, an SVG drawing titled `title` ("" when it
     // cannot be drawn).
-    QImage picture();
+    // `dpi` > 0: at that resolution (the screen's logical dpi is 1:1), the
+    // PNG's own resolution set to match.
+    QImage picture(double dpi = 0);
+    void print(QPainter& painter, const QRectF& page);
     QByteArray drawing(const QString& title);
 
     QChart* chart() const { return chart_; }

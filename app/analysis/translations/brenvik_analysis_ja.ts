@@ -739,10 +739,6 @@
         <translation>グラフをPNGで保存</translation>
     </message>
     <message>
-        <source>The chart as shown, with its legend, as a PNG picture</source>
-        <translation>表示どおりのグラフを凡例つきでPNG画像に</translation>
-    </message>
-    <message>
         <source>SVG…</source>
         <translation>SVG保存…</translation>
     </message>
@@ -865,6 +861,38 @@
     <message>
         <source>The family was drawn around the cell before the last Start, while the slider follows the new one: draw the family again to bring it up to date</source>
         <translation>ファミリーは前回の Start より前のセルをもとに描かれています（スライダーは新しいセルに従います）。最新にするにはファミリーを描き直してください</translation>
+    </message>
+    <message>
+        <source>The chart as shown, with its legend, as a smooth PNG picture at the screen&apos;s size or at 300 or 600 dpi for print</source>
+        <translation>表示中のグラフを凡例付きで、なめらかな PNG 画像として保存します（画面の大きさ、または印刷用の 300・600 dpi）</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>印刷…</translation>
+    </message>
+    <message>
+        <source>Print the chart</source>
+        <translation>グラフを印刷</translation>
+    </message>
+    <message>
+        <source>The chart with its legend on a printer, as large as the page allows</source>
+        <translation>グラフを凡例付きで、用紙に収まる最大の大きさで印刷します</translation>
+    </message>
+    <message>
+        <source>PNG, %1 dpi for print (*.png)</source>
+        <translation>PNG、印刷用 %1 dpi (*.png)</translation>
+    </message>
+    <message>
+        <source>PNG, the screen&apos;s size (*.png)</source>
+        <translation>PNG、画面の大きさ (*.png)</translation>
+    </message>
+    <message>
+        <source>Printed the chart</source>
+        <translation>グラフを印刷しました</translation>
+    </message>
+    <message>
+        <source>Cannot print: the printer could not be started</source>
+        <translation>印刷できません：プリンターを開始できませんでした</translation>
     </message>
 </context>
 <context>
