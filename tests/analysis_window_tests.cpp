@@ -927,6 +927,76 @@ TEST_F(AnalysisWindowTest, PngSmoothAtTheChosenResolutionAndPrinted)
     EXPECT_GT(pdf.size(), 5000);
 }
 
+TEST_F(AnalysisWindowTest, KeyboardOneTabStopPerTableWindowKeysAndNamedFocus)
+{
+    window->pin();
+    window->pin();
+    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    // The focus chain: the table once, none of its remove buttons.
+    analysis::PinsTable* pins = window->pinsTable();
+    int tableStops = 0;
+    QWidget* first = chart()->view();
+    QWidget* w = first;
+    for (int k = 0; k < 300; ++k) {
+        w = w->nextInFocusChain();
+        if (w == first) break;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window.get()) || !w->isEnabled()) continue;
+        if (w == pins || pins->isAncestorOf(w)) ++tableStops;
+        // Every focusable object has a name.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString() << " in " << (w->parentWidget() ? w->parentWidget()->metaObject()->className() : "-");
+    }
+    EXPECT_EQ(tableStops, 1);
+    EXPECT_FALSE(pins->tabKeyNavigation());
+    // Delete in the table removes the current row's pin.
+    pins->setFocus();
+    pins->setCurrentIndex(table().index(2, 1));
+    QTest::keyClick(pins, Qt::Key_Delete);
+    EXPECT_EQ(window->model().pins().size(), 1u);
+
+    // The zoom keys act with the focus anywhere but in a field that takes them.
+    QValueAxis* V = chart()->voltageAxis();
+    const double span = V->max() - V->min();
+    QTabBar* tabs = window->findChild<QTabWidget*>()->tabBar();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Plus);
+    EXPECT_NEAR(V->max() - V->min(), span * analysis::kZoomStep, 1e-9);
+    QTest::keyClick(tabs, Qt::Key_0);
+    EXPECT_NEAR(V->max() - V->min(), span, 1e-9);
+    window->findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* from = control<QLineEdit>("From");
+    if (from) {
+        from->setFocus();
+        from->clear();
+        QTest::keyClick(from, Qt::Key_Plus);
+        EXPECT_EQ(from->text(), "+") << "typed, not a zoom";
+        EXPECT_NEAR(V->max() - V->min(), span, 1e-9);
+    }
+
+    // Ctrl+S saves the PNG, Ctrl+C copies the chart as a picture, Ctrl+P
+    // opens the print dialog.
+    window->chooseSaveFile = [this](const QString&, const QString& suggested, const QString&) {
+        return dir.filePath(suggested);
+    };
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(dir.filePath("iv-analysis.png")));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(tabs, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    bool printDialog = false;
+    QTimer::singleShot(100, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        printDialog = modal && modal->inherits("QPrintDialog");
+        if (modal) static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(tabs, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(printDialog);
+}
+
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)
 {
     window->pin();  // a remove button in the table

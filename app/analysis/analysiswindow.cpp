@@ -4,6 +4,8 @@
 #include "app/analysis/analysiswindow.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -163,11 +165,28 @@ void AnalysisWindow::buildUi()
     tabs_->addTab(measured_, tr("Measured data"));
     tabs_->addTab(datasheet_, tr("Datasheet"));
     tabs_->setMaximumHeight(kTabsMaximumHeight);
+    describe(tabs_, tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     root->addWidget(tabs_);
 
     auto* undo = new QShortcut(QKeySequence::Undo, this);
     connect(undo, &QShortcut::activated, this, [this] { undoRemovePin(); });
+    // While the window is active, wherever the focus is (a field that
+    // takes the key as text keeps it): the chart's zoom keys, save, copy
+    // and print.
+    auto key = [this](const QKeySequence& sequence, auto action) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    for (int k : {int(Qt::Key_Plus), int(Qt::Key_Equal), int(Qt::Key_Minus), int(Qt::Key_0)})
+        key(QKeySequence(k), [this, k] { chart_->view()->keyAction(k); });
+    key(QKeySequence::Save, [this] {
+        const QString caption = tr("Save the chart as PNG");
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->accessibleName() == caption) b->click();
+    });
+    key(QKeySequence::Copy, [this] { copyChart(); });
+    key(QKeySequence::Print, [this] { print(); });
 }
 
 QLayout* AnalysisWindow::buildToolBar()
@@ -528,6 +547,12 @@ bool AnalysisWindow::exportChosenPng(const QString& path)
     for (int d : {kPrintDpi, 2 * kPrintDpi})
         if (chosenFilter == pngFilter(d)) dpi = d;
     return exportPng(path, dpi);
+}
+
+void AnalysisWindow::copyChart()
+{
+    QGuiApplication::clipboard()->setImage(chart_->picture());
+    showMessage(tr("Copied the chart as a picture"), false);
 }
 
 void AnalysisWindow::print()

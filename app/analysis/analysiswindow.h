@@ -81,6 +81,8 @@ public:
     // onto `printer` as it is set up.
     void print();
     bool printTo(QPrinter& printer);
+    // The chart as shown, with its legend, onto the clipboard as a picture.
+    void copyChart();
     // The file type chosen in the last save dialog (its filter).
     QString chosenFilter;
     bool exportSvg(const QString& path);

@@ -75,6 +75,7 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     view_->setFrameShape(QFrame::NoFrame);
     describe(view_, tr("I–V chart"),
              tr("Current against voltage; + and − zoom, the arrows pan, 0 shows all, the pointer shows a crosshair"));
+    view_->viewport()->setFocusPolicy(Qt::NoFocus);  // one Tab stop: the view
     view_->setToolTip(QString());  // a tooltip would cover the curves; the hint below says it
     connect(view_, &ChartView::viewReset, this, [this] {
         const QScopedValueRollback<bool> ours(settingRanges_, true);

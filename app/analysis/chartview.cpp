@@ -94,36 +94,42 @@ void ChartView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void ChartView::keyPressEvent(QKeyEvent* event)
+bool ChartView::keyAction(int key)
 {
     const QRectF area = chart()->plotArea();
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:  // + without Shift on many layouts
         zoomAbout(area.center(), kZoomStep);
-        break;
+        return true;
     case Qt::Key_Minus:
         zoomAbout(area.center(), 1 / kZoomStep);
-        break;
+        return true;
     case Qt::Key_0:
     case Qt::Key_Home:
         resetView();
-        break;
+        return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
-        chart()->scroll((event->key() == Qt::Key_Left ? -1 : 1) * kPanStep * area.width(), 0);
+        chart()->scroll((key == Qt::Key_Left ? -1 : 1) * kPanStep * area.width(), 0);
         refreshCrosshair();
-        break;
+        return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        chart()->scroll(0, (event->key() == Qt::Key_Down ? -1 : 1) * kPanStep * area.height());
+        chart()->scroll(0, (key == Qt::Key_Down ? -1 : 1) * kPanStep * area.height());
         refreshCrosshair();
-        break;
+        return true;
     default:
-        QChartView::keyPressEvent(event);
-        return;
+        return false;
     }
-    event->accept();
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event)
+{
+    if (keyAction(event->key()))
+        event->accept();
+    else
+        QChartView::keyPressEvent(event);
 }
 
 void ChartView::mousePressEvent(QMouseEvent* event)

@@ -27,6 +27,9 @@ public:
 
     // Shows everything again.
     void resetView();
+    // What a key does on the chart (+, =, -, 0, Home, the arrows); false
+    // for any other key.
+    bool keyAction(int key);
     // The last pointer position in scene pixels, and whether it is inside
     // the plot area now (after a zoom or a resize the area moves).
     QPointF pointer() const { return pointer_; }

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <cmath>
 #include <iterator>
@@ -95,10 +96,23 @@ PinsTable::PinsTable(const AnalysisModel& model, QWidget* parent)
 {
     setModel(table_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);  // one Tab stop: the arrows walk the cells
     verticalHeader()->hide();
     describe(this, tr("Curves and figures"),
-             tr("One row for the last press and one per pin: remove button, name, legacy and reference figures; Ctrl+Z "
-                "brings back the last removed pin"));
+             tr("One row for the last press and one per pin: remove button, name, legacy and reference figures; Delete "
+                "removes the pin of the current row, Ctrl+Z brings back the last removed pin"));
+}
+
+void PinsTable::keyPressEvent(QKeyEvent* event)
+{
+    const int row = currentIndex().row();
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && row >= 1 &&
+        row <= static_cast<int>(model_.pins().size())) {
+        emit removeRequested(model_.pins()[static_cast<std::size_t>(row - 1)].number);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void PinsTable::refresh()
@@ -119,6 +133,7 @@ void PinsTable::refresh()
         const int number = pins[static_cast<std::size_t>(r)].number;
         auto* remove = new QToolButton;
         remove->setText(QStringLiteral("×"));
+        remove->setFocusPolicy(Qt::NoFocus);  // the table's Delete key does it from the keyboard
         describe(remove, tr("Remove pin %1").arg(number), tr("Remove this pin (Ctrl+Z brings it back)"));
         connect(remove, &QToolButton::clicked, this, [this, number] { emit removeRequested(number); });
         setIndexWidget(table_->index(r + 1, PinsTableModel::kRemoveColumn), remove);

@@ -52,6 +52,9 @@ public:
 signals:
     void removeRequested(int pinNumber);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     const AnalysisModel& model_;
     PinsTableModel* table_;

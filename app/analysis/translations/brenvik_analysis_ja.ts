@@ -894,6 +894,10 @@
         <source>Cannot print: the printer could not be started</source>
         <translation>印刷できません：プリンターを開始できませんでした</translation>
     </message>
+    <message>
+        <source>Copied the chart as a picture</source>
+        <translation>グラフを画像としてコピーしました</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::ChartPanel</name>
@@ -1307,16 +1311,16 @@
         <translation>曲線と数値</translation>
     </message>
     <message>
-        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Ctrl+Z brings back the last removed pin</source>
-        <translation>最後の Start とピンごとに 1 行: 外すボタン、名前、旧来と参照の数値。Ctrl+Z で最後に外したピンを戻せます</translation>
-    </message>
-    <message>
         <source>Remove pin %1</source>
         <translation>ピン %1 を外す</translation>
     </message>
     <message>
         <source>Remove this pin (Ctrl+Z brings it back)</source>
         <translation>このピンを外す (Ctrl+Z で戻せます)</translation>
+    </message>
+    <message>
+        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Delete removes the pin of the current row, Ctrl+Z brings back the last removed pin</source>
+        <translation>最後の Start の行とピンごとの行：削除ボタン、名前、旧来と参照の数値。Delete で現在の行のピンを削除、Ctrl+Z で最後に削除したピンを元に戻します</translation>
     </message>
 </context>
 <context>
