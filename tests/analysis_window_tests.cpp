@@ -251,13 +251,15 @@ TEST(WriteSafely, EveryFailureIsReported)
               (QStringList{"c.csv", "iv.csv"}));
 }
 
-TEST_F(PlotMenuTest, CopyGivesTheSevenResultsTabSeparated)
+TEST_F(PlotMenuTest, CopyGivesTheSevenResultsWithNamesAndUnitsTabSeparated)
 {
     press();
     menu().copyResultsAction()->trigger();
     QStringList results;
     for (QLineEdit* e : form->resultFields()) results << e->text();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), results.join('\t'));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Voc\tIsc\tPmax\tFF\tefficiency\tRoc\tRsc\n"
+                                                     "V\tA\tW\t\t%\tohm\tohm\n" +
+                                                         results.join('\t') + "\n");
     EXPECT_EQ(results[0], "0.65836523");
 }
 
@@ -995,6 +997,48 @@ TEST_F(AnalysisWindowTest, KeyboardOneTabStopPerTableWindowKeysAndNamedFocus)
     });
     QTest::keyClick(tabs, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(printDialog);
+}
+
+TEST_F(AnalysisWindowTest, CtrlCInTheTableCopiesTheSelectionWithHeadersAndAFixedEntryClearsItsReason)
+{
+    window->pin();
+    QApplication::setActiveWindow(window.get());
+    analysis::PinsTable* pins = window->pinsTable();
+    pins->setFocus();
+    pins->clearSelection();
+    auto select = [&](int row, int column) {
+        pins->selectionModel()->select(table().index(row, column), QItemSelectionModel::Select);
+    };
+    select(0, 1);
+    select(0, 2);
+    select(1, 2);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(pins, Qt::Key_C, Qt::ControlModifier);
+    const QString h1 = table().headerData(1, Qt::Horizontal).toString(), h2 = table().headerData(2, Qt::Horizontal).toString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              h1 + "\t" + h2 + "\n" + cell(0, 1) + "\t" + cell(0, 2) + "\n" + "\t" + cell(1, 2) + "\n")
+        << "not the chart's picture";
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+
+    // A family entry refused, then edited: the reason goes.
+    window->findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* from = control<QLineEdit>("From");
+    ASSERT_NE(from, nullptr);
+    from->setText("x");
+    window->drawFamily();
+    EXPECT_TRUE(window->statusIsError());
+    EXPECT_FALSE(status().isEmpty());
+    from->setFocus();
+    QTest::keyClick(from, Qt::Key_Backspace);
+    EXPECT_TRUE(status().isEmpty());
+    // A message that is no reason stays while typing.
+    QTest::keyClicks(from, "1");
+    window->drawFamily();
+    EXPECT_FALSE(window->statusIsError());
+    const QString said = status();
+    QTest::keyClick(from, Qt::Key_End);
+    QTest::keyClicks(from, "0");
+    EXPECT_EQ(status(), said);
 }
 
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)

@@ -169,6 +169,11 @@ void AnalysisWindow::buildUi()
     describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     root->addWidget(tabs_);
 
+    // A reason about an entry goes once the entry is edited again.
+    for (QLineEdit* edit : tabs_->findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (statusError_) showMessage(QString(), false);
+        });
     auto* undo = new QShortcut(QKeySequence::Undo, this);
     connect(undo, &QShortcut::activated, this, [this] { undoRemovePin(); });
     // While the window is active, wherever the focus is (a field that

@@ -1319,8 +1319,8 @@
         <translation>このピンを外す (Ctrl+Z で戻せます)</translation>
     </message>
     <message>
-        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Delete removes the pin of the current row, Ctrl+Z brings back the last removed pin</source>
-        <translation>最後の Start の行とピンごとの行：削除ボタン、名前、旧来と参照の数値。Delete で現在の行のピンを削除、Ctrl+Z で最後に削除したピンを元に戻します</translation>
+        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Delete removes the pin of the current row, Ctrl+Z brings back the last removed pin, Ctrl+C copies the selection with its headers</source>
+        <translation>最後の Start の行とピンごとの行：削除ボタン、名前、旧来と参照の数値。Delete で現在の行のピンを削除、Ctrl+Z で最後に削除したピンを元に戻し、Ctrl+C で選択範囲を見出し付きでコピーします</translation>
     </message>
 </context>
 <context>
