@@ -871,12 +871,14 @@ TEST_F(AnalysisWindowTest, TheViewFollowsNewDataUnlessZoomedAndAStaleFamilySaysS
     EXPECT_GT(I->max(), 9);
 
     // A family drawn, then a Start with another cell: said, until drawn again.
+    press("10e-3");
     analysis::FamilyPanel* family = window->familyPanel();
     window->drawFamily();
     EXPECT_FALSE(family->stale());
-    press("10e-3");
+    press("18");
     EXPECT_TRUE(family->stale());
     EXPECT_TRUE(status().contains("draw the family again")) << status().toStdString();
+    press("10e-3");
     window->drawFamily();
     EXPECT_FALSE(family->stale());
     press("10e-3");  // the same cell again: still up to date
@@ -1149,6 +1151,8 @@ TEST_F(AnalysisWindowTest, RemovingAPinSaysSoAndCtrlZBringsItBack)
 TEST_F(AnalysisWindowTest, SvgCurvesStayInsideThePlotArea)
 {
     for (int k = 0; k < 3; ++k) window->pin();
+    window->resize(800, 700);  // a chart of a known size
+    QCoreApplication::processEvents();
     // Zoomed in, every curve runs past the plot area on screen.
     // The knee of the curves at the zoom's centre.
     const QPointF knee = chart()->chart()->mapToPosition(QPointF(0.6, 3.0), chart()->chart()->series().first());
