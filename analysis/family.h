@@ -35,6 +35,11 @@ struct FamilyCurve {
 };
 
 inline constexpr int kMaxFamilyCount = 200;
+
+// A sensible first range for each family parameter (its own unit): the
+// span people look at and its spacing (logarithmic for the quantities that
+// matter by decades: S, Jo, Jph, Rs, Rsh).  Rs: 1 to 100 Ω, 8 curves.
+FamilyRange defaultFamilyRange(int parameter);
 inline constexpr int kSliderSteps = 1000;
 
 // A family parameter's label with its unit for the window: "Rs [Ω]", "n",

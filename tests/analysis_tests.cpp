@@ -699,6 +699,31 @@ TEST(ChartAxes, TheViewOfTheShownSeries)
     }
 }
 
+TEST(AnalysisModel, EveryFamilyParameterHasADefaultRangeThatDraws)
+{
+    AnalysisModel m;
+    m.setPress(pressOf(kStartupFieldTexts));
+    for (int p = 0; p < kFamilyParameterCount; ++p) {
+        const FamilyRange r = defaultFamilyRange(p);
+        EXPECT_EQ(r.parameter, p);
+        EXPECT_LT(r.from, r.to) << p;
+        EXPECT_GE(r.count, 2) << p;
+        EXPECT_LE(r.count, kMaxFamilyCount) << p;
+        const Message why = m.setFamily(p, fieldTextFor(r.from, '.'), fieldTextFor(r.to, '.'), std::to_string(r.count),
+                                        r.logarithmic, '.');
+        EXPECT_TRUE(why.empty()) << p << ": " << says(why);
+        int solved = 0;
+        for (const FamilyCurve& c : m.familyCurves()) solved += c.curve.error.empty();
+        EXPECT_EQ(solved, r.count) << p << ": every curve of the default range is drawn";
+    }
+    // Ranges over decades are logarithmic; n, T, G and Tc linear.
+    for (const char* name : {"S", "Jo", "Jph", "Rs", "Rsh"}) EXPECT_TRUE(defaultFamilyRange(fieldIndex(name)).logarithmic) << name;
+    for (int p : {fieldIndex("n"), fieldIndex("T"), kFamilyIrradiance, kFamilyCellTemperature})
+        EXPECT_FALSE(defaultFamilyRange(p).logarithmic) << p;
+    EXPECT_EQ(defaultFamilyRange(kFamilyIrradiance).to, 1000);
+    EXPECT_EQ(defaultFamilyRange(-1).parameter, 3) << "an unknown parameter: Rs";
+}
+
 TEST(PressRecord, CurveCsvIsTheCommandLineToolsFormat)
 {
     const PressRecord r = pressOf(kStartupFieldTexts);

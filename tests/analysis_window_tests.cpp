@@ -1043,6 +1043,29 @@ TEST_F(AnalysisWindowTest, CtrlCInTheTableCopiesTheSelectionWithHeadersAndAFixed
     EXPECT_EQ(status(), said);
 }
 
+TEST_F(AnalysisWindowTest, AnotherFamilyParameterBringsItsOwnRange)
+{
+    host.mark = ',';
+    window->findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* parameter = control<QComboBox>("Family parameter");
+    ASSERT_NE(parameter, nullptr);
+    auto choose = [&](int index) {
+        parameter->setCurrentIndex(index);
+        emit parameter->activated(index);
+    };
+    choose(analysis::kFamilyIrradiance);
+    EXPECT_EQ(control<QLineEdit>("From")->text(), "200");
+    EXPECT_EQ(control<QLineEdit>("To")->text(), "1000");
+    EXPECT_EQ(control<QLineEdit>("Count")->text(), "5");
+    EXPECT_FALSE(control<QCheckBox>("Logarithmic")->isChecked());
+    choose(fieldIndex("S"));
+    EXPECT_EQ(control<QLineEdit>("From")->text(), "0,25") << "in the fields' decimal mark";
+    EXPECT_TRUE(control<QCheckBox>("Logarithmic")->isChecked());
+    window->drawFamily();
+    EXPECT_FALSE(window->statusIsError()) << status().toStdString();
+    EXPECT_EQ(window->model().familyCurves().size(), 5u);
+}
+
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)
 {
     window->pin();  // a remove button in the table

@@ -149,6 +149,9 @@ void AnalysisWindow::buildUi()
     connect(family_, &FamilyPanel::drawRequested, this, &AnalysisWindow::drawFamily);
     connect(family_, &FamilyPanel::clearRequested, this, &AnalysisWindow::clearFamily);
     connect(family_, &FamilyPanel::sliderMoved, this, &AnalysisWindow::setSliderPosition);
+    // Another parameter: its own sensible range, not the last one's.
+    connect(family_, &FamilyPanel::parameterChosen, this,
+            [this](int parameter) { family_->setRangeTexts(defaultFamilyRange(parameter), decimalMark()); });
     connect(chart_, &ChartPanel::sliderValueShown, family_, &FamilyPanel::setSliderValueText);
     measured_ = new MeasuredPanel(qs(fieldTextFor(model_.baseCell().S, decimalMark())),
                                   qs(fieldTextFor(model_.baseCell().T, decimalMark())));

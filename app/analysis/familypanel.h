@@ -38,6 +38,8 @@ public:
     // Moves the slider as a drag would (sliderMoved follows).
     void setSliderPosition(int position);
     void setSliderValueText(const QString& text);
+    // The range entries at `range`, numbers written with `decimalMark`.
+    void setRangeTexts(const FamilyRange& range, char decimalMark);
     // The note that the family was drawn around an earlier cell.
     void setStale(bool stale);
     bool stale() const;
@@ -46,6 +48,7 @@ signals:
     void drawRequested();
     void clearRequested();
     void sliderMoved(int position);
+    void parameterChosen(int parameter);
 
 private:
     QComboBox* parameter_;
