@@ -1,5 +1,7 @@
 #include "analysis/analysismodel.h"
 
+#include "core/fields.h"
+
 namespace brenvik::analysis {
 
 AnalysisModel::AnalysisModel() : baseCell_(startupCell()), sweepV_(sweepVoltages())
@@ -14,6 +16,14 @@ void AnalysisModel::setPress(const PressRecord& press)
     reference_ = press.parameters() ? referenceCurveOf(baseCell_) : ReferenceCurve{};
     if (!press.parameters())
         reference_.error = {BRENVIK_TRANSLATE_NOOP("Messages", "the fields could not be read, so there is no reference curve"), {}};
+}
+
+bool AnalysisModel::familyStale() const
+{
+    if (family_.curves().empty()) return false;
+    for (const ParameterField& f : kParameterFields)
+        if (!(family_.base().*f.member == baseCell_.*f.member)) return true;
+    return false;
 }
 
 Series AnalysisModel::legacySeries() const

@@ -50,6 +50,9 @@ public:
     const FamilyRange& familyRange() const { return family_.range(); }
     const std::vector<FamilyCurve>& familyCurves() const { return family_.curves(); }
     void clearFamily() { family_.clear(); }
+    // A family drawn around another cell than baseCell() (a Start since):
+    // its curves are not those of the cell the slider now follows.
+    bool familyStale() const;
     double sliderValue(int position) const { return family_.sliderValue(position); }
     // The reference curve of baseCell() with the family's parameter at
     // `value`, written into `I` (V is sweepV()), or why not.

@@ -139,7 +139,24 @@ Result<Done, Message> Family::set(const CellParameters& base, int parameter, std
     range_ = family;
     mark_ = decimalMark;
     curves_ = std::move(curves);
+    base_ = base;
     return Done{};
+}
+
+FamilyRange defaultFamilyRange(int parameter)
+{
+    struct Default {
+        double from, to;
+        int count;
+        bool logarithmic;
+    };
+    // S, Jo, Jph, Rs, Rsh, n, T, then G and Tc.
+    static constexpr Default defaults[kFamilyParameterCount] = {
+        {0.25, 4, 5, true},  {1e-15, 1e-11, 5, true}, {1e-3, 1e-2, 5, true}, {1, 100, 8, true}, {100, 1e6, 5, true},
+        {1, 2, 5, false},    {250, 350, 5, false},    {200, 1000, 5, false}, {250, 350, 5, false}};
+    if (parameter < 0 || parameter >= kFamilyParameterCount) parameter = 3;
+    const Default& d = defaults[parameter];
+    return {parameter, d.from, d.to, d.count, d.logarithmic};
 }
 
 void Family::clear()

@@ -35,6 +35,11 @@ struct FamilyCurve {
 };
 
 inline constexpr int kMaxFamilyCount = 200;
+
+// A sensible first range for each family parameter (its own unit): the
+// span people look at and its spacing (logarithmic for the quantities that
+// matter by decades: S, Jo, Jph, Rs, Rsh).  Rs: 1 to 100 Ω, 8 curves.
+FamilyRange defaultFamilyRange(int parameter);
 inline constexpr int kSliderSteps = 1000;
 
 // A family parameter's label with its unit for the window: "Rs [Ω]", "n",
@@ -70,6 +75,8 @@ public:
                 std::string_view countText, bool logarithmic, char decimalMark);
     const FamilyRange& range() const { return range_; }
     const std::vector<FamilyCurve>& curves() const { return curves_; }
+    // The cell the family was drawn around.
+    const CellParameters& base() const { return base_; }
     void clear();
     // The parameter value at a slider position 0..kSliderSteps over the
     // range (linear or logarithmic).
@@ -84,6 +91,7 @@ private:
     FamilyRange range_;
     char mark_ = '.';  // the decimal mark of the family's reasons
     std::vector<FamilyCurve> curves_;
+    CellParameters base_{};
 };
 
 }  // namespace brenvik::analysis

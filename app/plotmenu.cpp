@@ -11,6 +11,7 @@
 #include <QShortcut>
 
 #include "app/analysislauncher.h"
+#include "core/fields.h"
 #include "app/appshell.h"
 #include "canvas/imagecanvas.h"
 #include "app/plotarea.h"
@@ -64,7 +65,7 @@ QMenu* PlotMenu::menu()
         savePlot_ = menu_->addAction(QStringLiteral("グラフをPNGで保存..."));
         menu_->addSeparator();
         copy_ = menu_->addAction(QStringLiteral("結果をコピー"));
-        copy_->setToolTip(QStringLiteral("Copy the seven results, tab-separated"));
+        copy_->setToolTip(QStringLiteral("Copy the seven results with their names and units, tab-separated"));
         connect(open_, &QAction::triggered, this, [this] { messageGuard(this, [this] { analysis_.openAnalysisWindow(); }); });
         connect(saveCurve_, &QAction::triggered, this, [this] { messageGuard(this, [this] { saveCurve(); }); });
         connect(savePlot_, &QAction::triggered, this, [this] { messageGuard(this, [this] { savePlot(); }); });
@@ -130,9 +131,17 @@ void PlotMenu::copyResults()
 {
     const auto& results = log_.lastResults();
     if (!results) return;
-    QStringList texts;
-    for (const std::string& t : *results) texts << QString::fromStdString(t);
-    QGuiApplication::clipboard()->setText(texts.join(QLatin1Char('\t')));
+    // Three rows as a spreadsheet pastes them: names, units, values, each
+    // cell after a tab (the values as the result fields show them).
+    QStringList names, units, values;
+    for (std::size_t i = 0; i < results->size(); ++i) {
+        names << QLatin1String(kFigureFields[i].name);
+        units << QLatin1String(kFigureFields[i].unit);
+        values << QString::fromStdString((*results)[i]);
+    }
+    const QChar tab(QLatin1Char('\t'));
+    QGuiApplication::clipboard()->setText(names.join(tab) + QLatin1Char('\n') + units.join(tab) + QLatin1Char('\n') +
+                                          values.join(tab) + QLatin1Char('\n'));
 }
 
 }  // namespace brenvik

@@ -9,6 +9,8 @@
 
 #include "plot/nullcanvas.h"
 #include "analysis/analysismodel.h"
+#include "analysis/axes.h"
+#include "analysis/cursor.h"
 #include "text/numtext.h"
 #include "text/referencetext.h"
 #include "core/datasheet.h"
@@ -501,6 +503,227 @@ TEST(AnalysisModel, SeriesCsvAndUnits)
     EXPECT_EQ(parameterLabel(1), "Jo [A/cm²]");
     EXPECT_EQ(parameterLabel(5), "n");
     EXPECT_EQ(parameterValueText(0, 0.5), "S = 0.5 cm²");
+}
+
+TEST(DataCursor, SnapsToTheNearestPointOnScreen)
+{
+    // A flat curve "a" and a steep one "b": near in amperes is not near on
+    // screen when an ampere takes many pixels.
+    const std::vector<Series> series = {{"a", {0.0, 0.1, 0.2, 0.3}, {0.010, 0.010, 0.010, 0.010}},
+                                        {"b", {0.30, 0.31, 0.32}, {0.009, 0.005, 0.001}},
+                                        {"dark", {0.4, 0.5, 0.6}, {0.0, -1e-6, NAN}}};
+    struct Case {
+        const char* what;
+        double V, I;
+        ScreenScale scale;
+        std::size_t series, index;
+    } cases[] = {
+        {"on a point", 0.1, 0.010, {1000, 1e5, false}, 0, 1},
+        {"between two points, the nearer", 0.14, 0.010, {1000, 1e5, false}, 0, 1},
+        {"an ampere wide on screen", 0.31, 0.0098, {1000, 1e5, false}, 0, 3},
+        {"a volt wide on screen", 0.31, 0.0098, {1e5, 1000, false}, 1, 1},
+        {"log axis: decades, not amperes", 0.5, 2e-6, {1000, 100, true}, 2, 1},
+        {"log axis skips I = 0 and NaN", 0.4, 1e-9, {1000, 100, true}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        const auto hit = nearestPoint(series, c.V, c.I, c.scale);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->series, c.series) << c.what;
+        EXPECT_EQ(hit->index, c.index) << c.what;
+        const Series& s = series[hit->series];
+        EXPECT_EQ(hit->V, s.V[hit->index]) << c.what;
+        EXPECT_EQ(hit->I, s.I[hit->index]) << c.what;
+        EXPECT_EQ(hit->P, hit->V * hit->I) << c.what;
+    }
+    const auto on = nearestPoint(series, 0.1, 0.011, {1000, 1e5, false});
+    ASSERT_TRUE(on);
+    EXPECT_NEAR(on->distance, 100, 1e-9);  // 1 mA at 100 px per mA
+
+    // A marker over a dense curve wins within its reach, and only there.
+    const std::vector<Series> withMarker = {{"curve", {0.50, 0.501, 0.502}, {0.005, 0.005, 0.005}},
+                                            {"marker", {0.501}, {0.005}}};
+    struct MarkerCase {
+        double V;
+        std::size_t series;
+    } markerCases[] = {{0.501, 1}, {0.5014, 1}, {0.5015, 1}, {0.502, 0}, {0.5, 0}};
+    for (const MarkerCase& c : markerCases) {
+        const auto hit = nearestPoint(withMarker, c.V, 0.005, {10000, 1e5, false}, 1, 5);
+        ASSERT_TRUE(hit) << c.V;
+        EXPECT_EQ(hit->series, c.series) << c.V;
+    }
+    EXPECT_EQ(nearestPoint(withMarker, 0.501, 0.005, {10000, 1e5, false})->series, 0u) << "no markers: ties to the first";
+
+    // Nothing to reach: no hit, never a NaN one.
+    EXPECT_FALSE(nearestPoint({}, 0.1, 0.01, {}));
+    EXPECT_FALSE(nearestPoint({{"nan", {0.1}, {NAN}}}, 0.1, 0.01, {}));
+    EXPECT_FALSE(nearestPoint(series, NAN, 0.01, {}));
+    EXPECT_FALSE(nearestPoint({{"zero", {0.1}, {0.0}}}, 0.1, 1e-3, {1000, 100, true}));
+}
+
+TEST(ChartAxes, FiveToTenLabelledTicksAtAnyZoom)
+{
+    // The default views (volts, mA, A), deep zooms, spans across zero and
+    // the ends that made two labels before.
+    struct Case {
+        double low, high;
+    } cases[] = {{-0.2, 0.8},   {-0.5, 1.0}, {-100, 1100},     {0, 9.9},       {0.47, 0.4712}, {-1e-7, 3e-7},
+                 {1e6, 1e6 + 3}, {-5, -4.1}, {0.123, 0.1299}, {0, 1},         {1.9, 22.9},    {-0.06, 0.04},
+                 {0, 21},       {0.3, 0.55}, {-2e-11, 2e-11}, {2.51, 2.5199}, {0, 5.5e-3},     {-3e5, 7e5}};
+    for (const Case& c : cases) {
+        const double step = tickStep(c.low, c.high);
+        const int n = tickCount(c.low, c.high, step);
+        EXPECT_GE(n, kMinTicks) << c.low << " .. " << c.high << " step " << step;
+        EXPECT_LE(n, kMaxTicks) << c.low << " .. " << c.high << " step " << step;
+        // 1, 2, 2.5 or 5 times a power of ten, each label written exactly.
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 2.5) < 1e-9 ||
+                    std::fabs(mantissa - 5) < 1e-9)
+            << step;
+        const int d = tickDecimals(step);
+        const double scaled = step * std::pow(10.0, d);
+        EXPECT_NEAR(scaled, std::round(scaled), 1e-6 * scaled) << step;
+        if (d > 0) {
+            const double fewer = step * std::pow(10.0, d - 1);
+            EXPECT_GT(std::fabs(fewer - std::round(fewer)), 1e-6 * fewer) << step << ": one decimal too many";
+        }
+    }
+    struct DecimalsCase {
+        double step;
+        int decimals;
+    } decimals[] = {{1, 0}, {20, 0}, {500, 0}, {0.25, 2}, {0.5, 1}, {2.5e-3, 4}, {1e-20, 12}, {0, 0}, {NAN, 0}};
+    for (const DecimalsCase& c : decimals) EXPECT_EQ(tickDecimals(c.step), c.decimals) << c.step;
+    // No range: one step, never a NaN or a hang.
+    for (const Case& c : {Case{1, 1}, Case{2, 1}, Case{NAN, 1}, Case{0, INFINITY}, Case{-1.7e308, 1.7e308}})
+        EXPECT_EQ(tickStep(c.low, c.high), 1) << c.low << " .. " << c.high;
+    EXPECT_EQ(tickCount(0, 1, 0), 0);
+    EXPECT_EQ(tickCount(0, 1, 0.25), 5);
+    EXPECT_EQ(tickCount(0.1, 0.2, 0.1), 2) << "both ends on a tick count";
+}
+
+TEST(ChartAxes, TypedLimits)
+{
+    const auto ok = readAxisLimits("voltage", " -0,1 ", "0,75", ',');
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->low, -0.1);
+    EXPECT_EQ(ok->high, 0.75);
+    struct Case {
+        const char *low, *high, *reason;
+    } bad[] = {
+        {"a", "1", "The voltage axis: 'a' is not a number"},
+        {"0", "", "The voltage axis: '' is not a number"},
+        {"1", "1", "The voltage axis: the lower limit must be below the upper one"},
+        {"2", "1", "The voltage axis: the lower limit must be below the upper one"},
+        {"-1e308", "1e308", "The voltage axis: the lower limit must be below the upper one"},
+        {"0", "1e999", "The voltage axis: '1e999' is not a number"},
+    };
+    for (const Case& c : bad) {
+        const auto r = readAxisLimits("voltage", c.low, c.high, ',');
+        ASSERT_FALSE(r) << c.low << " " << c.high;
+        EXPECT_EQ(says(r.why()), c.reason);
+    }
+    // A logarithmic axis starts above zero.
+    EXPECT_TRUE(readAxisLimits("current", "1e-9", "1", '.', true));
+    for (const char* low : {"0", "-1e-9"})
+        EXPECT_EQ(says(readAxisLimits("current", low, "1", '.', true).why()),
+                  "The current axis is logarithmic: its lower limit must be above zero");
+}
+
+TEST(ChartAxes, LogCurrentRangeInWholeDecades)
+{
+    struct Case {
+        const char* what;
+        std::vector<Series> series;
+        double low, high;
+    } cases[] = {
+        {"a dark curve", {{"d", {}, {-1e-9, -3e-7, 0.0, 2.5e-3}}}, 1e-9, 1e-2},
+        {"a top on a decade stays", {{"a", {}, {1e-6, 1e-3}}}, 1e-6, 1e-3},
+        {"through zero: ten decades at most", {{"a", {}, {1e-30, 5.0}}, {"b", {}, {NAN, INFINITY}}}, 1e-9, 10},
+        {"one value: one decade", {{"a", {}, {0.5}}}, 0.1, 1},
+        {"nothing", {{"a", {}, {0.0, NAN}}}, 1e-12, 1},
+    };
+    for (const Case& c : cases) {
+        const LogRange r = logCurrentRange(c.series);
+        EXPECT_NEAR(std::log10(r.low), std::log10(c.low), 1e-12) << c.what;
+        EXPECT_NEAR(std::log10(r.high), std::log10(c.high), 1e-12) << c.what;
+    }
+}
+
+TEST(AnalysisModel, AFamilyIsStaleAfterAStartWithAnotherCell)
+{
+    AnalysisModel m;
+    m.setPress(pressOf(kStartupFieldTexts));
+    EXPECT_FALSE(m.familyStale()) << "no family";
+    ASSERT_TRUE(m.setFamily(3, "1", "20", "3", false, '.').ok());
+    EXPECT_FALSE(m.familyStale());
+    m.setPress(pressOf(kStartupFieldTexts, 2));
+    EXPECT_FALSE(m.familyStale()) << "the same cell pressed again";
+    // Each parameter counts, the family's own too (its base value).
+    for (int field = 0; field < kFieldCount; ++field) {
+        FieldTexts t = kStartupFieldTexts;
+        t[static_cast<std::size_t>(field)] = field == 5 ? "1.5" : field == 6 ? "310" : "0.002";
+        m.setPress(pressOf(t, 3));
+        EXPECT_TRUE(m.familyStale()) << field;
+        m.setPress(pressOf(kStartupFieldTexts, 4));
+        EXPECT_FALSE(m.familyStale()) << field;
+    }
+    m.setPress(pressOf(textsWith(3, "20"), 5));
+    ASSERT_TRUE(m.setFamily(3, "1", "20", "3", false, '.').ok());
+    EXPECT_FALSE(m.familyStale()) << "drawn again around the new cell";
+    m.setPress(pressOf(kStartupFieldTexts, 6));
+    m.clearFamily();
+    EXPECT_FALSE(m.familyStale()) << "no family";
+}
+
+TEST(ChartAxes, TheViewOfTheShownSeries)
+{
+    struct Case {
+        const char* what;
+        std::vector<Series> series;
+        double unit;
+        double v0, v1, i0, i1, top;
+    } cases[] = {
+        {"the start-up cell in mA", {{"", {-0.2, 0.3, 0.8}, {0.005, 0.0049, -0.002}}}, 1000, -0.2, 0.8, -2, 6, 0.005},
+        {"a 5 mA curve in A", {{"", {0, 0.6}, {0.005, 0.0005}}}, 1, 0, 0.6, -0.002, 0.006, 0.005},
+        {"a 9 A cell", {{"", {0, 0.7}, {9.0, -1.0}}}, 1, 0, 0.8, -2, 10, 9},
+        {"nothing: 0 to 0.8 V, 5 mA", {}, 1000, 0, 0.8, -2, 6, 0.005},
+        {"no photocurrent: 5 mA", {{"", {-0.5, 0.5}, {-1e-6, -0.01}}}, 1000, -0.6, 0.6, -2, 6, 0.005},
+        {"voltages in any order", {{"", {0.5, -0.3, 0.2}, {0.003, 0.004, 0.002}}}, 1000, -0.4, 0.6, -1, 5, 0.004},
+        {"one voltage: a step wide", {{"", {0.4}, {0.002}}}, 1000, 0, 1, -0.5, 2.5, 0.002},
+        {"NaN and infinite points left out", {{"", {0.1, NAN, 0.5}, {0.004, 0.1, INFINITY}}}, 1000, 0.1, 0.5, -1, 5, 0.004},
+    };
+    for (const Case& c : cases) {
+        const ViewRange r = viewRangeOf(c.series, c.unit);
+        EXPECT_NEAR(r.v0, c.v0, 1e-12) << c.what;
+        EXPECT_NEAR(r.v1, c.v1, 1e-12) << c.what;
+        EXPECT_NEAR(r.i0, c.i0, 1e-12) << c.what;
+        EXPECT_NEAR(r.i1, c.i1, 1e-12) << c.what;
+        EXPECT_EQ(r.top, c.top) << c.what;
+    }
+}
+
+TEST(AnalysisModel, EveryFamilyParameterHasADefaultRangeThatDraws)
+{
+    AnalysisModel m;
+    m.setPress(pressOf(kStartupFieldTexts));
+    for (int p = 0; p < kFamilyParameterCount; ++p) {
+        const FamilyRange r = defaultFamilyRange(p);
+        EXPECT_EQ(r.parameter, p);
+        EXPECT_LT(r.from, r.to) << p;
+        EXPECT_GE(r.count, 2) << p;
+        EXPECT_LE(r.count, kMaxFamilyCount) << p;
+        const auto drawn = m.setFamily(p, fieldTextFor(r.from, '.'), fieldTextFor(r.to, '.'), std::to_string(r.count),
+                                       r.logarithmic, '.');
+        EXPECT_TRUE(drawn.ok()) << p << ": " << says(drawn);
+        int solved = 0;
+        for (const FamilyCurve& c : m.familyCurves()) solved += c.curve.error.empty();
+        EXPECT_EQ(solved, r.count) << p << ": every curve of the default range is drawn";
+    }
+    // Ranges over decades are logarithmic; n, T, G and Tc linear.
+    for (const char* name : {"S", "Jo", "Jph", "Rs", "Rsh"}) EXPECT_TRUE(defaultFamilyRange(fieldIndex(name)).logarithmic) << name;
+    for (int p : {fieldIndex("n"), fieldIndex("T"), kFamilyIrradiance, kFamilyCellTemperature})
+        EXPECT_FALSE(defaultFamilyRange(p).logarithmic) << p;
+    EXPECT_EQ(defaultFamilyRange(kFamilyIrradiance).to, 1000);
+    EXPECT_EQ(defaultFamilyRange(-1).parameter, 3) << "an unknown parameter: Rs";
 }
 
 TEST(PressRecord, CurveCsvIsTheCommandLineToolsFormat)

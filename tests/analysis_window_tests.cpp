@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -32,8 +33,16 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTimer>
+#include <QPrinter>
+#include <QScreen>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <algorithm>
 #include <cmath>
 
+#include "analysis/axes.h"
 #include "app/analysis/analysiswindow.h"
 #include "app/analysis/chartexport.h"
 #include "app/analysis/chartpanel.h"
@@ -242,13 +251,15 @@ TEST(WriteSafely, EveryFailureIsReported)
               (QStringList{"c.csv", "iv.csv"}));
 }
 
-TEST_F(PlotMenuTest, CopyGivesTheSevenResultsTabSeparated)
+TEST_F(PlotMenuTest, CopyGivesTheSevenResultsWithNamesAndUnitsTabSeparated)
 {
     press();
     menu().copyResultsAction()->trigger();
     QStringList results;
     for (QLineEdit* e : form->resultFields()) results << e->text();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), results.join('\t'));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Voc\tIsc\tPmax\tFF\tefficiency\tRoc\tRsc\n"
+                                                     "V\tA\tW\t\t%\tohm\tohm\n" +
+                                                         results.join('\t') + "\n");
     EXPECT_EQ(results[0], "0.65836523");
 }
 
@@ -350,8 +361,9 @@ struct FakeHost : AnalysisHost {
     PressRecord record;
     FieldTexts put{};
     int puts = 0;
+    char mark = '.';
     const PressRecord& lastPress() const override { return record; }
-    char decimalMark() const override { return '.'; }
+    char decimalMark() const override { return mark; }
     void putFieldTexts(const FieldTexts& t) override
     {
         put = t;
@@ -652,7 +664,8 @@ TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
         EXPECT_EQ(axis->tickAnchor(), 0);
         const double step = axis->tickInterval();
         const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
-        EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9)
+        EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 2.5) < 1e-9 ||
+                    std::fabs(mantissa - 5) < 1e-9)
             << step;
     }
     QTest::keyClick(chart()->view(), Qt::Key_0);
@@ -669,6 +682,413 @@ TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(chart()->view(), &leave);
     EXPECT_TRUE(readout().contains("—"));
+}
+
+TEST_F(AnalysisWindowTest, TheDataCursorReadsTheNearestCurvesPoint)
+{
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    QChart* c = chart()->chart();
+    auto hide = [this](const QString& name) {
+        const auto& legend = chart()->legendEntries();
+        for (std::size_t i = 0; i < legend.size(); ++i)
+            if (legend[i].name == name) chart()->setSeriesShown(static_cast<int>(i), false);
+    };
+    hide("legacy points");  // on the exact curve: one of the two is reached
+    // The pointer a little above the exact curve at 0.3 V: the readout is
+    // the curve's own point there, not the pointer's current.
+    const analysis::ReferenceCurve& ref = window->model().reference();
+    const auto k = static_cast<std::size_t>(std::find_if(ref.V.begin(), ref.V.end(), [](double v) { return v >= 0.3 - 1e-12; }) -
+                                            ref.V.begin());
+    ASSERT_LT(k, ref.V.size());
+    QAbstractSeries* exact = nullptr;
+    for (QAbstractSeries* s : c->series())
+        if (s->name() == "reference curve (exact)") exact = s;
+    ASSERT_NE(exact, nullptr);
+    const double scale = chart()->currentUnit().scale;
+    const QPointF onCurve = c->mapToPosition(QPointF(ref.V[k], ref.I[k] * scale), exact);
+    QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(onCurve - QPointF(0, 3)));
+    QString r = readout();
+    EXPECT_TRUE(r.contains("(reference curve (exact))")) << r.toStdString();
+    // V, I and P as written agree: P = V * I to the digits shown.
+    QRegularExpression values(R"(V = ([-0-9.]+) V\s+I = ([-0-9.]+) mA\s+P = ([-0-9.]+) mW)");
+    auto m = values.match(r);
+    ASSERT_TRUE(m.hasMatch()) << r.toStdString();
+    // A point of the curve near the pointer, read as it is.
+    const double v = m.captured(1).toDouble();
+    EXPECT_NEAR(v, ref.V[k], 0.005);
+    const auto j = static_cast<std::size_t>(std::lround((v - ref.V[0]) / (ref.V[1] - ref.V[0])));
+    ASSERT_LT(j, ref.V.size());
+    EXPECT_NEAR(ref.V[j], v, 1e-9);
+    EXPECT_NEAR(m.captured(2).toDouble(), ref.I[j] * 1000, 1e-3 * ref.I[j] * 1000);
+    EXPECT_NEAR(m.captured(3).toDouble(), m.captured(1).toDouble() * m.captured(2).toDouble(),
+                2e-3 * m.captured(3).toDouble());
+
+    // On the maximum power point's square: its name, values and a tooltip.
+    const ReferenceFigures& f = window->model().reference().figures;
+    ASSERT_TRUE(f.Vmp && f.Imp);
+    const QPointF mpp = c->mapToPosition(QPointF(*f.Vmp, *f.Imp * scale), exact);
+    QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(mpp + QPointF(2, 1)));
+    r = readout();
+    EXPECT_TRUE(r.contains("(maximum power point (reference))")) << r.toStdString();
+    m = values.match(r);
+    ASSERT_TRUE(m.hasMatch()) << r.toStdString();
+    EXPECT_NEAR(m.captured(3).toDouble(), *f.Vmp * *f.Imp * 1000, 1e-3 * *f.Vmp * *f.Imp * 1000);
+    EXPECT_TRUE(QToolTip::text().contains("maximum power point (reference)")) << QToolTip::text().toStdString();
+
+    // A hidden series is never reached.
+    hide("maximum power point (reference)");
+    QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(mpp + QPointF(1, 2)));
+    EXPECT_FALSE(readout().contains("maximum power point")) << readout().toStdString();
+}
+
+TEST_F(AnalysisWindowTest, FiveToTenTicksAtAnyZoomAndTypedAxisLimits)
+{
+    QValueAxis* V = chart()->voltageAxis();
+    QValueAxis* I = chart()->currentAxis();
+    auto ticks = [](const QValueAxis* a) { return analysis::tickCount(a->min(), a->max(), a->tickInterval()); };
+    chart()->view()->setFocus();
+    for (int zoom = 0; zoom < 25; ++zoom) {
+        for (const QValueAxis* a : {V, I}) {
+            EXPECT_GE(ticks(a), analysis::kMinTicks) << zoom << ": " << a->min() << " .. " << a->max();
+            EXPECT_LE(ticks(a), analysis::kMaxTicks) << zoom << ": " << a->min() << " .. " << a->max();
+        }
+        QTest::keyClick(chart()->view(), Qt::Key_Plus);
+    }
+    QTest::keyClick(chart()->view(), Qt::Key_0);
+    const double v0 = V->min(), v1 = V->max(), i0 = I->min(), i1 = I->max();
+
+    // Typed limits through the dialog, in the decimal mark of the fields.
+    host.mark = ',';
+    int shown = 0;
+    QString reason;
+    auto fill = [&](const QStringList& texts, bool thenCancel) {
+        QTimer::singleShot(0, [&, texts, thenCancel] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ++shown;
+            const char* names[] = {"Voltage axis from", "Voltage axis to", "Current axis from", "Current axis to"};
+            for (int k = 0; k < 4; ++k) named<QLineEdit>(dialog, names[k])->setText(texts[k]);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            reason = named<QLabel>(dialog, "Why not")->text();
+            if (thenCancel) dialog->reject();
+        });
+        window->editAxisLimits();
+    };
+    fill({"0,4", "0,6", "x", "5"}, true);
+    EXPECT_EQ(reason, "The current axis: 'x' is not a number");
+    EXPECT_EQ(V->min(), v0) << "a refused entry changes nothing";
+    fill({"0,6", "0,4", "1", "5"}, true);
+    EXPECT_EQ(reason, "The voltage axis: the lower limit must be below the upper one");
+    fill({"0,4", "0,6", "1", "5,5"}, false);
+    EXPECT_EQ(shown, 3);
+    EXPECT_DOUBLE_EQ(V->min(), 0.4);
+    EXPECT_DOUBLE_EQ(V->max(), 0.6);
+    EXPECT_DOUBLE_EQ(I->min(), 1);
+    EXPECT_DOUBLE_EQ(I->max(), 5.5);
+    EXPECT_GE(ticks(I), analysis::kMinTicks);
+    // Show all brings the whole view back.
+    QTest::keyClick(chart()->view(), Qt::Key_0);
+    EXPECT_DOUBLE_EQ(V->min(), v0);
+    EXPECT_DOUBLE_EQ(V->max(), v1);
+    EXPECT_DOUBLE_EQ(I->min(), i0);
+    EXPECT_DOUBLE_EQ(I->max(), i1);
+}
+
+TEST_F(AnalysisWindowTest, LogCurrentAxisShowsEveryNonZeroCurrentAsItsMagnitude)
+{
+    window->resize(900, 700);
+    control<QCheckBox>("Logarithmic current axis")->setChecked(true);
+    QCoreApplication::processEvents();
+    QLogValueAxis* log = chart()->logCurrentAxis();
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_FALSE(chart()->currentAxis()->isVisible());
+    const analysis::ReferenceCurve& ref = window->model().reference();
+    const double scale = chart()->currentUnit().scale;
+    QLineSeries* exact = nullptr;
+    for (QAbstractSeries* s : chart()->chart()->series()) {
+        if (s->name().startsWith("P ")) continue;
+        EXPECT_TRUE(s->attachedAxes().contains(log)) << s->name().toStdString();
+        if (s->name() == "reference curve (exact)") exact = qobject_cast<QLineSeries*>(s);
+    }
+    ASSERT_NE(exact, nullptr);
+    // Both sides of Voc, as |I|: every non-zero point, all inside the axis.
+    qsizetype nonZero = 0;
+    for (double I : ref.I) nonZero += I != 0;
+    EXPECT_EQ(exact->count(), nonZero);
+    for (const QPointF& p : exact->points()) {
+        EXPECT_GT(p.y(), 0);
+        EXPECT_LE(p.y(), log->max() * (1 + 1e-12));
+    }
+    EXPECT_LE(log->max() / log->min(), 1e10 * (1 + 1e-9));
+    // The cursor on the log axis: the point under the pointer, signed.
+    const std::size_t k = ref.V.size() * 9 / 10;  // beyond Voc: I < 0
+    ASSERT_LT(ref.I[k], 0);
+    const QPointF at = chart()->chart()->mapToPosition(QPointF(ref.V[k], -ref.I[k] * scale), exact);
+    auto hideLegacy = [this] {
+        const auto& legend = chart()->legendEntries();
+        for (std::size_t i = 0; i < legend.size(); ++i)
+            if (legend[i].name == "legacy points") chart()->setSeriesShown(static_cast<int>(i), false);
+    };
+    hideLegacy();
+    QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(at));
+    const QString r = readout();
+    EXPECT_TRUE(r.contains("(reference curve (exact))")) << r.toStdString();
+    QRegularExpression current(R"(I = (-[0-9.e+-]+) mA)");
+    const auto m = current.match(r);
+    ASSERT_TRUE(m.hasMatch()) << r.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), ref.I[k] * scale, 0.02 * std::fabs(ref.I[k] * scale));
+
+    // Back to linear: signed currents on the linear axis again.
+    control<QCheckBox>("Logarithmic current axis")->setChecked(false);
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_TRUE(chart()->currentAxis()->isVisible());
+    for (QAbstractSeries* s : chart()->chart()->series())
+        if (s->name() == "reference curve (exact)")
+            EXPECT_TRUE(s->attachedAxes().contains(chart()->currentAxis()));
+}
+
+TEST_F(AnalysisWindowTest, TheViewFollowsNewDataUnlessZoomedAndAStaleFamilySaysSo)
+{
+    QValueAxis* V = chart()->voltageAxis();
+    QValueAxis* I = chart()->currentAxis();
+    // The start-up cell, or a 9 A one (Jph 18 A/cm², Rs 1 mΩ).
+    auto press = [this](const char* Jph) {
+        const bool large = std::string(Jph) == "18";
+        host.record.fieldTexts[2] = Jph;
+        host.record.fields[2] = std::stod(Jph);
+        host.record.fieldTexts[3] = large ? "1e-3" : "10";
+        host.record.fields[3] = large ? 1e-3 : 10;
+        window->pressRecorded();
+    };
+    press("18");
+    EXPECT_STREQ(chart()->currentUnit().name, "A");
+    EXPECT_GT(I->max(), 9);
+    // A 5 mA measured curve read next fills the chart, in the chart's unit.
+    const QString measured = dir.filePath("small.csv");
+    {
+        QFile f(measured);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("V,I\n0,0.005\n0.2,0.0049\n0.4,0.0045\n0.5,0.003\n0.6,0.0005\n");
+    }
+    window->openMeasuredFile(measured);
+    EXPECT_FALSE(chart()->userZoomed());
+    EXPECT_GT(I->max(), 0.005);
+    EXPECT_LT(I->max(), 0.01) << "the measured curve, not the 9 A cell";
+    EXPECT_LE(V->min(), 0);
+    EXPECT_GE(V->max(), 0.6);
+    QTest::keyClick(chart()->view(), Qt::Key_0);
+    EXPECT_GT(I->max(), 9) << "Show all: everything";
+
+    // Zoomed by the user: a new press keeps the view, in the new unit.
+    press("10e-3");
+    EXPECT_STREQ(chart()->currentUnit().name, "mA");
+    chart()->view()->setFocus();
+    QTest::keyClick(chart()->view(), Qt::Key_Plus);
+    EXPECT_TRUE(chart()->userZoomed());
+    const double v0 = V->min(), v1 = V->max(), i1 = I->max();
+    press("18");
+    EXPECT_DOUBLE_EQ(V->min(), v0);
+    EXPECT_DOUBLE_EQ(V->max(), v1);
+    EXPECT_NEAR(I->max(), i1 / 1000, 1e-12) << "the same currents, now in A";
+    QTest::keyClick(chart()->view(), Qt::Key_0);
+    EXPECT_FALSE(chart()->userZoomed());
+    EXPECT_GT(I->max(), 9);
+
+    // A family drawn, then a Start with another cell: said, until drawn again.
+    press("10e-3");
+    analysis::FamilyPanel* family = window->familyPanel();
+    window->drawFamily();
+    EXPECT_FALSE(family->stale());
+    press("18");
+    EXPECT_TRUE(family->stale());
+    EXPECT_TRUE(status().contains("draw the family again")) << status().toStdString();
+    press("10e-3");
+    window->drawFamily();
+    EXPECT_FALSE(family->stale());
+    press("10e-3");  // the same cell again: still up to date
+    EXPECT_FALSE(family->stale());
+}
+
+TEST_F(AnalysisWindowTest, PngSmoothAtTheChosenResolutionAndPrinted)
+{
+    window->resize(800, 700);
+    QCoreApplication::processEvents();
+    const QString screen = dir.filePath("screen.png"), print = dir.filePath("print.png");
+    ASSERT_TRUE(window->exportPng(screen));
+    ASSERT_TRUE(window->exportPng(print, 300));
+    const QImage a(screen), b(print);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_FALSE(b.isNull());
+    const double ratio = 300.0 / chart()->logicalDpiX();
+    EXPECT_NEAR(b.width(), a.width() * ratio, 2);
+    EXPECT_NEAR(b.height(), a.height() * ratio, 2);
+    EXPECT_NEAR(b.dotsPerMeterX() * 0.0254, 300, 0.5) << "the file says 300 dpi";
+    // Smooth: inside the plot area (no text) the curves have many shades
+    // of grey between black and white.
+    const QRect area = chart()->chart()->plotArea().toRect().adjusted(2, 2, -2, -2);
+    QSet<QRgb> greys;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) greys.insert(a.pixel(x, y));
+    EXPECT_GT(greys.size(), 40) << "antialiased";
+
+    // The save dialog's type chooses the resolution.
+    window->chooseSaveFile = [this](const QString&, const QString& suggested, const QString& filter) {
+        const QStringList types = filter.split(";;");
+        EXPECT_EQ(types.size(), 3);
+        window->chosenFilter = types.value(1);
+        EXPECT_TRUE(window->chosenFilter.contains("300 dpi")) << window->chosenFilter.toStdString();
+        return dir.filePath(suggested);
+    };
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->accessibleName() == "Save the chart as PNG") b->click();
+    const QImage chosen(dir.filePath("iv-analysis.png"));
+    EXPECT_EQ(chosen.size(), b.size());
+
+    // Printing draws the chart onto the printer's pages (here a PDF).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("chart.pdf"));
+    ASSERT_TRUE(window->printTo(printer));
+    QFile pdf(dir.filePath("chart.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_GT(pdf.size(), 5000);
+}
+
+TEST_F(AnalysisWindowTest, KeyboardOneTabStopPerTableWindowKeysAndNamedFocus)
+{
+    window->pin();
+    window->pin();
+    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    // The focus chain: the table once, none of its remove buttons.
+    analysis::PinsTable* pins = window->pinsTable();
+    int tableStops = 0;
+    QWidget* first = chart()->view();
+    QWidget* w = first;
+    for (int k = 0; k < 300; ++k) {
+        w = w->nextInFocusChain();
+        if (w == first) break;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window.get()) || !w->isEnabled()) continue;
+        if (w == pins || pins->isAncestorOf(w)) ++tableStops;
+        // Every focusable object has a name.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString() << " in " << (w->parentWidget() ? w->parentWidget()->metaObject()->className() : "-");
+    }
+    EXPECT_EQ(tableStops, 1);
+    EXPECT_FALSE(pins->tabKeyNavigation());
+    // Delete in the table removes the current row's pin.
+    pins->setFocus();
+    pins->setCurrentIndex(table().index(2, 1));
+    QTest::keyClick(pins, Qt::Key_Delete);
+    EXPECT_EQ(window->model().pins().size(), 1u);
+
+    // The zoom keys act with the focus anywhere but in a field that takes them.
+    QValueAxis* V = chart()->voltageAxis();
+    const double span = V->max() - V->min();
+    QTabBar* tabs = window->findChild<QTabWidget*>()->tabBar();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Plus);
+    EXPECT_NEAR(V->max() - V->min(), span * analysis::kZoomStep, 1e-9);
+    QTest::keyClick(tabs, Qt::Key_0);
+    EXPECT_NEAR(V->max() - V->min(), span, 1e-9);
+    window->findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* from = control<QLineEdit>("From");
+    if (from) {
+        from->setFocus();
+        from->clear();
+        QTest::keyClick(from, Qt::Key_Plus);
+        EXPECT_EQ(from->text(), "+") << "typed, not a zoom";
+        EXPECT_NEAR(V->max() - V->min(), span, 1e-9);
+    }
+
+    // Ctrl+S saves the PNG, Ctrl+C copies the chart as a picture, Ctrl+P
+    // opens the print dialog.
+    window->chooseSaveFile = [this](const QString&, const QString& suggested, const QString&) {
+        return dir.filePath(suggested);
+    };
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(dir.filePath("iv-analysis.png")));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(tabs, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    bool printDialog = false;
+    QTimer::singleShot(100, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        printDialog = modal && modal->inherits("QPrintDialog");
+        if (modal) static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(tabs, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(printDialog);
+}
+
+TEST_F(AnalysisWindowTest, CtrlCInTheTableCopiesTheSelectionWithHeadersAndAFixedEntryClearsItsReason)
+{
+    window->pin();
+    QApplication::setActiveWindow(window.get());
+    analysis::PinsTable* pins = window->pinsTable();
+    pins->setFocus();
+    pins->clearSelection();
+    auto select = [&](int row, int column) {
+        pins->selectionModel()->select(table().index(row, column), QItemSelectionModel::Select);
+    };
+    select(0, 1);
+    select(0, 2);
+    select(1, 2);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(pins, Qt::Key_C, Qt::ControlModifier);
+    const QString h1 = table().headerData(1, Qt::Horizontal).toString(), h2 = table().headerData(2, Qt::Horizontal).toString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              h1 + "\t" + h2 + "\n" + cell(0, 1) + "\t" + cell(0, 2) + "\n" + "\t" + cell(1, 2) + "\n")
+        << "not the chart's picture";
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+
+    // A family entry refused, then edited: the reason goes.
+    window->findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* from = control<QLineEdit>("From");
+    ASSERT_NE(from, nullptr);
+    from->setText("x");
+    window->drawFamily();
+    EXPECT_TRUE(window->statusIsError());
+    EXPECT_FALSE(status().isEmpty());
+    from->setFocus();
+    QTest::keyClick(from, Qt::Key_Backspace);
+    EXPECT_TRUE(status().isEmpty());
+    // A message that is no reason stays while typing.
+    QTest::keyClicks(from, "1");
+    window->drawFamily();
+    EXPECT_FALSE(window->statusIsError());
+    const QString said = status();
+    QTest::keyClick(from, Qt::Key_End);
+    QTest::keyClicks(from, "0");
+    EXPECT_EQ(status(), said);
+}
+
+TEST_F(AnalysisWindowTest, AnotherFamilyParameterBringsItsOwnRange)
+{
+    host.mark = ',';
+    window->findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* parameter = control<QComboBox>("Family parameter");
+    ASSERT_NE(parameter, nullptr);
+    auto choose = [&](int index) {
+        parameter->setCurrentIndex(index);
+        emit parameter->activated(index);
+    };
+    choose(analysis::kFamilyIrradiance);
+    EXPECT_EQ(control<QLineEdit>("From")->text(), "200");
+    EXPECT_EQ(control<QLineEdit>("To")->text(), "1000");
+    EXPECT_EQ(control<QLineEdit>("Count")->text(), "5");
+    EXPECT_FALSE(control<QCheckBox>("Logarithmic")->isChecked());
+    choose(fieldIndex("S"));
+    EXPECT_EQ(control<QLineEdit>("From")->text(), "0,25") << "in the fields' decimal mark";
+    EXPECT_TRUE(control<QCheckBox>("Logarithmic")->isChecked());
+    window->drawFamily();
+    EXPECT_FALSE(window->statusIsError()) << status().toStdString();
+    EXPECT_EQ(window->model().familyCurves().size(), 5u);
 }
 
 TEST_F(AnalysisWindowTest, TabReachesEveryControlAndEachHasANameAndADescription)
@@ -779,6 +1199,8 @@ TEST_F(AnalysisWindowTest, RemovingAPinSaysSoAndCtrlZBringsItBack)
 TEST_F(AnalysisWindowTest, SvgCurvesStayInsideThePlotArea)
 {
     for (int k = 0; k < 3; ++k) window->pin();
+    window->resize(800, 700);  // a chart of a known size
+    QCoreApplication::processEvents();
     // Zoomed in, every curve runs past the plot area on screen.
     // The knee of the curves at the zoom's centre.
     const QPointF knee = chart()->chart()->mapToPosition(QPointF(0.6, 3.0), chart()->chart()->series().first());
@@ -1054,6 +1476,66 @@ TEST(AnalysisPlacement, BesideTheMainWindowAndNeverOffTheScreen)
     // A remembered frame partly off the screen comes back onto it.
     EXPECT_EQ(analysis::keptOnScreen({1800, 700, 650, 730}, {0, 0, 1920, 1080}), QRect(1270, 350, 650, 730));
     EXPECT_EQ(analysis::keptOnScreen({-50, -20, 2000, 500}, {0, 0, 1920, 1080}), QRect(0, 0, 1920, 500));
+
+    // A remembered place stays only while the main window stays whole in view.
+    struct Remembered {
+        const char* what;
+        QRect frame, main, screen;
+        std::optional<QRect> kept;
+    } remembered[] = {
+        {"beside the main window", {1090, 305, 650, 730}, {400, 305, 690, 470}, {0, 0, 1920, 1080},
+         QRect(1090, 305, 650, 730)},
+        {"touching it edge to edge", {1090, 0, 650, 730}, {400, 305, 690, 470}, {0, 0, 1920, 1080},
+         QRect(1090, 0, 650, 730)},
+        {"one pixel over it", {1089, 0, 650, 730}, {400, 305, 690, 470}, {0, 0, 1920, 1080}, {}},
+        {"over it after a smaller screen (scale 2)", {1090, 305, 1300, 900}, {296, 125, 690, 470}, {0, 0, 1280, 720},
+         {}},
+        {"kept on the screen, still beside it", {1900, 0, 650, 730}, {0, 0, 690, 470}, {0, 0, 1920, 1080},
+         QRect(1270, 0, 650, 730)},
+        {"no main window", {400, 305, 650, 730}, {}, {0, 0, 1920, 1080}, QRect(400, 305, 650, 730)},
+    };
+    for (const Remembered& c : remembered) EXPECT_EQ(analysis::rememberedFrame(c.frame, c.main, c.screen), c.kept) << c.what;
+}
+
+TEST(AnalysisPlacement, LargerOnALargerScreen)
+{
+    const QSize base(640, 700);
+    const QRect main(0, 0, 690, 470);
+    struct Case {
+        const char* what;
+        QRect screen;
+        QSize size;
+    } cases[] = {
+        {"1366x768: the room beside the main window", {0, 0, 1366, 740}, {660, 700}},
+        {"1280x720: no room, the smallest", {0, 0, 1280, 692}, base},
+        {"1920x1080: 60 % of the width, most of the height", {0, 0, 1920, 1050}, {1152, 929}},
+        {"2560x1440: 60 % of the area", {0, 0, 2560, 1410}, {1536, 1253}},
+        {"a tiny screen: never below the smallest", {0, 0, 800, 600}, base},
+    };
+    for (const Case& c : cases) {
+        const QSize s = analysis::roomySize(base, c.screen, main);
+        EXPECT_EQ(s, c.size) << c.what;
+        EXPECT_LE(s.width() * static_cast<double>(s.height()),
+                  std::max(analysis::kRoomShare * c.screen.width() * c.screen.height(), base.width() * 700.0))
+            << c.what;
+    }
+}
+
+TEST(AnalysisPlacement, ARememberedPlaceOverTheMainWindowGivesWay)
+{
+    QWidget main;
+    main.setGeometry(50, 50, 300, 200);
+    main.show();
+    const QRect available = main.screen()->availableGeometry();
+    ASSERT_TRUE(available.contains(QRect(50, 50, 600, 300))) << available.width() << "x" << available.height();
+    QWidget earlier;
+    for (const QRect& place : {QRect(360, 50, 250, 250), QRect(200, 100, 250, 250)}) {
+        earlier.setGeometry(place);
+        QWidget w;
+        analysis::placeWindow(w, &main, QSize(250, 250), earlier.saveGeometry());
+        EXPECT_FALSE(w.geometry().intersects(main.geometry())) << place.x();
+        if (!place.intersects(main.geometry())) EXPECT_EQ(w.geometry(), place) << "beside it: kept";
+    }
 }
 
 TEST(AnalysisChart, ClipSegmentKeepsThePartInside)

@@ -145,8 +145,8 @@ check "0 shows all again ($reset pixels differ)" [ "${reset%.*}" -lt 200 ]
 # SVG and PNG of the same zoomed view: alike.
 xdotool key --window "$AW" plus plus
 sleep 0.5
-save_through 503 21 'グラフをSVGで保存' "$TMP/a.svg"
-save_through 417 21 'グラフをPNGで保存' "$TMP/b.png"
+save_through 437 21 'グラフをSVGで保存' "$TMP/a.svg"
+save_through 351 21 'グラフをPNGで保存' "$TMP/b.png"
 check "SVG saved" [ -s "$TMP/a.svg" ]
 check "PNG saved" [ -s "$TMP/b.png" ]
 if [ -s "$TMP/a.svg" ] && [ -s "$TMP/b.png" ]; then

@@ -4,20 +4,34 @@
 #include "app/analysis/analysiswindow.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QLogValueAxis>
+#include <QValueAxis>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "analysis/axes.h"
 #include "app/analysis/chartpanel.h"
 #include "app/analysis/datasheetpanel.h"
 #include "app/analysis/describe.h"
@@ -42,10 +56,12 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 // The largest measured file read: far above any real curve, so that a wrong
 // file never fills the memory.
 constexpr qint64 kMaxMeasuredBytes = 64 * 1024 * 1024;
-// The window's size when it has none remembered: what fits beside the
-// 688 x 445 main window (about 700 px with its frame) on a 1366 x 768 screen.
+// The window's smallest size when it has none remembered: what fits beside
+// the 688 x 445 main window (about 700 px with its frame) on a 1366 x 768
+// screen; larger screens give it more (roomySize).
 constexpr QSize kDefaultSize(640, 700);
 constexpr int kTabsMaximumHeight = 230;  // px
+constexpr int kPrintDpi = 300;           // a PNG for print
 
 }  // namespace
 
@@ -57,7 +73,9 @@ AnalysisWindow::AnalysisWindow(AnalysisHost* host, QWidget* parent) : QWidget(pa
     buildUi();
 
     chooseSaveFile = [this](const QString& caption, const QString& suggested, const QString& filter) {
-        return QFileDialog::getSaveFileName(this, caption, QDir(AnalysisSettings().folder()).filePath(suggested), filter);
+        chosenFilter.clear();
+        return QFileDialog::getSaveFileName(this, caption, QDir(AnalysisSettings().folder()).filePath(suggested), filter,
+                                            &chosenFilter);
     };
     chooseOpenFile = [this](const QString& caption, const QString& filter) {
         return QFileDialog::getOpenFileName(this, caption, AnalysisSettings().folder(), filter);
@@ -102,8 +120,8 @@ void AnalysisWindow::buildUi()
 
     readout_ = new QLabel;
     describe(readout_, tr("Crosshair readout"),
-             tr("Voltage at the vertical line; current (left axis) and, with the P–V curve, power (right axis) at the "
-                "horizontal line"));
+             tr("The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power "
+                "P = V × I, and the curve's name"));
     connect(chart_, &ChartPanel::readoutChanged, readout_, &QLabel::setText);
     auto* hint = new QLabel(tr("Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   "
                                "double click or 0: show all"));
@@ -113,7 +131,19 @@ void AnalysisWindow::buildUi()
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     describe(status_, tr("Status"), tr("What the last command did, or why it could not"));
-    root->addWidget(readout_);
+    // The axes' own controls beside the readout, under the chart.
+    logBox_ = new QCheckBox(tr("log |I|"));
+    describe(logBox_, tr("Logarithmic current axis"), tr("Show |I| on a logarithmic axis, for dark curves and the diode region"));
+    connect(logBox_, &QCheckBox::toggled, this, [this](bool on) { chart_->setLogCurrent(on); });
+    auto* limits = new QPushButton(tr("Axes…"));
+    describe(limits, tr("Axis limits"), tr("Type the limits of the voltage and current axes"));
+    connect(limits, &QPushButton::clicked, this, [this] { editAxisLimits(); });
+    readout_->setWordWrap(true);
+    auto* readoutRow = new QHBoxLayout;
+    readoutRow->addWidget(readout_, 1);
+    readoutRow->addWidget(logBox_);
+    readoutRow->addWidget(limits);
+    root->addLayout(readoutRow);
     root->addWidget(hint);
     root->addWidget(status_);
 
@@ -123,6 +153,9 @@ void AnalysisWindow::buildUi()
     connect(family_, &FamilyPanel::drawRequested, this, &AnalysisWindow::drawFamily);
     connect(family_, &FamilyPanel::clearRequested, this, &AnalysisWindow::clearFamily);
     connect(family_, &FamilyPanel::sliderMoved, this, &AnalysisWindow::setSliderPosition);
+    // Another parameter: its own sensible range, not the last one's.
+    connect(family_, &FamilyPanel::parameterChosen, this,
+            [this](int parameter) { family_->setRangeTexts(defaultFamilyRange(parameter), decimalMark()); });
     connect(chart_, &ChartPanel::sliderValueShown, family_, &FamilyPanel::setSliderValueText);
     measured_ = new MeasuredPanel(qs(fieldTextFor(model_.baseCell().S, decimalMark())),
                                   qs(fieldTextFor(model_.baseCell().T, decimalMark())));
@@ -139,11 +172,33 @@ void AnalysisWindow::buildUi()
     tabs_->addTab(measured_, tr("Measured data"));
     tabs_->addTab(datasheet_, tr("Datasheet"));
     tabs_->setMaximumHeight(kTabsMaximumHeight);
+    describe(tabs_, tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     root->addWidget(tabs_);
 
+    // A reason about an entry goes once the entry is edited again.
+    for (QLineEdit* edit : tabs_->findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (statusError_) showMessage(QString(), false);
+        });
     auto* undo = new QShortcut(QKeySequence::Undo, this);
     connect(undo, &QShortcut::activated, this, [this] { undoRemovePin(); });
+    // While the window is active, wherever the focus is (a field that
+    // takes the key as text keeps it): the chart's zoom keys, save, copy
+    // and print.
+    auto key = [this](const QKeySequence& sequence, auto action) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    for (int k : {int(Qt::Key_Plus), int(Qt::Key_Equal), int(Qt::Key_Minus), int(Qt::Key_0)})
+        key(QKeySequence(k), [this, k] { chart_->view()->keyAction(k); });
+    key(QKeySequence::Save, [this] {
+        const QString caption = tr("Save the chart as PNG");
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->accessibleName() == caption) b->click();
+    });
+    key(QKeySequence::Copy, [this] { copyChart(); });
+    key(QKeySequence::Print, [this] { print(); });
 }
 
 QLayout* AnalysisWindow::buildToolBar()
@@ -164,8 +219,10 @@ QLayout* AnalysisWindow::buildToolBar()
         bool (AnalysisWindow::*write)(const QString&);
     };
     const Export exports[] = {
-        {tr("PNG…"), tr("Save the chart as PNG"), QStringLiteral("iv-analysis.png"), QStringLiteral("PNG (*.png)"),
-         tr("The chart as shown, with its legend, as a PNG picture"), &AnalysisWindow::exportPng},
+        {tr("PNG…"), tr("Save the chart as PNG"), QStringLiteral("iv-analysis.png"),
+         pngFilter(0) + QStringLiteral(";;") + pngFilter(kPrintDpi) + QStringLiteral(";;") + pngFilter(2 * kPrintDpi),
+         tr("The chart as shown, with its legend, as a smooth PNG picture at the screen's size or at 300 or 600 dpi for print"),
+         &AnalysisWindow::exportChosenPng},
         {tr("SVG…"), tr("Save the chart as SVG"), QStringLiteral("iv-analysis.svg"), QStringLiteral("SVG (*.svg)"),
          tr("The chart as shown, with its legend, as an SVG drawing"), &AnalysisWindow::exportSvg},
         {tr("CSV…"), tr("Save the shown curves as CSV"), QStringLiteral("iv-series.csv"), QStringLiteral("CSV (*.csv)"),
@@ -184,12 +241,68 @@ QLayout* AnalysisWindow::buildToolBar()
         });
         bar->addWidget(button);
     }
+    auto* print = new QPushButton(tr("Print…"));
+    describe(print, tr("Print the chart"), tr("The chart with its legend on a printer, as large as the page allows"));
+    connect(print, &QPushButton::clicked, this, [this] { this->print(); });
+    bar->addWidget(print);
     return bar;
+}
+
+void AnalysisWindow::editAxisLimits()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Axis limits"));
+    auto* form = new QFormLayout(&dialog);
+    // The shown limits, one decimal finer than the ticks, in the user's mark.
+    auto text = [this](const QValueAxis* a, double x) {
+        QString t = QString::number(x, 'f', std::min(tickDecimals(a->tickInterval()) + 1, 12));
+        return t.replace(QLatin1Char('.'), QLatin1Char(decimalMark()));
+    };
+    const QValueAxis* V = chart_->voltageAxis();
+    const QValueAxis* I = chart_->currentAxis();
+    const QLogValueAxis* logI = chart_->logCurrentAxis();
+    const bool log = chart_->logCurrent();
+    auto logText = [this](double x) { return QString::number(x, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(decimalMark())); };
+    const QString unit = QLatin1String(chart_->currentUnit().name);
+    struct Entry {
+        QString label, name;
+        QString value;
+        QLineEdit* edit = nullptr;
+    } entries[] = {{tr("Voltage from [V]"), tr("Voltage axis from"), text(V, V->min())},
+                   {tr("Voltage to [V]"), tr("Voltage axis to"), text(V, V->max())},
+                   {tr("Current from [%1]").arg(unit), tr("Current axis from"), log ? logText(logI->min()) : text(I, I->min())},
+                   {tr("Current to [%1]").arg(unit), tr("Current axis to"), log ? logText(logI->max()) : text(I, I->max())}};
+    for (Entry& e : entries) {
+        e.edit = new QLineEdit(e.value);
+        describe(e.edit, e.name, e.label);
+        form->addRow(e.label, e.edit);
+    }
+    auto* why = new QLabel;
+    why->setWordWrap(true);
+    why->setStyleSheet(QStringLiteral("color: #b00000;"));
+    describe(why, tr("Why not"), tr("Why the limits cannot be set"));
+    form->addRow(why);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const QString reason = chart_->setLimits(entries[0].edit->text(), entries[1].edit->text(), entries[2].edit->text(),
+                                                 entries[3].edit->text(), decimalMark());
+        if (reason.isEmpty())
+            dialog.accept();
+        else
+            why->setText(reason);
+    });
+    dialog.exec();
 }
 
 void AnalysisWindow::placeOnScreen()
 {
-    placeWindow(*this, host_ ? host_->mainWindow() : nullptr, kDefaultSize, AnalysisSettings().geometry());
+    QWidget* main = host_ ? host_->mainWindow() : nullptr;
+    const QScreen* screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    const QSize size = screen ? roomySize(kDefaultSize, screen->availableGeometry(), main ? main->frameGeometry() : QRect())
+                              : kDefaultSize;
+    placeWindow(*this, main, size, AnalysisSettings().geometry());
 }
 
 void AnalysisWindow::rememberPlace() { AnalysisSettings().setGeometry(saveGeometry()); }
@@ -205,9 +318,9 @@ void AnalysisWindow::showMessage(const QString& text, bool error)
 
 QString AnalysisWindow::statusText() const { return status_->text(); }
 
-void AnalysisWindow::refresh()
+void AnalysisWindow::refresh(ChartPanel::View view)
 {
-    chart_->rebuild();
+    chart_->rebuild(view);
     pins_->refresh();
 }
 
@@ -225,10 +338,15 @@ void AnalysisWindow::pressRecorded()
     measured_->followTemperature(qs(fieldTextFor(model_.baseCell().T, decimalMark())));
     refresh();
     const PressRecord& press = model_.press();
+    QStringList said;
     if (press.pressed() && !press.completed)
-        showMessage(tr("The last Start stopped with %1: the legacy points end where it stopped")
-                        .arg(messageString(faultKindWords(press.errorKind))),
-                    false);
+        said << tr("The last Start stopped with %1: the legacy points end where it stopped")
+                    .arg(messageString(faultKindWords(press.errorKind)));
+    family_->setStale(model_.familyStale());
+    if (model_.familyStale())
+        said << tr("The family was drawn around the cell before the last Start, while the slider follows the new one: "
+                   "draw the family again to bring it up to date");
+    if (!said.isEmpty()) showMessage(said.join(QLatin1Char(' ')), false);
 }
 
 void AnalysisWindow::pin()
@@ -281,6 +399,7 @@ void AnalysisWindow::drawFamily()
     const FamilyRange& family = model_.familyRange();
     showMessage(tr("Family: %n curve(s)", nullptr, family.count), false);
     family_->showFamily(family);
+    family_->setStale(false);
     chart_->setSliderActive(true, family_->sliderPosition());
     refresh();
 }
@@ -290,6 +409,7 @@ void AnalysisWindow::clearFamily()
     model_.clearFamily();
     chart_->setSliderActive(false);
     family_->clearFamily();
+    family_->setStale(false);
     refresh();
 }
 
@@ -339,7 +459,7 @@ void AnalysisWindow::openMeasuredFile(const QString& path)
     }
     measured_->showMeasured(qs(name), static_cast<int>(model_.measuredPoints().size()));
     showMessage(tr("Read the measured data: %n point(s)", nullptr, static_cast<int>(model_.measuredPoints().size())), false);
-    refresh();
+    refresh(ChartPanel::View::Measured);
 }
 
 void AnalysisWindow::runFit()
@@ -356,12 +476,12 @@ void AnalysisWindow::runFit()
     if (!fitted) {
         measured_->clearFit();
         showMessage(messageString(fitted.why()), true);
-        refresh();
+        refresh(ChartPanel::View::Measured);
         return;
     }
     measured_->showFit(*model_.fitResult(), model_.measuredLines());
     showMessage(tr("Fitted"), false);
-    refresh();
+    refresh(ChartPanel::View::Measured);
 }
 
 void AnalysisWindow::sendFitToMainWindow()
@@ -428,9 +548,52 @@ bool AnalysisWindow::writeExport(const QString& path, const std::function<bool(Q
     return true;
 }
 
-bool AnalysisWindow::exportPng(const QString& path)
+QString AnalysisWindow::pngFilter(int dpi) const
 {
-    const QImage image = chart_->picture();
+    return dpi > 0 ? tr("PNG, %1 dpi for print (*.png)").arg(dpi) : tr("PNG, the screen's size (*.png)");
+}
+
+bool AnalysisWindow::exportChosenPng(const QString& path)
+{
+    int dpi = 0;
+    for (int d : {kPrintDpi, 2 * kPrintDpi})
+        if (chosenFilter == pngFilter(d)) dpi = d;
+    return exportPng(path, dpi);
+}
+
+void AnalysisWindow::copyChart()
+{
+    QGuiApplication::clipboard()->setImage(chart_->picture());
+    showMessage(tr("Copied the chart as a picture"), false);
+}
+
+void AnalysisWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("Print the chart"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (printTo(printer))
+        showMessage(tr("Printed the chart"), false);
+}
+
+bool AnalysisWindow::printTo(QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        showMessage(tr("Cannot print: the printer could not be started"), true);
+        return false;
+    }
+    chart_->print(painter, printer.pageLayout().paintRectPixels(printer.resolution()).translated(
+                               -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
+    painter.end();
+    return true;
+}
+
+bool AnalysisWindow::exportPng(const QString& path, double dpi)
+{
+    const QImage image = chart_->picture(dpi);
     return writeExport(path, [&](QIODevice& out) { return QImageWriter(&out, "png").write(image); });
 }
 

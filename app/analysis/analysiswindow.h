@@ -16,6 +16,8 @@
 #pragma once
 
 #include <QWidget>
+
+#include "app/analysis/chartpanel.h"
 #include <functional>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "app/analysis/analysisapi.h"
 
 class QCheckBox;
+class QPrinter;
 class QIODevice;
 class QLabel;
 class QLayout;
@@ -69,7 +72,19 @@ public:
     // the cell, saying why.
     void sendWhenConfirmed(const FieldTexts& texts, const QString& done);
     void setPowerShown(bool shown);
-    bool exportPng(const QString& path);
+    // The axis limits dialog: the shown ranges to edit; OK sets them or says
+    // why not and stays open.
+    void editAxisLimits();
+    // A PNG at the screen's resolution, or at `dpi` (300: for print).
+    bool exportPng(const QString& path, double dpi = 0);
+    // The chart on a printer chosen in the print dialog; printTo draws it
+    // onto `printer` as it is set up.
+    void print();
+    bool printTo(QPrinter& printer);
+    // The chart as shown, with its legend, onto the clipboard as a picture.
+    void copyChart();
+    // The file type chosen in the last save dialog (its filter).
+    QString chosenFilter;
     bool exportSvg(const QString& path);
     bool exportCsv(const QString& path);
 
@@ -92,12 +107,15 @@ private:
     QLayout* buildToolBar();
     void placeOnScreen();
     void rememberPlace();
-    void refresh();  // the chart and the table anew from the model
+    // The chart and the table anew from the model.
+    void refresh(ChartPanel::View view = ChartPanel::View::All);
     void showMessage(const QString& text, bool error);
     QString saveTarget(const QString& caption, const QString& suggested, const QString& filter);
     void removePinNumbered(int number);
     bool writeExport(const QString& path, const std::function<bool(QIODevice&)>& write);
     char decimalMark() const;
+    QString pngFilter(int dpi) const;  // the save dialog's PNG type at dpi (0: the screen's)
+    bool exportChosenPng(const QString& path);
 
     AnalysisHost* host_;
     AnalysisModel model_;
@@ -105,6 +123,7 @@ private:
     bool statusError_ = false;
 
     QCheckBox* powerBox_;
+    QCheckBox* logBox_;
     ChartPanel* chart_;
     QLabel* readout_;
     QLabel* status_;

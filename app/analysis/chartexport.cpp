@@ -244,11 +244,30 @@ QImage chartPicture(ChartView* view, const std::vector<LegendEntry>& legend, con
     QImage image(exportSize(view, legend, font) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
+    // Smooth as on the screen: curves, text and the rendered scene.
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     view->hideCrosshair();
     paintExport(painter, false, view, legend, font);
     painter.end();
     view->refreshCrosshair();
     return image;
+}
+
+void printChart(QPainter& painter, const QRectF& page, ChartView* view, const std::vector<LegendEntry>& legend,
+                const QFont& font)
+{
+    const QSizeF size = exportSize(view, legend, font);
+    if (size.isEmpty() || page.isEmpty()) return;
+    // The whole chart, its proportions kept, as large as the page allows.
+    const double scale = std::min(page.width() / size.width(), page.height() / size.height());
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    view->hideCrosshair();
+    paintExport(painter, true, view, legend, font);
+    view->refreshCrosshair();
+    painter.restore();
 }
 
 QByteArray chartDrawing(ChartView* view, const std::vector<LegendEntry>& legend, const QFont& font, int dpi,

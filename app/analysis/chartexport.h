@@ -60,6 +60,11 @@ QImage chartPicture(ChartView* view, const std::vector<LegendEntry>& legend, con
 QByteArray chartDrawing(ChartView* view, const std::vector<LegendEntry>& legend, const QFont& font, int dpi,
                         const QString& title);
 
+// The same as a drawing on a printer's (or any) painter, scaled to fit
+// `page` (painter coordinates) with its proportions kept.
+void printChart(QPainter& painter, const QRectF& page, ChartView* view, const std::vector<LegendEntry>& legend,
+                const QFont& font);
+
 // The legend beside the chart: every name, with its swatch and a check box
 // that shows or hides the series.
 class LegendList : public QListWidget {

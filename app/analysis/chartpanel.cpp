@@ -4,13 +4,17 @@
 #include <QHBoxLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPainter>
 #include <QScatterSeries>
+#include <QScopedValueRollback>
 #include <QTimer>
+#include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/axes.h"
 #include "app/analysis/describe.h"
 #include "app/analysis/pinstable.h"
 #include "app/analysis/translations.h"
@@ -19,43 +23,23 @@ namespace brenvik::analysis {
 
 namespace {
 
-
-// Grid lines a fresh axis aims for: about five intervals.
-constexpr int kTickIntervals = 5;
-// Head room above the largest current or power: 10 %.
+// Head room above the largest power: 10 %.
 constexpr double kHeadRoom = 1.1;
-// Volts shown when nothing gives a voltage range.
+// Volts that scale the power axis when nothing gives a power.
 constexpr double kDefaultVMax = 0.8;
-// Current scale when nothing shows a photocurrent: 5 mA.
-constexpr double kDefaultTop = 0.005;
-
-// Largest current (A) and voltage range of what is shown.
-struct Extent {
-    double top = 0, vMin = 0, vMax = kDefaultVMax;
-    bool anyV = false;
-    void take(const std::vector<double>& V, const std::vector<double>& I)
-    {
-        for (std::size_t i = 0; i < V.size() && i < I.size(); ++i) {
-            if (std::isfinite(I[i])) top = std::max(top, I[i]);
-            if (!anyV) vMin = vMax = V[i];
-            anyV = true;
-            vMin = std::min(vMin, V[i]);
-            vMax = std::max(vMax, V[i]);
-        }
-    }
-};
-
 
 // The smallest useful chart: small enough for the 1280 x 720 of a
 // 2560 x 1440 screen at scale 2, beside the main window or over it.
 constexpr QSize kMinimumChart(300, 220);
 constexpr int kLegendListWidth = 150;  // px
+// The data cursor's tooltip shows within this distance of a point: px.
+constexpr double kTipReach = 8;
 
 }  // namespace
 
 ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     : QWidget(parent), model_(model), chart_(new QChart), axisV_(new QValueAxis), axisI_(new QValueAxis),
-      axisP_(new QValueAxis), sliderTimer_(new QTimer(this))
+      axisP_(new QValueAxis), axisLogI_(new QLogValueAxis), sliderTimer_(new QTimer(this))
 {
     view_ = new ChartView(chart_, this);
     chart_->setAnimationOptions(QChart::NoAnimation);
@@ -64,11 +48,23 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     chart_->addAxis(axisV_, Qt::AlignBottom);
     chart_->addAxis(axisI_, Qt::AlignLeft);
     chart_->addAxis(axisP_, Qt::AlignRight);
+    chart_->addAxis(axisLogI_, Qt::AlignLeft);
+    axisLogI_->setBase(10);
+    axisLogI_->setLabelFormat(QStringLiteral("%g"));
+    axisLogI_->setMinorTickCount(8);  // 2 to 9 times each decade
+    axisLogI_->setVisible(false);
+    connect(axisLogI_, &QLogValueAxis::rangeChanged, this, [this] {
+        if (!settingRanges_) userZoomed_ = true;
+        view_->refreshCrosshair();
+    });
     axisP_->setGridLineVisible(false);
     axisP_->setVisible(false);
     // A zoom, a pan or a reset changes what the crosshair points at.
+    // A zoom, a pan or typed limits are the user's view: kept over redraws
+    // until Show all.
     for (QValueAxis* axis : {axisV_, axisI_})
         connect(axis, &QValueAxis::rangeChanged, this, [this] {
+            if (!settingRanges_) userZoomed_ = true;
             applyTicks();
             view_->refreshCrosshair();
         });
@@ -79,7 +75,16 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     view_->setFrameShape(QFrame::NoFrame);
     describe(view_, tr("I–V chart"),
              tr("Current against voltage; + and − zoom, the arrows pan, 0 shows all, the pointer shows a crosshair"));
+    view_->viewport()->setFocusPolicy(Qt::NoFocus);  // one Tab stop: the view
     view_->setToolTip(QString());  // a tooltip would cover the curves; the hint below says it
+    connect(view_, &ChartView::viewReset, this, [this] {
+        const QScopedValueRollback<bool> ours(settingRanges_, true);
+        userZoomed_ = false;
+        axisV_->setRange(full_.v0, full_.v1);
+        axisI_->setRange(full_.i0, full_.i1);
+        axisP_->setRange(full_.p0, full_.p1);
+        axisLogI_->setRange(full_.l0, full_.l1);
+    });
     connect(view_, &ChartView::pointerMoved, this, [this](const QPointF& p, bool in) { showReadout(p, in); });
     legendList_ = new LegendList;
     legendList_->setFixedWidth(kLegendListWidth);
@@ -93,6 +98,18 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     sliderTimer_->setSingleShot(true);
     sliderTimer_->setInterval(0);
     connect(sliderTimer_, &QTimer::timeout, this, [this] { applySlider(); });
+}
+
+void ChartPanel::setLogCurrent(bool on)
+{
+    logCurrent_ = on;
+    rebuild();
+}
+
+QAbstractAxis* ChartPanel::shownCurrentAxis() const
+{
+    if (logCurrent_) return axisLogI_;
+    return axisI_;
 }
 
 void ChartPanel::setPowerShown(bool shown)
@@ -115,6 +132,29 @@ void ChartPanel::moveSlider(int position)
 
 void ChartPanel::resetView() { view_->resetView(); }
 
+QString ChartPanel::setLimits(const QString& vLow, const QString& vHigh, const QString& iLow, const QString& iHigh,
+                              char decimalMark)
+{
+    const auto v = readAxisLimits(tr("voltage").toStdString(), vLow.toStdString(), vHigh.toStdString(), decimalMark);
+    if (!v) return messageString(v.why());
+    const auto i =
+        readAxisLimits(tr("current").toStdString(), iLow.toStdString(), iHigh.toStdString(), decimalMark, logCurrent_);
+    if (!i) return messageString(i.why());
+    if (logCurrent_) {
+        axisV_->setRange(v->low, v->high);
+        axisLogI_->setRange(i->low, i->high);
+        view_->refreshCrosshair();
+        return {};
+    }
+    // The power axis keeps its factor to the current axis (zero shared).
+    const double factor = (axisP_->max() - axisP_->min()) / (axisI_->max() - axisI_->min());
+    axisV_->setRange(v->low, v->high);
+    axisI_->setRange(i->low, i->high);
+    axisP_->setRange(i->low * factor, i->high * factor);
+    view_->refreshCrosshair();
+    return {};
+}
+
 
 QLineSeries* ChartPanel::addLine(const Series& s, const LineStyle& style, bool power)
 {
@@ -123,14 +163,14 @@ QLineSeries* ChartPanel::addLine(const Series& s, const LineStyle& style, bool p
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(s.V.size()));
     for (std::size_t i = 0; i < s.V.size() && i < s.I.size(); ++i) {
-        const double y = power ? s.V[i] * s.I[i] * powerScale_ : s.I[i] * unit_.scale;
-        if (std::isfinite(y)) points.append(QPointF(s.V[i], y));
+        const double y = power ? s.V[i] * s.I[i] * powerScale_ : drawn(s.I[i]);
+        if (std::isfinite(y) && (power || !logCurrent_ || y > 0)) points.append(QPointF(s.V[i], y));
     }
     series->replace(points);
     series->setPen(QPen(style.colour, style.width, style.style));
     chart_->addSeries(series);
     series->attachAxis(axisV_);
-    series->attachAxis(power ? axisP_ : axisI_);
+    series->attachAxis(power ? axisP_ : shownCurrentAxis());
     legend_.push_back({series->name(), style.colour, style.width, style.style, false, false, series});
     return series;
 }
@@ -145,17 +185,25 @@ void ChartPanel::addDots(const Series& s, const QColor& colour, qreal size, bool
     QPen outline(colour, hollow ? 1.2 : 0.5);
     dots->setPen(outline);
     QList<QPointF> points;
-    for (std::size_t i = 0; i < s.V.size() && i < s.I.size(); ++i)
-        if (std::isfinite(s.I[i])) points.append({s.V[i], s.I[i] * unit_.scale});
+    for (std::size_t i = 0; i < s.V.size() && i < s.I.size(); ++i) {
+        const double y = drawn(s.I[i]);
+        if (std::isfinite(y) && (!logCurrent_ || y > 0)) points.append({s.V[i], y});
+    }
     dots->replace(points);
     chart_->addSeries(dots);
     dots->attachAxis(axisV_);
-    dots->attachAxis(axisI_);
+    dots->attachAxis(shownCurrentAxis());
     legend_.push_back({dots->name(), colour, 1.2, Qt::SolidLine, true, hollow, dots});
 }
 
-void ChartPanel::rebuild()
+void ChartPanel::rebuild(View view)
 {
+    // A view the user zoomed, panned or typed stays (in the new unit).
+    const Ranges before{axisV_->min(), axisV_->max(), axisI_->min(), axisI_->max(),
+                        axisP_->min(), axisP_->max(), axisLogI_->min(), axisLogI_->max()};
+    const double unitBefore = unit_.scale;
+    // Attaching series sets the axes' ranges too: none of it is the user's.
+    const QScopedValueRollback<bool> ours(settingRanges_, true);
     chart_->removeAllSeries();
     sliderSeries_ = nullptr;
     legend_.clear();
@@ -170,7 +218,27 @@ void ChartPanel::rebuild()
     if (sliderActive_)
         sliderSeries_ = addLine({tr("slider").toStdString(), {}, {}}, {palette::kSlider, 2.5, Qt::SolidLine});
     setAxisRanges();
+    {
+        if (userZoomed_) {
+            const double f = unit_.scale / unitBefore;
+            axisV_->setRange(before.v0, before.v1);
+            axisI_->setRange(before.i0 * f, before.i1 * f);
+            axisP_->setRange(before.p0 * f, before.p1 * f);
+            axisLogI_->setRange(before.l0 * f, before.l1 * f);
+        } else if (view == View::Measured && !model_.measuredPoints().empty()) {
+            // Just read or fitted: the measured curve fills the chart.
+            const ViewRange r = viewRangeOf({model_.measuredSeries(), model_.fittedSeries()}, unit_.scale);
+            const double factor = (full_.p1 - full_.p0) / (full_.i1 - full_.i0);
+            axisV_->setRange(r.v0, r.v1);
+            axisI_->setRange(r.i0, r.i1);
+            axisP_->setRange(r.i0 * factor, r.i1 * factor);
+            const LogRange decades = logCurrentRange({model_.measuredSeries()});
+            axisLogI_->setRange(decades.low * unit_.scale, decades.high * unit_.scale);
+        }
+    }
+    applyTicks();
     refreshLegend();
+    refreshCursorSeries();
     if (!skipped.isEmpty())
         emit message(tr("Left out the values the reference cannot solve: %1").arg(skipped.join(QStringLiteral("; "))), true);
     if (sliderActive_) applySlider();  // the new slider series, in the new unit
@@ -179,20 +247,22 @@ void ChartPanel::rebuild()
 
 void ChartPanel::scaleCurrents()
 {
-    Extent e;
-    e.take(model_.legacySeries().V, model_.legacySeries().I);
-    e.take(model_.reference().V, model_.reference().I);
-    for (const Pin& p : model_.pins()) e.take(p.reference.V, p.reference.I);
-    for (const FamilyCurve& f : model_.familyCurves()) e.take(f.curve.V, f.curve.I);
-    const Series measured = model_.measuredSeries();
-    e.take(measured.V, measured.I);
-    unit_ = currentUnitFor(e.top);
+    // Everything the chart draws, shown or hidden by the legend.
+    std::vector<Series> all = {model_.legacySeries(), {"", model_.reference().V, model_.reference().I}};
+    for (const Pin& p : model_.pins()) all.push_back({"", p.reference.V, p.reference.I});
+    for (const FamilyCurve& f : model_.familyCurves()) all.push_back({"", f.curve.V, f.curve.I});
+    all.push_back(model_.measuredSeries());
+    ViewRange r = viewRangeOf(all, 1000.0);
+    unit_ = currentUnitFor(r.top);
+    if (unit_.scale != 1000.0) r = viewRangeOf(all, unit_.scale);
+    full_.v0 = r.v0;
+    full_.v1 = r.v1;
+    full_.i0 = r.i0;
+    full_.i1 = r.i1;
     powerScale_ = unit_.scale;  // mW with mA, W with A
     axisI_->setTitleText(tr("current I [%1]").arg(QLatin1String(unit_.name)));
     axisP_->setTitleText(tr("power P [%1]").arg(unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW")));
-    const double step = niceStep(e.vMax - e.vMin, kTickIntervals);
-    axisV_->setRange(std::floor(e.vMin / step) * step, std::ceil(e.vMax / step) * step);
-    currentTop_ = e.top > 0 ? e.top : kDefaultTop;
+    currentTop_ = r.top;
 }
 
 void ChartPanel::addFamilySeries(QStringList& skipped)
@@ -243,10 +313,10 @@ void ChartPanel::addPressSeries()
         mpp->setMarkerSize(9);
         mpp->setColor(palette::kMaximumPower);
         mpp->setBorderColor(palette::kMaximumPower);
-        mpp->append(*ref.figures.Vmp, *ref.figures.Imp * unit_.scale);
+        mpp->append(*ref.figures.Vmp, drawn(*ref.figures.Imp));
         chart_->addSeries(mpp);
         mpp->attachAxis(axisV_);
-        mpp->attachAxis(axisI_);
+        mpp->attachAxis(shownCurrentAxis());
         legend_.push_back({mpp->name(), palette::kMaximumPower, 1.2, Qt::SolidLine, true, false, mpp});
     }
 }
@@ -269,28 +339,36 @@ void ChartPanel::setAxisRanges()
 {
     // Current and power share zero: each axis runs from one step below zero
     // to its top, and the power axis is the current axis times one factor.
-    const double top = currentTop_ * unit_.scale * kHeadRoom;
-    const double stepI = niceStep(top, kTickIntervals);
-    const double iMax = std::ceil(top / stepI) * stepI;
-    axisI_->setRange(-stepI, iMax);
     double pTop = 0;
     if (model_.reference().figures.Pmax) pTop = *model_.reference().figures.Pmax;
     if (model_.press().completed) pTop = std::max(pTop, model_.press().figures.Pmax);
     if (!(pTop > 0)) pTop = currentTop_ * kDefaultVMax;
-    const double factor = pTop * powerScale_ * kHeadRoom / iMax;  // power per current unit
-    axisP_->setRange(-stepI * factor, iMax * factor);
+    const double factor = pTop * powerScale_ * kHeadRoom / full_.i1;  // power per current unit
+    full_.p0 = full_.i0 * factor;
+    full_.p1 = full_.i1 * factor;
+    const LogRange decades = logCurrentRange(modelSeries(false));
+    full_.l0 = decades.low * unit_.scale;
+    full_.l1 = decades.high * unit_.scale;
+    const QScopedValueRollback<bool> ours(settingRanges_, true);
+    axisV_->setRange(full_.v0, full_.v1);
+    axisI_->setRange(full_.i0, full_.i1);
+    axisP_->setRange(full_.p0, full_.p1);
+    axisLogI_->setRange(full_.l0, full_.l1);
     axisP_->setVisible(powerShown_);
-    applyTicks();
+    axisLogI_->setTitleText(tr("|current| |I| [%1]").arg(QLatin1String(unit_.name)));
+    axisLogI_->setVisible(logCurrent_);
+    axisI_->setVisible(!logCurrent_);
 }
 
 void ChartPanel::applyTicks()
 {
+    // kMinTicks to kMaxTicks labels on each axis, whatever the zoom.
     for (QValueAxis* axis : {axisV_, axisI_, axisP_}) {
-        const double step = niceStep(axis->max() - axis->min(), kTickIntervals);
+        const double step = tickStep(axis->min(), axis->max());
         axis->setTickType(QValueAxis::TicksDynamic);
         axis->setTickAnchor(0);  // zero on a grid line whenever it is in view
         axis->setTickInterval(step);
-        axis->setLabelFormat(QStringLiteral("%.%1f").arg(stepDecimals(step)));
+        axis->setLabelFormat(QStringLiteral("%.%1f").arg(tickDecimals(step)));
     }
 }
 
@@ -314,6 +392,7 @@ void ChartPanel::setSeriesShown(int row, bool shown)
     else
         hidden_.insert(e.name);
     e.series->setVisible(shown);
+    refreshCursorSeries();
     QListWidgetItem* item = legendList_->item(row);
     if (item && (item->checkState() == Qt::Checked) != shown) {
         const QSignalBlocker quiet(legendList_);
@@ -333,6 +412,7 @@ void ChartPanel::applySlider()
     const auto solved = model_.sliderReason(value, I);
     if (!solved) {
         sliderSeries_->clear();
+        if (sliderCursor_ < cursorSeries_.size()) cursorSeries_[sliderCursor_].I.clear();
         emit message(tr("The slider's value cannot be solved: %1").arg(messageString(solved.why())), true);
         return;
     }
@@ -340,34 +420,97 @@ void ChartPanel::applySlider()
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(V.size()));
     for (std::size_t i = 0; i < V.size(); ++i) {
-        const double y = I[i] * unit_.scale;
-        if (std::isfinite(y)) points.append(QPointF(V[i], y));
+        const double y = drawn(I[i]);
+        if (std::isfinite(y) && (!logCurrent_ || y > 0)) points.append(QPointF(V[i], y));
     }
     sliderSeries_->replace(points);
+    if (sliderCursor_ < cursorSeries_.size()) {
+        cursorSeries_[sliderCursor_].I = I;
+        cursorSeries_[sliderCursor_].name = sliderSeries_->name().toStdString();
+    }
+}
+
+void ChartPanel::refreshCursorSeries()
+{
+    // The curves first, then what is drawn as sparse markers over them (the
+    // measured points, the maximum power point); the legacy points lie as
+    // densely as the curves.
+    std::vector<Series> markers;
+    cursorSeries_.clear();
+    const std::string measured = tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString();
+    for (Series& s : modelSeries(false)) (s.name == measured ? markers : cursorSeries_).push_back(std::move(s));
+    sliderCursor_ = cursorSeries_.size() + markers.size() + 2;
+    if (sliderSeries_ && sliderSeries_->isVisible()) {
+        sliderCursor_ = cursorSeries_.size();
+        cursorSeries_.push_back({sliderSeries_->name().toStdString(), model_.sweepV(), {}});
+    }
+    cursorMarkers_ = cursorSeries_.size();
+    for (Series& s : markers) cursorSeries_.push_back(std::move(s));
+    const ReferenceFigures& f = model_.reference().figures;
+    const QString mpp = tr("maximum power point (reference)");
+    if (f.Vmp && f.Imp && !model_.reference().V.empty() && !hidden_.count(mpp))
+        cursorSeries_.push_back({mpp.toStdString(), {*f.Vmp}, {*f.Imp}});
 }
 
 void ChartPanel::showReadout(const QPointF& position, bool inside)
 {
-    const QString powerUnit = unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW");
     if (!inside) {
-        emit readoutChanged(powerShown_ ? tr("V = —   I = —   P = —") : tr("V = —   I = —"));
+        view_->hideMark();
+        QToolTip::hideText();
+        emit readoutChanged(tr("V = —   I = —   P = —"));
         return;
     }
-    // What the lines point at: the vertical one at the voltage axis, the
-    // horizontal one at the current axis (left) and the power axis (right).
+    // The pointer in volts and amperes, and the screen's pixels per each.
     const QRectF area = chart_->plotArea();
     const double fx = (position.x() - area.left()) / area.width();
     const double fy = (area.bottom() - position.y()) / area.height();
     auto at = [](const QValueAxis* a, double f) { return a->min() + f * (a->max() - a->min()); };
-    auto digits = [](const QValueAxis* a) { return stepDecimals(a->tickInterval()) + 2; };
-    QString text = tr("V = %1 V   I = %2 %3")
-                       .arg(QString::number(at(axisV_, fx), 'f', digits(axisV_)),
-                            QString::number(at(axisI_, fy), 'f', digits(axisI_)), QLatin1String(unit_.name));
-    if (powerShown_) text += tr("   P = %1 %2").arg(QString::number(at(axisP_, fy), 'f', digits(axisP_)), powerUnit);
+    // The current axis as drawn: the unit, or decades of it on a log axis.
+    const double lo = logCurrent_ ? std::log10(axisLogI_->min()) : axisI_->min();
+    const double hi = logCurrent_ ? std::log10(axisLogI_->max()) : axisI_->max();
+    const double yPointer = lo + fy * (hi - lo);
+    ScreenScale scale;
+    scale.logCurrent = logCurrent_;
+    scale.pxPerVolt = area.width() / (axisV_->max() - axisV_->min());
+    scale.pxPerCurrent = area.height() / (hi - lo) * (logCurrent_ ? 1 : unit_.scale);
+    const double pointerI = (logCurrent_ ? std::pow(10.0, yPointer) : yPointer) / unit_.scale;
+    const auto hit = nearestPoint(cursorSeries_, at(axisV_, fx), pointerI, scale, cursorMarkers_, kTipReach);
+    if (!hit) {
+        view_->hideMark();
+        QToolTip::hideText();
+        emit readoutChanged(tr("V = —   I = —   P = —"));
+        return;
+    }
+    // V, I and P of the one point, P = V * I: each with four significant
+    // digits (at least the axis's tick decimals), so the product reads true.
+    auto number = [this](double x, int decimalsAtLeast) {
+        if (logCurrent_ && x != 0 && std::fabs(x) < 1e-3) return QString::number(x, 'g', 4);
+        const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
+        return QString::number(x, 'f', std::clamp(std::max(3 - magnitude, decimalsAtLeast), 0, kMaxTickDecimals));
+    };
+    const QString powerUnit = unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW");
+    const QString name = QString::fromStdString(cursorSeries_[hit->series].name);
+    const QString values = tr("V = %1 V   I = %2 %3   P = %4 %5")
+                               .arg(number(hit->V, tickDecimals(axisV_->tickInterval())),
+                                    number(hit->I * unit_.scale, logCurrent_ ? 0 : tickDecimals(axisI_->tickInterval())),
+                                    QLatin1String(unit_.name), number(hit->P * powerScale_, 0), powerUnit);
+    const double yHit = logCurrent_ ? std::log10(std::fabs(hit->I) * unit_.scale) : hit->I * unit_.scale;
+    const QPointF mark(area.left() + (hit->V - axisV_->min()) * scale.pxPerVolt,
+                       area.bottom() - (yHit - lo) * area.height() / (hi - lo));
+    if (area.adjusted(-1, -1, 1, 1).contains(mark))
+        view_->showMark(mark);
+    else
+        view_->hideMark();
+    const QString text = tr("%1   (%2)").arg(values, name);
+    // Over a point (or the maximum power point's square): a tooltip too.
+    if (hit->distance <= kTipReach && view_->isVisible())
+        QToolTip::showText(view_->mapToGlobal(view_->mapFromScene(mark)), name + QLatin1Char('\n') + values, view_);
+    else
+        QToolTip::hideText();
     emit readoutChanged(text);
 }
 
-std::vector<Series> ChartPanel::shownSeries() const
+std::vector<Series> ChartPanel::modelSeries(bool withSlider) const
 {
     // From the model, for its exact doubles (the chart holds scaled ones),
     // under the legend's names; the power curves are V times these.
@@ -380,7 +523,7 @@ std::vector<Series> ChartPanel::shownSeries() const
     for (const FamilyCurve& f : model_.familyCurves())
         if (f.curve.error.empty())
             all.push_back({parameterValueText(model_.familyRange().parameter, f.value, kFamilyNameDigits), f.curve.V, f.curve.I});
-    if (sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
+    if (withSlider && sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
         std::vector<double> I;
         const double value = model_.sliderValue(pendingSlider_);
         if (model_.sliderReason(value, I))
@@ -398,7 +541,17 @@ std::vector<Series> ChartPanel::shownSeries() const
 }
 
 
-QImage ChartPanel::picture() { return chartPicture(view_, legend_, font(), devicePixelRatioF()); }
+QImage ChartPanel::picture(double dpi)
+{
+    if (!(dpi > 0)) return chartPicture(view_, legend_, font(), devicePixelRatioF());
+    QImage image = chartPicture(view_, legend_, font(), dpi / logicalDpiX());
+    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    return image;
+}
+
+void ChartPanel::print(QPainter& painter, const QRectF& page) { printChart(painter, page, view_, legend_, font()); }
 
 QByteArray ChartPanel::drawing(const QString& title) { return chartDrawing(view_, legend_, font(), logicalDpiX(), title); }
 

@@ -6,17 +6,21 @@
 #pragma once
 
 #include <QWidget>
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "analysis/analysismodel.h"
+#include "analysis/cursor.h"
 #include "app/analysis/chartexport.h"
 #include "app/analysis/chartstyle.h"
 #include "app/analysis/chartview.h"
 
+class QAbstractAxis;
 class QChart;
 class QLineSeries;
 class QTimer;
+class QLogValueAxis;
 class QValueAxis;
 
 namespace brenvik::analysis {
@@ -30,9 +34,17 @@ class ChartPanel : public QWidget {
 public:
     explicit ChartPanel(const AnalysisModel& model, QWidget* parent = nullptr);
 
-    // Every series anew from the model (the slider's too).
-    void rebuild();
+    // Every series anew from the model (the slider's too); the view shows
+    // everything, or the measured curve just read or fitted, unless the
+    // user zoomed, panned or typed limits (then it stays until Show all).
+    enum class View { All, Measured };
+    void rebuild(View view = View::All);
+    bool userZoomed() const { return userZoomed_; }
     bool powerShown() const { return powerShown_; }
+    // The current axis logarithmic in |I| (dark curves, the diode region)
+    // or linear; every curve drawn anew.
+    bool logCurrent() const { return logCurrent_; }
+    void setLogCurrent(bool on);
     void setPowerShown(bool shown);
     void setSeriesShown(int legendRow, bool shown);
     // The slider's curve on (at `position`) or off; rebuild() draws it.
@@ -40,11 +52,18 @@ public:
     // The slider's new position, solved on the next pass of the event loop.
     void moveSlider(int position);
     void resetView();
+    // The axes from typed limits (voltage in V, current in the current
+    // unit), read with `decimalMark`; "" or why not (the view unchanged).
+    QString setLimits(const QString& vLow, const QString& vHigh, const QString& iLow, const QString& iHigh,
+                      char decimalMark);
     // Says what the crosshair at `position` points at (readoutChanged).
     void showReadout(const QPointF& position, bool inside);
 
     // Every series the chart shows, currents in A (for the CSV).
-    std::vector<Series> shownSeries() const;
+    std::vector<Series> shownSeries() const { return modelSeries(true); }
+    // What the data cursor reaches: the shown current curves, the slider's
+    // and the maximum power point (one point).
+    const std::vector<Series>& cursorSeries() const { return cursorSeries_; }
     // The legend beside the chart, one entry per series in chart order.
     const std::vector<LegendEntry>& legendEntries() const { return legend_; }
     const CurrentUnit& currentUnit() const { return unit_; }
@@ -52,7 +71,10 @@ public:
     // The chart as shown with the legend beside it: a picture at the
     // screen's pixel ratio, an SVG drawing titled `title` ("" when it
     // cannot be drawn).
-    QImage picture();
+    // `dpi` > 0: at that resolution (the screen's logical dpi is 1:1), the
+    // PNG's own resolution set to match.
+    QImage picture(double dpi = 0);
+    void print(QPainter& painter, const QRectF& page);
     QByteArray drawing(const QString& title);
 
     QChart* chart() const { return chart_; }
@@ -61,6 +83,7 @@ public:
     QLineSeries* sliderSeries() const { return sliderSeries_; }
     QValueAxis* voltageAxis() const { return axisV_; }
     QValueAxis* currentAxis() const { return axisI_; }
+    QLogValueAxis* logCurrentAxis() const { return axisLogI_; }
     QValueAxis* powerAxis() const { return axisP_; }
 
 signals:
@@ -79,6 +102,11 @@ private:
     void applyTicks();
     void refreshLegend();
     void applySlider();
+    std::vector<Series> modelSeries(bool withSlider) const;
+    void refreshCursorSeries();
+    QAbstractAxis* shownCurrentAxis() const;
+    // A current (A) as the chart draws it: in the unit, |I| on a log axis.
+    double drawn(double I) const { return logCurrent_ ? std::fabs(I) * unit_.scale : I * unit_.scale; }
     QLineSeries* addLine(const Series& s, const LineStyle& style, bool power = false);
     void addDots(const Series& s, const QColor& colour, qreal size, bool hollow);
 
@@ -87,16 +115,26 @@ private:
     double powerScale_ = 1000.0;
     double currentTop_ = 0;  // A, the largest photocurrent shown
     bool powerShown_ = false;
+    bool logCurrent_ = false;
+    bool userZoomed_ = false;
+    bool settingRanges_ = false;  // the axes' ranges set by the chart itself
     bool sliderActive_ = false;
     int pendingSlider_ = 0;
     std::vector<LegendEntry> legend_;
     std::set<QString> hidden_;  // names of the series the legend hides
+    struct Ranges {
+        double v0 = 0, v1 = 1, i0 = 0, i1 = 1, p0 = 0, p1 = 1, l0 = 1e-9, l1 = 1;
+    } full_;  // the axes showing everything
+    std::vector<Series> cursorSeries_;
+    std::size_t sliderCursor_ = 0;   // the slider's entry in cursorSeries_ (past its end when none)
+    std::size_t cursorMarkers_ = 0;  // cursorSeries_ from here on are markers
 
     QChart* chart_;
     ChartView* view_;
     QValueAxis* axisV_;
     QValueAxis* axisI_;
     QValueAxis* axisP_;
+    QLogValueAxis* axisLogI_;
     QLineSeries* sliderSeries_ = nullptr;
     QTimer* sliderTimer_;
     LegendList* legendList_;

@@ -36,24 +36,6 @@ QColor familyColour(double t)
     return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
 }
 
-double niceStep(double span, int intervals)
-{
-    if (!(span > 0) || !std::isfinite(span) || intervals < 1) return 1;
-    const double raw = span / intervals;
-    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * decade >= raw) return m * decade;
-    return 10 * decade;
-}
-
-int stepDecimals(double step)
-{
-    if (!(step > 0) || !std::isfinite(step)) return 0;
-    // 1, 2 or 5 times 10^k: -k decimals (the rounding absorbs pow's error).
-    const int k = static_cast<int>(std::floor(std::log10(step) + 1e-9));
-    return std::clamp(-k, 0, kMaxTickDecimals);
-}
-
 ColourScale::ColourScale(QWidget* parent) : QWidget(parent)
 {
     setMinimumHeight(34);

@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <Qt>
 
+#include "analysis/axes.h"  // niceStep, stepDecimals
+
 namespace brenvik::analysis {
 
 struct LineStyle {
@@ -42,15 +44,6 @@ LineStyle pinStyle(int number);
 // The family's sequential scale at t in [0, 1] (clamped): light orange at
 // the range's start, dark brown at its end.
 QColor familyColour(double t);
-
-// The smallest 1, 2 or 5 times a power of ten that is at least `span` /
-// `intervals` (span > 0, finite; else 1).  Ticks at multiples of it put zero
-// on a grid line whenever zero is in view.
-double niceStep(double span, int intervals);
-// Decimals that show every multiple of `step` exactly: 0 for 1, 2, 50; 2
-// for 0.05; never below 0 nor above kMaxTickDecimals.
-inline constexpr int kMaxTickDecimals = 12;
-int stepDecimals(double step);
 
 // The colour bar of a family, with its first and last value.
 class ColourScale : public QWidget {

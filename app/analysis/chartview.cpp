@@ -1,5 +1,6 @@
 #include "app/analysis/chartview.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,8 +9,13 @@
 
 namespace brenvik::analysis {
 
+namespace {
+constexpr qreal kMarkRadius = 5;  // px, the data cursor's ring
+}
+
 ChartView::ChartView(QChart* chart, QWidget* parent)
-    : QChartView(chart, parent), vLine_(new QGraphicsLineItem), hLine_(new QGraphicsLineItem)
+    : QChartView(chart, parent), vLine_(new QGraphicsLineItem), hLine_(new QGraphicsLineItem),
+      mark_(new QGraphicsEllipseItem(-kMarkRadius, -kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius))
 {
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::RectangleRubberBand);
@@ -22,11 +28,24 @@ ChartView::ChartView(QChart* chart, QWidget* parent)
         line->hide();
         scene()->addItem(line);
     }
+    mark_->setPen(QPen(QColor(0xD0, 0x20, 0x20), 1.5));
+    mark_->setZValue(101);
+    mark_->hide();
+    scene()->addItem(mark_);
 }
+
+void ChartView::showMark(const QPointF& position)
+{
+    mark_->setPos(position);
+    mark_->show();
+}
+
+void ChartView::hideMark() { mark_->hide(); }
 
 void ChartView::resetView()
 {
     chart()->zoomReset();
+    emit viewReset();
     refreshCrosshair();
 }
 
@@ -41,6 +60,7 @@ void ChartView::hideCrosshair()
 {
     vLine_->hide();
     hLine_->hide();
+    mark_->hide();
 }
 
 void ChartView::placeCrosshair(const QPointF& pos)
@@ -74,36 +94,42 @@ void ChartView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void ChartView::keyPressEvent(QKeyEvent* event)
+bool ChartView::keyAction(int key)
 {
     const QRectF area = chart()->plotArea();
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:  // + without Shift on many layouts
         zoomAbout(area.center(), kZoomStep);
-        break;
+        return true;
     case Qt::Key_Minus:
         zoomAbout(area.center(), 1 / kZoomStep);
-        break;
+        return true;
     case Qt::Key_0:
     case Qt::Key_Home:
         resetView();
-        break;
+        return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
-        chart()->scroll((event->key() == Qt::Key_Left ? -1 : 1) * kPanStep * area.width(), 0);
+        chart()->scroll((key == Qt::Key_Left ? -1 : 1) * kPanStep * area.width(), 0);
         refreshCrosshair();
-        break;
+        return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        chart()->scroll(0, (event->key() == Qt::Key_Down ? -1 : 1) * kPanStep * area.height());
+        chart()->scroll(0, (key == Qt::Key_Down ? -1 : 1) * kPanStep * area.height());
         refreshCrosshair();
-        break;
+        return true;
     default:
-        QChartView::keyPressEvent(event);
-        return;
+        return false;
     }
-    event->accept();
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event)
+{
+    if (keyAction(event->key()))
+        event->accept();
+    else
+        QChartView::keyPressEvent(event);
 }
 
 void ChartView::mousePressEvent(QMouseEvent* event)
@@ -157,8 +183,7 @@ void ChartView::mouseDoubleClickEvent(QMouseEvent* event)
 void ChartView::leaveEvent(QEvent* event)
 {
     hasPointer_ = false;
-    vLine_->hide();
-    hLine_->hide();
+    hideCrosshair();
     emit pointerMoved({}, false);
     QChartView::leaveEvent(event);
 }

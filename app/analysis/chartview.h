@@ -10,6 +10,7 @@
 
 #include <QChartView>
 
+class QGraphicsEllipseItem;
 class QGraphicsLineItem;
 
 namespace brenvik::analysis {
@@ -26,6 +27,9 @@ public:
 
     // Shows everything again.
     void resetView();
+    // What a key does on the chart (+, =, -, 0, Home, the arrows); false
+    // for any other key.
+    bool keyAction(int key);
     // The last pointer position in scene pixels, and whether it is inside
     // the plot area now (after a zoom or a resize the area moves).
     QPointF pointer() const { return pointer_; }
@@ -36,10 +40,15 @@ public:
     // Hides the crosshair until the pointer moves or refreshCrosshair()
     // (for the exports).
     void hideCrosshair();
+    // The data cursor's ring at `position` (scene pixels), or hidden.
+    void showMark(const QPointF& position);
+    void hideMark();
 
 signals:
     // Chart position under the pointer, in scene pixels; inside = within the plot area.
     void pointerMoved(const QPointF& position, bool inside);
+    // Everything shown again (after the chart's own zoom reset).
+    void viewReset();
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -55,6 +64,7 @@ private:
     void placeCrosshair(const QPointF& pos);
     QGraphicsLineItem* vLine_;
     QGraphicsLineItem* hLine_;
+    QGraphicsEllipseItem* mark_;
     bool panning_ = false;
     bool hasPointer_ = false;
     QPointF lastPan_;

@@ -1,5 +1,7 @@
 #include "app/analysis/familypanel.h"
 
+#include "text/numtext.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -25,6 +27,7 @@ FamilyPanel::FamilyPanel(QWidget* parent) : QWidget(parent)
     parameter_->addItem(tr("%1 (cell temperature)").arg(QString::fromStdString(parameterLabel(kFamilyCellTemperature))));
     parameter_->setCurrentIndex(fieldIndex("Rs"));
     describe(parameter_, tr("Family parameter"), tr("The parameter that varies over the family"));
+    connect(parameter_, &QComboBox::activated, this, &FamilyPanel::parameterChosen);
     from_ = new QLineEdit(QStringLiteral("1"));
     to_ = new QLineEdit(QStringLiteral("100"));
     count_ = new QLineEdit(QStringLiteral("8"));
@@ -67,7 +70,24 @@ FamilyPanel::FamilyPanel(QWidget* parent) : QWidget(parent)
     sliderRow->addWidget(slider_, 1);
     sliderRow->addWidget(sliderValue_);
     form->addRow(tr("Slider"), sliderRow);
+    stale_ = new QLabel(tr("Drawn around the cell before the last Start: Draw again for the new cell"));
+    stale_->setWordWrap(true);
+    stale_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    describe(stale_, tr("Family out of date"), tr("Says when the family belongs to an earlier cell than the slider"));
+    stale_->hide();
+    form->addRow(QString(), stale_);
 }
+
+void FamilyPanel::setRangeTexts(const FamilyRange& range, char decimalMark)
+{
+    from_->setText(QString::fromStdString(fieldTextFor(range.from, decimalMark)));
+    to_->setText(QString::fromStdString(fieldTextFor(range.to, decimalMark)));
+    count_->setText(QString::number(range.count));
+    log_->setChecked(range.logarithmic);
+}
+
+void FamilyPanel::setStale(bool stale) { stale_->setVisible(stale); }
+bool FamilyPanel::stale() const { return !stale_->isHidden(); }
 
 int FamilyPanel::parameter() const { return parameter_->currentIndex(); }
 QString FamilyPanel::fromText() const { return from_->text(); }

@@ -38,11 +38,17 @@ public:
     // Moves the slider as a drag would (sliderMoved follows).
     void setSliderPosition(int position);
     void setSliderValueText(const QString& text);
+    // The range entries at `range`, numbers written with `decimalMark`.
+    void setRangeTexts(const FamilyRange& range, char decimalMark);
+    // The note that the family was drawn around an earlier cell.
+    void setStale(bool stale);
+    bool stale() const;
 
 signals:
     void drawRequested();
     void clearRequested();
     void sliderMoved(int position);
+    void parameterChosen(int parameter);
 
 private:
     QComboBox* parameter_;
@@ -53,6 +59,7 @@ private:
     ColourScale* scale_;
     QSlider* slider_;
     QLabel* sliderValue_;
+    QLabel* stale_;
 };
 
 }  // namespace brenvik::analysis

@@ -2,6 +2,10 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <set>
 #include <QToolButton>
 #include <cmath>
 #include <iterator>
@@ -95,10 +99,65 @@ PinsTable::PinsTable(const AnalysisModel& model, QWidget* parent)
 {
     setModel(table_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);  // one Tab stop: the arrows walk the cells
     verticalHeader()->hide();
     describe(this, tr("Curves and figures"),
-             tr("One row for the last press and one per pin: remove button, name, legacy and reference figures; Ctrl+Z "
-                "brings back the last removed pin"));
+             tr("One row for the last press and one per pin: remove button, name, legacy and reference figures; Delete "
+                "removes the pin of the current row, Ctrl+Z brings back the last removed pin, Ctrl+C copies the "
+                "selection with its headers"));
+}
+
+bool PinsTable::event(QEvent* event)
+{
+    // Ctrl+C here copies the selection, not the window's chart picture.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+QString PinsTable::selectionText() const
+{
+    // The rows and columns that hold a selected cell, in table order, under
+    // their headers; a cell not selected in them stays empty.
+    std::set<int> rows, columns;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+        rows.insert(i.row());
+        if (i.column() != PinsTableModel::kRemoveColumn) columns.insert(i.column());
+    }
+    if (columns.empty()) return {};
+    const QChar tab(QLatin1Char('\t'));
+    QStringList header;
+    for (int c : columns) header << table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QString text = header.join(tab) + QLatin1Char('\n');
+    for (int r : rows) {
+        QStringList cells;
+        for (int c : columns) {
+            const QModelIndex i = table_->index(r, c);
+            cells << (selectionModel()->isSelected(i) ? table_->data(i).toString() : QString());
+        }
+        text += cells.join(tab) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void PinsTable::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        const QString text = selectionText();
+        if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+        event->accept();
+        return;
+    }
+    const int row = currentIndex().row();
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && row >= 1 &&
+        row <= static_cast<int>(model_.pins().size())) {
+        emit removeRequested(model_.pins()[static_cast<std::size_t>(row - 1)].number);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void PinsTable::refresh()
@@ -119,6 +178,7 @@ void PinsTable::refresh()
         const int number = pins[static_cast<std::size_t>(r)].number;
         auto* remove = new QToolButton;
         remove->setText(QStringLiteral("×"));
+        remove->setFocusPolicy(Qt::NoFocus);  // the table's Delete key does it from the keyboard
         describe(remove, tr("Remove pin %1").arg(number), tr("Remove this pin (Ctrl+Z brings it back)"));
         connect(remove, &QToolButton::clicked, this, [this, number] { emit removeRequested(number); });
         setIndexWidget(table_->index(r + 1, PinsTableModel::kRemoveColumn), remove);

@@ -49,8 +49,16 @@ public:
     // New rows, a remove button on each pin's, columns fitted to the texts.
     void refresh();
 
+    // The selected cells as a spreadsheet pastes them: the headers of
+    // their columns, then their rows, tab-separated ("" when none).
+    QString selectionText() const;
+
 signals:
     void removeRequested(int pinNumber);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const AnalysisModel& model_;

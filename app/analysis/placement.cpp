@@ -15,6 +15,24 @@ QRect keptOnScreen(const QRect& frame, const QRect& available)
     return {QPoint(x, y), size};
 }
 
+QSize roomySize(const QSize& base, const QRect& available, const QRect& main)
+{
+    constexpr int kFrameSlack = 16;  // px, the window manager's frame
+    const double budget = kRoomShare * available.width() * available.height();
+    const int room = available.width() - main.width() - kFrameSlack;
+    const int width = std::max(base.width(), std::min(room, static_cast<int>(kRoomShare * available.width())));
+    const int tallest = static_cast<int>(0.9 * available.height()) - kFrameSlack;
+    const int height = std::max(base.height(), std::min(tallest, static_cast<int>(budget / width)));
+    return {width, height};
+}
+
+std::optional<QRect> rememberedFrame(const QRect& remembered, const QRect& main, const QRect& available)
+{
+    const QRect kept = available.contains(remembered) ? remembered : keptOnScreen(remembered, available);
+    if (!main.isEmpty() && kept.intersects(main)) return std::nullopt;
+    return kept;
+}
+
 Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& available, int narrowest)
 {
     const QSize size = wanted.boundedTo(available.size());
@@ -49,17 +67,20 @@ void placeWindow(QWidget& window, QWidget* main, const QSize& defaultSize, const
                                            main->frameGeometry().right() - main->geometry().right(),
                                            main->frameGeometry().bottom() - main->geometry().bottom())
                                 : QMargins();
+    const QRect mainFrame = main ? main->frameGeometry() : QRect(available.topLeft(), QSize(0, 0));
     if (!saved.isEmpty() && window.restoreGeometry(saved)) {
-        // Remembered on another screen, or on a larger one: back onto this one.
+        // Remembered on another screen, or on a larger one: back onto this
+        // one; over the main window (another screen, another scale, the main
+        // window moved): placed beside it anew.
         const QRect remembered = window.geometry().marginsAdded(frame);
-        if (available.contains(remembered)) return;
-        const QRect kept = keptOnScreen(remembered, available);
-        window.resize(kept.size().shrunkBy(frame));
-        window.move(kept.topLeft() + QPoint(frame.left(), frame.top()));
-        return;
+        if (const auto kept = rememberedFrame(remembered, mainFrame, available)) {
+            if (*kept == remembered) return;
+            window.resize(kept->size().shrunkBy(frame));
+            window.move(kept->topLeft() + QPoint(frame.left(), frame.top()));
+            return;
+        }
     }
     const QSize wanted = defaultSize.grownBy(frame);
-    const QRect mainFrame = main ? main->frameGeometry() : QRect(available.topLeft(), QSize(0, 0));
     const int narrowest = window.minimumSizeHint().grownBy(frame).width();
     const Placement placed = placeBeside(mainFrame, wanted, available, narrowest);
     if (placed.moveMainTo && main) main->move(*placed.moveMainTo);

@@ -29,9 +29,22 @@ Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& avail
 // A frame moved (and if need be shrunk) into `available`.
 QRect keptOnScreen(const QRect& frame, const QRect& available);
 
+// The size (client area) of a window opened anew: `base` on a small
+// screen; on a larger one as much of the room beside the main window's
+// frame `main` as kRoomShare of the `available` area allows (at most
+// kRoomShare of its width, 90 % of its height), never below `base`.
+inline constexpr double kRoomShare = 0.6;
+QSize roomySize(const QSize& base, const QRect& available, const QRect& main);
+
+// A remembered frame kept on the screen's `available` area, or none when it
+// would cover any part of the main window's frame `main` (an empty `main`:
+// no main window): the remembered place then gives way to placeBeside.
+std::optional<QRect> rememberedFrame(const QRect& remembered, const QRect& main, const QRect& available);
+
 // Places `window`, not yet shown, on the screen of `main` (nullptr: the
 // primary screen): at its `saved` geometry (QWidget::saveGeometry) kept on
-// that screen, else by placeBeside at `defaultSize` (client area).
+// that screen while it leaves the main window whole in view
+// (rememberedFrame), else by placeBeside at `defaultSize` (client area).
 void placeWindow(QWidget& window, QWidget* main, const QSize& defaultSize, const QByteArray& saved);
 
 }  // namespace brenvik::analysis

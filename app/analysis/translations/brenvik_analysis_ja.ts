@@ -576,6 +576,18 @@
         <translation>エラー</translation>
     </message>
     <message>
+        <source>The %1 axis: &apos;%2&apos; is not a number</source>
+        <translation>%1軸：「%2」は数値ではありません</translation>
+    </message>
+    <message>
+        <source>The %1 axis: the lower limit must be below the upper one</source>
+        <translation>%1軸：下限は上限より小さくしてください</translation>
+    </message>
+    <message>
+        <source>The %1 axis is logarithmic: its lower limit must be above zero</source>
+        <translation>%1軸は対数軸です：下限は 0 より大きくしてください</translation>
+    </message>
+    <message>
         <source>the data cannot pin %1: its 95 % interval is open on both sides</source>
         <translation>データからは %1 を決められません: その 95 % 区間は両側とも開いています</translation>
     </message>
@@ -731,10 +743,6 @@
         <translation>十字線の読み値</translation>
     </message>
     <message>
-        <source>Voltage at the vertical line; current (left axis) and, with the P–V curve, power (right axis) at the horizontal line</source>
-        <translation>縦線の電圧、横線の電流 (左軸) と、P–V曲線があれば電力 (右軸)</translation>
-    </message>
-    <message>
         <source>Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   double click or 0: show all</source>
         <translation>ホイール / +−: 拡大縮小&#x3000;ドラッグ: 範囲を拡大&#x3000;中ドラッグ / Ctrl+ドラッグ / 矢印: 移動&#x3000;ダブルクリック / 0: 全体表示</translation>
     </message>
@@ -795,10 +803,6 @@
         <translation>グラフをPNGで保存</translation>
     </message>
     <message>
-        <source>The chart as shown, with its legend, as a PNG picture</source>
-        <translation>表示どおりのグラフを凡例つきでPNG画像に</translation>
-    </message>
-    <message>
         <source>SVG…</source>
         <translation>SVG保存…</translation>
     </message>
@@ -849,6 +853,114 @@
     <message>
         <source>Send anyway</source>
         <translation>それでも送る</translation>
+    </message>
+    <message>
+        <source>The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power P = V × I, and the curve&apos;s name</source>
+        <translation>ポインターに最も近い表示中の曲線上の点（丸印）：その電圧、電流、電力 P = V × I と曲線の名前</translation>
+    </message>
+    <message>
+        <source>Axes…</source>
+        <translation>軸…</translation>
+    </message>
+    <message>
+        <source>Axis limits</source>
+        <translation>軸の範囲</translation>
+    </message>
+    <message>
+        <source>Type the limits of the voltage and current axes</source>
+        <translation>電圧軸と電流軸の範囲を入力します</translation>
+    </message>
+    <message>
+        <source>Voltage from [V]</source>
+        <translation>電圧の下限 [V]</translation>
+    </message>
+    <message>
+        <source>Voltage axis from</source>
+        <translation>電圧軸の下限</translation>
+    </message>
+    <message>
+        <source>Voltage to [V]</source>
+        <translation>電圧の上限 [V]</translation>
+    </message>
+    <message>
+        <source>Voltage axis to</source>
+        <translation>電圧軸の上限</translation>
+    </message>
+    <message>
+        <source>Current from [%1]</source>
+        <translation>電流の下限 [%1]</translation>
+    </message>
+    <message>
+        <source>Current axis from</source>
+        <translation>電流軸の下限</translation>
+    </message>
+    <message>
+        <source>Current to [%1]</source>
+        <translation>電流の上限 [%1]</translation>
+    </message>
+    <message>
+        <source>Current axis to</source>
+        <translation>電流軸の上限</translation>
+    </message>
+    <message>
+        <source>Why not</source>
+        <translation>設定できない理由</translation>
+    </message>
+    <message>
+        <source>Why the limits cannot be set</source>
+        <translation>範囲を設定できない理由</translation>
+    </message>
+    <message>
+        <source>log |I|</source>
+        <translation>log |I|</translation>
+    </message>
+    <message>
+        <source>Logarithmic current axis</source>
+        <translation>対数電流軸</translation>
+    </message>
+    <message>
+        <source>Show |I| on a logarithmic axis, for dark curves and the diode region</source>
+        <translation>|I| を対数軸で表示します（暗状態の曲線やダイオード領域に）</translation>
+    </message>
+    <message>
+        <source>The family was drawn around the cell before the last Start, while the slider follows the new one: draw the family again to bring it up to date</source>
+        <translation>ファミリーは前回の Start より前のセルをもとに描かれています（スライダーは新しいセルに従います）。最新にするにはファミリーを描き直してください</translation>
+    </message>
+    <message>
+        <source>The chart as shown, with its legend, as a smooth PNG picture at the screen&apos;s size or at 300 or 600 dpi for print</source>
+        <translation>表示中のグラフを凡例付きで、なめらかな PNG 画像として保存します（画面の大きさ、または印刷用の 300・600 dpi）</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>印刷…</translation>
+    </message>
+    <message>
+        <source>Print the chart</source>
+        <translation>グラフを印刷</translation>
+    </message>
+    <message>
+        <source>The chart with its legend on a printer, as large as the page allows</source>
+        <translation>グラフを凡例付きで、用紙に収まる最大の大きさで印刷します</translation>
+    </message>
+    <message>
+        <source>PNG, %1 dpi for print (*.png)</source>
+        <translation>PNG、印刷用 %1 dpi (*.png)</translation>
+    </message>
+    <message>
+        <source>PNG, the screen&apos;s size (*.png)</source>
+        <translation>PNG、画面の大きさ (*.png)</translation>
+    </message>
+    <message>
+        <source>Printed the chart</source>
+        <translation>グラフを印刷しました</translation>
+    </message>
+    <message>
+        <source>Cannot print: the printer could not be started</source>
+        <translation>印刷できません：プリンターを開始できませんでした</translation>
+    </message>
+    <message>
+        <source>Copied the chart as a picture</source>
+        <translation>グラフを画像としてコピーしました</translation>
     </message>
 </context>
 <context>
@@ -930,16 +1042,24 @@
         <translation>V = —   I = —   P = —</translation>
     </message>
     <message>
-        <source>V = —   I = —</source>
-        <translation>V = —   I = —</translation>
+        <source>V = %1 V   I = %2 %3   P = %4 %5</source>
+        <translation>V = %1 V   I = %2 %3   P = %4 %5</translation>
     </message>
     <message>
-        <source>V = %1 V   I = %2 %3</source>
-        <translation>V = %1 V   I = %2 %3</translation>
+        <source>%1   (%2)</source>
+        <translation>%1   （%2）</translation>
     </message>
     <message>
-        <source>   P = %1 %2</source>
-        <translation>   P = %1 %2</translation>
+        <source>voltage</source>
+        <translation>電圧</translation>
+    </message>
+    <message>
+        <source>current</source>
+        <translation>電流</translation>
+    </message>
+    <message>
+        <source>|current| |I| [%1]</source>
+        <translation>電流の絶対値 |I| [%1]</translation>
     </message>
 </context>
 <context>
@@ -1138,6 +1258,18 @@
         <source> (logarithmic)</source>
         <translation> (対数)</translation>
     </message>
+    <message>
+        <source>Drawn around the cell before the last Start: Draw again for the new cell</source>
+        <translation>前回の Start より前のセルで描かれています：新しいセルで「描画」し直してください</translation>
+    </message>
+    <message>
+        <source>Family out of date</source>
+        <translation>古いファミリー</translation>
+    </message>
+    <message>
+        <source>Says when the family belongs to an earlier cell than the slider</source>
+        <translation>ファミリーがスライダーより前のセルのものであることを示します</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::MeasuredPanel</name>
@@ -1247,16 +1379,16 @@
         <translation>曲線と数値</translation>
     </message>
     <message>
-        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Ctrl+Z brings back the last removed pin</source>
-        <translation>最後の Start とピンごとに 1 行: 外すボタン、名前、旧来と参照の数値。Ctrl+Z で最後に外したピンを戻せます</translation>
-    </message>
-    <message>
         <source>Remove pin %1</source>
         <translation>ピン %1 を外す</translation>
     </message>
     <message>
         <source>Remove this pin (Ctrl+Z brings it back)</source>
         <translation>このピンを外す (Ctrl+Z で戻せます)</translation>
+    </message>
+    <message>
+        <source>One row for the last press and one per pin: remove button, name, legacy and reference figures; Delete removes the pin of the current row, Ctrl+Z brings back the last removed pin, Ctrl+C copies the selection with its headers</source>
+        <translation>最後の Start の行とピンごとの行：削除ボタン、名前、旧来と参照の数値。Delete で現在の行のピンを削除、Ctrl+Z で最後に削除したピンを元に戻し、Ctrl+C で選択範囲を見出し付きでコピーします</translation>
     </message>
 </context>
 <context>
