@@ -16,116 +16,15 @@
 #include "core/conditions.h"
 #include "core/reference.h"
 #include "core/reversebias.h"
+#include "tests/support/bias50.h"
 
 using namespace brenvik;
 using mp = boost::multiprecision::cpp_bin_float_50;
 
 namespace {
 
-struct Exact {
-    mp IL, I0, a, g, Rs, B, VBR, M;
-    bool asymptote;
-
-    explicit Exact(const ReverseCell& c)
-    {
-        const CellParameters& p = c.cell;
-        const mp Ns = c.cells;
-        IL = mp(p.Jph) * p.S;
-        I0 = mp(p.Jo) * p.S;
-        a = mp(p.n) * mp(kBoltzmann) * mp(p.T) / mp(kCharge) * Ns;
-        g = 1 / (mp(p.Rsh) * Ns);
-        Rs = mp(p.Rs) * Ns;
-        B = c.breakdown.factor;
-        VBR = mp(c.breakdown.voltage) * Ns;
-        M = c.breakdown.exp;
-        asymptote = B > 0 && M > 0;
-    }
-    // I(Vd) and dI/dVd.
-    void current(const mp& Vd, mp& I, mp& dI) const
-    {
-        const mp r = 1 - Vd / VBR;
-        const mp pw = pow(r, -M);
-        I = IL - I0 * boost::math::expm1(mp(Vd / a)) - Vd * g - B * g * Vd * pw;
-        dI = -I0 * exp(Vd / a) / a - g - B * g * (pw + Vd * M / VBR * pow(r, -M - 1));
-    }
-    mp current(const mp& Vd) const
-    {
-        mp I, dI;
-        current(Vd, I, dI);
-        return I;
-    }
-    // Root of an increasing f: a bracket stepped outward from x0 (never
-    // below VBR), then Newton kept inside it.
-    template <class F>
-    mp root(F f, mp x0) const
-    {
-        mp hi = x0 + 1, fx, dfx;
-        if (asymptote && hi <= VBR) hi = VBR / 2;
-        mp lo = hi - 2;
-        for (mp step = 1; (f(hi, fx, dfx), fx < 0); step *= 2) hi += step;
-        for (mp step = 1;; step *= 2) {
-            if (asymptote && lo <= VBR) lo = VBR + (std::min(hi, mp(0)) - VBR) / 2;
-            f(lo, fx, dfx);
-            if (fx <= 0) break;
-            hi = lo;
-            lo = asymptote ? VBR + (lo - VBR) / 2 : lo - step;
-        }
-        mp x = (lo + hi) / 2;
-        for (int i = 0; i < 2000; ++i) {
-            f(x, fx, dfx);
-            if (fx == 0) return x;
-            (fx < 0 ? lo : hi) = x;
-            mp next = x - fx / dfx;
-            if (!(next > lo && next < hi)) next = (lo + hi) / 2;
-            if (abs(next - x) <= mp(1e-45) * (abs(x) + mp(1e-30))) return next;
-            x = next;
-        }
-        ADD_FAILURE() << "no convergence";
-        return x;
-    }
-    // Vd at terminal voltage V.
-    mp diodeAtVoltage(const mp& V) const
-    {
-        if (Rs == 0) return V;
-        return root(
-            [this, &V](const mp& Vd, mp& f, mp& df) {
-                mp I, dI;
-                current(Vd, I, dI);
-                f = Vd - Rs * I - V;
-                df = 1 - Rs * dI;
-            },
-            V);
-    }
-    // Vd at delivered current I.
-    mp diodeAtCurrent(const mp& I) const
-    {
-        return root(
-            [this, &I](const mp& Vd, mp& f, mp& df) {
-                mp J, dI;
-                current(Vd, J, dI);
-                f = I - J;
-                df = -dI;
-            },
-            0);
-    }
-    mp voltageAt(const mp& I) const { return diodeAtCurrent(I) - Rs * I; }
-    // Pmax: the root in I of dP/dI = V + I dV/dI, dV/dI = -Rs + 1 / I'(Vd).
-    mp maxPowerCurrent(const mp& Isc) const
-    {
-        auto q = [this](const mp& I) {
-            const mp Vd = diodeAtCurrent(I);
-            mp J, dI;
-            current(Vd, J, dI);
-            return Vd - Rs * I + I * (1 / dI - Rs);
-        };
-        mp lo = 0, hi = Isc;  // q(0) = Voc > 0, q(Isc) < 0
-        for (int i = 0; i < 170; ++i) {
-            const mp mid = (lo + hi) / 2;
-            (q(mid) > 0 ? lo : hi) = mid;
-        }
-        return (lo + hi) / 2;
-    }
-};
+// The independent 50-digit model (tests/support/bias50.h).
+using Exact = test::Bias50;
 
 struct Case {
     const char* name;
