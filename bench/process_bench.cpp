@@ -274,10 +274,10 @@ double processCpuSeconds()
 }
 
 // The --vary ranges of a study, as the program reads them.
-std::vector<brenvik::VarySpec> studyRanges(const std::vector<std::string>& specs)
+std::vector<brenvik::VarySpec> studyRanges(const std::vector<std::string>& varyTexts)
 {
     std::vector<brenvik::VarySpec> ranges;
-    for (const std::string& s : specs) ranges.push_back(brenvik::parseVarySpec(s, '.').value());
+    for (const std::string& s : varyTexts) ranges.push_back(brenvik::parseVarySpec(s, '.').value());
     return ranges;
 }
 
@@ -308,9 +308,9 @@ void forEachCell(const std::vector<brenvik::VarySpec>& ranges, long rows, Visit 
 
 // CPU seconds a cell of the exact figures takes in this process (one
 // thread), over the study's cells; with conditions, the translation too.
-double figuresCpuPerCell(const std::vector<std::string>& specs, long rows, bool conditions)
+double figuresCpuPerCell(const std::vector<std::string>& varyTexts, long rows, bool conditions)
 {
-    const auto ranges = studyRanges(specs);
+    const auto ranges = studyRanges(varyTexts);
     double sum = 0;  // kept, so that nothing is left out
     const double start = processCpuSeconds();
     forEachCell(ranges, rows, [&](const brenvik::CellParameters& p, double G, std::optional<double> Tc) {

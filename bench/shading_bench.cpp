@@ -31,9 +31,9 @@ namespace {
 // A 72-cell module's cell, 243 cm^2.
 const CellParameters kModuleCell{243, 4e-13, 0.035, 0.005, 100, 1.0, 298.15};
 
-StringSpec oneShaded()
+StringSetup oneShaded()
 {
-    StringSpec s;
+    StringSetup s;
     s.reference = kModuleCell;
     s.irradiance.assign(72, 1000);
     s.irradiance[5] = 200;
@@ -50,11 +50,11 @@ std::vector<double> randomPattern(std::mt19937_64& rng, int cells)
     return out;
 }
 
-void figuresOf(benchmark::State& state, const std::vector<StringSpec>& specs)
+void figuresOf(benchmark::State& state, const std::vector<StringSetup>& setups)
 {
     std::size_t i = 0, maxima = 0;
     for (auto _ : state) {
-        const auto f = stringFigures(specs[i++ % specs.size()]);
+        const auto f = stringFigures(setups[i++ % setups.size()]);
         if (!f) {
             state.SkipWithError("no figures");
             return;
@@ -70,13 +70,13 @@ void oneShaded72(benchmark::State& state) { figuresOf(state, {oneShaded()}); }
 void random72(benchmark::State& state)
 {
     std::mt19937_64 rng(72);
-    std::vector<StringSpec> specs;
+    std::vector<StringSetup> setups;
     for (int k = 0; k < 64; ++k) {
-        StringSpec s = oneShaded();
+        StringSetup s = oneShaded();
         s.irradiance = randomPattern(rng, 72);
-        specs.push_back(s);
+        setups.push_back(s);
     }
-    figuresOf(state, specs);
+    figuresOf(state, setups);
 }
 
 // brenvik-cli --batch on `rows` random patterns, its output thrown away.

@@ -81,13 +81,13 @@ QJsonObject hottestJson(int cell, const std::vector<double>& diss)
     return h;
 }
 
-QJsonObject mismatchJson(const StringSpec& spec, const StringFigures& f)
+QJsonObject mismatchJson(const StringSetup& setup, const StringFigures& f)
 {
     QJsonObject m;
     m["cells"] = f.cells;
     m["groups"] = f.groups;
-    m["bypass_voltage"] = f.groups ? jsonNumber(spec.bypassVoltage) : QJsonValue::Null;
-    m["cell_temperature"] = jsonNumber(spec.Tc ? *spec.Tc : spec.reference.T);
+    m["bypass_voltage"] = f.groups ? jsonNumber(setup.bypassVoltage) : QJsonValue::Null;
+    m["cell_temperature"] = jsonNumber(setup.Tc ? *setup.Tc : setup.reference.T);
     m["Voc"] = jsonNumber(f.Voc);
     m["Isc"] = jsonNumber(f.Isc);
     const bool mpp = !f.localMaxima.empty();
@@ -119,15 +119,15 @@ QJsonObject mismatchJson(const StringSpec& spec, const StringFigures& f)
     return m;
 }
 
-void printPlain(std::ostream& out, const StringSpec& spec, const StringFigures& f, char mark)
+void printPlain(std::ostream& out, const StringSetup& setup, const StringFigures& f, char mark)
 {
     auto t = [mark](double v) { return fieldTextFor(v, mark); };
     out << "\nString: " << f.cells << " cells, ";
     if (f.groups)
-        out << f.groups << " bypass diodes (VF " << t(spec.bypassVoltage) << " V)";
+        out << f.groups << " bypass diodes (VF " << t(setup.bypassVoltage) << " V)";
     else
         out << "no bypass diode";
-    out << ", " << t(spec.Tc ? *spec.Tc : spec.reference.T) << " K\n";
+    out << ", " << t(setup.Tc ? *setup.Tc : setup.reference.T) << " K\n";
     out << "Voc = " << t(f.Voc) << " V\nIsc = " << t(f.Isc) << " A\n";
     if (f.localMaxima.empty()) {
         out << "No maximum power point\n";
@@ -166,7 +166,7 @@ std::string curveText(const std::vector<StringCurvePoint>& points)
 // The string of one run or row.
 struct StringRun {
     ExactOutcome cell;
-    StringSpec spec;
+    StringSetup setup;
     std::optional<ShadedString> string;
     std::optional<StringFigures> figures;
     std::vector<Result<StringPoint, MismatchWhy>> points;
@@ -175,10 +175,10 @@ struct StringRun {
 };
 
 // The fields as the Start command reads them, then the string.
-StringRun runString(const FieldTexts& texts, const StringSpec& given, char mark)
+StringRun runString(const FieldTexts& texts, const StringSetup& given, char mark)
 {
     StringRun run;
-    run.spec = given;
+    run.setup = given;
     run.cell = runExact(texts, mark, ConditionsRequest{});
     const ExactOutcome& cell = run.cell;
     if (!cell.errorKind.empty()) {
@@ -186,17 +186,17 @@ StringRun runString(const FieldTexts& texts, const StringSpec& given, char mark)
     } else if (cell.figures && cell.figures->invalid) {
         run.error = cell.errorText.empty() ? "the fields lie outside the model" : cell.errorText;
     } else if (cell.cell) {
-        run.spec.reference = *cell.cell;
-        auto made = ShadedString::make(run.spec);
+        run.setup.reference = *cell.cell;
+        auto made = ShadedString::make(run.setup);
         if (!made) {
             const auto k = made.why().kind;
             run.usage = k == MismatchWhy::Kind::GroupsNotSumming || k == MismatchWhy::Kind::GroupNotPositive;
-            run.error = mismatchText(made.why(), run.spec.reference, mark);
+            run.error = mismatchText(made.why(), run.setup.reference, mark);
         } else {
             run.string.emplace(std::move(made.value()));
             auto f = run.string->figures();
             if (!f)
-                run.error = mismatchText(f.why(), run.spec.reference, mark);
+                run.error = mismatchText(f.why(), run.setup.reference, mark);
             else
                 run.figures = std::move(f.value());
         }
@@ -277,24 +277,24 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
     const auto reverse = readReverse(o, mark);
     if (!reverse) return usageError(reverse.why().message);
     const ReverseRequest& r = *reverse;
-    StringSpec spec;
+    StringSetup setup;
     auto G = readCellIrradiance(o.shading.at("cell-irradiance"), mark);
     if (!G) return usageError(G.why());
-    spec.irradiance = std::move(G.value());
+    setup.irradiance = std::move(G.value());
     if (const auto it = o.shading.find("bypass-groups"); it != o.shading.end()) {
         auto groups = readBypassGroups(it->second, mark);
         if (!groups) return usageError(groups.why());
-        spec.groups = std::move(groups.value());
+        setup.groups = std::move(groups.value());
     }
     if (const auto it = o.shading.find("bypass-voltage"); it != o.shading.end()) {
         const std::optional<double> VF = number(it->second, mark);
         if (!VF) return usageError("--bypass-voltage takes a number; got '" + escapeForTerminal(it->second) + "'");
-        spec.bypassVoltage = *VF;
+        setup.bypassVoltage = *VF;
     }
     const Conditions& c = conditions->conditions;
-    spec.Tc = c.Tc;
-    spec.material = c.material;
-    spec.breakdown = r.breakdown;
+    setup.Tc = c.Tc;
+    setup.material = c.material;
+    setup.breakdown = r.breakdown;
 
     std::optional<OutputFile> curveFile;
     std::ofstream curveOut;
@@ -303,7 +303,7 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
         if (curveFile->open()) curveOut.open(curveFile->writePath(), std::ios::binary | std::ios::trunc);
     }
 
-    StringRun run = runString(texts, spec, mark);
+    StringRun run = runString(texts, setup, mark);
     for (const double I : r.atCurrent)
         if (run.string) run.points.push_back(run.string->atCurrent(I));
     const ExactOutcome& cell = run.cell;
@@ -312,7 +312,7 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
     const std::optional<ShadedString>& string = run.string;
     const std::optional<StringFigures>& figures = run.figures;
     const std::vector<Result<StringPoint, MismatchWhy>>& points = run.points;
-    spec = run.spec;
+    setup = run.setup;
     if (usage) return usageError(error);
     if (!error.empty()) std::cerr << "brenvik-cli: " << escapeForTerminal(error) << std::endl;
 
@@ -337,7 +337,7 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
 
     if (o.json) {
         QJsonObject json = exactJson(cell);
-        json["mismatch"] = figures ? QJsonValue(mismatchJson(spec, *figures)) : QJsonValue::Null;
+        json["mismatch"] = figures ? QJsonValue(mismatchJson(setup, *figures)) : QJsonValue::Null;
         if (r.active) {
             QJsonObject b;
             b["factor"] = jsonNumber(r.breakdown.factor);
@@ -352,7 +352,7 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
                 if (!points[i]) {
                     at.append(QJsonValue::Null);
                     notes[QStringLiteral("at_current[%1]").arg(i)] =
-                        QString::fromStdString(mismatchText(points[i].why(), spec.reference, mark));
+                        QString::fromStdString(mismatchText(points[i].why(), setup.reference, mark));
                     continue;
                 }
                 QJsonObject p;
@@ -360,7 +360,7 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
                 p["V"] = jsonNumber(points[i]->V);
                 p["group_voltages"] = numbers(points[i]->groupVoltages);
                 QJsonArray by;
-                if (!spec.groups.empty())
+                if (!setup.groups.empty())
                     for (const bool b : points[i]->bypassed) by.append(b);
                 p["bypassed"] = by;
                 at.append(p);
@@ -377,17 +377,17 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
         std::cout << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
     } else if (figures) {
         printExactPlain(std::cout, cell, mark);
-        printPlain(std::cout, spec, *figures, mark);
+        printPlain(std::cout, setup, *figures, mark);
         for (std::size_t i = 0; i < points.size(); ++i) {
             std::cout << "At I = " << fieldTextFor(r.atCurrent[i], mark) << " A: ";
             if (!points[i]) {
-                std::cout << "none (" << mismatchText(points[i].why(), spec.reference, mark) << ")\n";
+                std::cout << "none (" << mismatchText(points[i].why(), setup.reference, mark) << ")\n";
                 continue;
             }
             std::cout << "V " << fieldTextFor(points[i]->V, mark) << " V; groups";
             for (std::size_t g = 0; g < points[i]->groupVoltages.size(); ++g)
                 std::cout << (g ? ", " : " ") << fieldTextFor(points[i]->groupVoltages[g], mark) << " V"
-                          << (g < points[i]->bypassed.size() && points[i]->bypassed[g] && !spec.groups.empty() ? " (bypassed)"
+                          << (g < points[i]->bypassed.size() && points[i]->bypassed[g] && !setup.groups.empty() ? " (bypassed)"
                                                                                                               : "");
             std::cout << '\n';
         }
@@ -408,16 +408,16 @@ std::string stringCsvHeader()
 StringRow stringRow(long rowNumber, const RowTexts& texts, const Options& o, const Conditions& conditions, char mark,
                     bool table)
 {
-    StringSpec spec;
-    spec.Tc = conditions.Tc;
-    spec.material = conditions.material;
+    StringSetup setup;
+    setup.Tc = conditions.Tc;
+    setup.material = conditions.material;
     std::string error;
     bool got = false;
     // The options' breakdown.
     const auto reverse = readReverse(o, mark);
-    if (reverse) spec.breakdown = reverse->breakdown;
+    if (reverse) setup.breakdown = reverse->breakdown;
     if (const auto it = o.shading.find("bypass-voltage"); it != o.shading.end())
-        if (const auto VF = number(it->second, mark)) spec.bypassVoltage = *VF;
+        if (const auto VF = number(it->second, mark)) setup.bypassVoltage = *VF;
     if (!texts[kRowIrradiance].empty()) {
         error = "a row of a string gives each cell's irradiance in cell_irradiance, not G";
     } else if (texts[kRowCellIrradiance].empty()) {
@@ -425,7 +425,7 @@ StringRow stringRow(long rowNumber, const RowTexts& texts, const Options& o, con
     } else if (auto G = readCellIrradiance(texts[kRowCellIrradiance], mark); !G) {
         error = G.why();
     } else {
-        spec.irradiance = std::move(G.value());
+        setup.irradiance = std::move(G.value());
         got = true;
         if (!texts[kRowBypassGroups].empty()) {
             auto groups = readBypassGroups(texts[kRowBypassGroups], mark);
@@ -433,7 +433,7 @@ StringRow stringRow(long rowNumber, const RowTexts& texts, const Options& o, con
                 error = groups.why();
                 got = false;
             } else {
-                spec.groups = std::move(groups.value());
+                setup.groups = std::move(groups.value());
             }
         }
         if (got && !texts[kRowTemperature].empty()) {
@@ -442,16 +442,16 @@ StringRow stringRow(long rowNumber, const RowTexts& texts, const Options& o, con
                 error = "Tc is not a number: '" + texts[kRowTemperature] + "'";
                 got = false;
             } else {
-                spec.Tc = *Tc;
+                setup.Tc = *Tc;
             }
         }
     }
     StringRun run;
     if (got) {
-        run = runString(rowFields(texts), spec, mark);
+        run = runString(rowFields(texts), setup, mark);
         error = run.error;
     } else {
-        run.spec = spec;
+        run.setup = setup;
         run.cell = runExact(rowFields(texts), mark, ConditionsRequest{});
     }
     StringRow out;
@@ -460,7 +460,7 @@ StringRow stringRow(long rowNumber, const RowTexts& texts, const Options& o, con
     json["row"] = static_cast<double>(rowNumber);
     json["cell_irradiance"] = fromBytes(texts[kRowCellIrradiance]);
     json["bypass_groups"] = fromBytes(texts[kRowBypassGroups]);
-    json["mismatch"] = run.figures ? QJsonValue(mismatchJson(run.spec, *run.figures)) : QJsonValue::Null;
+    json["mismatch"] = run.figures ? QJsonValue(mismatchJson(run.setup, *run.figures)) : QJsonValue::Null;
     if (!error.empty() && (!json.contains("error") || json["error"].isNull())) {
         QJsonObject e;
         e["kind"] = QStringLiteral("EString");
@@ -476,7 +476,7 @@ StringRow stringRow(long rowNumber, const RowTexts& texts, const Options& o, con
         auto num = [](double v) { return ',' + fieldTextFor(v, '.'); };
         if (run.figures) {
             const StringFigures& f = *run.figures;
-            line += num(run.spec.Tc ? *run.spec.Tc : run.spec.reference.T);
+            line += num(run.setup.Tc ? *run.setup.Tc : run.setup.reference.T);
             line += ',' + std::to_string(f.cells) + ',' + std::to_string(f.groups);
             line += num(f.Voc) + num(f.Isc);
             const bool mpp = !f.localMaxima.empty();

@@ -653,13 +653,13 @@ private:
 
 }  // namespace
 
-Result<ShadedString, MismatchWhy> ShadedString::make(const StringSpec& spec)
+Result<ShadedString, MismatchWhy> ShadedString::make(const StringSetup& setup)
 {
-    const std::size_t N = spec.irradiance.size();
+    const std::size_t N = setup.irradiance.size();
     if (N == 0) return why(Why::Kind::NoCells);
     if (N > static_cast<std::size_t>(kMaxSeriesCells)) return why(Why::Kind::TooManyCells, static_cast<double>(N));
     for (std::size_t i = 0; i < N; ++i) {
-        const double G = spec.irradiance[i];
+        const double G = setup.irradiance[i];
         if (!(G > 0)) return why(Why::Kind::IrradianceNotPositive, std::isnan(G) ? 0 : G, static_cast<int>(i));
         if (!std::isfinite(G)) {
             Why w = why(Why::Kind::Conditions, 0, static_cast<int>(i));
@@ -667,45 +667,45 @@ Result<ShadedString, MismatchWhy> ShadedString::make(const StringSpec& spec)
             return w;
         }
     }
-    if (!spec.groups.empty()) {
+    if (!setup.groups.empty()) {
         long long sum = 0;
-        for (std::size_t gi = 0; gi < spec.groups.size(); ++gi) {
-            if (spec.groups[gi] <= 0) {
-                Why w = why(Why::Kind::GroupNotPositive, spec.groups[gi]);
+        for (std::size_t gi = 0; gi < setup.groups.size(); ++gi) {
+            if (setup.groups[gi] <= 0) {
+                Why w = why(Why::Kind::GroupNotPositive, setup.groups[gi]);
                 w.field = static_cast<int>(gi);
                 return w;
             }
-            sum += spec.groups[gi];
+            sum += setup.groups[gi];
         }
         if (sum != static_cast<long long>(N)) {
             Why w = why(Why::Kind::GroupsNotSumming, static_cast<double>(sum));
             w.count = static_cast<double>(N);
             return w;
         }
-        if (!(spec.bypassVoltage > 0) || !std::isfinite(spec.bypassVoltage))
-            return why(Why::Kind::BypassVoltageInvalid, std::isnan(spec.bypassVoltage) ? 0 : spec.bypassVoltage);
+        if (!(setup.bypassVoltage > 0) || !std::isfinite(setup.bypassVoltage))
+            return why(Why::Kind::BypassVoltageInvalid, std::isnan(setup.bypassVoltage) ? 0 : setup.bypassVoltage);
     }
     ShadedString s;
-    s.breakdown_ = spec.breakdown;
-    s.VF_ = spec.bypassVoltage;
-    s.bypass_ = !spec.groups.empty();
+    s.breakdown_ = setup.breakdown;
+    s.VF_ = setup.bypassVoltage;
+    s.bypass_ = !setup.groups.empty();
     std::map<double, int> byG;
     s.cellKind_.resize(N);
     for (std::size_t i = 0; i < N; ++i) {
-        const double G = spec.irradiance[i];
+        const double G = setup.irradiance[i];
         auto it = byG.find(G);
         if (it == byG.end()) {
             Conditions c;
             c.G = G;
-            c.Tc = spec.Tc;
-            c.material = spec.material;
-            const auto op = operatingCell(spec.reference, c);
+            c.Tc = setup.Tc;
+            c.material = setup.material;
+            const auto op = operatingCell(setup.reference, c);
             if (!op) {
                 Why w = why(Why::Kind::Conditions, 0, static_cast<int>(i));
                 w.conditions = op.why();
                 return w;
             }
-            if (auto bad = reverseCellInvalid(ReverseCell{op->cell, spec.breakdown, 1})) {
+            if (auto bad = reverseCellInvalid(ReverseCell{op->cell, setup.breakdown, 1})) {
                 Why w = why(Why::Kind::Cell, 0, static_cast<int>(i));
                 w.reverse = *bad;
                 return w;
@@ -715,7 +715,7 @@ Result<ShadedString, MismatchWhy> ShadedString::make(const StringSpec& spec)
         }
         s.cellKind_[i] = it->second;
     }
-    const std::vector<int> groups = s.bypass_ ? spec.groups : std::vector<int>{static_cast<int>(N)};
+    const std::vector<int> groups = s.bypass_ ? setup.groups : std::vector<int>{static_cast<int>(N)};
     int start = 0;
     for (const int n : groups) {
         s.groupStart_.push_back(start);
@@ -971,9 +971,9 @@ Result<std::vector<StringCurvePoint>, MismatchWhy> ShadedString::curve(int point
     return out;
 }
 
-Result<StringFigures, MismatchWhy> stringFigures(const StringSpec& spec)
+Result<StringFigures, MismatchWhy> stringFigures(const StringSetup& setup)
 {
-    const auto s = ShadedString::make(spec);
+    const auto s = ShadedString::make(setup);
     if (!s) return s.why();
     return s->figures();
 }

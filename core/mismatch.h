@@ -29,7 +29,7 @@ namespace brenvik {
 
 inline constexpr double kDefaultBypassVoltage = 0.5;  // V
 
-struct StringSpec {
+struct StringSetup {
     CellParameters reference;        // the fields' cell at reference conditions
     std::vector<double> irradiance;  // each cell's G in string order, W/m^2 (> 0)
     std::vector<int> groups;         // cells per bypass diode in string order; empty: no bypass diode
@@ -97,7 +97,7 @@ struct StringCurvePoint {
 // The string, checked and prepared (its distinct cells translated once).
 class ShadedString {
 public:
-    static Result<ShadedString, MismatchWhy> make(const StringSpec& spec);
+    static Result<ShadedString, MismatchWhy> make(const StringSetup& setup);
 
     Result<StringFigures, MismatchWhy> figures() const;
     Result<StringPoint, MismatchWhy> atCurrent(double I) const;
@@ -119,7 +119,7 @@ private:
     bool bypass_ = false;
 };
 
-// ShadedString::make(spec) and figures() in one.
-Result<StringFigures, MismatchWhy> stringFigures(const StringSpec& spec);
+// ShadedString::make(setup) and figures() in one.
+Result<StringFigures, MismatchWhy> stringFigures(const StringSetup& setup);
 
 }  // namespace brenvik

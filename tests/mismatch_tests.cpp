@@ -93,7 +93,7 @@ struct Reference {
 
 class String50 {
 public:
-    String50(const StringSpec& s) : VF(s.bypassVoltage), bypass(!s.groups.empty())
+    String50(const StringSetup& s) : VF(s.bypassVoltage), bypass(!s.groups.empty())
     {
         for (const double G : s.irradiance) {
             Conditions c;
@@ -295,7 +295,7 @@ std::vector<double> pattern(std::initializer_list<std::pair<double, int>> items)
 
 struct Case {
     const char* name;
-    StringSpec spec;
+    StringSetup setup;
     int maxima;  // the reference's count, checked too
 };
 
@@ -304,11 +304,11 @@ std::vector<Case> cases()
     std::vector<Case> c;
     auto add = [&c](const char* name, CellParameters p, std::vector<double> G, std::vector<int> groups, int maxima) {
         Case k{name, {}, maxima};
-        k.spec.reference = p;
-        k.spec.irradiance = std::move(G);
-        k.spec.groups = std::move(groups);
+        k.setup.reference = p;
+        k.setup.irradiance = std::move(G);
+        k.setup.groups = std::move(groups);
         c.push_back(std::move(k));
-        return &c.back().spec;
+        return &c.back().setup;
     };
     add("uniform 72", kModuleCell, pattern({{1000, 72}}), {24, 24, 24}, 1);
     add("one shaded 72", kModuleCell, pattern({{1000, 5}, {200, 1}, {1000, 66}}), {24, 24, 24}, 2);
@@ -317,7 +317,7 @@ std::vector<Case> cases()
     add("24 without bypass", kModuleCell, pattern({{1000, 23}, {100, 1}}), {}, 1);
     add("60 at VF 0.7", kModuleCell, pattern({{900, 10}, {400, 2}, {900, 30}, {700, 18}}), {20, 20, 20}, 3)->bypassVoltage =
         0.7;
-    StringSpec* warm = add("96 at 318.15 K", kModuleCell, pattern({{1000, 30}, {500, 3}, {1000, 50}, {250, 1}, {1000, 12}}),
+    StringSetup* warm = add("96 at 318.15 K", kModuleCell, pattern({{1000, 30}, {500, 3}, {1000, 50}, {250, 1}, {1000, 12}}),
                            {24, 48, 24}, 3);
     warm->Tc = 318.15;
     add("10 small cells", kSmallCell, {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, {5, 5}, 2);
@@ -333,9 +333,9 @@ TEST(ShadedString, MatchesFiftyDigits)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const auto got = stringFigures(c.spec);
+        const auto got = stringFigures(c.setup);
         ASSERT_TRUE(got.ok());
-        String50 ref(c.spec);
+        String50 ref(c.setup);
         const Reference r = ref.solve();
         if (c.maxima >= 0) EXPECT_EQ(r.maxV.size(), static_cast<std::size_t>(c.maxima)) << "the case lost its point";
         const double Isc = static_cast<double>(r.Isc);
@@ -358,10 +358,10 @@ TEST(ShadedString, MatchesFiftyDigits)
         ASSERT_EQ(got->groupVoltagesAtIsc.size(), r.groupAtIsc.size());
         for (std::size_t g = 0; g < r.groupAtIsc.size(); ++g)
             expectNear(got->groupVoltagesAtIsc[g], r.groupAtIsc[g], 1e-6, "group at Isc " + std::to_string(g));
-        ASSERT_EQ(got->cellsAtMpp.size(), c.spec.irradiance.size());
+        ASSERT_EQ(got->cellsAtMpp.size(), c.setup.irradiance.size());
         mp hottest = -1;
         int hot = -1;
-        for (std::size_t i = 0; i < c.spec.irradiance.size(); ++i) {
+        for (std::size_t i = 0; i < c.setup.irradiance.size(); ++i) {
             const std::string n = std::to_string(i);
             expectNear(got->cellsAtMpp[i].V, r.cellVAtMpp[i], 1e-6, "cell V at MPP " + n);
             expectNear(got->cellsAtMpp[i].I, r.cellIAtMpp[i], fI, "cell I at MPP " + n);
@@ -383,7 +383,7 @@ TEST(ShadedString, MatchesFiftyDigits)
 // reverse, dissipating about 100 W; the bypassed peak is lower.
 TEST(ShadedString, UnbypassedHotSpotIsTheGlobalMaximum)
 {
-    StringSpec s;
+    StringSetup s;
     s.reference = kLeakyCell;
     s.irradiance = pattern({{1000, 5}, {230, 1}, {1000, 66}});
     s.groups = {24, 24, 24};
@@ -411,11 +411,11 @@ TEST(ShadedString, UnbypassedHotSpotIsTheGlobalMaximum)
 // changes only which group is which.
 TEST(ShadedString, OrderOfCells)
 {
-    StringSpec a;
+    StringSetup a;
     a.reference = kModuleCell;
     a.irradiance = pattern({{1000, 30}, {600, 20}, {300, 22}});
     a.groups = {24, 24, 24};
-    StringSpec b = a;
+    StringSetup b = a;
     std::reverse(b.irradiance.begin(), b.irradiance.end());
     const auto fa = stringFigures(a), fb = stringFigures(b);
     ASSERT_TRUE(fa.ok() && fb.ok());
@@ -427,7 +427,7 @@ TEST(ShadedString, OrderOfCells)
 
 TEST(ShadedString, BadInputGivesReasons)
 {
-    StringSpec s;
+    StringSetup s;
     s.reference = kModuleCell;
     using K = MismatchWhy::Kind;
     struct Bad {
@@ -488,7 +488,7 @@ TEST(ShadedString, BadInputGivesReasons)
 // apart than the curve needs to show a knee.
 TEST(ShadedString, CurveShowsEveryKnee)
 {
-    StringSpec s;
+    StringSetup s;
     s.reference = kModuleCell;
     s.irradiance = pattern({{1000, 30}, {600, 20}, {300, 22}});
     s.groups = {24, 24, 24};
