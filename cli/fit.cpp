@@ -55,8 +55,7 @@ QJsonObject fitJson(const FitResult& fit, const std::vector<long>& lines, char m
         const double value = fit.cell.*field.member;
         f[field.name] = jsonNumber(value);
         const ParameterInterval& iv = fit.interval[k];  // an open end is null
-        intervals[field.name] = QJsonArray{iv.openBelow() ? QJsonValue(QJsonValue::Null) : jsonNumber(iv.lo),
-                                           jsonNumber(iv.hi)};
+        intervals[field.name] = intervalJson(iv);
         texts[field.name] = QString::fromStdString(fieldTextFor(value, mark));
     }
     f["rmse"] = jsonNumber(fit.rmse);
@@ -130,12 +129,7 @@ void printText(const FitResult& fit, const MeasuredFile& read, char mark)
         const ParameterField& field = kParameterFields[kCellParameterFields[k]];
         std::cout << field.name << ' ' << fieldTextFor(fit.cell.*field.member, mark);
         if (*field.unit) std::cout << ' ' << field.unit;
-        std::cout << "  (95 %: "
-                  << (fit.interval[k].openBelow() ? std::string("not determined") : fieldTextFor(fit.interval[k].lo, mark))
-                  << " to "
-                  << (std::isfinite(fit.interval[k].hi) ? fieldTextFor(fit.interval[k].hi, mark)
-                                                        : std::string("not determined"))
-                  << ")\n";
+        std::cout << "  (95 %: " << intervalText(fit.interval[k], mark) << ")\n";
     }
     std::cout << "Field texts:";
     for (int f : kCellParameterFields)
@@ -193,6 +187,18 @@ std::string helpfulOptions(const Options& o, const FitWhy& why)
 }
 
 }  // namespace
+
+QJsonArray intervalJson(const ParameterInterval& iv)
+{
+    return QJsonArray{iv.openBelow() ? QJsonValue(QJsonValue::Null) : jsonNumber(iv.lo), jsonNumber(iv.hi)};
+}
+
+std::string intervalText(const ParameterInterval& iv, char mark)
+{
+    const std::string lo = iv.openBelow() ? std::string("not determined") : fieldTextFor(iv.lo, mark);
+    const std::string hi = std::isfinite(iv.hi) ? fieldTextFor(iv.hi, mark) : std::string("not determined");
+    return lo + " to " + hi;
+}
 
 int runFit(const Options& o, const FieldTexts& texts, char mark)
 {

@@ -1,5 +1,7 @@
 #include "cli/fit2.h"
 
+#include "cli/fit.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,7 +59,7 @@ QJsonObject fitJson(const TwoDiodeFit& fit, const TwoDiodeFitOptions& o, char ma
     const std::vector<Row> rs = rows(fit, o);
     for (std::size_t k = 0; k < rs.size(); ++k) {
         f[rs[k].name] = jsonNumber(rs[k].value);
-        intervals[rs[k].name] = QJsonArray{jsonNumber(fit.interval[k].lo), jsonNumber(fit.interval[k].hi)};
+        intervals[rs[k].name] = intervalJson(fit.interval[k]);
         texts[rs[k].name] = QString::fromStdString(fieldTextFor(rs[k].value, mark));
         if (rs[k].held) held.append(QString(rs[k].name));
     }
@@ -114,10 +116,7 @@ void printText(const TwoDiodeFit& fit, const TwoDiodeFitOptions& o, const Measur
             std::cout << "  (held)\n";
             continue;
         }
-        std::cout << "  (95 %: " << fieldTextFor(fit.interval[k].lo, mark) << " to "
-                  << (std::isfinite(fit.interval[k].hi) ? fieldTextFor(fit.interval[k].hi, mark)
-                                                        : std::string("not determined"))
-                  << ")\n";
+        std::cout << "  (95 %: " << intervalText(fit.interval[k], mark) << ")\n";
     }
     std::cout << comparisonText(fit, mark) << '\n';
     std::cout << "Field texts:";

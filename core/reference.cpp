@@ -87,17 +87,7 @@ constexpr int figureIndex(std::string_view name) { return referenceFigureIndex(n
 struct FigureWriter {
     ReferenceFigures& f;
 
-    void put(std::optional<double> ReferenceFigures::*member, ld v) const
-    {
-        const int index = indexOf(member);
-        const double d = static_cast<double>(v);
-        if (!std::isfinite(d))
-            f.notes.push_back({index, FigureGap::AboveDoubleRange});
-        else if (v != 0 && !(std::fabs(d) >= DBL_MIN))
-            f.notes.push_back({index, FigureGap::BelowDoubleRange});
-        else
-            f.*member = d;
-    }
+    void put(std::optional<double> ReferenceFigures::*member, ld v) const { putFigure(f, member, v); }
     void missing(std::optional<double> ReferenceFigures::*member, FigureGap gap) const
     {
         f.notes.push_back({indexOf(member), gap});
@@ -113,6 +103,22 @@ int FigureWriter::indexOf(std::optional<double> ReferenceFigures::*member)
         if (kReferenceFigureInfo[i].member == member) return static_cast<int>(i);
     return -1;
 }
+
+}  // namespace
+
+void putFigure(ReferenceFigures& f, std::optional<double> ReferenceFigures::*member, long double value)
+{
+    const int index = FigureWriter::indexOf(member);
+    const double d = static_cast<double>(value);
+    if (!std::isfinite(d))
+        f.notes.push_back({index, FigureGap::AboveDoubleRange});
+    else if (value != 0 && !(std::fabs(d) >= DBL_MIN))
+        f.notes.push_back({index, FigureGap::BelowDoubleRange});
+    else
+        f.*member = d;
+}
+
+namespace {
 
 // Vmp, Imp, Pmax, FF and efficiency, given Voc > 0 and Isc > 0.
 void putPowerFigures(const FigureWriter& w, const Model& m, const CellParameters& p, ld Voc, ld Isc)

@@ -121,6 +121,11 @@ struct CurveWhy {
     bool operator==(const CurveWhy&) const = default;
 };
 
+// Stores figure `member` of `f` when a double holds `value` to full
+// precision (above DBL_MAX: AboveDoubleRange; a subnormal: BelowDoubleRange,
+// noted instead).  What every exact solver stores its figures through.
+void putFigure(ReferenceFigures& f, std::optional<double> ReferenceFigures::*member, long double value);
+
 // The first field, in table order, outside the model's domain; nothing when
 // the parameters lie inside it.
 std::optional<ParameterWhy> referenceInvalid(const CellParameters& p);

@@ -632,16 +632,7 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, c
         return f;
     }
     const Solver s(ReverseCell{p, b, 1}, d2);
-    auto put = [&f](std::optional<double> ReferenceFigures::*member, const char* name, ld v) {
-        const int index = referenceFigureIndex(name);
-        const double d = static_cast<double>(v);
-        if (!std::isfinite(d))
-            f.notes.push_back({index, FigureGap::AboveDoubleRange});
-        else if (v != 0 && !(std::fabs(d) >= DBL_MIN))
-            f.notes.push_back({index, FigureGap::BelowDoubleRange});
-        else
-            f.*member = d;
-    };
+    auto put = [&f](std::optional<double> ReferenceFigures::*member, ld v) { putFigure(f, member, v); };
     const Result<Point, Why> oc = s.atCurrent(0);
     const Result<Point, Why> sc = s.atVoltage(0);
     if (!oc || !sc) {  // no conduction: the shunt and the diode both absent cannot happen (Rsh finite)
@@ -650,10 +641,10 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, c
         return f;
     }
     const ld Rs = p.Rs;
-    put(&ReferenceFigures::Voc, "Voc", oc->V);
-    put(&ReferenceFigures::Isc, "Isc", sc->I);
-    put(&ReferenceFigures::Roc, "Roc", Rs + 1 / s.slope(oc->Vd));
-    put(&ReferenceFigures::Rsc, "Rsc", Rs + 1 / s.slope(sc->Vd));
+    put(&ReferenceFigures::Voc, oc->V);
+    put(&ReferenceFigures::Isc, sc->I);
+    put(&ReferenceFigures::Roc, Rs + 1 / s.slope(oc->Vd));
+    put(&ReferenceFigures::Rsc, Rs + 1 / s.slope(sc->Vd));
     const ld IL = s.coeffs().IL;
     if (IL == 0 || !(sc->I > 0) || !(oc->V > 0)) {
         const FigureGap gap = IL == 0 ? FigureGap::NoPhotocurrent : FigureGap::NoPower;
@@ -702,11 +693,11 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, c
         Vmp = p ? p->V : 0;
     }
     const ld Pmax = Vmp * Imp;
-    put(&ReferenceFigures::Vmp, "Vmp", Vmp);
-    put(&ReferenceFigures::Imp, "Imp", Imp);
-    put(&ReferenceFigures::Pmax, "Pmax", Pmax);
-    put(&ReferenceFigures::FF, "FF", Pmax / (oc->V * sc->I));
-    put(&ReferenceFigures::efficiency, "efficiency", Pmax * 100 / (static_cast<ld>(kPin) * p.S));
+    put(&ReferenceFigures::Vmp, Vmp);
+    put(&ReferenceFigures::Imp, Imp);
+    put(&ReferenceFigures::Pmax, Pmax);
+    put(&ReferenceFigures::FF, Pmax / (oc->V * sc->I));
+    put(&ReferenceFigures::efficiency, Pmax * 100 / (static_cast<ld>(kPin) * p.S));
     return f;
 }
 
