@@ -28,35 +28,11 @@ extern char** environ;
 
 namespace {
 
-struct Cost {
-    double cpuMs;   // user + system time
-    double peakKiB; // maximum resident set
-};
+using Cost = ProcessCost;
 
-// Runs argv with its output thrown away; the child's own rusage and the
-// wall time.
 bool runOnce(const std::vector<std::string>& args, Cost& cost, double* wallSeconds = nullptr)
 {
-    const auto started = std::chrono::steady_clock::now();
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return false;
-    cost.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    cost.peakKiB = static_cast<double>(usage.ru_maxrss);
-    if (wallSeconds) *wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return true;
+    return runProcess(args, cost, wallSeconds);
 }
 
 // Runs argv with standard output into a pipe, reads `lines` lines of it
@@ -479,5 +455,30 @@ bool measureStudies()
                 "against %.0f us a press in process (%.3f x)  (target <= 8 s)\n",
                 10000 / legacy.rowsPerSecond, legacy.rowsPerSecond, legacy.cores, legacy.cpuPerRow * 1e6,
                 press * 1e6, legacy.cpuPerRow / press);
+    return true;
+}
+
+bool runProcess(const std::vector<std::string>& args, ProcessCost& cost, double* wallSeconds, int* exitCode)
+{
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    int status;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    cost.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    cost.peakKiB = static_cast<double>(usage.ru_maxrss);
+    if (wallSeconds) *wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return true;
 }

@@ -1,6 +1,20 @@
 // Whole-process costs of brenvik-cli, measured in one run as ratios.
 #pragma once
 
+#include <string>
+#include <vector>
+
+// A finished process's cost: its own rusage.
+struct ProcessCost {
+    double cpuMs;    // user + system time
+    double peakKiB;  // maximum resident set
+};
+
+// Runs argv with its output thrown away; false when it could not be run
+// (or, with `exitCode`, its exit status there).
+bool runProcess(const std::vector<std::string>& args, ProcessCost& cost, double* wallSeconds = nullptr,
+                int* exitCode = nullptr);
+
 // Runs the comparison and prints it; false if a program could not be run.
 bool compareProcesses(int pairs);
 

@@ -7,10 +7,6 @@
 // memory: flat memory keeps the peak of the two alike).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_bench.h"
 #include "core/mismatch.h"
 
-extern char** environ;
 
 using namespace brenvik;
 
@@ -100,24 +96,14 @@ void batchProcess(benchmark::State& state)
                                            "--decimal-mark", ".", "--batch", path};
     double cpu = 0, peak = 0;
     for (auto _ : state) {
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        rusage usage{};
-        if (rc != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ProcessCost cost{};
+        int exitCode = -1;
+        if (!runProcess(args, cost, nullptr, &exitCode) || exitCode != 0) {
             state.SkipWithError("brenvik-cli failed");
             break;
         }
-        cpu += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-        peak = std::max(peak, static_cast<double>(usage.ru_maxrss));
+        cpu += cost.cpuMs / 1e3;
+        peak = std::max(peak, cost.peakKiB);
     }
     std::remove(path.c_str());
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
