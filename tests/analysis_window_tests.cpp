@@ -844,8 +844,9 @@ TEST_F(AnalysisWindowTest, LogCurrentAxisShowsEveryNonZeroCurrentAsItsMagnitude)
     EXPECT_FALSE(log->isVisible());
     EXPECT_TRUE(chart()->currentAxis()->isVisible());
     for (QAbstractSeries* s : chart()->chart()->series())
-        if (s->name() == "reference curve (exact)")
+        if (s->name() == "reference curve (exact)") {
             EXPECT_TRUE(s->attachedAxes().contains(chart()->currentAxis()));
+        }
 }
 
 TEST_F(AnalysisWindowTest, TheViewFollowsNewDataUnlessZoomedAndAStaleFamilySaysSo)
@@ -1534,7 +1535,9 @@ TEST(AnalysisPlacement, ARememberedPlaceOverTheMainWindowGivesWay)
         QWidget w;
         analysis::placeWindow(w, &main, QSize(250, 250), earlier.saveGeometry());
         EXPECT_FALSE(w.geometry().intersects(main.geometry())) << place.x();
-        if (!place.intersects(main.geometry())) EXPECT_EQ(w.geometry(), place) << "beside it: kept";
+        if (!place.intersects(main.geometry())) {
+            EXPECT_EQ(w.geometry(), place) << "beside it: kept";
+        }
     }
 }
 

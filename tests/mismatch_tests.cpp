@@ -337,7 +337,9 @@ TEST(ShadedString, MatchesFiftyDigits)
         ASSERT_TRUE(got.ok());
         String50 ref(c.setup);
         const Reference r = ref.solve();
-        if (c.maxima >= 0) EXPECT_EQ(r.maxV.size(), static_cast<std::size_t>(c.maxima)) << "the case lost its point";
+        if (c.maxima >= 0) {
+            EXPECT_EQ(r.maxV.size(), static_cast<std::size_t>(c.maxima)) << "the case lost its point";
+        }
         const double Isc = static_cast<double>(r.Isc);
         const double fI = 1e-6 * Isc, fP = 1e-12 * Isc;
         expectNear(got->Voc, r.Voc, 1e-6, "Voc");
@@ -509,7 +511,9 @@ TEST(ShadedString, CurveShowsEveryKnee)
         return std::any_of(c->begin(), c->end(), [I](const StringCurvePoint& p) { return p.I == I; });
     };
     for (const auto& t : f->turnOn)
-        if (t) EXPECT_TRUE(has(*t));
+        if (t) {
+            EXPECT_TRUE(has(*t));
+        }
     for (const PowerPoint& m : f->localMaxima) EXPECT_TRUE(has(m.I));
     for (const StringCurvePoint& p : *c) EXPECT_LE(std::fabs(p.P - p.V * p.I), 1e-15 * std::fabs(p.P) + 1e-300);
 }
