@@ -1,0 +1,124 @@
+// The shading tab's string without any widget: the fields' cell repeated
+// in a string, each cell at its own irradiance, its bypass groups and VF,
+// the string computed exactly by core/mismatch.h (its I-V curve through
+// every knee, every local maximum, the bypassed groups, each cell at the
+// maximum power point), pinned strings and the CSV of the cells.  Every
+// entry point that can refuse gives Done or why not (a Message) and keeps
+// the state it had; nothing here computes until compute().
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/curves.h"
+#include "core/mismatch.h"
+#include "text/message.h"
+
+namespace brenvik::analysis {
+
+inline constexpr int kDefaultStringCells = 72;
+inline constexpr int kDefaultCellsPerDiode = 24;
+inline constexpr double kFullSun = 1000;          // W/m^2: a cell's irradiance until shaded
+inline constexpr double kDefaultShadeIrradiance = 200;  // W/m^2: what a click applies at first
+// The grid of the tab draws every cell: a few hundred stay clickable.
+inline constexpr int kMaxStringCells = 400;
+// The string's curve: at least this many points, more where it bends.
+inline constexpr int kStringCurvePoints = 160;
+inline constexpr int kMaxStringPins = 24;
+
+// How the string is built: its cells, the bypass groups, VF.
+struct StringLayout {
+    int cells = kDefaultStringCells;
+    std::vector<int> groups = std::vector<int>(kDefaultStringCells / kDefaultCellsPerDiode, kDefaultCellsPerDiode);
+    double bypassVoltage = kDefaultBypassVoltage;  // V
+};
+
+// The tab's entries read: the number of cells (1 to kMaxStringCells), the
+// groups ("" no bypass diode; "N" N cells per diode, dividing the count;
+// "a,b,c" each group's cells in string order, ';' between them when the
+// decimal mark is ','), VF in volts.  What core/mismatch.h refuses (groups
+// not summing, a group of 0 cells, VF <= 0) is its reason.
+Result<StringLayout, Message> readStringLayout(std::string_view cells, std::string_view groups,
+                                               std::string_view bypassVoltage, char decimalMark);
+
+// The groups entry's text for `layout`: "N" when every group has N cells,
+// else each group's count; "" without bypass diodes.
+std::string groupsText(const StringLayout& layout, char decimalMark);
+
+// The irradiances of a string in words of numbers: each level with its
+// count, brightest first ("71 × 1000, 1 × 200"), W/m^2.
+std::string patternText(const std::vector<double>& irradiance, char decimalMark);
+
+// The string computed: its figures and its curve by rising V, from Isc at
+// 0 V to Voc, currents delivered (positive), V and A.
+struct StringResult {
+    StringFigures figures;
+    std::vector<double> V, I;
+};
+
+// A kept string: its layout and pattern as texts (the window words them)
+// and its curve.
+struct StringPin {
+    int number = 0;  // 1, 2, ... in pinning order, never reused
+    int cells = 0;
+    std::string pattern;  // patternText
+    std::string groups;   // groupsText, "" without bypass diodes
+    double Pmax = 0;      // W
+    std::vector<double> V, I;
+};
+
+class ShadingModel {
+public:
+    ShadingModel();  // the start-up cell, the default layout, every cell at full sun
+
+    // The fields' cell (the last press's) at reference conditions.
+    void setCell(const CellParameters& cell) { cell_ = cell; }
+    const CellParameters& cell() const { return cell_; }
+
+    // A new layout: the cells that remain keep their irradiance, new ones
+    // are at full sun.  Refused (the layout unchanged) when the string
+    // cannot be built with it.
+    Result<Done, Message> setLayout(const StringLayout& layout, char decimalMark);
+    const StringLayout& layout() const { return layout_; }
+    const std::vector<double>& irradiance() const { return irradiance_; }
+    // The group of cell `cell` (0-based); 0 without bypass diodes.
+    int groupOf(int cell) const;
+
+    // A shading irradiance as typed: a number above 0 (W/m^2) at which the
+    // fields' cell can be translated, or why not.
+    Result<double, Message> readShade(std::string_view text, char decimalMark) const;
+    // Cells `from` to `to` (either order, clipped to the string) at `G`;
+    // whether any changed.  `G` comes from readShade.
+    bool shade(int from, int to, double G);
+    void shadeAll(double G);
+
+    // The string at its present pattern, or why not (then result() is empty).
+    Result<Done, Message> compute(char decimalMark);
+    const std::optional<StringResult>& result() const { return result_; }
+    // The cell that dissipates most at the maximum power point, when one
+    // dissipates at all (a cell driven into reverse).
+    std::optional<int> hotSpot() const;
+
+    // Keeps the computed string; why not (none computed, too many pins).
+    Result<Done, Message> pin(char decimalMark);
+    void removePin(int index);  // nothing for a bad index
+    void clearPins() { pins_.clear(); }
+    const std::vector<StringPin>& pins() const { return pins_; }
+
+    // Each cell at the maximum power point as CSV: cell (from 1), group
+    // (from 1), G [W/m^2], V [V], I [A], dissipated power -V I [W]; ""
+    // without a computed string.
+    std::string cellsCsv() const;
+
+private:
+    CellParameters cell_;
+    StringLayout layout_;
+    std::vector<double> irradiance_;
+    std::optional<StringResult> result_;
+    std::vector<StringPin> pins_;
+    int nextPin_ = 1;
+};
+
+}  // namespace brenvik::analysis
