@@ -18,6 +18,9 @@ constexpr EntryWords kCellsWords = {nullptr, nullptr,
 constexpr EntryWords kGroupWords = {
     nullptr, nullptr, BRENVIK_TRANSLATE_NOOP("Messages", "Bypass groups: '%1' is not a whole number of cells from %2 to %3")};
 
+// Levels a pattern's text names; the rest is "…".
+constexpr int kPatternLevels = 3;
+
 char listSeparator(char decimalMark) { return decimalMark == ',' ? ';' : ','; }
 
 StringSetup setupOf(const CellParameters& cell, const StringLayout& layout, std::vector<double> irradiance)
@@ -98,8 +101,10 @@ std::string patternText(const std::vector<double>& irradiance, char decimalMark)
     std::map<double, int, std::greater<>> levels;
     for (double G : irradiance) ++levels[G];
     std::string t;
+    int shown = 0;
     for (const auto& [G, n] : levels) {
-        if (!t.empty()) t += ", ";
+        if (shown) t += ", ";
+        if (shown++ == kPatternLevels) return t + "…";
         t += std::to_string(n) + " × " + fieldTextFor(G, decimalMark);
     }
     return t;

@@ -47,8 +47,9 @@ Result<StringLayout, Message> readStringLayout(std::string_view cells, std::stri
 // else each group's count; "" without bypass diodes.
 std::string groupsText(const StringLayout& layout, char decimalMark);
 
-// The irradiances of a string in words of numbers: each level with its
-// count, brightest first ("71 × 1000, 1 × 200"), W/m^2.
+// The irradiances of a string in numbers: each level with its count,
+// brightest first, the first three levels ("71 × 1000, 1 × 200"; then
+// ", …"), W/m^2.
 std::string patternText(const std::vector<double>& irradiance, char decimalMark);
 
 // The string computed: its figures and its curve by rising V, from Isc at

@@ -135,6 +135,7 @@ TEST(ShadingCells, ShadeARangeInEitherOrderClipped)
     EXPECT_FALSE(m.shade(72, 90, 100));  // wholly outside
     EXPECT_FALSE(m.shade(-5, -1, 100));
     EXPECT_EQ(m.irradiance().size(), 72u);
+    EXPECT_EQ(patternText(m.irradiance(), '.'), "63 × 1000, 6 × 300, 1 × 150, …");
     m.shadeAll(kFullSun);
     EXPECT_EQ(patternText(m.irradiance(), '.'), "72 × 1000");
 }

@@ -40,6 +40,7 @@
 #include "app/analysis/pinstable.h"
 #include "app/analysis/placement.h"
 #include "app/analysis/settings.h"
+#include "app/analysis/shadingpanel.h"
 #include "app/analysis/translations.h"
 #include "app/safewrite.h"
 #include "command/pressforecast.h"
@@ -171,6 +172,20 @@ void AnalysisWindow::buildUi()
     tabs_->addTab(family_, tr("Family"));
     tabs_->addTab(measured_, tr("Measured data"));
     tabs_->addTab(datasheet_, tr("Datasheet"));
+    // The shading tab: a string of the fields' cell, with its own chart in
+    // the place of the cell's while it is the current tab.
+    shading_ = new ShadingPanel(decimalMark());
+    shading_->chooseSaveFile = [this](const QString& caption, const QString& suggested, const QString& filter) {
+        return saveTarget(caption, suggested, filter);
+    };
+    connect(shading_, &ShadingPanel::message, this, &AnalysisWindow::showMessage);
+    tabs_->addTab(shading_, tr("Shading"));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this, root] {
+        const bool own = tabs_->currentWidget() == shading_;
+        setLayoutShown(root, {tabs_, status_}, !own);
+        tabs_->setMaximumHeight(own ? QWIDGETSIZE_MAX : kTabsMaximumHeight);
+        root->setStretchFactor(tabs_, own ? 1 : 0);
+    });
     tabs_->setMaximumHeight(kTabsMaximumHeight);
     describe(tabs_, tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
@@ -195,7 +210,7 @@ void AnalysisWindow::buildUi()
     key(QKeySequence::Save, [this] {
         const QString caption = tr("Save the chart as PNG");
         for (QPushButton* b : findChildren<QPushButton*>())
-            if (b->accessibleName() == caption) b->click();
+            if (b->accessibleName() == caption && b->isVisibleTo(this)) b->click();
     });
     key(QKeySequence::Copy, [this] { copyChart(); });
     key(QKeySequence::Print, [this] { print(); });
@@ -334,6 +349,7 @@ QString AnalysisWindow::saveTarget(const QString& caption, const QString& sugges
 void AnalysisWindow::pressRecorded()
 {
     if (host_) model_.setPress(host_->lastPress());
+    shading_->setCell(model_.baseCell());
     // The fit's temperature follows the main window's until edited here.
     measured_->followTemperature(qs(fieldTextFor(model_.baseCell().T, decimalMark())));
     refresh();

@@ -38,6 +38,7 @@ class DatasheetPanel;
 class FamilyPanel;
 class MeasuredPanel;
 class PinsTable;
+class ShadingPanel;
 
 class AnalysisWindow : public QWidget, public AnalysisWindowHandle {
     Q_OBJECT
@@ -97,6 +98,7 @@ public:
     FamilyPanel* familyPanel() const { return family_; }
     MeasuredPanel* measuredPanel() const { return measured_; }
     DatasheetPanel* datasheetPanel() const { return datasheet_; }
+    ShadingPanel* shadingPanel() const { return shading_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -132,6 +134,7 @@ private:
     FamilyPanel* family_;
     MeasuredPanel* measured_;
     DatasheetPanel* datasheet_;
+    ShadingPanel* shading_;
 };
 
 }  // namespace brenvik::analysis

@@ -1,0 +1,100 @@
+// The "Shading" tab: a string of the fields' cell with its layout (cells,
+// bypass groups, VF), the cells as a grid to shade by click or drag
+// (stripwidget.h), the string's I-V and P-V with every local maximum
+// (shadingchart.h), each cell at the maximum power point in a table with
+// the hot spot highlighted, pins and the exports.  A thin view over
+// ShadingModel (analysis/shadingmodel.h): each change is computed once on
+// the next pass of the event loop, so a drag over many cells stays smooth.
+// When it is the current tab the window gives it the chart's place
+// (setLayoutShown).
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+
+#include "analysis/shadingmodel.h"
+
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QSplitter;
+class QTableWidget;
+class QTimer;
+
+namespace brenvik::analysis {
+
+class ShadingChart;
+class StripWidget;
+
+// Shows or hides every widget of `layout` (nested layouts too) but `keep`.
+void setLayoutShown(QLayout* layout, std::initializer_list<const QWidget*> keep, bool shown);
+
+class ShadingPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShadingPanel(char decimalMark, QWidget* parent = nullptr);
+
+    // The fields' cell (the last press's): the string is computed anew.
+    void setCell(const CellParameters& cell);
+    // Save dialogs: "" = cancelled.
+    std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> chooseSaveFile;
+
+    // Commands behind the entries and buttons (also for tests).
+    void applyLayout();        // the cells, groups and VF entries
+    void shadeCell(int cell);  // at the entry's G, as a click does
+    void shadeAll();           // every cell at full sun
+    void pin();
+    void unpinLast();
+    bool exportPng(const QString& path, double dpi = 0);
+    bool exportSvg(const QString& path);
+    bool exportCsv(const QString& path);       // the shown curves
+    bool exportCellsCsv(const QString& path);  // each cell at the maximum
+    // Computes a change now instead of on the next pass of the event loop.
+    void computeNow();
+
+    const ShadingModel& model() const { return model_; }
+    StripWidget* strip() const { return strip_; }
+    ShadingChart* chart() const { return chart_; }
+    QTableWidget* cellsTable() const { return table_; }
+    QLabel* summary() const { return summary_; }
+    QLineEdit* cellsEntry() const { return cells_; }
+    QLineEdit* groupsEntry() const { return groups_; }
+    QLineEdit* bypassVoltageEntry() const { return vf_; }
+    QLineEdit* shadeEntry() const { return shade_; }
+    // A pin's name in the legend: "#2 72 cells: 71 × 1000, 1 × 200 W/m², 24 per diode".
+    QString pinName(const StringPin& pin) const;
+
+signals:
+    void message(const QString& text, bool error);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void schedule();
+    void settle();  // a change still waiting computed now
+    void showResult();
+    void fillTable();
+    QString number(double x) const;  // 5 significant digits, the user's decimal mark
+    bool write(const QString& path, const QByteArray& bytes);
+    void save(const QString& caption, const QString& suggested, const QString& filter,
+              const std::function<bool(const QString&)>& write);
+
+    char mark_;
+    ShadingModel model_;
+    bool failed_ = false;
+    bool sized_ = false;  // the splitter's first sizes set  // the last computation said why not
+    QTimer* timer_;
+    QLineEdit* cells_;
+    QLineEdit* groups_;
+    QLineEdit* vf_;
+    QLineEdit* shade_;
+    StripWidget* strip_;
+    ShadingChart* chart_;
+    QTableWidget* table_;
+    QSplitter* split_;
+    QLabel* summary_;
+};
+
+}  // namespace brenvik::analysis
