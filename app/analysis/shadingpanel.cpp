@@ -56,7 +56,7 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     cells_ = entry(QString::number(kDefaultStringCells), tr("Cells"),
                    tr("Cells in series, 1 to %1, each the fields' cell").arg(kMaxStringCells));
     groups_ = entry(QString::number(kDefaultCellsPerDiode), tr("Bypass groups"),
-                    tr("Cells per bypass diode (24), or each group's cells in string order (24%148%124); empty: no "
+                    tr("Cells per bypass diode (24), or each group's cells in string order (24%1 48%1 24); empty: no "
                        "bypass diode")
                         .arg(QLatin1Char(mark_ == ',' ? ';' : ',')));
     vf_ = entry(qs(fieldTextFor(kDefaultBypassVoltage, mark_)), tr("Bypass voltage"),

@@ -651,6 +651,30 @@
         <source>the second diode&apos;s ideality n2 must be above 0, not %1</source>
         <translation>第 2 ダイオードの理想係数 n2 は 0 より大きくなければなりません (%1)</translation>
     </message>
+    <message>
+        <source>Cells: &apos;%1&apos; is not a whole number from %2 to %3</source>
+        <translation>セル数: &apos;%1&apos; は %2 から %3 までの整数ではありません</translation>
+    </message>
+    <message>
+        <source>Bypass groups: &apos;%1&apos; is not a whole number of cells from %2 to %3</source>
+        <translation>バイパスグループ: &apos;%1&apos; は %2 から %3 までのセル数 (整数) ではありません</translation>
+    </message>
+    <message>
+        <source>%1 cells do not make groups of %2: give each group&apos;s cells in string order, separated by &apos;%3&apos;</source>
+        <translation>%1 セルは %2 セルずつのグループに分けられません: 各グループのセル数をストリングの順に &apos;%3&apos; で区切って入力してください</translation>
+    </message>
+    <message>
+        <source>G: the irradiance must be above 0 W/m^2, not %1</source>
+        <translation>G: 放射照度は 0 W/m^2 より大きくしてください (%1)</translation>
+    </message>
+    <message>
+        <source>No string to pin: it could not be computed</source>
+        <translation>ピン留めするストリングがありません: 計算できませんでした</translation>
+    </message>
+    <message>
+        <source>At most %1 strings can be pinned: remove one first</source>
+        <translation>ピン留めできるストリングは %1 本までです: 先に 1 本外してください</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
@@ -961,6 +985,10 @@
     <message>
         <source>Copied the chart as a picture</source>
         <translation>グラフを画像としてコピーしました</translation>
+    </message>
+    <message>
+        <source>Shading</source>
+        <translation>部分影</translation>
     </message>
 </context>
 <context>
@@ -1460,6 +1488,332 @@
     <message>
         <source>reference = the exact figures</source>
         <translation>参照 = 厳密な数値</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ShadingChart</name>
+    <message>
+        <source>string voltage V [V]</source>
+        <translation>ストリング電圧 V [V]</translation>
+    </message>
+    <message>
+        <source>String chart</source>
+        <translation>ストリングのグラフ</translation>
+    </message>
+    <message>
+        <source>The string&apos;s current and power against its voltage, every local maximum of the power and the global one; + and − zoom, the arrows pan, 0 shows all</source>
+        <translation>ストリングの電圧に対する電流と電力、電力のすべての極大と最大; + と − で拡大縮小、矢印キーで移動、0 で全体表示</translation>
+    </message>
+    <message>
+        <source>String legend</source>
+        <translation>ストリングの凡例</translation>
+    </message>
+    <message>
+        <source>Every series of the string chart; uncheck one to hide it</source>
+        <translation>ストリングのグラフの全系列; チェックを外すと非表示</translation>
+    </message>
+    <message>
+        <source>current I [%1]</source>
+        <translation>電流 I [%1]</translation>
+    </message>
+    <message>
+        <source>power P [%1]</source>
+        <translation>電力 P [%1]</translation>
+    </message>
+    <message>
+        <source>string I–V</source>
+        <translation>ストリング I–V</translation>
+    </message>
+    <message>
+        <source>string P–V</source>
+        <translation>ストリング P–V</translation>
+    </message>
+    <message>
+        <source>local maxima of P (%1)</source>
+        <translation>P の極大 (%1)</translation>
+    </message>
+    <message>
+        <source>global maximum</source>
+        <translation>最大電力点</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ShadingPanel</name>
+    <message>
+        <source>Cells</source>
+        <translation>セル数</translation>
+    </message>
+    <message>
+        <source>Cells in series, 1 to %1, each the fields&apos; cell</source>
+        <translation>直列セル数 (1 から %1)、各セルは入力欄のセル</translation>
+    </message>
+    <message>
+        <source>Bypass groups</source>
+        <translation>バイパスグループ</translation>
+    </message>
+    <message>
+        <source>Bypass voltage</source>
+        <translation>バイパス電圧</translation>
+    </message>
+    <message>
+        <source>VF: a bypassed group&apos;s voltage is −VF [V]</source>
+        <translation>VF: バイパスされたグループの電圧は −VF [V]</translation>
+    </message>
+    <message>
+        <source>Shade irradiance</source>
+        <translation>影の放射照度</translation>
+    </message>
+    <message>
+        <source>The irradiance G [W/m²] that a click or a drag gives the cells</source>
+        <translation>クリックまたはドラッグでセルに与える放射照度 G [W/m²]</translation>
+    </message>
+    <message>
+        <source>All at %1 W/m²</source>
+        <translation>すべて %1 W/m²</translation>
+    </message>
+    <message>
+        <source>Full sun</source>
+        <translation>全日射</translation>
+    </message>
+    <message>
+        <source>Every cell at %1 W/m² again</source>
+        <translation>すべてのセルを %1 W/m² に戻す</translation>
+    </message>
+    <message>
+        <source>Cells per diode</source>
+        <translation>ダイオードあたりのセル数</translation>
+    </message>
+    <message>
+        <source>VF [V]</source>
+        <translation>VF [V]</translation>
+    </message>
+    <message>
+        <source>Shade at G [W/m²]</source>
+        <translation>影の G [W/m²]</translation>
+    </message>
+    <message>
+        <source>Click or drag over cells to shade them; hatched: bypassed at the maximum, red: the hot spot</source>
+        <translation>セルをクリックまたはドラッグして影にします; 斜線: 最大電力点でバイパス、赤枠: ホットスポット</translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>ピン留め</translation>
+    </message>
+    <message>
+        <source>Pin the string</source>
+        <translation>ストリングをピン留め</translation>
+    </message>
+    <message>
+        <source>Keep the string&apos;s curve in the chart</source>
+        <translation>ストリングの曲線をグラフに残す</translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation>ピンを外す</translation>
+    </message>
+    <message>
+        <source>Unpin the string</source>
+        <translation>ストリングのピンを外す</translation>
+    </message>
+    <message>
+        <source>Remove the last pinned string</source>
+        <translation>最後にピン留めしたストリングを外す</translation>
+    </message>
+    <message>
+        <source>PNG…</source>
+        <translation>PNG保存…</translation>
+    </message>
+    <message>
+        <source>Save the chart as PNG</source>
+        <translation>グラフをPNGで保存</translation>
+    </message>
+    <message>
+        <source>The string chart as shown, with its legend, as a PNG picture</source>
+        <translation>表示中のストリングのグラフを凡例付きで PNG 画像に</translation>
+    </message>
+    <message>
+        <source>SVG…</source>
+        <translation>SVG保存…</translation>
+    </message>
+    <message>
+        <source>Save the string chart as SVG</source>
+        <translation>ストリングのグラフを SVG で保存</translation>
+    </message>
+    <message>
+        <source>The string chart as shown, with its legend, as an SVG drawing</source>
+        <translation>表示中のストリングのグラフを凡例付きで SVG 図に</translation>
+    </message>
+    <message>
+        <source>CSV…</source>
+        <translation>CSV保存…</translation>
+    </message>
+    <message>
+        <source>Save the string&apos;s curves as CSV</source>
+        <translation>ストリングの曲線を CSV で保存</translation>
+    </message>
+    <message>
+        <source>The shown current curves as one CSV: series, V [V], I [A]</source>
+        <translation>表示中の電流曲線を 1 つの CSV に: 系列, V [V], I [A]</translation>
+    </message>
+    <message>
+        <source>Cells CSV…</source>
+        <translation>セル CSV…</translation>
+    </message>
+    <message>
+        <source>Save the cells as CSV</source>
+        <translation>セルを CSV で保存</translation>
+    </message>
+    <message>
+        <source>Each cell at the maximum power point: cell, group, G [W/m²], V [V], I [A], dissipated power [W]</source>
+        <translation>最大電力点での各セル: セル, グループ, G [W/m²], V [V], I [A], 消費電力 [W]</translation>
+    </message>
+    <message>
+        <source>Cells of the string</source>
+        <translation>ストリングのセル</translation>
+    </message>
+    <message>
+        <source>Each cell coloured by its irradiance, in string order; the band under the cells marks the bypass groups</source>
+        <translation>各セルを放射照度の色でストリングの順に表示; セルの下の帯がバイパスグループを示します</translation>
+    </message>
+    <message>
+        <source>Cell</source>
+        <translation>セル</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>グループ</translation>
+    </message>
+    <message>
+        <source>G [W/m²]</source>
+        <translation>G [W/m²]</translation>
+    </message>
+    <message>
+        <source>V [V]</source>
+        <translation>V [V]</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Dissipated</source>
+        <translation>消費</translation>
+    </message>
+    <message>
+        <source>Cells at the maximum</source>
+        <translation>最大電力点のセル</translation>
+    </message>
+    <message>
+        <source>Each cell&apos;s voltage, current and dissipated power −V·I at the string&apos;s maximum power point; the hot spot highlighted</source>
+        <translation>ストリングの最大電力点での各セルの電圧、電流と消費電力 −V·I; ホットスポットを強調</translation>
+    </message>
+    <message>
+        <source>String figures</source>
+        <translation>ストリングの数値</translation>
+    </message>
+    <message>
+        <source>The global maximum, the local maxima, the bypassed groups and the hot spot</source>
+        <translation>最大電力点、極大、バイパスされたグループとホットスポット</translation>
+    </message>
+    <message>
+        <source>The string cannot be computed: %1</source>
+        <translation>ストリングを計算できません: %1</translation>
+    </message>
+    <message>
+        <source>no bypass diode</source>
+        <translation>バイパスダイオードなし</translation>
+    </message>
+    <message>
+        <source>groups %1</source>
+        <translation>グループ %1</translation>
+    </message>
+    <message>
+        <source>#%1 %2 cells: %3 W/m², %4</source>
+        <translation>#%1 %2 セル: %3 W/m², %4</translation>
+    </message>
+    <message>
+        <source>No string: see the reason above</source>
+        <translation>ストリングがありません: 上の理由を参照してください</translation>
+    </message>
+    <message>
+        <source>Cell %1, group %2: G = %3 W/m²
+at the maximum: V = %4 V, I = %5 %6, dissipating %7 %8</source>
+        <translation>セル %1、グループ %2: G = %3 W/m²
+最大電力点: V = %4 V, I = %5 %6, 消費 %7 %8</translation>
+    </message>
+    <message>
+        <source>Global maximum: P = %1 %2 at V = %3 V, I = %4 %5</source>
+        <translation>最大電力点: P = %1 %2 (V = %3 V, I = %4 %5)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n local maximum(s)</source>
+        <translation>
+            <numerusform>極大 %n 個</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no group bypassed at the maximum</source>
+        <translation>最大電力点でバイパスされたグループなし</translation>
+    </message>
+    <message>
+        <source>bypassed at the maximum: group %1</source>
+        <translation>最大電力点でバイパス: グループ %1</translation>
+    </message>
+    <message>
+        <source>hot spot: cell %1 at %2 V dissipating %3 %4</source>
+        <translation>ホットスポット: セル %1 (%2 V) が %3 %4 を消費</translation>
+    </message>
+    <message>
+        <source>no cell dissipates at the maximum</source>
+        <translation>最大電力点で電力を消費するセルなし</translation>
+    </message>
+    <message>
+        <source>I [%1]</source>
+        <translation>I [%1]</translation>
+    </message>
+    <message>
+        <source>Dissipated [%1]</source>
+        <translation>消費 [%1]</translation>
+    </message>
+    <message>
+        <source>Group %1 is bypassed at the maximum</source>
+        <translation>グループ %1 は最大電力点でバイパスされています</translation>
+    </message>
+    <message>
+        <source>Pinned: %1</source>
+        <translation>ピン留めしました: %1</translation>
+    </message>
+    <message>
+        <source>No pinned string to remove</source>
+        <translation>外すピン留めストリングがありません</translation>
+    </message>
+    <message>
+        <source>Removed: %1</source>
+        <translation>外しました: %1</translation>
+    </message>
+    <message>
+        <source>Cannot save &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; に保存できません: %2</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>保存しました: %1</translation>
+    </message>
+    <message>
+        <source>Shaded string</source>
+        <translation>部分影のストリング</translation>
+    </message>
+    <message>
+        <source>No cells to save: the string could not be computed</source>
+        <translation>保存するセルがありません: ストリングを計算できませんでした</translation>
+    </message>
+    <message>
+        <source>Cells per bypass diode (24), or each group&apos;s cells in string order (24%1 48%1 24); empty: no bypass diode</source>
+        <translation>バイパスダイオードあたりのセル数 (24)、または各グループのセル数をストリングの順に (24%1 48%1 24); 空欄: バイパスダイオードなし</translation>
     </message>
 </context>
 </TS>
