@@ -153,6 +153,13 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     applyLayout();
 }
 
+ShadingPanel::~ShadingPanel()
+{
+    // The entries lose the focus as they go: nothing of this panel may run then.
+    for (QObject* o : std::initializer_list<QObject*>{cells_, groups_, vf_, strip_, timer_}) o->disconnect(this);
+    blockSignals(true);
+}
+
 void ShadingPanel::showEvent(QShowEvent* event)
 {
     // The chart the larger part at first; the splitter keeps what the user sets.

@@ -34,6 +34,7 @@ class ShadingPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ShadingPanel(char decimalMark, QWidget* parent = nullptr);
+    ~ShadingPanel() override;
 
     // The fields' cell (the last press's): the string is computed anew.
     void setCell(const CellParameters& cell);

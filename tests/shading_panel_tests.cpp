@@ -1,0 +1,308 @@
+// The shading tab (offscreen): shading cells by click and drag, what the
+// chart, the grid, the table and the figures show of the string, bad
+// entries with their reasons, pins and exports, and the tab in the window
+// (its page in the chart's place, the press's cell, Ctrl+S).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QValueAxis>
+
+#include "app/analysis/analysiswindow.h"
+#include "app/analysis/chartpanel.h"
+#include "app/analysis/shadingchart.h"
+#include "app/analysis/shadingpanel.h"
+#include "app/analysis/stripwidget.h"
+#include "plot/nullcanvas.h"
+
+using namespace brenvik;
+using namespace brenvik::analysis;
+
+namespace {
+
+const bool kScratchConfig = [] {
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    return true;
+}();
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ShadingPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panel.resize(900, 700);
+        panel.show();
+        connect();
+        QCoreApplication::processEvents();
+    }
+    void connect()
+    {
+        QObject::connect(&panel, &ShadingPanel::message, [this](const QString& text, bool error) {
+            said = text;
+            saidError = error;
+        });
+    }
+    // A left click on cell `k` of the grid, then the computation.
+    void click(int k)
+    {
+        QTest::mouseClick(panel.strip(), Qt::LeftButton, {}, panel.strip()->cellRect(k).center());
+        QCoreApplication::processEvents();
+    }
+    void type(QLineEdit* e, const QString& text)
+    {
+        e->setText(text);
+        emit e->editingFinished();
+        QCoreApplication::processEvents();
+    }
+    QStringList legendNames() const
+    {
+        QStringList names;
+        for (const LegendEntry& e : panel.chart()->legendEntries()) names << e.name;
+        return names;
+    }
+    QString said;
+    bool saidError = false;
+    QTemporaryDir dir;
+    ShadingPanel panel{'.'};
+};
+
+}  // namespace
+
+TEST_F(ShadingPanelTest, UniformStringAtFirst)
+{
+    const auto& r = panel.model().result();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(panel.strip()->cellCount(), 72);
+    EXPECT_EQ(panel.strip()->columns(), 24);  // one group a row
+    EXPECT_EQ(legendNames(), (QStringList{"string I–V", "string P–V", "local maxima of P (1)", "global maximum"}));
+    ASSERT_EQ(panel.chart()->localMaxima()->count(), 1);
+    // The global maximum in the chart's units: mA and mW for this cell.
+    const QPointF g = panel.chart()->globalMaximum()->at(0);
+    EXPECT_DOUBLE_EQ(g.x(), r->figures.Vmp);
+    EXPECT_DOUBLE_EQ(g.y(), r->figures.Pmax * 1000);
+    EXPECT_EQ(panel.cellsTable()->rowCount(), 72);
+    EXPECT_NE(panel.summary()->text().indexOf("no cell dissipates at the maximum"), -1);
+    EXPECT_NE(panel.summary()->text().indexOf("no group bypassed at the maximum"), -1);
+}
+
+TEST_F(ShadingPanelTest, ClickShadesACellAndShowsTheHotSpot)
+{
+    panel.shadeEntry()->setText("200");
+    click(71);
+    EXPECT_EQ(panel.model().irradiance()[71], 200);
+    EXPECT_EQ(panel.model().irradiance()[70], kFullSun);
+    const StringFigures& f = panel.model().result()->figures;
+    ASSERT_EQ(f.localMaxima.size(), 2u);
+    // Every local maximum marked on the P-V curve, at V and P.
+    ASSERT_EQ(panel.chart()->localMaxima()->count(), 2);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_DOUBLE_EQ(panel.chart()->localMaxima()->at(k).x(), f.localMaxima[static_cast<std::size_t>(k)].V);
+        EXPECT_DOUBLE_EQ(panel.chart()->localMaxima()->at(k).y(), f.localMaxima[static_cast<std::size_t>(k)].P * 1000);
+    }
+    // The hot spot: its row highlighted, named in the figures.
+    ASSERT_TRUE(panel.model().hotSpot());
+    const int hot = *panel.model().hotSpot();
+    EXPECT_EQ(hot, 71);
+    QTableWidget* t = panel.cellsTable();
+    EXPECT_TRUE(t->item(hot, 0)->font().bold());
+    EXPECT_FALSE(t->item(0, 0)->font().bold());
+    EXPECT_EQ(t->item(hot, 2)->text(), "200");
+    EXPECT_NE(panel.summary()->text().indexOf("hot spot: cell 72 at -15."), -1) << panel.summary()->text().toStdString();
+    EXPECT_NE(panel.summary()->text().indexOf("bypassed at the maximum: group 3"), -1);
+    // The bypassed group's cells marked in the table, the others not.
+    EXPECT_EQ(t->item(48, 1)->background().color(), t->item(70, 1)->background().color());
+    EXPECT_NE(t->item(0, 1)->background().color(), t->item(48, 1)->background().color());
+}
+
+TEST_F(ShadingPanelTest, DragShadesEveryCellOnTheWay)
+{
+    panel.shadeEntry()->setText("300");
+    StripWidget* s = panel.strip();
+    // One quick move from cell 2 to cell 9: the cells between are shaded too.
+    QTest::mousePress(s, Qt::LeftButton, {}, s->cellRect(2).center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(s->cellRect(9).center()), s->mapToGlobal(QPointF(s->cellRect(9).center())),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s, &move);
+    QTest::mouseRelease(s, Qt::LeftButton, {}, s->cellRect(9).center());
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(panel.model().irradiance()[static_cast<std::size_t>(i)], i >= 2 && i <= 9 ? 300 : kFullSun) << i;
+    // A move without the button pressed shades nothing.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(s->cellRect(30).center()), s->mapToGlobal(QPointF(s->cellRect(30).center())),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(s, &hover);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.model().irradiance()[30], kFullSun);
+    EXPECT_EQ(panel.model().result()->figures.cells, 72);
+}
+
+TEST_F(ShadingPanelTest, BadEntriesSayWhyAndKeepTheString)
+{
+    click(5);  // at the default 200 W/m²
+    const double Pmax = panel.model().result()->figures.Pmax;
+    struct Case {
+        QLineEdit* entry;
+        const char *text, *reason;
+    } cases[] = {
+        {panel.groupsEntry(), "24,24", "the bypass groups hold 48 cells, the string has 72"},
+        {panel.groupsEntry(), "25", "72 cells do not make groups of 25"},
+        {panel.cellsEntry(), "0", "Cells: '0' is not a whole number from 1 to 400"},
+        {panel.bypassVoltageEntry(), "-0.5", "the bypass voltage must be a finite number above 0 V, not -0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        type(c.entry, c.text);
+        EXPECT_TRUE(saidError);
+        EXPECT_TRUE(said.startsWith(c.reason)) << said.toStdString();
+        c.entry->setText(c.entry == panel.cellsEntry() ? "72" : c.entry == panel.groupsEntry() ? "24" : "0.5");
+        EXPECT_EQ(panel.model().layout().groups, (std::vector<int>{24, 24, 24}));
+        EXPECT_EQ(panel.model().result()->figures.Pmax, Pmax);
+    }
+    // A shading irradiance of 0: said, no cell changed.
+    panel.shadeEntry()->setText("0");
+    click(6);
+    EXPECT_TRUE(saidError);
+    EXPECT_EQ(said, "G: the irradiance must be above 0 W/m^2, not 0");
+    EXPECT_EQ(panel.model().irradiance()[6], kFullSun);
+}
+
+TEST_F(ShadingPanelTest, NewLayoutRedrawsTheGrid)
+{
+    click(3);
+    type(panel.cellsEntry(), "60");
+    type(panel.groupsEntry(), "20");
+    type(panel.bypassVoltageEntry(), "0.7");
+    EXPECT_EQ(panel.strip()->cellCount(), 60);
+    EXPECT_EQ(panel.strip()->columns(), 20);
+    EXPECT_EQ(panel.model().result()->figures.groups, 3);
+    EXPECT_EQ(panel.model().irradiance()[3], kDefaultShadeIrradiance);  // kept
+    EXPECT_EQ(panel.cellsTable()->rowCount(), 60);
+    type(panel.groupsEntry(), "");
+    EXPECT_EQ(panel.model().result()->figures.groups, 0);
+    EXPECT_NE(panel.summary()->text().indexOf("no bypass diode"), -1);
+}
+
+TEST_F(ShadingPanelTest, CellWithoutAStringSaysWhyUntilFixed)
+{
+    CellParameters bad = startupCell();
+    bad.T = -1;
+    panel.setCell(bad);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(saidError);
+    EXPECT_TRUE(said.startsWith("The string cannot be computed: cell 1: ")) << said.toStdString();
+    EXPECT_FALSE(panel.model().result());
+    EXPECT_EQ(panel.cellsTable()->rowCount(), 0);
+    EXPECT_EQ(panel.chart()->globalMaximum(), nullptr);
+    EXPECT_FALSE(panel.exportCellsCsv(dir.filePath("cells.csv")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("cells.csv")));
+    panel.setCell(startupCell());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.model().result());
+    EXPECT_EQ(said, "");  // the reason is gone
+}
+
+TEST_F(ShadingPanelTest, PinsAndExports)
+{
+    panel.pin();
+    click(71);
+    panel.pin();
+    ASSERT_EQ(panel.model().pins().size(), 2u);
+    const QString second = "#2 72 cells: 71 × 1000, 1 × 200 W/m², groups 24";
+    EXPECT_EQ(said, "Pinned: " + second);
+    EXPECT_TRUE(legendNames().contains(second));
+    // The CSV: the shown current curves, pins and string; a hidden one left out.
+    ASSERT_TRUE(panel.exportCsv(dir.filePath("s.csv")));
+    QString csv = QString::fromUtf8(fileBytes(dir.filePath("s.csv")));
+    EXPECT_TRUE(csv.startsWith("series,V,I\n"));
+    EXPECT_TRUE(csv.contains("\n\"#1 72 cells: 72 × 1000 W/m², groups 24\",") || csv.contains("\n#1 72 cells: 72 × 1000 W/m², groups 24,"));
+    EXPECT_TRUE(csv.contains("\nstring I–V,"));
+    EXPECT_FALSE(csv.contains("P–V"));
+    panel.chart()->legendEntries()[0].series->setVisible(false);
+    ASSERT_TRUE(panel.exportCsv(dir.filePath("s.csv")));
+    csv = QString::fromUtf8(fileBytes(dir.filePath("s.csv")));
+    EXPECT_FALSE(csv.contains("#1 72"));
+    EXPECT_TRUE(csv.contains(second));
+    // The cells at the maximum, as the model writes them.
+    ASSERT_TRUE(panel.exportCellsCsv(dir.filePath("c.csv")));
+    EXPECT_EQ(fileBytes(dir.filePath("c.csv")).toStdString(), panel.model().cellsCsv());
+    ASSERT_TRUE(panel.exportPng(dir.filePath("s.png")));
+    EXPECT_FALSE(QImage(dir.filePath("s.png")).isNull());
+    ASSERT_TRUE(panel.exportSvg(dir.filePath("s.svg")));
+    EXPECT_TRUE(fileBytes(dir.filePath("s.svg")).contains("<svg"));
+    // A folder that is not there: said, nothing claimed.
+    EXPECT_FALSE(panel.exportCsv(dir.filePath("no/such/s.csv")));
+    EXPECT_TRUE(saidError);
+    panel.unpinLast();
+    EXPECT_EQ(panel.model().pins().size(), 1u);
+    EXPECT_FALSE(legendNames().contains(second));
+}
+
+TEST(ShadingTab, PageInTheChartsPlaceFollowingThePress)
+{
+    struct Host : AnalysisHost {
+        PressRecord record;
+        const PressRecord& lastPress() const override { return record; }
+        char decimalMark() const override { return '.'; }
+        void putFieldTexts(const FieldTexts&) override {}
+    } host;
+    AnalysisWindow window(&host);
+    window.show();
+    QCoreApplication::processEvents();
+    auto* tabs = window.findChild<QTabWidget*>();
+    ShadingPanel* shading = window.shadingPanel();
+    ASSERT_TRUE(tabs && shading);
+    EXPECT_TRUE(window.chartPanel()->isVisible());
+    tabs->setCurrentWidget(shading);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.chartPanel()->isVisible());
+    EXPECT_TRUE(shading->isVisible());
+    EXPECT_GT(tabs->height(), 400);  // the chart's room
+    // Ctrl+S saves the chart in view: the string's, one dialog.
+    QStringList captions;
+    window.chooseSaveFile = [&](const QString& caption, const QString&, const QString&) {
+        captions << caption;
+        return QString();
+    };
+    shading->chooseSaveFile = [&](const QString& caption, const QString&, const QString&) {
+        captions << "string: " + caption;
+        return QString();
+    };
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(captions, QStringList{"string: Save the chart as PNG"});
+    // A press with another cell: the string is its.
+    NullCanvas canvas;
+    FieldTexts texts = kStartupFieldTexts;
+    texts[3] = "20";  // Rs
+    host.record = recordPress(texts, '.', canvas, {}, 1);
+    window.pressRecorded();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shading->model().cell().Rs, 20);
+    // Bad input in the tab reaches the status line.
+    shading->shadeEntry()->setText("x");
+    shading->shadeCell(0);
+    EXPECT_EQ(window.statusText(), "G: 'x' is not a number");
+    EXPECT_TRUE(window.statusIsError());
+    tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.chartPanel()->isVisible());
+    EXPECT_LE(tabs->height(), 230);
+    captions.clear();
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(captions, QStringList{"Save the chart as PNG"});
+}
