@@ -25,7 +25,7 @@ inline constexpr double kDefaultShadeIrradiance = 200;  // W/m^2: what a click a
 // The grid of the tab draws every cell: a few hundred stay clickable.
 inline constexpr int kMaxStringCells = 400;
 // The string's curve: at least this many points, more where it bends.
-inline constexpr int kStringCurvePoints = 160;
+inline constexpr int kStringCurvePoints = 80;
 inline constexpr int kMaxStringPins = 24;
 
 // How the string is built: its cells, the bypass groups, VF.
