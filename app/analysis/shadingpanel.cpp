@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -75,16 +76,16 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     settings->addWidget(groups_);
     settings->addWidget(new QLabel(tr("VF [V]")));
     settings->addWidget(vf_);
-    settings->addSpacing(12);
-    settings->addWidget(new QLabel(tr("Shade at G [W/m²]")));
-    settings->addWidget(shade_);
-    settings->addWidget(fullSun);
     settings->addStretch();
 
     auto* hint = new QLabel(tr("Click or drag over cells to shade them; hatched: bypassed at the maximum, red: the hot spot"));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #606060;"));
+    // The layout and the pins on the first row, the shade and the exports on the second.
     auto* actions = new QHBoxLayout;
+    actions->addWidget(new QLabel(tr("Shade at G [W/m²]")));
+    actions->addWidget(shade_);
+    actions->addWidget(fullSun);
     actions->addStretch();
     struct Button {
         QString text, name, description;
@@ -111,7 +112,7 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
         auto* button = new QPushButton(b.text);
         describe(button, b.name, b.description);
         connect(button, &QPushButton::clicked, this, b.run);
-        actions->addWidget(button);
+        (&b < buttons + 2 ? settings : actions)->addWidget(button);
     }
 
     strip_ = new StripWidget;
@@ -165,7 +166,11 @@ void ShadingPanel::showEvent(QShowEvent* event)
     // The chart the larger part at first; the splitter keeps what the user sets.
     if (!sized_) {
         sized_ = true;
-        split_->setSizes({std::max(split_->width() - kTableWidth, kTableWidth), kTableWidth});
+        // The table as wide as its columns where the window has room (2/5 at most).
+        const int columns = table_->horizontalHeader()->length() + table_->verticalScrollBar()->sizeHint().width() +
+                            2 * table_->frameWidth() + 4;
+        const int table = std::max(kTableWidth, std::min(columns, split_->width() * 2 / 5));
+        split_->setSizes({std::max(split_->width() - table, kTableWidth), table});
     }
     QWidget::showEvent(event);
 }
@@ -329,6 +334,9 @@ void ShadingPanel::fillTable()
             table_->setItem(i, c, item);
         }
     }
+    // A new hot spot comes into view; the same one leaves the user's scrolling alone.
+    if (hot && hot != shownHot_) table_->scrollToItem(table_->item(*hot, 0));
+    shownHot_ = hot;
 }
 
 void ShadingPanel::pin()

@@ -85,7 +85,8 @@ private:
     char mark_;
     ShadingModel model_;
     bool failed_ = false;
-    bool sized_ = false;  // the splitter's first sizes set  // the last computation said why not
+    bool sized_ = false;
+    std::optional<int> shownHot_;  // the hot spot the table last showed  // the splitter's first sizes set  // the last computation said why not
     QTimer* timer_;
     QLineEdit* cells_;
     QLineEdit* groups_;

@@ -1581,7 +1581,7 @@
     </message>
     <message>
         <source>Cells per diode</source>
-        <translation>ダイオードあたりのセル数</translation>
+        <translation>セル/ダイオード</translation>
     </message>
     <message>
         <source>VF [V]</source>
