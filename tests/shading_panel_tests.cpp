@@ -284,7 +284,7 @@ TEST(ShadingTab, PageInTheChartsPlaceFollowingThePress)
         return QString();
     };
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(captions, QStringList{"string: Save the chart as PNG"});
+    EXPECT_EQ(captions, QStringList{"string: Save the string chart as PNG"});
     // A press with another cell: the string is its.
     NullCanvas canvas;
     FieldTexts texts = kStartupFieldTexts;

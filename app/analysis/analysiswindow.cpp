@@ -208,9 +208,10 @@ void AnalysisWindow::buildUi()
     for (int k : {int(Qt::Key_Plus), int(Qt::Key_Equal), int(Qt::Key_Minus), int(Qt::Key_0)})
         key(QKeySequence(k), [this, k] { chart_->view()->keyAction(k); });
     key(QKeySequence::Save, [this] {
+        if (tabs_->currentWidget() == shading_) return shading_->savePng();  // the chart in view
         const QString caption = tr("Save the chart as PNG");
         for (QPushButton* b : findChildren<QPushButton*>())
-            if (b->accessibleName() == caption && b->isVisibleTo(this)) b->click();
+            if (b->accessibleName() == caption) b->click();
     });
     key(QKeySequence::Copy, [this] { copyChart(); });
     key(QKeySequence::Print, [this] { print(); });

@@ -91,12 +91,12 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
         QString text, name, description;
         std::function<void()> run;
     };
-    const QString png = tr("PNG (*.png)"), csv = QStringLiteral("CSV (*.csv)");
+    const QString csv = QStringLiteral("CSV (*.csv)");
     const Button buttons[] = {
         {tr("Pin"), tr("Pin the string"), tr("Keep the string's curve in the chart"), [this] { pin(); }},
         {tr("Unpin"), tr("Unpin the string"), tr("Remove the last pinned string"), [this] { unpinLast(); }},
-        {tr("PNG…"), tr("Save the chart as PNG"), tr("The string chart as shown, with its legend, as a PNG picture"),
-         [this, png] { save(tr("Save the chart as PNG"), QStringLiteral("string.png"), png, [this](const QString& p) { return exportPng(p); }); }},
+        {tr("PNG…"), tr("Save the string chart as PNG"), tr("The string chart as shown, with its legend, as a PNG picture"),
+         [this] { savePng(); }},
         {tr("SVG…"), tr("Save the string chart as SVG"), tr("The string chart as shown, with its legend, as an SVG drawing"),
          [this] {
              save(tr("Save the string chart as SVG"), QStringLiteral("string.svg"), QStringLiteral("SVG (*.svg)"),
@@ -361,6 +361,12 @@ void ShadingPanel::unpinLast()
     model_.removePin(static_cast<int>(model_.pins().size()) - 1);
     emit message(tr("Removed: %1").arg(name), false);
     showResult();
+}
+
+void ShadingPanel::savePng()
+{
+    save(tr("Save the string chart as PNG"), QStringLiteral("string.png"), tr("PNG (*.png)"),
+         [this](const QString& p) { return exportPng(p); });
 }
 
 void ShadingPanel::save(const QString& caption, const QString& suggested, const QString& filter,

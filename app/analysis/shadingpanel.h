@@ -47,6 +47,7 @@ public:
     void shadeAll();           // every cell at full sun
     void pin();
     void unpinLast();
+    void savePng();  // asks where (Ctrl+S while the tab is current)
     bool exportPng(const QString& path, double dpi = 0);
     bool exportSvg(const QString& path);
     bool exportCsv(const QString& path);       // the shown curves

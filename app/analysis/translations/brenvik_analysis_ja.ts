@@ -1628,10 +1628,6 @@
         <translation>PNG保存…</translation>
     </message>
     <message>
-        <source>Save the chart as PNG</source>
-        <translation>グラフをPNGで保存</translation>
-    </message>
-    <message>
         <source>The string chart as shown, with its legend, as a PNG picture</source>
         <translation>表示中のストリングのグラフを凡例付きで PNG 画像に</translation>
     </message>
@@ -1814,6 +1810,10 @@ at the maximum: V = %4 V, I = %5 %6, dissipating %7 %8</source>
     <message>
         <source>Cells per bypass diode (24), or each group&apos;s cells in string order (24%1 48%1 24); empty: no bypass diode</source>
         <translation>バイパスダイオードあたりのセル数 (24)、または各グループのセル数をストリングの順に (24%1 48%1 24); 空欄: バイパスダイオードなし</translation>
+    </message>
+    <message>
+        <source>Save the string chart as PNG</source>
+        <translation>ストリングのグラフを PNG で保存</translation>
     </message>
 </context>
 </TS>
