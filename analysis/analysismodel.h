@@ -60,12 +60,6 @@ public:
     {
         return family_.sliderReason(baseCell_, sweepV_, value, I);
     }
-    // The same with the reason in English ("" on success).
-    std::string sliderReasonText(double value, std::vector<double>& I) const
-    {
-        const auto r = sliderReason(value, I);
-        return r ? std::string() : messageText(r.why());
-    }
     const std::vector<double>& sweepV() const { return sweepV_; }
 
     // --- measured curve and fit ---

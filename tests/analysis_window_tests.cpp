@@ -483,7 +483,7 @@ TEST_F(AnalysisWindowTest, FamilyAndCoalescedSlider)
     window->setSliderPosition(500);
     QCoreApplication::processEvents();
     std::vector<double> I;
-    ASSERT_EQ(window->model().sliderReasonText(window->model().sliderValue(500), I), "");
+    ASSERT_TRUE(window->model().sliderReason(window->model().sliderValue(500), I));
     const QList<QPointF> shown = chart()->sliderSeries()->points();
     ASSERT_EQ(static_cast<std::size_t>(shown.size()), I.size());
     EXPECT_DOUBLE_EQ(shown[300].y(), I[300] * chart()->currentUnit().scale);

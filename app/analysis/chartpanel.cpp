@@ -5,11 +5,9 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
-#include <QPainter>
 #include <QScatterSeries>
 #include <QScopedValueRollback>
 #include <QTimer>
-#include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -32,16 +30,14 @@ constexpr double kDefaultVMax = 0.8;
 // 2560 x 1440 screen at scale 2, beside the main window or over it.
 constexpr QSize kMinimumChart(300, 220);
 constexpr int kLegendListWidth = 150;  // px
-// The data cursor's tooltip shows within this distance of a point: px.
-constexpr double kTipReach = 8;
 
 }  // namespace
 
 ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
     : QWidget(parent), model_(model), chart_(new QChart), axisV_(new QValueAxis), axisI_(new QValueAxis),
-      axisP_(new QValueAxis), axisLogI_(new QLogValueAxis), sliderTimer_(new QTimer(this))
+      axisP_(new QValueAxis), axisLogI_(new QLogValueAxis), sliderTimer_(new QTimer(this)),
+      view_(new ChartView(chart_, this)), cursor_(view_, axisV_, axisI_, axisLogI_)
 {
-    view_ = new ChartView(chart_, this);
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->legend()->hide();  // the legend list beside the chart names every series
     axisV_->setTitleText(tr("voltage V [V]"));
@@ -131,30 +127,6 @@ void ChartPanel::moveSlider(int position)
 }
 
 void ChartPanel::resetView() { view_->resetView(); }
-
-QString ChartPanel::setLimits(const QString& vLow, const QString& vHigh, const QString& iLow, const QString& iHigh,
-                              char decimalMark)
-{
-    const auto v = readAxisLimits(tr("voltage").toStdString(), vLow.toStdString(), vHigh.toStdString(), decimalMark);
-    if (!v) return messageString(v.why());
-    const auto i =
-        readAxisLimits(tr("current").toStdString(), iLow.toStdString(), iHigh.toStdString(), decimalMark, logCurrent_);
-    if (!i) return messageString(i.why());
-    if (logCurrent_) {
-        axisV_->setRange(v->low, v->high);
-        axisLogI_->setRange(i->low, i->high);
-        view_->refreshCrosshair();
-        return {};
-    }
-    // The power axis keeps its factor to the current axis (zero shared).
-    const double factor = (axisP_->max() - axisP_->min()) / (axisI_->max() - axisI_->min());
-    axisV_->setRange(v->low, v->high);
-    axisI_->setRange(i->low, i->high);
-    axisP_->setRange(i->low * factor, i->high * factor);
-    view_->refreshCrosshair();
-    return {};
-}
-
 
 QLineSeries* ChartPanel::addLine(const Series& s, const LineStyle& style, bool power)
 {
@@ -270,7 +242,7 @@ void ChartPanel::addFamilySeries(QStringList& skipped)
     const auto& family = model_.familyCurves();
     for (std::size_t k = 0; k < family.size(); ++k) {
         const FamilyCurve& f = family[k];
-        const std::string name = parameterValueText(model_.familyRange().parameter, f.value, kFamilyNameDigits);
+        const std::string name = SeriesNames::family(model_, f.value);
         if (!f.curve.error.empty()) {
             skipped << QString::fromStdString(name);
             continue;
@@ -290,25 +262,25 @@ void ChartPanel::addMeasuredSeries()
 {
     const Series measured = model_.measuredSeries();
     if (!measured.V.empty())
-        addDots({tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString(), measured.V, measured.I},
+        addDots({SeriesNames::measured(model_).toStdString(), measured.V, measured.I},
                 palette::kMeasured, 7, true);
     const Series fitted = model_.fittedSeries();
-    if (!fitted.V.empty()) addLine({tr("fit").toStdString(), fitted.V, fitted.I}, {palette::kFit, 2.0, Qt::SolidLine});
+    if (!fitted.V.empty()) addLine({SeriesNames::fit().toStdString(), fitted.V, fitted.I}, {palette::kFit, 2.0, Qt::SolidLine});
 }
 
 void ChartPanel::addPressSeries()
 {
     if (model_.press().pressed()) {
         Series legacy = model_.legacySeries();
-        legacy.name = tr("legacy points").toStdString();
+        legacy.name = SeriesNames::legacy().toStdString();
         addDots(legacy, palette::kLegacy, 4, false);
     }
     const ReferenceCurve& ref = model_.reference();
     if (ref.V.empty()) return;
-    addLine({tr("reference curve (exact)").toStdString(), ref.V, ref.I}, {palette::kReference, 1.5, Qt::DashLine});
+    addLine({SeriesNames::reference().toStdString(), ref.V, ref.I}, {palette::kReference, 1.5, Qt::DashLine});
     if (ref.figures.Vmp && ref.figures.Imp) {
         auto* mpp = new QScatterSeries;
-        mpp->setName(tr("maximum power point (reference)"));
+        mpp->setName(SeriesNames::maximumPower());
         mpp->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         mpp->setMarkerSize(9);
         mpp->setColor(palette::kMaximumPower);
@@ -407,12 +379,12 @@ void ChartPanel::applySlider()
     const int parameter = model_.familyRange().parameter;
     const QString text = QString::fromStdString(parameterValueText(parameter, value, 4));
     emit sliderValueShown(text);
-    sliderSeries_->setName(tr("slider: %1").arg(text));
+    sliderSeries_->setName(SeriesNames::slider(model_, value));
     std::vector<double> I;
     const auto solved = model_.sliderReason(value, I);
     if (!solved) {
         sliderSeries_->clear();
-        if (sliderCursor_ < cursorSeries_.size()) cursorSeries_[sliderCursor_].I.clear();
+        cursor_.clearSliderCurrents();
         emit message(tr("The slider's value cannot be solved: %1").arg(messageString(solved.why())), true);
         return;
     }
@@ -424,10 +396,7 @@ void ChartPanel::applySlider()
         if (std::isfinite(y) && (!logCurrent_ || y > 0)) points.append(QPointF(V[i], y));
     }
     sliderSeries_->replace(points);
-    if (sliderCursor_ < cursorSeries_.size()) {
-        cursorSeries_[sliderCursor_].I = I;
-        cursorSeries_[sliderCursor_].name = sliderSeries_->name().toStdString();
-    }
+    cursor_.setSliderCurrents(I, sliderSeries_->name().toStdString());
 }
 
 void ChartPanel::refreshCursorSeries()
@@ -435,124 +404,33 @@ void ChartPanel::refreshCursorSeries()
     // The curves first, then what is drawn as sparse markers over them (the
     // measured points, the maximum power point); the legacy points lie as
     // densely as the curves.
-    std::vector<Series> markers;
-    cursorSeries_.clear();
-    const std::string measured = tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString();
-    for (Series& s : modelSeries(false)) (s.name == measured ? markers : cursorSeries_).push_back(std::move(s));
-    sliderCursor_ = cursorSeries_.size() + markers.size() + 2;
-    if (sliderSeries_ && sliderSeries_->isVisible()) {
-        sliderCursor_ = cursorSeries_.size();
-        cursorSeries_.push_back({sliderSeries_->name().toStdString(), model_.sweepV(), {}});
-    }
-    cursorMarkers_ = cursorSeries_.size();
-    for (Series& s : markers) cursorSeries_.push_back(std::move(s));
+    std::vector<Series> curves, markers;
+    const std::string measured = SeriesNames::measured(model_).toStdString();
+    for (Series& s : modelSeries(false)) (s.name == measured ? markers : curves).push_back(std::move(s));
+    std::optional<Series> slider;
+    if (sliderSeries_ && sliderSeries_->isVisible()) slider = Series{sliderSeries_->name().toStdString(), model_.sweepV(), {}};
     const ReferenceFigures& f = model_.reference().figures;
-    const QString mpp = tr("maximum power point (reference)");
+    const QString mpp = SeriesNames::maximumPower();
     if (f.Vmp && f.Imp && !model_.reference().V.empty() && !hidden_.count(mpp))
-        cursorSeries_.push_back({mpp.toStdString(), {*f.Vmp}, {*f.Imp}});
+        markers.push_back({mpp.toStdString(), {*f.Vmp}, {*f.Imp}});
+    cursor_.setSeries(std::move(curves), std::move(slider), std::move(markers));
 }
 
 void ChartPanel::showReadout(const QPointF& position, bool inside)
 {
-    if (!inside) {
-        view_->hideMark();
-        QToolTip::hideText();
-        emit readoutChanged(tr("V = —   I = —   P = —"));
-        return;
-    }
-    // The pointer in volts and amperes, and the screen's pixels per each.
-    const QRectF area = chart_->plotArea();
-    const double fx = (position.x() - area.left()) / area.width();
-    const double fy = (area.bottom() - position.y()) / area.height();
-    auto at = [](const QValueAxis* a, double f) { return a->min() + f * (a->max() - a->min()); };
-    // The current axis as drawn: the unit, or decades of it on a log axis.
-    const double lo = logCurrent_ ? std::log10(axisLogI_->min()) : axisI_->min();
-    const double hi = logCurrent_ ? std::log10(axisLogI_->max()) : axisI_->max();
-    const double yPointer = lo + fy * (hi - lo);
-    ScreenScale scale;
-    scale.logCurrent = logCurrent_;
-    scale.pxPerVolt = area.width() / (axisV_->max() - axisV_->min());
-    scale.pxPerCurrent = area.height() / (hi - lo) * (logCurrent_ ? 1 : unit_.scale);
-    const double pointerI = (logCurrent_ ? std::pow(10.0, yPointer) : yPointer) / unit_.scale;
-    const auto hit = nearestPoint(cursorSeries_, at(axisV_, fx), pointerI, scale, cursorMarkers_, kTipReach);
-    if (!hit) {
-        view_->hideMark();
-        QToolTip::hideText();
-        emit readoutChanged(tr("V = —   I = —   P = —"));
-        return;
-    }
-    // V, I and P of the one point, P = V * I: each with four significant
-    // digits (at least the axis's tick decimals), so the product reads true.
-    auto number = [this](double x, int decimalsAtLeast) {
-        if (logCurrent_ && x != 0 && std::fabs(x) < 1e-3) return QString::number(x, 'g', 4);
-        const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
-        return QString::number(x, 'f', std::clamp(std::max(3 - magnitude, decimalsAtLeast), 0, kMaxTickDecimals));
-    };
-    const QString powerUnit = unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW");
-    const QString name = QString::fromStdString(cursorSeries_[hit->series].name);
-    const QString values = tr("V = %1 V   I = %2 %3   P = %4 %5")
-                               .arg(number(hit->V, tickDecimals(axisV_->tickInterval())),
-                                    number(hit->I * unit_.scale, logCurrent_ ? 0 : tickDecimals(axisI_->tickInterval())),
-                                    QLatin1String(unit_.name), number(hit->P * powerScale_, 0), powerUnit);
-    const double yHit = logCurrent_ ? std::log10(std::fabs(hit->I) * unit_.scale) : hit->I * unit_.scale;
-    const QPointF mark(area.left() + (hit->V - axisV_->min()) * scale.pxPerVolt,
-                       area.bottom() - (yHit - lo) * area.height() / (hi - lo));
-    if (area.adjusted(-1, -1, 1, 1).contains(mark))
-        view_->showMark(mark);
-    else
-        view_->hideMark();
-    const QString text = tr("%1   (%2)").arg(values, name);
-    // Over a point (or the maximum power point's square): a tooltip too.
-    if (hit->distance <= kTipReach && view_->isVisible())
-        QToolTip::showText(view_->mapToGlobal(view_->mapFromScene(mark)), name + QLatin1Char('\n') + values, view_);
-    else
-        QToolTip::hideText();
-    emit readoutChanged(text);
+    emit readoutChanged(cursor_.show(position, inside, {logCurrent_, unit_, powerScale_}));
 }
 
 std::vector<Series> ChartPanel::modelSeries(bool withSlider) const
 {
     // From the model, for its exact doubles (the chart holds scaled ones),
     // under the legend's names; the power curves are V times these.
-    std::vector<Series> all;
-    const ReferenceCurve& ref = model_.reference();
-    if (model_.press().pressed()) all.push_back({tr("legacy points").toStdString(), model_.legacySeries().V, model_.legacySeries().I});
-    if (!ref.V.empty()) all.push_back({tr("reference curve (exact)").toStdString(), ref.V, ref.I});
-    for (const Pin& p : model_.pins())
-        if (!p.reference.V.empty()) all.push_back({pinLabel(p).toStdString(), p.reference.V, p.reference.I});
-    for (const FamilyCurve& f : model_.familyCurves())
-        if (f.curve.error.empty())
-            all.push_back({parameterValueText(model_.familyRange().parameter, f.value, kFamilyNameDigits), f.curve.V, f.curve.I});
-    if (withSlider && sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
-        std::vector<double> I;
-        const double value = model_.sliderValue(pendingSlider_);
-        if (model_.sliderReason(value, I))
-            all.push_back({tr("slider: %1").arg(QString::fromStdString(parameterValueText(model_.familyRange().parameter, value, 4))).toStdString(),
-                           model_.sweepV(), I});
-    }
-    if (!model_.measuredPoints().empty())
-        all.push_back({tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString(), model_.measuredSeries().V,
-                       model_.measuredSeries().I});
-    if (model_.fitResult()) all.push_back({tr("fit").toStdString(), model_.fittedSeries().V, model_.fittedSeries().I});
+    std::optional<int> slider;
+    if (withSlider && sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) slider = pendingSlider_;
     std::vector<Series> shown;
-    for (Series& s : all)
+    for (Series& s : analysis::modelSeries(model_, slider))
         if (!hidden_.count(QString::fromStdString(s.name))) shown.push_back(std::move(s));
     return shown;
 }
-
-
-QImage ChartPanel::picture(double dpi)
-{
-    if (!(dpi > 0)) return chartPicture(view_, legend_, font(), devicePixelRatioF());
-    QImage image = chartPicture(view_, legend_, font(), dpi / logicalDpiX());
-    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-    return image;
-}
-
-void ChartPanel::print(QPainter& painter, const QRectF& page) { printChart(painter, page, view_, legend_, font()); }
-
-QByteArray ChartPanel::drawing(const QString& title) { return chartDrawing(view_, legend_, font(), logicalDpiX(), title); }
 
 }  // namespace brenvik::analysis

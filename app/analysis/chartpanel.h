@@ -1,8 +1,8 @@
 // The analysis window's chart over the AnalysisModel: every curve in the
 // one palette of chartstyle.h, the current and power axes with nice ticks,
 // the legend list beside it that shows or hides each series, the slider's
-// curve (solved once per pass of the event loop), the crosshair's readout,
-// and the chart as a picture (PNG) or drawing (SVG) with its legend.
+// curve (solved once per pass of the event loop) and the data cursor
+// (datacursor.h) over the shown series.
 #pragma once
 
 #include <QWidget>
@@ -13,8 +13,10 @@
 #include "analysis/analysismodel.h"
 #include "analysis/cursor.h"
 #include "app/analysis/chartexport.h"
+#include "app/analysis/chartseries.h"
 #include "app/analysis/chartstyle.h"
 #include "app/analysis/chartview.h"
+#include "app/analysis/datacursor.h"
 
 class QAbstractAxis;
 class QChart;
@@ -24,10 +26,6 @@ class QLogValueAxis;
 class QValueAxis;
 
 namespace brenvik::analysis {
-
-// Significant digits of a family member's value in its name: enough to
-// tell up to kMaxFamilyCount members apart, short enough for the legend.
-inline constexpr int kFamilyNameDigits = 4;
 
 class ChartPanel : public QWidget {
     Q_OBJECT
@@ -52,10 +50,6 @@ public:
     // The slider's new position, solved on the next pass of the event loop.
     void moveSlider(int position);
     void resetView();
-    // The axes from typed limits (voltage in V, current in the current
-    // unit), read with `decimalMark`; "" or why not (the view unchanged).
-    QString setLimits(const QString& vLow, const QString& vHigh, const QString& iLow, const QString& iHigh,
-                      char decimalMark);
     // Says what the crosshair at `position` points at (readoutChanged).
     void showReadout(const QPointF& position, bool inside);
 
@@ -63,19 +57,10 @@ public:
     std::vector<Series> shownSeries() const { return modelSeries(true); }
     // What the data cursor reaches: the shown current curves, the slider's
     // and the maximum power point (one point).
-    const std::vector<Series>& cursorSeries() const { return cursorSeries_; }
+    const std::vector<Series>& cursorSeries() const { return cursor_.series(); }
     // The legend beside the chart, one entry per series in chart order.
     const std::vector<LegendEntry>& legendEntries() const { return legend_; }
     const CurrentUnit& currentUnit() const { return unit_; }
-
-    // The chart as shown with the legend beside it: a picture at the
-    // screen's pixel ratio, an SVG drawing titled `title` ("" when it
-    // cannot be drawn).
-    // `dpi` > 0: at that resolution (the screen's logical dpi is 1:1), the
-    // PNG's own resolution set to match.
-    QImage picture(double dpi = 0);
-    void print(QPainter& painter, const QRectF& page);
-    QByteArray drawing(const QString& title);
 
     QChart* chart() const { return chart_; }
     ChartView* view() const { return view_; }
@@ -125,18 +110,16 @@ private:
     struct Ranges {
         double v0 = 0, v1 = 1, i0 = 0, i1 = 1, p0 = 0, p1 = 1, l0 = 1e-9, l1 = 1;
     } full_;  // the axes showing everything
-    std::vector<Series> cursorSeries_;
-    std::size_t sliderCursor_ = 0;   // the slider's entry in cursorSeries_ (past its end when none)
-    std::size_t cursorMarkers_ = 0;  // cursorSeries_ from here on are markers
 
     QChart* chart_;
-    ChartView* view_;
     QValueAxis* axisV_;
     QValueAxis* axisI_;
     QValueAxis* axisP_;
     QLogValueAxis* axisLogI_;
     QLineSeries* sliderSeries_ = nullptr;
     QTimer* sliderTimer_;
+    ChartView* view_;
+    DataCursor cursor_;
     LegendList* legendList_;
 };
 

@@ -731,22 +731,6 @@
         <translation>フィットした値を 95 % 区間が裏付ける桁に丸めて主ウィンドウの入力欄に入れました (「全桁」で全桁を入れます): Start を押してください</translation>
     </message>
     <message>
-        <source>Cannot save &apos;%1&apos;: %2</source>
-        <translation>&apos;%1&apos; に保存できません: %2</translation>
-    </message>
-    <message>
-        <source>Saved: %1</source>
-        <translation>保存しました: %1</translation>
-    </message>
-    <message>
-        <source>Crosshair readout</source>
-        <translation>十字線の読み値</translation>
-    </message>
-    <message>
-        <source>Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   double click or 0: show all</source>
-        <translation>ホイール / +−: 拡大縮小&#x3000;ドラッグ: 範囲を拡大&#x3000;中ドラッグ / Ctrl+ドラッグ / 矢印: 移動&#x3000;ダブルクリック / 0: 全体表示</translation>
-    </message>
-    <message>
         <source>Status</source>
         <translation>状態</translation>
     </message>
@@ -769,62 +753,6 @@
     <message>
         <source>Pages</source>
         <translation>ページ</translation>
-    </message>
-    <message>
-        <source>P–V curve</source>
-        <translation>P–V曲線</translation>
-    </message>
-    <message>
-        <source>Show the power P = V·I on a second axis at the right</source>
-        <translation>電力 P = V·I を右の第 2 軸で表示</translation>
-    </message>
-    <message>
-        <source>Pin</source>
-        <translation>ピン留め</translation>
-    </message>
-    <message>
-        <source>Keep the current cell&apos;s curve and figures</source>
-        <translation>現在のセルの曲線と数値を残す</translation>
-    </message>
-    <message>
-        <source>Show all</source>
-        <translation>全体表示</translation>
-    </message>
-    <message>
-        <source>Reset zoom and pan (keys 0 or Home on the chart)</source>
-        <translation>拡大と移動を元に戻す (グラフ上で 0 か Home キー)</translation>
-    </message>
-    <message>
-        <source>PNG…</source>
-        <translation>PNG保存…</translation>
-    </message>
-    <message>
-        <source>Save the chart as PNG</source>
-        <translation>グラフをPNGで保存</translation>
-    </message>
-    <message>
-        <source>SVG…</source>
-        <translation>SVG保存…</translation>
-    </message>
-    <message>
-        <source>Save the chart as SVG</source>
-        <translation>グラフをSVGで保存</translation>
-    </message>
-    <message>
-        <source>The chart as shown, with its legend, as an SVG drawing</source>
-        <translation>表示どおりのグラフを凡例つきでSVG図に</translation>
-    </message>
-    <message>
-        <source>CSV…</source>
-        <translation>CSV保存…</translation>
-    </message>
-    <message>
-        <source>Save the shown curves as CSV</source>
-        <translation>表示中の曲線をCSVで保存</translation>
-    </message>
-    <message>
-        <source>All shown series as one CSV: series, V [V], I [A]</source>
-        <translation>表示中の全系列を1つのCSVに: series, V [V], I [A]</translation>
     </message>
     <message>
         <source>No parameters from the datasheet: %1</source>
@@ -855,20 +783,15 @@
         <translation>それでも送る</translation>
     </message>
     <message>
-        <source>The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power P = V × I, and the curve&apos;s name</source>
-        <translation>ポインターに最も近い表示中の曲線上の点（丸印）：その電圧、電流、電力 P = V × I と曲線の名前</translation>
+        <source>The family was drawn around the cell before the last Start, while the slider follows the new one: draw the family again to bring it up to date</source>
+        <translation>ファミリーは前回の Start より前のセルをもとに描かれています（スライダーは新しいセルに従います）。最新にするにはファミリーを描き直してください</translation>
     </message>
-    <message>
-        <source>Axes…</source>
-        <translation>軸…</translation>
-    </message>
+</context>
+<context>
+    <name>brenvik::analysis::AxisLimitsDialog</name>
     <message>
         <source>Axis limits</source>
         <translation>軸の範囲</translation>
-    </message>
-    <message>
-        <source>Type the limits of the voltage and current axes</source>
-        <translation>電圧軸と電流軸の範囲を入力します</translation>
     </message>
     <message>
         <source>Voltage from [V]</source>
@@ -911,36 +834,51 @@
         <translation>範囲を設定できない理由</translation>
     </message>
     <message>
-        <source>log |I|</source>
-        <translation>log |I|</translation>
+        <source>voltage</source>
+        <translation>電圧</translation>
     </message>
     <message>
-        <source>Logarithmic current axis</source>
-        <translation>対数電流軸</translation>
+        <source>current</source>
+        <translation>電流</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ChartOutput</name>
+    <message>
+        <source>PNG…</source>
+        <translation>PNG保存…</translation>
     </message>
     <message>
-        <source>Show |I| on a logarithmic axis, for dark curves and the diode region</source>
-        <translation>|I| を対数軸で表示します（暗状態の曲線やダイオード領域に）</translation>
-    </message>
-    <message>
-        <source>The family was drawn around the cell before the last Start, while the slider follows the new one: draw the family again to bring it up to date</source>
-        <translation>ファミリーは前回の Start より前のセルをもとに描かれています（スライダーは新しいセルに従います）。最新にするにはファミリーを描き直してください</translation>
+        <source>Save the chart as PNG</source>
+        <translation>グラフをPNGで保存</translation>
     </message>
     <message>
         <source>The chart as shown, with its legend, as a smooth PNG picture at the screen&apos;s size or at 300 or 600 dpi for print</source>
         <translation>表示中のグラフを凡例付きで、なめらかな PNG 画像として保存します（画面の大きさ、または印刷用の 300・600 dpi）</translation>
     </message>
     <message>
-        <source>Print…</source>
-        <translation>印刷…</translation>
+        <source>SVG…</source>
+        <translation>SVG保存…</translation>
     </message>
     <message>
-        <source>Print the chart</source>
-        <translation>グラフを印刷</translation>
+        <source>Save the chart as SVG</source>
+        <translation>グラフをSVGで保存</translation>
     </message>
     <message>
-        <source>The chart with its legend on a printer, as large as the page allows</source>
-        <translation>グラフを凡例付きで、用紙に収まる最大の大きさで印刷します</translation>
+        <source>The chart as shown, with its legend, as an SVG drawing</source>
+        <translation>表示どおりのグラフを凡例つきでSVG図に</translation>
+    </message>
+    <message>
+        <source>CSV…</source>
+        <translation>CSV保存…</translation>
+    </message>
+    <message>
+        <source>Save the shown curves as CSV</source>
+        <translation>表示中の曲線をCSVで保存</translation>
+    </message>
+    <message>
+        <source>All shown series as one CSV: series, V [V], I [A]</source>
+        <translation>表示中の全系列を1つのCSVに: series, V [V], I [A]</translation>
     </message>
     <message>
         <source>PNG, %1 dpi for print (*.png)</source>
@@ -951,16 +889,28 @@
         <translation>PNG、画面の大きさ (*.png)</translation>
     </message>
     <message>
+        <source>Cannot save &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; に保存できません: %2</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>保存しました: %1</translation>
+    </message>
+    <message>
+        <source>Copied the chart as a picture</source>
+        <translation>グラフを画像としてコピーしました</translation>
+    </message>
+    <message>
+        <source>Print the chart</source>
+        <translation>グラフを印刷</translation>
+    </message>
+    <message>
         <source>Printed the chart</source>
         <translation>グラフを印刷しました</translation>
     </message>
     <message>
         <source>Cannot print: the printer could not be started</source>
         <translation>印刷できません：プリンターを開始できませんでした</translation>
-    </message>
-    <message>
-        <source>Copied the chart as a picture</source>
-        <translation>グラフを画像としてコピーしました</translation>
     </message>
 </context>
 <context>
@@ -1002,26 +952,6 @@
         <translation>電力 P [%1]</translation>
     </message>
     <message>
-        <source>measured %1</source>
-        <translation>測定 %1</translation>
-    </message>
-    <message>
-        <source>fit</source>
-        <translation>フィット</translation>
-    </message>
-    <message>
-        <source>legacy points</source>
-        <translation>旧来の点</translation>
-    </message>
-    <message>
-        <source>reference curve (exact)</source>
-        <translation>参照曲線 (厳密解)</translation>
-    </message>
-    <message>
-        <source>maximum power point (reference)</source>
-        <translation>最大電力点 (参照)</translation>
-    </message>
-    <message>
         <source>P legacy</source>
         <translation>P 旧来</translation>
     </message>
@@ -1030,13 +960,62 @@
         <translation>P 参照</translation>
     </message>
     <message>
-        <source>slider: %1</source>
-        <translation>スライダー: %1</translation>
-    </message>
-    <message>
         <source>The slider&apos;s value cannot be solved: %1</source>
         <translation>スライダーの値では解けません: %1</translation>
     </message>
+    <message>
+        <source>|current| |I| [%1]</source>
+        <translation>電流の絶対値 |I| [%1]</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ChartToolBar</name>
+    <message>
+        <source>P–V curve</source>
+        <translation>P–V曲線</translation>
+    </message>
+    <message>
+        <source>Show the power P = V·I on a second axis at the right</source>
+        <translation>電力 P = V·I を右の第 2 軸で表示</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>ピン留め</translation>
+    </message>
+    <message>
+        <source>Keep the current cell&apos;s curve and figures</source>
+        <translation>現在のセルの曲線と数値を残す</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>全体表示</translation>
+    </message>
+    <message>
+        <source>Reset zoom and pan (keys 0 or Home on the chart)</source>
+        <translation>拡大と移動を元に戻す (グラフ上で 0 か Home キー)</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>印刷…</translation>
+    </message>
+    <message>
+        <source>Print the chart</source>
+        <translation>グラフを印刷</translation>
+    </message>
+    <message>
+        <source>The chart with its legend on a printer, as large as the page allows</source>
+        <translation>グラフを凡例付きで、用紙に収まる最大の大きさで印刷します</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ColourScale</name>
+    <message>
+        <source>%1: from %2 (light) to %3 (dark)</source>
+        <translation>%1: %2 (淡) から %3 (濃) まで</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::DataCursor</name>
     <message>
         <source>V = —   I = —   P = —</source>
         <translation>V = —   I = —   P = —</translation>
@@ -1048,25 +1027,6 @@
     <message>
         <source>%1   (%2)</source>
         <translation>%1   （%2）</translation>
-    </message>
-    <message>
-        <source>voltage</source>
-        <translation>電圧</translation>
-    </message>
-    <message>
-        <source>current</source>
-        <translation>電流</translation>
-    </message>
-    <message>
-        <source>|current| |I| [%1]</source>
-        <translation>電流の絶対値 |I| [%1]</translation>
-    </message>
-</context>
-<context>
-    <name>brenvik::analysis::ColourScale</name>
-    <message>
-        <source>%1: from %2 (light) to %3 (dark)</source>
-        <translation>%1: %2 (淡) から %3 (濃) まで</translation>
     </message>
 </context>
 <context>
@@ -1460,6 +1420,72 @@
     <message>
         <source>reference = the exact figures</source>
         <translation>参照 = 厳密な数値</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ReadoutBar</name>
+    <message>
+        <source>Crosshair readout</source>
+        <translation>十字線の読み値</translation>
+    </message>
+    <message>
+        <source>The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power P = V × I, and the curve&apos;s name</source>
+        <translation>ポインターに最も近い表示中の曲線上の点（丸印）：その電圧、電流、電力 P = V × I と曲線の名前</translation>
+    </message>
+    <message>
+        <source>Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   double click or 0: show all</source>
+        <translation>ホイール / +−: 拡大縮小&#x3000;ドラッグ: 範囲を拡大&#x3000;中ドラッグ / Ctrl+ドラッグ / 矢印: 移動&#x3000;ダブルクリック / 0: 全体表示</translation>
+    </message>
+    <message>
+        <source>log |I|</source>
+        <translation>log |I|</translation>
+    </message>
+    <message>
+        <source>Logarithmic current axis</source>
+        <translation>対数電流軸</translation>
+    </message>
+    <message>
+        <source>Show |I| on a logarithmic axis, for dark curves and the diode region</source>
+        <translation>|I| を対数軸で表示します（暗状態の曲線やダイオード領域に）</translation>
+    </message>
+    <message>
+        <source>Axes…</source>
+        <translation>軸…</translation>
+    </message>
+    <message>
+        <source>Axis limits</source>
+        <translation>軸の範囲</translation>
+    </message>
+    <message>
+        <source>Type the limits of the voltage and current axes</source>
+        <translation>電圧軸と電流軸の範囲を入力します</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::SeriesNames</name>
+    <message>
+        <source>legacy points</source>
+        <translation>旧来の点</translation>
+    </message>
+    <message>
+        <source>reference curve (exact)</source>
+        <translation>参照曲線 (厳密解)</translation>
+    </message>
+    <message>
+        <source>maximum power point (reference)</source>
+        <translation>最大電力点 (参照)</translation>
+    </message>
+    <message>
+        <source>measured %1</source>
+        <translation>測定 %1</translation>
+    </message>
+    <message>
+        <source>fit</source>
+        <translation>フィット</translation>
+    </message>
+    <message>
+        <source>slider: %1</source>
+        <translation>スライダー: %1</translation>
     </message>
 </context>
 </TS>
