@@ -408,15 +408,15 @@ void ChartPanel::applySlider()
     const QString text = QString::fromStdString(parameterValueText(parameter, value, 4));
     emit sliderValueShown(text);
     sliderSeries_->setName(tr("slider: %1").arg(text));
-    std::vector<double> I;
-    const auto solved = model_.sliderReason(value, I);
+    const auto solved = model_.sliderCurve(value);
     if (!solved) {
         sliderSeries_->clear();
         if (sliderCursor_ < cursorSeries_.size()) cursorSeries_[sliderCursor_].I.clear();
         emit message(tr("The slider's value cannot be solved: %1").arg(messageString(solved.why())), true);
         return;
     }
-    const std::vector<double>& V = model_.sweepV();
+    const std::vector<double>& V = solved->V;
+    const std::vector<double>& I = solved->I;
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(V.size()));
     for (std::size_t i = 0; i < V.size(); ++i) {
@@ -425,6 +425,7 @@ void ChartPanel::applySlider()
     }
     sliderSeries_->replace(points);
     if (sliderCursor_ < cursorSeries_.size()) {
+        cursorSeries_[sliderCursor_].V = V;
         cursorSeries_[sliderCursor_].I = I;
         cursorSeries_[sliderCursor_].name = sliderSeries_->name().toStdString();
     }
@@ -524,11 +525,10 @@ std::vector<Series> ChartPanel::modelSeries(bool withSlider) const
         if (f.curve.error.empty())
             all.push_back({parameterValueText(model_.familyRange().parameter, f.value, kFamilyNameDigits), f.curve.V, f.curve.I});
     if (withSlider && sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
-        std::vector<double> I;
         const double value = model_.sliderValue(pendingSlider_);
-        if (model_.sliderReason(value, I))
+        if (const auto slider = model_.sliderCurve(value))
             all.push_back({tr("slider: %1").arg(QString::fromStdString(parameterValueText(model_.familyRange().parameter, value, 4))).toStdString(),
-                           model_.sweepV(), I});
+                           slider->V, slider->I});
     }
     if (!model_.measuredPoints().empty())
         all.push_back({tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString(), model_.measuredSeries().V,

@@ -25,6 +25,9 @@ FamilyPanel::FamilyPanel(QWidget* parent) : QWidget(parent)
     // reference conditions (1000 W/m², T) moved to G or Tc.
     parameter_->addItem(tr("%1 (irradiance)").arg(QString::fromStdString(parameterLabel(kFamilyIrradiance))));
     parameter_->addItem(tr("%1 (cell temperature)").arg(QString::fromStdString(parameterLabel(kFamilyCellTemperature))));
+    // The cell model's coefficients (the "Cell model" tab).
+    for (int i = kFamilyBreakdownFactor; i < kFamilyParameterCount; ++i)
+        parameter_->addItem(QString::fromStdString(parameterLabel(i)));
     parameter_->setCurrentIndex(fieldIndex("Rs"));
     describe(parameter_, tr("Family parameter"), tr("The parameter that varies over the family"));
     connect(parameter_, &QComboBox::activated, this, &FamilyPanel::parameterChosen);
