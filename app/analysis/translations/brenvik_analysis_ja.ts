@@ -1294,6 +1294,26 @@
         <source>Says when the family belongs to an earlier cell than the slider</source>
         <translation>ファミリーがスライダーより前のセルのものであることを示します</translation>
     </message>
+    <message>
+        <source>%1 (breakdown factor)</source>
+        <translation>%1 (降伏係数)</translation>
+    </message>
+    <message>
+        <source>%1 (breakdown voltage)</source>
+        <translation>%1 (降伏電圧)</translation>
+    </message>
+    <message>
+        <source>%1 (breakdown exponent)</source>
+        <translation>%1 (降伏指数)</translation>
+    </message>
+    <message>
+        <source>%1 (second diode)</source>
+        <translation>%1 (2つ目のダイオード)</translation>
+    </message>
+    <message>
+        <source>%1 (second diode&apos;s ideality)</source>
+        <translation>%1 (2つ目のダイオードの理想係数)</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::MeasuredPanel</name>
