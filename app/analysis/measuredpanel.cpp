@@ -55,9 +55,9 @@ MeasuredPanel::MeasuredPanel(const QString& area, const QString& temperature, QW
     model_->addItem(tr("two diode (n = 1, n2 = 2)"));
     describe(model_, tr("Fit model"),
              tr("Fit the single-diode model, or the two-diode model with Jo2 beside it, compared by BIC"));
-    left->addRow(tr("Model"), model_);
     left->addRow(fitButton, send_);
     left->addRow(QString(), exactDigits_);
+    left->addRow(tr("Model"), model_);
     layout->addLayout(left);
     report_ = new QLabel;
     report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
