@@ -61,11 +61,19 @@ ReferenceCurve physicsCurveOf(const CellParameters& cell, const CellPhysics& phy
 
 namespace {
 
-// One entry read as a number, or why not in the entry's own name.
-Result<double, Message> entry(const char* name, std::string_view text, char decimalMark)
+// The lowest voltage's name is a word: its reasons are whole templates.
+constexpr EntryWords kLowestWords = {BRENVIK_TRANSLATE_NOOP("Messages", "Lowest voltage: '%1' is not a number"),
+                                     BRENVIK_TRANSLATE_NOOP("Messages", "Lowest voltage: '%1' is too large")};
+
+// One entry read as a number, or why not in the entry's own name (the
+// coefficients' symbols) or words.
+Result<double, Message> entry(const char* name, std::string_view text, char decimalMark, const EntryWords* words = nullptr)
 {
     const auto x = readNumber(text, decimalMark);
-    if (!x) return entryMessage(EntryWhy{name, std::string(text), x.why()}, EntryStyle::Label);
+    if (!x) {
+        const EntryWhy why{name, std::string(text), x.why()};
+        return words ? entryMessage(why, *words) : entryMessage(why, EntryStyle::Label);
+    }
     return *x;
 }
 
@@ -89,7 +97,7 @@ Result<CellPhysics, Message> readPhysics(const PhysicsTexts& t, char decimalMark
         p.diode2 = {*Jo2, *n2};
     }
     if (t.reverse) {
-        const auto lowest = entry("Lowest voltage", t.lowest, decimalMark);
+        const auto lowest = entry("Lowest voltage", t.lowest, decimalMark, &kLowestWords);
         if (!lowest) return lowest.why();
         if (!(*lowest < kSweepLowest && *lowest >= kLowestVoltageLimit))
             return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Reverse bias: the lowest voltage must lie from %1 V to below %2 V"),

@@ -655,6 +655,14 @@
         <source>Reverse bias: the lowest voltage must lie from %1 V to below %2 V</source>
         <translation>逆バイアス: 最低電圧は %1 V 以上 %2 V 未満にしてください</translation>
     </message>
+    <message>
+        <source>Lowest voltage: &apos;%1&apos; is not a number</source>
+        <translation>最低電圧: &apos;%1&apos; は数値ではありません</translation>
+    </message>
+    <message>
+        <source>Lowest voltage: &apos;%1&apos; is too large</source>
+        <translation>最低電圧: &apos;%1&apos; は大きすぎます</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
