@@ -27,6 +27,7 @@
 #include "app/analysis/describe.h"
 #include "app/analysis/familypanel.h"
 #include "app/analysis/measuredpanel.h"
+#include "app/analysis/physicspanel.h"
 #include "app/analysis/pinstable.h"
 #include "app/analysis/placement.h"
 #include "app/analysis/readoutbar.h"
@@ -144,6 +145,8 @@ void AnalysisWindow::buildUi()
     connect(measured_, &MeasuredPanel::sendRequested, this, &AnalysisWindow::sendFitToMainWindow);
     datasheet_ = new DatasheetPanel(decimalMark());
     connect(datasheet_, &DatasheetPanel::sendRequested, this, &AnalysisWindow::sendDatasheetToMainWindow);
+    physics_ = new PhysicsPanel(decimalMark());
+    connect(physics_, &PhysicsPanel::applyRequested, this, &AnalysisWindow::applyPhysics);
 
     tabs_ = new QTabWidget;
     tabs_->tabBar()->setFocusPolicy(Qt::StrongFocus);  // Tab reaches the tabs
@@ -151,6 +154,7 @@ void AnalysisWindow::buildUi()
     tabs_->addTab(family_, tr("Family"));
     tabs_->addTab(measured_, tr("Measured data"));
     tabs_->addTab(datasheet_, tr("Datasheet"));
+    tabs_->addTab(physics_, tr("Cell model"));
     tabs_->setMaximumHeight(kTabsMaximumHeight);
     describe(tabs_, tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
@@ -353,14 +357,17 @@ void AnalysisWindow::runFit()
                     true);
         return;
     }
-    const auto fitted = model_.fit(request->S, request->T);
+    const auto fitted = model_.fit(request->S, request->T, measured_->twoDiode());
     if (!fitted) {
         measured_->clearFit();
         showMessage(messageString(fitted.why()), true);
         refresh(ChartPanel::View::Measured);
         return;
     }
-    measured_->showFit(*model_.fitResult(), model_.measuredLines());
+    if (model_.twoDiodeFit())
+        measured_->showTwoDiodeFit(*model_.twoDiodeFit());
+    else
+        measured_->showFit(*model_.fitResult(), model_.measuredLines());
     showMessage(tr("Fitted"), false);
     refresh(ChartPanel::View::Measured);
 }
@@ -369,10 +376,28 @@ void AnalysisWindow::sendFitToMainWindow()
 {
     if (!model_.fitResult() || !host_) return;
     const bool exact = measured_->fitDigits() == FitDigits::Exact;
+    if (model_.twoDiodeFit()) {
+        // Jo2 and n2 into this window's cell model, the rest to the fields.
+        const TwoDiodeTexts t = fittedTwoDiodeTexts(*model_.twoDiodeFit(), decimalMark(), measured_->fitDigits());
+        physics_->setSecondDiodeTexts(qs(t.Jo2), qs(t.n2));
+        applyPhysics();
+        return sendWhenConfirmed(t.fields, tr("Put the two-diode fit's values into the main window's fields and its Jo2 "
+                                              "and n2 into the cell model: press Start"));
+    }
     sendWhenConfirmed(fittedFieldTexts(*model_.fitResult(), host_->decimalMark(), measured_->fitDigits()),
                       exact ? tr("Put the fit's exact values into the main window's fields: press Start")
                             : tr("Put the fitted values, rounded to the digits their 95 % intervals support, into the "
                                  "main window's fields (\"exact digits\" puts all): press Start"));
+}
+
+void AnalysisWindow::applyPhysics()
+{
+    const auto physics = physics_->physics(decimalMark());
+    if (!physics) return showMessage(tr("Cell model: %1").arg(messageString(physics.why())), true);
+    model_.setPhysics(*physics);
+    family_->setStale(model_.familyStale());
+    refresh();
+    showMessage(physics->plain() ? tr("Cell model: single diode, no breakdown") : tr("Cell model applied"), false);
 }
 
 void AnalysisWindow::sendWhenConfirmed(const FieldTexts& texts, const QString& done)

@@ -37,6 +37,7 @@ class ChartPanel;
 class DatasheetPanel;
 class FamilyPanel;
 class MeasuredPanel;
+class PhysicsPanel;
 class PinsTable;
 
 class AnalysisWindow : public QWidget, public AnalysisWindowHandle {
@@ -63,6 +64,9 @@ public:
     void openMeasured();
     void openMeasuredFile(const QString& path);
     void runFit();
+    // The cell model tab's entries into the model (breakdown, second
+    // diode, reverse bias), or why not.
+    void applyPhysics();
     void sendFitToMainWindow();  // rounded unless "exact digits" is checked
     // The five parameters of the datasheet form's module into the main
     // window's fields, or why there are none.
@@ -95,6 +99,7 @@ public:
     FamilyPanel* familyPanel() const { return family_; }
     MeasuredPanel* measuredPanel() const { return measured_; }
     DatasheetPanel* datasheetPanel() const { return datasheet_; }
+    PhysicsPanel* physicsPanel() const { return physics_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -125,6 +130,7 @@ private:
     FamilyPanel* family_;
     MeasuredPanel* measured_;
     DatasheetPanel* datasheet_;
+    PhysicsPanel* physics_;
 };
 
 }  // namespace brenvik::analysis

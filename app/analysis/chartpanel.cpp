@@ -380,15 +380,15 @@ void ChartPanel::applySlider()
     const QString text = QString::fromStdString(parameterValueText(parameter, value, 4));
     emit sliderValueShown(text);
     sliderSeries_->setName(SeriesNames::slider(model_, value));
-    std::vector<double> I;
-    const auto solved = model_.sliderReason(value, I);
+    const auto solved = model_.sliderCurve(value);
     if (!solved) {
         sliderSeries_->clear();
         cursor_.clearSliderCurrents();
         emit message(tr("The slider's value cannot be solved: %1").arg(messageString(solved.why())), true);
         return;
     }
-    const std::vector<double>& V = model_.sweepV();
+    const std::vector<double>& V = solved->V;
+    const std::vector<double>& I = solved->I;
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(V.size()));
     for (std::size_t i = 0; i < V.size(); ++i) {
@@ -396,7 +396,7 @@ void ChartPanel::applySlider()
         if (std::isfinite(y) && (!logCurrent_ || y > 0)) points.append(QPointF(V[i], y));
     }
     sliderSeries_->replace(points);
-    cursor_.setSliderCurrents(I, sliderSeries_->name().toStdString());
+    cursor_.setSliderCurve(V, I, sliderSeries_->name().toStdString());
 }
 
 void ChartPanel::refreshCursorSeries()

@@ -35,9 +35,8 @@ std::vector<Series> modelSeries(const AnalysisModel& model, std::optional<int> s
     for (const FamilyCurve& f : model.familyCurves())
         if (f.curve.error.empty()) all.push_back({SeriesNames::family(model, f.value), f.curve.V, f.curve.I});
     if (sliderPosition) {
-        std::vector<double> I;
         const double value = model.sliderValue(*sliderPosition);
-        if (model.sliderReason(value, I)) all.push_back({SeriesNames::slider(model, value).toStdString(), model.sweepV(), I});
+        if (const auto curve = model.sliderCurve(value)) all.push_back({SeriesNames::slider(model, value).toStdString(), curve->V, curve->I});
     }
     if (!model.measuredPoints().empty())
         all.push_back({SeriesNames::measured(model).toStdString(), model.measuredSeries().V, model.measuredSeries().I});

@@ -38,9 +38,10 @@ void DataCursor::setSeries(std::vector<Series> curves, std::optional<Series> sli
     for (Series& s : markers) series_.push_back(std::move(s));
 }
 
-void DataCursor::setSliderCurrents(const std::vector<double>& I, const std::string& name)
+void DataCursor::setSliderCurve(const std::vector<double>& V, const std::vector<double>& I, const std::string& name)
 {
     if (slider_ >= series_.size()) return;
+    series_[slider_].V = V;
     series_[slider_].I = I;
     series_[slider_].name = name;
 }

@@ -32,10 +32,10 @@ public:
     };
 
     // What the cursor reaches, in this order: `curves`, the slider's curve
-    // (its voltages; the currents come with setSliderCurrents), `markers`.
+    // (its points come with setSliderCurve), `markers`.
     void setSeries(std::vector<Series> curves, std::optional<Series> slider, std::vector<Series> markers);
-    // The slider's currents and name (none: it has no point).
-    void setSliderCurrents(const std::vector<double>& I, const std::string& name);
+    // The slider's curve and name (none: it has no point).
+    void setSliderCurve(const std::vector<double>& V, const std::vector<double>& I, const std::string& name);
     void clearSliderCurrents();
     const std::vector<Series>& series() const { return series_; }
 

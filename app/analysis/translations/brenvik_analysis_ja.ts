@@ -651,6 +651,18 @@
         <source>the second diode&apos;s ideality n2 must be above 0, not %1</source>
         <translation>第 2 ダイオードの理想係数 n2 は 0 より大きくなければなりません (%1)</translation>
     </message>
+    <message>
+        <source>Lowest voltage: &apos;%1&apos; is not a number</source>
+        <translation>最低電圧: &apos;%1&apos; は数値ではありません</translation>
+    </message>
+    <message>
+        <source>Lowest voltage: &apos;%1&apos; is too large</source>
+        <translation>最低電圧: &apos;%1&apos; は大きすぎます</translation>
+    </message>
+    <message>
+        <source>Reverse bias: the lowest voltage must lie from %1 V to below %2 V</source>
+        <translation>逆バイアス: 最低電圧は %1 V 以上 %2 V 未満にしてください</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
@@ -785,6 +797,26 @@
     <message>
         <source>The family was drawn around the cell before the last Start, while the slider follows the new one: draw the family again to bring it up to date</source>
         <translation>ファミリーは前回の Start より前のセルをもとに描かれています（スライダーは新しいセルに従います）。最新にするにはファミリーを描き直してください</translation>
+    </message>
+    <message>
+        <source>Cell model</source>
+        <translation>セルモデル</translation>
+    </message>
+    <message>
+        <source>Put the two-diode fit&apos;s values into the main window&apos;s fields and its Jo2 and n2 into the cell model: press Start</source>
+        <translation>2ダイオードフィットの値をメインウィンドウの入力欄に、Jo2 と n2 をセルモデルに入れました: 開始を押してください</translation>
+    </message>
+    <message>
+        <source>Cell model: %1</source>
+        <translation>セルモデル: %1</translation>
+    </message>
+    <message>
+        <source>Cell model: single diode, no breakdown</source>
+        <translation>セルモデル: 1ダイオード、降伏なし</translation>
+    </message>
+    <message>
+        <source>Cell model applied</source>
+        <translation>セルモデルを適用しました</translation>
     </message>
 </context>
 <context>
@@ -1230,6 +1262,26 @@
         <source>Says when the family belongs to an earlier cell than the slider</source>
         <translation>ファミリーがスライダーより前のセルのものであることを示します</translation>
     </message>
+    <message>
+        <source>%1 (breakdown factor)</source>
+        <translation>%1 (降伏係数)</translation>
+    </message>
+    <message>
+        <source>%1 (breakdown voltage)</source>
+        <translation>%1 (降伏電圧)</translation>
+    </message>
+    <message>
+        <source>%1 (breakdown exponent)</source>
+        <translation>%1 (降伏指数)</translation>
+    </message>
+    <message>
+        <source>%1 (second diode)</source>
+        <translation>%1 (2つ目のダイオード)</translation>
+    </message>
+    <message>
+        <source>%1 (second diode&apos;s ideality)</source>
+        <translation>%1 (2つ目のダイオードの理想係数)</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::MeasuredPanel</name>
@@ -1331,6 +1383,137 @@
         <source>Left out (outliers): line(s) %1</source>
         <translation>除外した点 (外れ値): %1 行目</translation>
     </message>
+    <message>
+        <source>single diode</source>
+        <translation>1ダイオード</translation>
+    </message>
+    <message>
+        <source>two diode (n = 1, n2 = 2)</source>
+        <translation>2ダイオード (n = 1, n2 = 2)</translation>
+    </message>
+    <message>
+        <source>Fit model</source>
+        <translation>フィットのモデル</translation>
+    </message>
+    <message>
+        <source>Fit the single-diode model, or the two-diode model with Jo2 beside it, compared by BIC</source>
+        <translation>1ダイオードモデル、または Jo2 を加えた2ダイオードモデルをフィットし、BIC で比較します</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>モデル</translation>
+    </message>
+    <message numerus="yes">
+        <source>Two-diode fit (95 % intervals), %n point(s):
+</source>
+        <translation>
+            <numerusform>2ダイオードフィット結果 (95 % 区間), %n 点:
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>BIC: two diode %1, single diode %2: %3</source>
+        <translation>BIC: 2ダイオード %1、1ダイオード %2: %3</translation>
+    </message>
+    <message>
+        <source>the second diode is warranted</source>
+        <translation>2つ目のダイオードは妥当です</translation>
+    </message>
+    <message>
+        <source>the single diode suffices</source>
+        <translation>1ダイオードで十分です</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::PhysicsPanel</name>
+    <message>
+        <source>single diode</source>
+        <translation>1ダイオード</translation>
+    </message>
+    <message>
+        <source>two diode</source>
+        <translation>2ダイオード</translation>
+    </message>
+    <message>
+        <source>Diode model</source>
+        <translation>ダイオードモデル</translation>
+    </message>
+    <message>
+        <source>The single-diode model of the main window, or a second diode (recombination, Jo2 and n2) beside it</source>
+        <translation>メインウィンドウの1ダイオードモデル、またはそれに2つ目のダイオード (再結合、Jo2 と n2) を加えたもの</translation>
+    </message>
+    <message>
+        <source>Jo2 [A/cm²]</source>
+        <translation>Jo2 [A/cm²]</translation>
+    </message>
+    <message>
+        <source>The second diode&apos;s saturation current density</source>
+        <translation>2つ目のダイオードの飽和電流密度</translation>
+    </message>
+    <message>
+        <source>n2</source>
+        <translation>n2</translation>
+    </message>
+    <message>
+        <source>The second diode&apos;s ideality factor</source>
+        <translation>2つ目のダイオードの理想係数</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Breakdown factor B of Bishop&apos;s term; 0: no breakdown</source>
+        <translation>Bishop の項の降伏係数 B。0: 降伏なし</translation>
+    </message>
+    <message>
+        <source>VBR [V]</source>
+        <translation>VBR [V]</translation>
+    </message>
+    <message>
+        <source>Breakdown voltage, below 0 V</source>
+        <translation>降伏電圧 (0 V 未満)</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Breakdown exponent</source>
+        <translation>降伏指数</translation>
+    </message>
+    <message>
+        <source>down to [V]</source>
+        <translation>最低電圧 [V]</translation>
+    </message>
+    <message>
+        <source>The curves&apos; lowest voltage in reverse bias</source>
+        <translation>逆バイアスでの曲線の最低電圧</translation>
+    </message>
+    <message>
+        <source>Reverse bias</source>
+        <translation>逆バイアス</translation>
+    </message>
+    <message>
+        <source>Run the curves below −0.2 V, to the breakdown and its asymptote</source>
+        <translation>曲線を −0.2 V より下、降伏とその漸近線まで描きます</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Apply the cell model</source>
+        <translation>セルモデルを適用</translation>
+    </message>
+    <message>
+        <source>Draw the reference curve, family and slider with this model</source>
+        <translation>このモデルで基準曲線、曲線群、スライダーを描きます</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>モデル</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::PinsTable</name>
@@ -1420,6 +1603,14 @@
     <message>
         <source>reference = the exact figures</source>
         <translation>参照 = 厳密な数値</translation>
+    </message>
+    <message>
+        <source>two-diode</source>
+        <translation>2ダイオード</translation>
+    </message>
+    <message>
+        <source>single-diode</source>
+        <translation>1ダイオード</translation>
     </message>
 </context>
 <context>
