@@ -99,7 +99,7 @@ protected:
     };
     Shown shown() const
     {
-        Shown s{seriesCsv(chart()->shownSeries()), {}, {}, chart()->picture()};
+        Shown s{seriesCsv(chart()->shownSeries()), {}, {}, window->chartOutput()->picture()};
         for (const LegendEntry& e : chart()->legendEntries()) s.legend << e.name;
         const auto& t = *window->pinsTable()->tableModel();
         for (int r = 0; r < t.rowCount(); ++r)
