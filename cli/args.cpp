@@ -155,8 +155,6 @@ std::optional<UsageError> reverseConflict(const Options& o)
     if (o.fit || o.fromDatasheet)
         return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from do not apply to --fit or "
                           "--from-datasheet"};
-    if ((o.batch || !o.vary.empty()) && (o.reverse.count("at-voltage") || o.reverse.count("at-current")))
-        return UsageError{"--at-voltage and --at-current are for single cells, not batches"};
     if (o.reverse.count("curve-from") && !(o.curve && o.reference))
         return UsageError{"--curve-from sets the lowest voltage of the --curve file's Jref column: it needs --curve "
                           "and --reference"};

@@ -224,6 +224,7 @@ std::optional<std::string> checkShadingOptions(const Options& o)
                "not apply";
     if (o.batch || !o.vary.empty())
         return "--cell-irradiance is for one string; a batch takes the columns cell_irradiance and bypass_groups";
+    if (!o.diode2.empty()) return "a shaded string's cells are single-diode cells: --Jo2 and --n2 do not apply";
     if (o.fit || o.fromDatasheet || o.plot || o.plainScan || o.reference || o.exactOnly)
         return "--cell-irradiance runs the string, not the legacy press: --fit, --from-datasheet, --plot, "
                "--plain-scan, --reference and --exact-only do not apply";
@@ -416,9 +417,21 @@ StringRow stringRow(long rowNumber, const RowTexts& texts, const Options& o, con
     // The options' breakdown.
     const auto reverse = readReverse(o, mark);
     if (reverse) setup.breakdown = reverse->breakdown;
+    // The row's own breakdown over the options'.
+    double* breakdown[] = {&setup.breakdown.factor, &setup.breakdown.voltage, &setup.breakdown.exp};
+    for (int i = 0; i < 3 && error.empty(); ++i) {
+        const std::string& text = texts[static_cast<std::size_t>(kRowBreakdownFactor + i)];
+        if (text.empty()) continue;
+        if (const auto v = number(text, mark))
+            *breakdown[i] = *v;
+        else
+            error = std::string(rowColumnName(kRowBreakdownFactor + i)) + " is not a number: '" + text + "'";
+    }
     if (const auto it = o.shading.find("bypass-voltage"); it != o.shading.end())
         if (const auto VF = number(it->second, mark)) setup.bypassVoltage = *VF;
-    if (!texts[kRowIrradiance].empty()) {
+    if (!error.empty()) {
+        // a breakdown text that is not a number: the row's reason
+    } else if (!texts[kRowIrradiance].empty()) {
         error = "a row of a string gives each cell's irradiance in cell_irradiance, not G";
     } else if (texts[kRowCellIrradiance].empty()) {
         error = "the row has no cell_irradiance";

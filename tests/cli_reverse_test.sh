@@ -62,7 +62,7 @@ done
 
 # --- bad usage: exit 2 ---
 for bad in "--at-voltage abc" "--at-voltage=" "--at-current 1,,2" "--at-voltage 1;2" "--breakdown-factor x" \
-    "--curve-from -3" "--batch $TMP/rows.csv --at-voltage 0" "--vary Rs=0:1:2 --at-current 0" "--vary breakdown-factor=0:1:2 --vary breakdown-factor=1:2:2"; do
+    "--curve-from -3" "--vary breakdown-factor=0:1:2 --vary breakdown-factor=1:2:2"; do
     # shellcheck disable=SC2086
     rc=$(run --decimal-mark . $bad)
     check "usage: $bad: exit 2" sh -c "[ $rc -eq 2 ] && grep -q 'brenvik-cli:' '$TMP/err'"

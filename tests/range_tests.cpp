@@ -114,7 +114,7 @@ TEST(VarySpec, ReadsOrSaysWhy)
         {"S=0:2:3:log", '.', "above zero", 0, 0, 0, 0, false},
         {"S=1:0:3:log", '.', "above zero", 0, 0, 0, 0, false},
         {"S=1:-2:3:log", '.', "above zero", 0, 0, 0, 0, false},
-        {"Q=1:2:3", '.', "NAME must be one of S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp", 0, 0, 0, 0, false},
+        {"Q=1:2:3", '.', "NAME must be one of S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp, Jo2, n2", 0, 0, 0, 0, false},
         {"=1:2:3", '.', "NAME", 0, 0, 0, 0, false},
         {"S", '.', "NAME", 0, 0, 0, 0, false},
         {"S=1:2", '.', "expected", 0, 0, 0, 0, false},
