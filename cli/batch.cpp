@@ -104,13 +104,19 @@ private:
 // All combinations of the --vary ranges, the last varying fastest; row k's
 // values are computed from k alone, so memory stays flat at any count.  A
 // range's text is made again only when its value changes (the slower
-// ranges' once per many rows).
+// ranges' once per many rows).  A range of cell-irradiance[K] replaces the
+// G of item K of the string's list `items` (its "xN" kept).
 class VaryRows : public RowSource {
 public:
-    VaryRows(std::vector<VarySpec> ranges, const FieldTexts& defaults, char mark, long total, Shard shard)
-        : RowSource(shard), ranges_(std::move(ranges)), texts_(rowWithFields(defaults)), made_(ranges_.size(), -1),
-          mark_(mark), total_(total), next_(first())
+    VaryRows(std::vector<VarySpec> ranges, const RowTexts& base, std::vector<std::string> items, char mark, long total,
+             Shard shard)
+        : RowSource(shard), ranges_(std::move(ranges)), texts_(base), made_(ranges_.size(), -1),
+          items_(std::move(items)), mark_(mark), total_(total), next_(first())
     {
+        for (std::string& item : items_) {
+            const std::size_t x = item.find('x');
+            counts_.push_back(x == std::string::npos ? std::string() : item.substr(x));
+        }
     }
     long total() const override { return total_; }
     bool next(Row& row) override
@@ -119,14 +125,29 @@ public:
         row.index = next_;
         next_ = after(next_, total_);
         long rest = row.index;
+        bool list = false;  // an item of the list changed
         for (std::size_t k = ranges_.size(); k-- > 0;) {
             const ParameterRange& r = ranges_[k].range;
             const long at = rest % r.count;
             if (at != made_[k]) {
                 made_[k] = at;
-                texts_[static_cast<std::size_t>(ranges_[k].field)] = fieldTextFor(r.at(at), mark_);
+                if (const int item = ranges_[k].item; item >= 0) {
+                    const auto i = static_cast<std::size_t>(item);
+                    items_[i] = fieldTextFor(r.at(at), mark_) + counts_[i];
+                    list = true;
+                } else {
+                    texts_[static_cast<std::size_t>(ranges_[k].field)] = fieldTextFor(r.at(at), mark_);
+                }
             }
             rest /= r.count;
+        }
+        if (list) {
+            std::string& text = texts_[kRowCellIrradiance];
+            text.clear();
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (i > 0) text += listSeparator(mark_);
+                text += items_[i];
+            }
         }
         row.texts = texts_;
         return true;
@@ -136,6 +157,7 @@ private:
     std::vector<VarySpec> ranges_;
     RowTexts texts_;          // the last row's
     std::vector<long> made_;  // the value index each range's text is of
+    std::vector<std::string> items_, counts_;  // the string's list: each item's text, its "xN" or ""
     char mark_;
     long total_;
     long next_;
@@ -519,12 +541,35 @@ int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest cond
     std::vector<VarySpec> ranges;
     long total = 1;
     bool jo2 = false, n2 = false;
+    // A study of shaded strings: each row the string of --cell-irradiance
+    // (and --bypass-groups), with the items named by cell-irradiance[K] varied.
+    RowTexts base = rowWithFields(defaults);
+    std::vector<std::string> items;
+    const bool strings = o.shading.count("cell-irradiance") > 0;
+    if (strings) {
+        auto setup = readStringOptions(o, mark);
+        if (!setup) return usageError(setup.why());
+        base[kRowCellIrradiance] = o.shading.at("cell-irradiance");
+        if (const auto it = o.shading.find("bypass-groups"); it != o.shading.end()) base[kRowBypassGroups] = it->second;
+        items = cellIrradianceItems(base[kRowCellIrradiance], mark);
+    }
     for (const std::string& text : o.vary) {
         auto given = parseVarySpec(text, mark);
         if (!given) return usageError("--vary " + say(given.why()));
+        const int item = given->item;
+        const std::string name =
+            item >= 0 ? "cell-irradiance[" + std::to_string(item + 1) + "]" : std::string(rowColumnName(given->field));
+        if (item >= 0 && !strings)
+            return usageError("--vary " + name + " varies an item of --cell-irradiance, which is not given");
+        if (item >= 0 && static_cast<std::size_t>(item) >= items.size())
+            return usageError("--vary " + name + ": --cell-irradiance has " + std::to_string(items.size()) +
+                              (items.size() == 1 ? " item" : " items"));
+        if (strings && given->field == kRowIrradiance)
+            return usageError("--vary irradiance: a string's cells have their own irradiance; vary one item of "
+                              "--cell-irradiance with cell-irradiance[K]");
         for (const VarySpec& earlier : ranges)
-            if (earlier.field == given->field)
-                return usageError("--vary names " + std::string(rowColumnName(given->field)) + " twice");
+            if (earlier.field == given->field && earlier.item == item)
+                return usageError("--vary names " + name + " twice");
         // Both at most kMaxRangeCount: the product cannot overflow a long.
         total *= given->range.count;
         if (total > kMaxRangeCount)
@@ -536,9 +581,9 @@ int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest cond
         n2 = n2 || given->field == kRowN2;
         ranges.push_back(std::move(given.value()));
     }
-    if (auto error = rowModel(breakdown, o, diode2, jo2, n2, false)) return usageError(*error);
-    VaryRows rows(std::move(ranges), defaults, mark, total, o.shard.value_or(Shard{}));
-    return runRows(rows, o, conditions, breakdown, mark);
+    if (auto error = rowModel(breakdown, o, diode2, jo2, n2, strings)) return usageError(*error);
+    VaryRows rows(std::move(ranges), base, std::move(items), mark, total, o.shard.value_or(Shard{}));
+    return runRows(rows, o, conditions, breakdown, mark, strings);
 }
 
 // Whether the batch file (or standard input for "-") is `output` itself,
@@ -603,6 +648,8 @@ int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest con
         n2 = n2 || column == kRowN2;
     }
     if (auto error = rowModel(breakdown, o, diode2, jo2, n2, strings)) return usageError(echoText(path) + ": " + *error);
+    if (strings)
+        if (const auto VF = readBypassVoltage(o, mark); !VF) return usageError(VF.why());
     TableRows rows(*table, defaults, o.shard.value_or(Shard{}));
     return runRows(rows, o, conditions, breakdown, mark, strings);
 }

@@ -59,6 +59,7 @@ int varyNameIndex(std::string_view name)
     if (const int i = breakdownIndex(name, kBreakdownNames); i >= 0) return i;
     if (name == "Jo2") return kRowJo2;
     if (name == "n2") return kRowN2;
+    if (name == "cell-irradiance") return kRowCellIrradiance;  // with an item: cell-irradiance[K]
     return fieldIndex(name);
 }
 
@@ -81,7 +82,8 @@ std::string batchColumnList()
 
 std::string varyNameList()
 {
-    return fieldList() + ", irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp, Jo2, n2";
+    return fieldList() + ", irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp, Jo2, n2, "
+                        "cell-irradiance[K]";
 }
 
 }  // namespace brenvik
