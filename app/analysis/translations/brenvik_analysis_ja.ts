@@ -651,6 +651,14 @@
         <source>the second diode&apos;s ideality n2 must be above 0, not %1</source>
         <translation>第 2 ダイオードの理想係数 n2 は 0 より大きくなければなりません (%1)</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos;: cell-irradiance[K] varies item K of --cell-irradiance (K from 1)</source>
+        <translation>&apos;%1&apos;: cell-irradiance[K] は --cell-irradiance の K 番目の項目を変化させます (K は 1 から)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: only cell-irradiance[K] names an item</source>
+        <translation>&apos;%1&apos;: 項目を指定できるのは cell-irradiance[K] だけです</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
