@@ -229,7 +229,8 @@ std::optional<std::string> checkShadingOptions(const Options& o)
     if (o.fit || o.fromDatasheet || o.plot || o.plainScan || o.reference || o.exactOnly)
         return "--cell-irradiance runs the string, not the legacy press: --fit, --from-datasheet, --plot, "
                "--plain-scan, --reference and --exact-only do not apply";
-    if (o.reverse.count("at-voltage") || o.reverse.count("curve-from"))
+    // A study's point lists are refused with the rows (cli/batch.cpp).
+    if ((o.reverse.count("at-voltage") && !rows) || o.reverse.count("curve-from"))
         return "--at-voltage and --curve-from are for single cells; the string takes --at-current";
     return std::nullopt;
 }

@@ -143,6 +143,7 @@ for bad in "--cell-irradiance 1000x3,200 --vary cell-irradiance[3]=1:2:2" "--cel
     "--cell-irradiance 1000x3,200 --vary cell-irradiance[2]=1:2:2 --vary cell-irradiance[2]=3:4:2" \
     "--cell-irradiance 1000x3,200 --bypass-groups 2,1 --vary Rs=1:2:2" "--cell-irradiance 1000x3,200 --bypass-voltage x --vary Rs=1:2:2" \
     "--cell-irradiance 1000x3,200 --vary Jo2=0:1e-9:2" "--cell-irradiance 1000x3,200 --vary Rs=1:2:2 --at-current 1" \
+    "--cell-irradiance 1000x3,200 --vary Rs=1:2:2 --at-voltage 1" \
     "--cell-irradiance 1000x3,200 --batch $TMP/brk.csv" "--batch $TMP/brk.csv --bypass-voltage x"; do
     # shellcheck disable=SC2086
     rc=$(run $CELL $bad)
