@@ -347,7 +347,7 @@ TEST(BatchTable, ChecksEveryRowBeforeAnyRuns)
         {"S,n\n", "", {0, 5}, 0},
         {"S\n\"\"\n", "", {0}, 1},
         {"", "the file has no header line", {}, 0},
-        {"S,Volts\n0.5,1\n", "line 1: unknown column 'Volts' (the columns are S, Jo, Jph, Rs, Rsh, n, T, G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp)", {}, 0},
+        {"S,Volts\n0.5,1\n", "line 1: unknown column 'Volts' (the columns are S, Jo, Jph, Rs, Rsh, n, T, G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp, cell_irradiance, bypass_groups, Jo2, n2)", {}, 0},
         {"S,n,S\n", "line 1: column 'S' appears twice", {}, 0},
         {"S,n\n1,2\n3\n", "line 3: 1 cells, the header has 2", {}, 0},
         {"S\n\"0.5\n", "line 2: a quoted cell is not closed", {}, 0},

@@ -77,7 +77,8 @@ const char* rowColumnName(int index)
 
 std::string batchColumnList()
 {
-    return fieldList() + ", G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp, Jo2, n2";
+    return fieldList() + ", G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp, cell_irradiance, bypass_groups, "
+                         "Jo2, n2";
 }
 
 std::string varyNameList()

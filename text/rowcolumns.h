@@ -52,7 +52,7 @@ int varyNameIndex(std::string_view name);
 const char* rowColumnName(int index);
 
 // The names as messages list them: "S, Jo, Jph, Rs, Rsh, n, T, G, Tc,
-// breakdown_factor, ..., Jo2, n2" and "S, ..., T, irradiance,
+// breakdown_factor, ..., cell_irradiance, bypass_groups, Jo2, n2" and "S, ..., T, irradiance,
 // cell-temperature, breakdown-factor, ..., Jo2, n2".
 std::string batchColumnList();
 std::string varyNameList();
