@@ -225,13 +225,16 @@ private:
 // One row: the press and, when asked, the cell at the row's conditions.
 // A row with breakdown: its JSON line from the documents (the breakdown's
 // keys are the documents' alone), its table row from the row writer with
-// the breakdown's cells at the end.
-void breakdownLines(RowResult& r, QJsonObject json, const BatchBreakdown& batch, const ReverseOutcome& rev,
+// the breakdown's cells at the end.  `json`: the row's document, nullptr
+// when no JSON line is wanted (--quiet).
+void breakdownLines(RowResult& r, QJsonObject* json, const BatchBreakdown& batch, const ReverseOutcome& rev,
                     bool conditions, bool table)
 {
-    if (rev.typedDiode2) addTwoDiodeJson(json, *rev.typedDiode2, conditions ? rev.shownDiode2 : std::nullopt);
-    json["row"] = static_cast<double>(r.number);
-    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    if (json) {
+        if (rev.typedDiode2) addTwoDiodeJson(*json, *rev.typedDiode2, conditions ? rev.shownDiode2 : std::nullopt);
+        (*json)["row"] = static_cast<double>(r.number);
+        r.json = QJsonDocument(*json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    }
     if (table && !r.csv.empty())
         r.csv.insert(r.csv.size() - 1, breakdownCsvCells(rev) + rowExtrasCsvCells(batch, conditions, rev));
 }
@@ -264,10 +267,13 @@ void pressRow(const Row& row, const Options& o, const ConditionsRequest& conditi
     writePressRow({wanted.json && !rev ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome,
                   reference, translated ? &*translated : nullptr, typed ? &*typed : nullptr);
     if (rev) {
-        QJsonObject json = pressJson(outcome, reference && !translated);
-        if (translated) addConditionsJson(json, *translated);
-        addReverseJson(json, breakdown.request, *rev, reference || translated);
-        breakdownLines(r, std::move(json), breakdown, *rev, translated.has_value(), wanted.table);
+        QJsonObject json;
+        if (wanted.json) {
+            json = pressJson(outcome, reference && !translated);
+            if (translated) addConditionsJson(json, *translated);
+            addReverseJson(json, breakdown.request, *rev, reference || translated);
+        }
+        breakdownLines(r, wanted.json ? &json : nullptr, breakdown, *rev, translated.has_value(), wanted.table);
     }
     r.failed = outcome.failed() || (translated && translated->failed()) || (rev && rev->failed() && rev->cell);
     r.overflowed = reporter.seen;
@@ -307,9 +313,12 @@ void exactRow(const Row& row, const ConditionsRequest& conditions, const BatchBr
     r.csv.clear();
     writeExactRow({wanted.json && !rev ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome);
     if (rev) {
-        QJsonObject json = exactJson(outcome);
-        addReverseJson(json, breakdown.request, *rev, true);
-        breakdownLines(r, std::move(json), breakdown, *rev, outcome.conditions.has_value(), wanted.table);
+        QJsonObject json;
+        if (wanted.json) {
+            json = exactJson(outcome);
+            addReverseJson(json, breakdown.request, *rev, true);
+        }
+        breakdownLines(r, wanted.json ? &json : nullptr, breakdown, *rev, outcome.conditions.has_value(), wanted.table);
     }
     r.failed = outcome.failed() || (rev && rev->failed() && rev->cell);
     r.overflowed = false;

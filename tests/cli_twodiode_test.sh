@@ -163,6 +163,18 @@ run --decimal-mark . --exact-only --vary Jo2=1e-10:1e-8:3:log --vary n2=1.5:2:2 
 check "vary: two shards make the whole" sh -c "cat '$TMP/s1' '$TMP/out' | jq -s -c 'sort_by(.row)' >'$TMP/a' && jq -s -c . '$TMP/all.jsonl' | cmp -s - '$TMP/a'"
 rc=$(run --decimal-mark . --exact-only --vary n2=1:2:2 --Jo2 1e-9)
 check "vary n2 with --Jo2" sh -c "[ $rc -eq 0 ] && jq -s -e '[.[].parameters.n2] == [1, 2] and all(.parameters.Jo2 == 1e-9)' '$TMP/out'"
+# --quiet: the table alone, the same as beside the JSON lines, for rows
+# through the exact solver (second diode, breakdown, points).
+for extra in "--Jo2 1e-8" "--breakdown-factor 0.1" "--at-voltage 0.3"; do
+    for mode in "--exact-only" ""; do
+        # shellcheck disable=SC2086
+        run --decimal-mark . $mode --vary Rs=1:2:2 $extra --output-csv "$TMP/loud.csv" >/dev/null
+        # shellcheck disable=SC2086
+        rc=$(run --decimal-mark . $mode --vary Rs=1:2:2 $extra --output-csv "$TMP/quiet.csv" --quiet)
+        check "quiet $extra ${mode:-press}: no JSON lines, the same table" sh -c \
+            "[ $rc -eq 0 ] && [ ! -s '$TMP/out' ] && cmp -s '$TMP/loud.csv' '$TMP/quiet.csv'"
+    done
+done
 # Bad usage: n2 without any Jo2; a second diode for shaded strings.
 printf 'Rs,n2\n5,1\n' >"$TMP/n2.csv"
 printf 'cell_irradiance,Jo2\n1000x2,1e-9\n' >"$TMP/strings.csv"
