@@ -663,6 +663,14 @@
         <source>Reverse bias: the lowest voltage must lie from %1 V to below %2 V</source>
         <translation>逆バイアス: 最低電圧は %1 V 以上 %2 V 未満にしてください</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos;: cell-irradiance[K] varies item K of --cell-irradiance (K from 1)</source>
+        <translation>&apos;%1&apos;: cell-irradiance[K] は --cell-irradiance の K 番目の項目を変化させます (K は 1 から)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: only cell-irradiance[K] names an item</source>
+        <translation>&apos;%1&apos;: 項目を指定できるのは cell-irradiance[K] だけです</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AnalysisWindow</name>
