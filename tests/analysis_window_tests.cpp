@@ -552,6 +552,39 @@ TEST_F(AnalysisWindowTest, FitReportNamesTheLinesLeftOut)
     EXPECT_TRUE(report.contains("line(s) 23, 44")) << report.toStdString();
 }
 
+// The fit report carries the fit's notes: here the one that names the
+// parameter the data bound on one side only (a shunt whose current stays
+// far under the noise).
+TEST_F(AnalysisWindowTest, FitReportShowsTheNotes)
+{
+    CellParameters cell = window->model().baseCell();
+    cell.Rsh = 1e9;
+    const QString path = dir.filePath("leakless.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("V,I\n");
+        int k = 0;
+        for (double v = -0.05; v < 0.7; v += 0.01, ++k) {
+            const double I = -*referenceCurrent(cell, v) + 1e-6 * ((k * 7) % 5 - 2);
+            f.write((fieldTextFor(v, '.') + "," + fieldTextFor(I, '.') + "\n").c_str());
+        }
+    }
+    window->openMeasuredFile(path);
+    control<QLineEdit>("Area S [cm²]")->setText(QString::fromStdString(fieldTextFor(cell.S, '.')));
+    control<QLineEdit>("Temperature T [K]")->setText(QString::fromStdString(fieldTextFor(cell.T, '.')));
+    window->runFit();
+    ASSERT_TRUE(window->model().fitResult()) << status().toStdString();
+    ASSERT_TRUE(window->model().fitResult()->interval[3].openAbove());
+    const QString report = window->measuredPanel()->fitReportText();
+    for (const char* note : {"illuminated fit, least squares on the current",
+                             "the data bound Rsh only from below: its 95 % interval has no upper end"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(note))) << report.toStdString();
+    // A new file clears the report with its notes.
+    window->openMeasuredFile(path);
+    EXPECT_TRUE(window->measuredPanel()->fitReportText().isEmpty());
+}
+
 TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
 {
     const QString bad = dir.filePath("bad.csv");

@@ -12,6 +12,8 @@
 
 #include "analysis/family.h"
 #include "app/analysis/describe.h"
+#include "app/analysis/translations.h"
+#include "text/fittext.h"
 
 namespace brenvik::analysis {
 
@@ -102,6 +104,8 @@ void MeasuredPanel::showFit(const FitResult& r, const std::vector<long>& lines)
     }
     text += QStringLiteral("RMSE = %1 mA").arg(number(r.rmse * 1000.0));
     text += leftOutText(r.leftOut, lines);
+    // What the fit did and what the data leave open, as --fit prints them.
+    for (const Message& note : fitNotes(r)) text += QLatin1Char('\n') + messageString(note);
     report_->setText(text);
     send_->setEnabled(true);
 }

@@ -33,8 +33,8 @@ public:
     // A file was read: its name and point count; the fit's report cleared.
     void showMeasured(const QString& fileName, int points);
     // The fit's report, or none (then nothing can be sent).
-    // The fit's report; `lines`: each measured point's line in its file,
-    // for the points left out.
+    // The fit's report with its notes; `lines`: each measured point's line
+    // in its file, for the points left out.
     void showFit(const FitResult& fit, const std::vector<long>& lines);
     // The two-diode fit's report: its seven values, then the comparison
     // with the single-diode fit of the same points (BIC); every point
