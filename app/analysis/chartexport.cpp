@@ -199,6 +199,7 @@ void LegendList::setEntries(const std::vector<LegendEntry>& entries, const std::
         item->setCheckState(i < shown.size() && !shown[i] ? Qt::Unchecked : Qt::Checked);
         item->setToolTip(entries[i].name);
     }
+    widest_ = count() > 0 ? sizeHintForColumn(0) : 0;
     updateGeometry();  // another longest name
 }
 
@@ -208,15 +209,18 @@ void LegendList::rename(int row, const QString& name)
     if (!entry || entry->text() == name) return;
     entry->setText(name);
     entry->setToolTip(name);
-    updateGeometry();
+    // Wider only: a slider moving does not make the chart beside jitter.
+    if (const int width = sizeHintForColumn(0); width > widest_) {
+        widest_ = width;
+        updateGeometry();
+    }
 }
 
 QSize LegendList::sizeHint() const
 {
     // The longest entry (check box, swatch and name), the frame and room
     // for the scroll bar, so that nothing moves when one appears.
-    const int entries = count() > 0 ? sizeHintForColumn(0) : 0;
-    const int width = entries + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + kLegendPad;
+    const int width = widest_ + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + kLegendPad;
     return {std::max(width, minimumSizeHint().width()), QListWidget::sizeHint().height()};
 }
 

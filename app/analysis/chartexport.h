@@ -79,6 +79,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+private:
+    int widest_ = 0;  // px, the longest entry since setEntries
+
 signals:
     void shownChanged(int row, bool shown);
 };

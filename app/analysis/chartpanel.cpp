@@ -165,10 +165,16 @@ void ChartPanel::rebuild(View view)
     addPressSeries();
     addPowerSeries();
     if (sliderActive_) {
-        // Named by its value once solved (applySlider); hidden as "slider".
-        sliderSeries_ = addLine({tr("slider").toStdString(), {}, {}}, {palette::kSlider, 2.5, Qt::SolidLine}, false, tr("slider"));
+        // Named by its value (applySlider), first by the longest it takes
+        // at the range's ends, so the legend's width stays as it moves;
+        // hidden as "slider".
+        std::string name = SeriesNames::slider(model_, model_.sliderValue(0)).toStdString();
+        if (const std::string end = SeriesNames::slider(model_, model_.sliderValue(kSliderSteps)).toStdString();
+            end.size() > name.size())
+            name = end;
+        sliderSeries_ = addLine({name, {}, {}}, {palette::kSlider, 2.5, Qt::SolidLine}, false, tr("slider"));
         if (powerShown_)
-            sliderPower_ = addLine({tr("P slider").toStdString(), {}, {}}, powerStyle(palette::kSlider), true, tr("P slider"));
+            sliderPower_ = addLine({powerName(name), {}, {}}, powerStyle(palette::kSlider), true, tr("P slider"));
     }
     setAxisRanges();
     {
