@@ -781,12 +781,17 @@ TEST_F(AnalysisWindowTest, FiveToTenTicksAtAnyZoomAndTypedAxisLimits)
     EXPECT_EQ(V->min(), v0) << "a refused entry changes nothing";
     fill({"0,6", "0,4", "1", "5"}, true);
     EXPECT_EQ(reason, "The voltage axis: the lower limit must be below the upper one");
+    QValueAxis* P = chart()->powerAxis();
+    const double powerPerCurrent = (P->max() - P->min()) / (I->max() - I->min());
     fill({"0,4", "0,6", "1", "5,5"}, false);
     EXPECT_EQ(shown, 3);
     EXPECT_DOUBLE_EQ(V->min(), 0.4);
     EXPECT_DOUBLE_EQ(V->max(), 0.6);
     EXPECT_DOUBLE_EQ(I->min(), 1);
     EXPECT_DOUBLE_EQ(I->max(), 5.5);
+    // The power axis follows, zero shared with the current axis.
+    EXPECT_DOUBLE_EQ(P->min(), 1 * powerPerCurrent);
+    EXPECT_DOUBLE_EQ(P->max(), 5.5 * powerPerCurrent);
     EXPECT_GE(ticks(I), analysis::kMinTicks);
     // Show all brings the whole view back.
     QTest::keyClick(chart()->view(), Qt::Key_0);
