@@ -635,6 +635,23 @@ TEST_F(AnalysisWindowTest, Exports)
     EXPECT_FALSE(window->exportCsv(dir.filePath("missing/a.csv")));
     EXPECT_TRUE(status().contains("missing"));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/a.csv")));
+
+    // Each toolbar button saves its own kind of file.
+    const struct {
+        const char *button, *file, *start;
+    } buttons[] = {{"Save the chart as PNG", "iv-analysis.png", "\x89PNG"},
+                   {"Save the chart as SVG", "iv-analysis.svg", "<?xml"},
+                   {"Save the shown curves as CSV", "iv-series.csv", "series,V,I"}};
+    QString asked;
+    window->chooseSaveFile = [&](const QString& caption, const QString& suggested, const QString&) {
+        asked = caption;
+        return dir.filePath("button-" + suggested);
+    };
+    for (const auto& b : buttons) {
+        control<QPushButton>(b.button)->click();
+        EXPECT_EQ(asked, b.button);
+        EXPECT_TRUE(fileBytes(dir.filePath(QString("button-") + b.file)).startsWith(b.start)) << b.button;
+    }
 }
 
 TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
