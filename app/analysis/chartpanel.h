@@ -1,8 +1,9 @@
 // The analysis window's chart over the AnalysisModel: every curve in the
-// one palette of chartstyle.h, the current and power axes with nice ticks,
-// the legend list beside it that shows or hides each series, the slider's
-// curve (solved once per pass of the event loop) and the data cursor
-// (datacursor.h) over the shown series.
+// one palette of chartstyle.h and, with P-V, each cell's power; the axes
+// (chartaxes.h), the legend list beside it that shows or hides each series
+// (chartlegend.h), the slider's curve named by its value (solved once per
+// pass of the event loop) and the data cursor (datacursor.h) over the shown
+// series.
 #pragma once
 
 #include <QWidget>
