@@ -883,6 +883,13 @@
     </message>
 </context>
 <context>
+    <name>brenvik::analysis::ChartAxes</name>
+    <message>
+        <source>voltage V [V]</source>
+        <translation>電圧 V [V]</translation>
+    </message>
+</context>
+<context>
     <name>brenvik::analysis::ChartOutput</name>
     <message>
         <source>PNG…</source>
@@ -956,10 +963,6 @@
 <context>
     <name>brenvik::analysis::ChartPanel</name>
     <message>
-        <source>voltage V [V]</source>
-        <translation>電圧 V [V]</translation>
-    </message>
-    <message>
         <source>I–V chart</source>
         <translation>I–Vグラフ</translation>
     </message>
@@ -1006,6 +1009,14 @@
     <message>
         <source>|current| |I| [%1]</source>
         <translation>電流の絶対値 |I| [%1]</translation>
+    </message>
+    <message>
+        <source>P slider</source>
+        <translation>P スライダー</translation>
+    </message>
+    <message>
+        <source>P %1</source>
+        <translation>P %1</translation>
     </message>
 </context>
 <context>
