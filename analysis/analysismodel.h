@@ -33,9 +33,15 @@ public:
     Series legacySeries() const;  // the points the press drew
     const ReferenceCurve& reference() const { return reference_; }
 
+    // --- the model beyond the fields (physics.h) ---
+    // The breakdown, the second diode and the curves' lowest voltage: the
+    // reference curve, the pins to come, the family and the slider follow.
+    void setPhysics(const CellPhysics& physics);
+    const CellPhysics& physics() const { return physics_; }
+
     // --- pins ---
     // Keeps the current press, or why not (no press yet, too many pins).
-    Result<Done, Message> pinCurrent() { return pins_.pin(press_, reference_); }
+    Result<Done, Message> pinCurrent() { return pins_.pin(press_, reference_, physics_); }
     void removePin(int index) { pins_.remove(index); }
     bool undoRemovePin() { return pins_.undoRemove(); }
     bool canUndoRemovePin() const { return pins_.canUndoRemove(); }
@@ -45,7 +51,7 @@ public:
     Result<Done, Message> setFamily(int parameter, std::string_view fromText, std::string_view toText, std::string_view countText,
                       bool logarithmic, char decimalMark)
     {
-        return family_.set(baseCell_, parameter, fromText, toText, countText, logarithmic, decimalMark);
+        return family_.set(baseCell_, parameter, fromText, toText, countText, logarithmic, decimalMark, physics_);
     }
     const FamilyRange& familyRange() const { return family_.range(); }
     const std::vector<FamilyCurve>& familyCurves() const { return family_.curves(); }
@@ -55,17 +61,15 @@ public:
     bool familyStale() const;
     double sliderValue(int position) const { return family_.sliderValue(position); }
     // The reference curve of baseCell() with the family's parameter at
-    // `value`, written into `I` (V is sweepV()), or why not.
+    // `value`, written into `I` (V is sweepV()), or why not; the plain
+    // model's (the physics left out).
     Result<Done, Message> sliderReason(double value, std::vector<double>& I) const
     {
         return family_.sliderReason(baseCell_, sweepV_, value, I);
     }
-    // The same with the reason in English ("" on success).
-    std::string sliderReasonText(double value, std::vector<double>& I) const
-    {
-        const auto r = sliderReason(value, I);
-        return r ? std::string() : messageText(r.why());
-    }
+    // The slider's curve with the model's physics at sweepV() (the points
+    // where there is a current), or why not.
+    Result<Series, Message> sliderCurve(double value) const { return family_.sliderCurve(baseCell_, physics_, sweepV_, value); }
     const std::vector<double>& sweepV() const { return sweepV_; }
 
     // --- measured curve and fit ---
@@ -77,8 +81,11 @@ public:
     const std::vector<long>& measuredLines() const { return measured_.lines(); }
     const std::string& measuredName() const { return measured_.name(); }
     Series measuredSeries() const { return measured_.series(); }
-    Result<Done, Message> fit(double S, double T) { return measured_.fit(S, T); }
+    // The single-diode fit, or the two-diode fit (core/fit2.h) when
+    // `twoDiode`; fitResult() is the single-diode side either way.
+    Result<Done, Message> fit(double S, double T, bool twoDiode = false) { return measured_.fit(S, T, twoDiode); }
     const std::optional<FitResult>& fitResult() const { return measured_.result(); }
+    const std::optional<TwoDiodeFit>& twoDiodeFit() const { return measured_.twoDiode(); }
     const Message& reason() const { return measured_.reason(); }
     Series fittedSeries() const { return measured_.fittedSeries(); }
 
@@ -86,6 +93,7 @@ private:
     PressRecord press_;
     CellParameters baseCell_;
     ReferenceCurve reference_;
+    CellPhysics physics_;
     std::vector<double> sweepV_;
     PinList pins_;
     Family family_;

@@ -38,12 +38,27 @@ struct ConditionName {
     const char* name;
     const char* unit;  // as the window writes it
 };
-constexpr ConditionName kConditionNames[] = {{"G", "W/m²"}, {"Tc", "K"}};
+constexpr ConditionName kConditionNames[] = {{"G", "W/m²"}, {"Tc", "K"}, {"B", ""}, {"VBR", "V"}, {"M", ""},
+                                             {"Jo2", "A/cm²"}, {"n2", ""}};
+
+// The model coefficient a family parameter past the conditions sets.
+double* physicsMember(CellPhysics& p, int parameter)
+{
+    switch (parameter) {
+    case kFamilyBreakdownFactor: return &p.breakdown.factor;
+    case kFamilyBreakdownVoltage: return &p.breakdown.voltage;
+    case kFamilyBreakdownExp: return &p.breakdown.exp;
+    case kFamilyJo2: return &p.diode2.Jo2;
+    case kFamilyN2: return &p.diode2.n2;
+    default: return nullptr;
+    }
+}
 
 // The name and unit (as the window writes it) of a family parameter.
 ConditionName familyParameterName(int parameter)
 {
-    if (parameter >= kFieldCount) return kConditionNames[parameter == kFamilyIrradiance ? 0 : 1];
+    if (parameter >= kFieldCount && parameter < kFamilyParameterCount)
+        return kConditionNames[static_cast<std::size_t>(parameter - kFieldCount)];
     const ParameterField& f = kParameterFields.at(static_cast<std::size_t>(parameter));
     return {f.name, displayUnit(f.unit)};
 }
@@ -72,11 +87,16 @@ std::string parameterValueText(int parameter, double value, int significant)
     return s;
 }
 
-FamilyCell familyCellOf(const CellParameters& base, int parameter, double value, char decimalMark)
+FamilyCell familyCellOf(const CellParameters& base, int parameter, double value, char decimalMark,
+                        const CellPhysics& physics)
 {
-    FamilyCell out{base, std::nullopt, {}};
+    FamilyCell out{base, std::nullopt, physics, {}};
     if (parameter < kFieldCount) {
         out.cell.*kParameterFields.at(static_cast<std::size_t>(parameter)).member = value;
+        return out;
+    }
+    if (double* member = physicsMember(out.physics, parameter)) {
+        *member = value;
         return out;
     }
     Conditions conditions;
@@ -93,27 +113,38 @@ FamilyCell familyCellOf(const CellParameters& base, int parameter, double value,
         out.why = cellFault && invalid ? referenceMessage(*invalid) : conditionsMessage(operating.why(), base, decimalMark);
         return out;
     }
+    if (physics.twoDiode()) {
+        const auto d2 = secondDiodeAt(base, physics.diode2, conditions);
+        if (!d2) {
+            out.why = conditionsMessage(d2.why(), base, decimalMark);
+            return out;
+        }
+        out.physics.diode2 = d2.value();
+    }
     out.operating = operating.value();
     out.cell = operating.value().cell;
     if (std::isinf(out.cell.Rsh)) out.cell.Rsh = std::numeric_limits<double>::max();  // dark: no shunt
     return out;
 }
 
-ReferenceCurve familyCurveOf(const CellParameters& base, int parameter, double value, char decimalMark)
+ReferenceCurve familyCurveOf(const CellParameters& base, int parameter, double value, char decimalMark,
+                             const CellPhysics& physics)
 {
-    const FamilyCell at = familyCellOf(base, parameter, value, decimalMark);
+    const FamilyCell at = familyCellOf(base, parameter, value, decimalMark, physics);
     if (!at.why.empty()) {
         ReferenceCurve c;
         c.error = at.why;
         return c;
     }
-    ReferenceCurve c = referenceCurveOf(at.cell);
-    if (at.operating) c.figures = operatingFigures(*at.operating);
+    ReferenceCurve c = physicsCurveOf(at.cell, at.physics);
+    if (at.operating && c.error.empty())
+        c.figures = at.physics.plain() ? operatingFigures(*at.operating)
+                                       : operatingFigures(*at.operating, at.physics.breakdown, at.physics.diode2);
     return c;
 }
 
 Result<Done, Message> Family::set(const CellParameters& base, int parameter, std::string_view fromText, std::string_view toText,
-                    std::string_view countText, bool logarithmic, char decimalMark)
+                    std::string_view countText, bool logarithmic, char decimalMark, const CellPhysics& physics)
 {
     if (parameter < 0 || parameter >= kFamilyParameterCount) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Choose a parameter"), {}};
     const auto from = readNumber(fromText, decimalMark);
@@ -134,12 +165,13 @@ Result<Done, Message> Family::set(const CellParameters& base, int parameter, std
     const ParameterRange range{*from, *to, n, logarithmic};  // the values --vary gives for the same range
     for (int k = 0; k < n; ++k) {
         const double v = range.at(k);
-        curves.push_back({v, familyCurveOf(base, parameter, v, decimalMark)});
+        curves.push_back({v, familyCurveOf(base, parameter, v, decimalMark, physics)});
     }
     range_ = family;
     mark_ = decimalMark;
     curves_ = std::move(curves);
     base_ = base;
+    physics_ = physics;
     return Done{};
 }
 
@@ -150,10 +182,11 @@ FamilyRange defaultFamilyRange(int parameter)
         int count;
         bool logarithmic;
     };
-    // S, Jo, Jph, Rs, Rsh, n, T, then G and Tc.
+    // S, Jo, Jph, Rs, Rsh, n, T, then G and Tc, B, VBR, M, Jo2, n2.
     static constexpr Default defaults[kFamilyParameterCount] = {
         {0.25, 4, 5, true},  {1e-15, 1e-11, 5, true}, {1e-3, 1e-2, 5, true}, {1, 100, 8, true}, {100, 1e6, 5, true},
-        {1, 2, 5, false},    {250, 350, 5, false},    {200, 1000, 5, false}, {250, 350, 5, false}};
+        {1, 2, 5, false},    {250, 350, 5, false},    {200, 1000, 5, false}, {250, 350, 5, false},
+        {0, 0.2, 5, false},  {-15, -5, 5, false},     {2, 5, 4, false},      {1e-10, 1e-6, 5, true}, {1.5, 3, 4, false}};
     if (parameter < 0 || parameter >= kFamilyParameterCount) parameter = 3;
     const Default& d = defaults[parameter];
     return {parameter, d.from, d.to, d.count, d.logarithmic};
@@ -187,6 +220,20 @@ Result<Done, Message> Family::sliderReason(const CellParameters& base, const std
     }
     for (double& x : I) x = -x;
     return Done{};
+}
+
+Result<Series, Message> Family::sliderCurve(const CellParameters& base, const CellPhysics& physics,
+                                            const std::vector<double>& V, double value) const
+{
+    const FamilyCell at = familyCellOf(base, range_.parameter, value, mark_, physics);
+    if (at.physics.plain()) {
+        Series s{"", V, {}};
+        const auto r = sliderReason(base, V, value, s.I);
+        if (!r) return r.why();
+        return s;
+    }
+    if (!at.why.empty()) return at.why;
+    return physicsSeriesOf(at.cell, at.physics, V);
 }
 
 }  // namespace brenvik::analysis

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/curves.h"
+#include "analysis/physics.h"
 #include "core/conditions.h"
 #include "core/fields.h"
 
@@ -18,7 +19,14 @@ namespace brenvik::analysis {
 
 inline constexpr int kFamilyIrradiance = kFieldCount;            // G, W/m^2
 inline constexpr int kFamilyCellTemperature = kFieldCount + 1;   // Tc, K
-inline constexpr int kFamilyParameterCount = kFieldCount + 2;
+// The model beyond the fields (analysis/physics.h): the breakdown's B, VBR
+// (V) and M, the second diode's Jo2 (A/cm^2) and n2.
+inline constexpr int kFamilyBreakdownFactor = kFieldCount + 2;
+inline constexpr int kFamilyBreakdownVoltage = kFieldCount + 3;
+inline constexpr int kFamilyBreakdownExp = kFieldCount + 4;
+inline constexpr int kFamilyJo2 = kFieldCount + 5;
+inline constexpr int kFamilyN2 = kFieldCount + 6;
+inline constexpr int kFamilyParameterCount = kFieldCount + 7;
 
 // The range a family of reference curves spans: which parameter, from and
 // to which value, how many curves, evenly or logarithmically spaced.
@@ -50,20 +58,24 @@ std::string parameterLabel(int parameter);
 std::string parameterValueText(int parameter, double value, int significant = 0);
 
 // The cell a family draws for `parameter` at `value`: `base` with that field
-// set, or `base` translated to G or Tc (its other condition at reference).
+// (or model coefficient of `physics`) set, or `base` translated to G or Tc
+// (its other condition at reference; the second diode with it).
 // A dark cell's infinite shunt is drawn as the largest double (it carries
 // |V| / 1.8e308 A, below anything a chart shows).  The reason when the
 // translation has none (numbers written with `decimalMark`).
 struct FamilyCell {
     CellParameters cell;                     // what the curve is drawn with
     std::optional<OperatingCell> operating;  // for G and Tc: the translated cell
+    CellPhysics physics;                     // the model the curve is drawn with
     Message why;                             // non-empty: no cell
 };
-FamilyCell familyCellOf(const CellParameters& base, int parameter, double value, char decimalMark = '.');
+FamilyCell familyCellOf(const CellParameters& base, int parameter, double value, char decimalMark = '.',
+                        const CellPhysics& physics = {});
 
 // The reference curve of familyCellOf(); for G and Tc its figures are those
 // of the translated cell (efficiency against G S, operatingFigures).
-ReferenceCurve familyCurveOf(const CellParameters& base, int parameter, double value, char decimalMark = '.');
+ReferenceCurve familyCurveOf(const CellParameters& base, int parameter, double value, char decimalMark = '.',
+                             const CellPhysics& physics = {});
 
 // The family drawn around a base cell and the slider over its range.
 class Family {
@@ -72,11 +84,12 @@ public:
     // computes the family around `base`.  Empty on success, else why; on
     // error the previous family stays.
     Result<Done, Message> set(const CellParameters& base, int parameter, std::string_view fromText, std::string_view toText,
-                std::string_view countText, bool logarithmic, char decimalMark);
+                std::string_view countText, bool logarithmic, char decimalMark, const CellPhysics& physics = {});
     const FamilyRange& range() const { return range_; }
     const std::vector<FamilyCurve>& curves() const { return curves_; }
     // The cell the family was drawn around.
     const CellParameters& base() const { return base_; }
+    const CellPhysics& physics() const { return physics_; }
     void clear();
     // The parameter value at a slider position 0..kSliderSteps over the
     // range (linear or logarithmic).
@@ -86,12 +99,18 @@ public:
     // is empty).
     Result<Done, Message> sliderReason(const CellParameters& base, const std::vector<double>& V, double value,
                          std::vector<double>& I) const;
+    // The curve of `base` with `physics` and the family's parameter at
+    // `value` at the voltages V (points without a current left out), or
+    // the reason; with plain physics the same currents as sliderReason.
+    Result<Series, Message> sliderCurve(const CellParameters& base, const CellPhysics& physics, const std::vector<double>& V,
+                                        double value) const;
 
 private:
     FamilyRange range_;
     char mark_ = '.';  // the decimal mark of the family's reasons
     std::vector<FamilyCurve> curves_;
     CellParameters base_{};
+    CellPhysics physics_{};
 };
 
 }  // namespace brenvik::analysis

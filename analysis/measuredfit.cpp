@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 
 #include "core/fields.h"
 #include "text/fittext.h"
@@ -35,6 +37,22 @@ FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits di
     return texts;
 }
 
+TwoDiodeTexts fittedTwoDiodeTexts(const TwoDiodeFit& fit, char decimalMark, FitDigits digits)
+{
+    // The seven fields as a single-diode fit of the two-diode cell gives
+    // them: Jo, Jph, Rs, Rsh, n in kCellParameterFields order.
+    FitResult cell;
+    cell.cell = fit.cell;
+    const int order[] = {kFit2Jo, kFit2Jph, kFit2Rs, kFit2Rsh, kFit2N};
+    static_assert(std::size(order) == std::tuple_size_v<decltype(cell.interval)>);
+    for (std::size_t k = 0; k < std::size(order); ++k) cell.interval[k] = fit.interval[static_cast<std::size_t>(order[k])];
+    TwoDiodeTexts t{fittedFieldTexts(cell, decimalMark, digits), fieldTextFor(fit.diode2.Jo2, decimalMark),
+                    fieldTextFor(fit.diode2.n2, decimalMark)};
+    if (digits == FitDigits::Supported)
+        t.Jo2 = significantText(fit.diode2.Jo2, supportedDigits(fit.diode2.Jo2, fit.interval[kFit2Jo2]), decimalMark);
+    return t;
+}
+
 Result<Done, Message> MeasuredFit::load(std::string_view csvText, std::string_view fileName, double S)
 {
     auto read = readMeasuredCurve(csvText, MeasuredReadOptions{S, std::nullopt});
@@ -46,6 +64,7 @@ Result<Done, Message> MeasuredFit::load(std::string_view csvText, std::string_vi
     measured_ = std::move(read.value().points);
     measuredName_ = std::string(fileName);
     fit_.reset();
+    fit2_.reset();
     return Done{};
 }
 
@@ -71,10 +90,21 @@ Series MeasuredFit::series() const
     return s;
 }
 
-Result<Done, Message> MeasuredFit::fit(double S, double T)
+Result<Done, Message> MeasuredFit::fit(double S, double T, bool twoDiode)
 {
     fit_.reset();
+    fit2_.reset();
     if (measured_.empty()) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Open a measured curve (CSV) first"), {}};
+    if (twoDiode) {
+        auto r2 = fitTwoDiode(measured_, S, T);
+        if (!r2) {
+            reason_ = fitWhyMessage(r2.why());
+            return reason_;
+        }
+        fit2_ = std::move(r2.value());
+        fit_ = fit2_->single;
+        return Done{};
+    }
     auto r = fitCurve(measured_, S, T);
     if (!r) {
         reason_ = fitWhyMessage(r.why());
@@ -94,6 +124,16 @@ Series MeasuredFit::fittedSeries() const
     constexpr int kPoints = 400;
     std::vector<double> V(kPoints), J(kPoints);
     for (int i = 0; i < kPoints; ++i) V[i] = v0 + (v1 - v0) * i / (kPoints - 1);
+    if (fit2_) {
+        const auto I = breakdownCurve(ReverseCell{fit2_->cell, {}, 1}, V, fit2_->diode2);
+        if (!I) return s;
+        for (std::size_t i = 0; i < V.size(); ++i) {
+            if (!I.value()[i]) continue;
+            s.V.push_back(V[i]);
+            s.I.push_back(-*I.value()[i]);
+        }
+        return s;
+    }
     if (!referenceCurve(fit_->cell, V, J)) return s;
     s.V = std::move(V);
     for (double j : J) s.I.push_back(-j);

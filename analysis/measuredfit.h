@@ -11,6 +11,7 @@
 #include "analysis/curves.h"
 #include "command/startcommand.h"
 #include "core/fit.h"
+#include "core/fit2.h"
 #include "core/measured.h"
 
 namespace brenvik::analysis {
@@ -33,6 +34,14 @@ enum class FitDigits {
 // fitted) always exact.
 FieldTexts fittedFieldTexts(const FitResult& fit, char decimalMark, FitDigits digits = FitDigits::Exact);
 
+// The two-diode fit's cell as the seven field texts and its second diode's
+// Jo2 and n2 texts (as fittedFieldTexts: S, T and the held n2 exact).
+struct TwoDiodeTexts {
+    FieldTexts fields;
+    std::string Jo2, n2;
+};
+TwoDiodeTexts fittedTwoDiodeTexts(const TwoDiodeFit& fit, char decimalMark, FitDigits digits = FitDigits::Exact);
+
 class MeasuredFit {
 public:
     // Empty on success; on error the previous measured curve stays.
@@ -42,10 +51,14 @@ public:
     const std::string& name() const { return measuredName_; }
     Series series() const;  // photocurrent positive
     // Empty on success, else why; a failed fit removes the previous one.
-    Result<Done, Message> fit(double S, double T);
+    // `twoDiode`: the two-diode fit (n = 1, n2 = 2 held), whose single-diode
+    // side is result().
+    Result<Done, Message> fit(double S, double T, bool twoDiode = false);
     const std::optional<FitResult>& result() const { return fit_; }
+    const std::optional<TwoDiodeFit>& twoDiode() const { return fit2_; }
     // Why the last load or fit failed, for the window to translate.
     const Message& reason() const { return reason_; }
+    // The fitted curve: the two-diode one after a two-diode fit.
     Series fittedSeries() const;
 
 private:
@@ -53,6 +66,7 @@ private:
     std::vector<long> measuredLines_;  // the file's line of each measured point
     std::string measuredName_;
     std::optional<FitResult> fit_;
+    std::optional<TwoDiodeFit> fit2_;
     Message reason_;
 };
 

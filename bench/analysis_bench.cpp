@@ -36,7 +36,7 @@ struct Chart {
     void step(int k)
     {
         const double value = model.sliderValue(k % (kSliderSteps + 1));
-        if (model.sliderReasonText(value, I) != "") std::abort();
+        if (!model.sliderReason(value, I)) std::abort();
         const std::vector<double>& V = model.sweepV();
         points.resize(static_cast<qsizetype>(V.size()));
         for (std::size_t i = 0; i < V.size(); ++i) points[static_cast<qsizetype>(i)] = QPointF(V[i], I[i] * 1000.0);

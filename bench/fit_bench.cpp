@@ -19,13 +19,20 @@ void fit100(benchmark::State& state, const CellParameters p)
 {
     CurveSampler sampler(7);
     const SyntheticCurve c = sampler.curve(p, 100);
-    int evaluations = 0;
+    int evaluations = 0, profiled = 0, open = 0;
     for (auto _ : state) {
         const auto r = fitCurve(c.points, p.S, p.T);
         evaluations = r.ok() ? r->evaluations : -1;
+        profiled = r.ok() ? static_cast<int>(std::count(r->profiled.begin(), r->profiled.end(), true)) : -1;
+        open = r.ok() ? static_cast<int>(std::count_if(r->interval.begin(), r->interval.end(), [](const auto& iv) {
+            return iv.openBelow() || iv.openAbove();
+        }))
+                      : -1;
         benchmark::DoNotOptimize(r);
     }
     state.counters["evaluations"] = evaluations;
+    state.counters["profiled"] = profiled;  // intervals from the profile
+    state.counters["open"] = open;          // intervals with an open end
 }
 
 void curve100(benchmark::State& state, const CellParameters p)
@@ -72,6 +79,8 @@ void curvePublished(benchmark::State& state)
 }
 
 const CellParameters kStartupCell{0.5, 1e-13, 0.01, 10, 50000, 1, 300};
+// Its shunt's current stays under the noise: the data bound Rsh only from
+// below (profiled, open above), the costlier case of the intervals.
 const CellParameters kGoodCell{1, 1e-12, 0.035, 0.5, 2e4, 1.3, 300};
 
 BENCHMARK_CAPTURE(fit100, start-up, kStartupCell)->Unit(benchmark::kMillisecond);

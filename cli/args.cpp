@@ -155,8 +155,6 @@ std::optional<UsageError> reverseConflict(const Options& o)
     if (o.fit || o.fromDatasheet)
         return UsageError{"--breakdown-*, --at-voltage, --at-current and --curve-from do not apply to --fit or "
                           "--from-datasheet"};
-    if ((o.batch || !o.vary.empty()) && (o.reverse.count("at-voltage") || o.reverse.count("at-current")))
-        return UsageError{"--at-voltage and --at-current are for single cells, not batches"};
     if (o.reverse.count("curve-from") && !(o.curve && o.reference))
         return UsageError{"--curve-from sets the lowest voltage of the --curve file's Jref column: it needs --curve "
                           "and --reference"};
@@ -265,7 +263,8 @@ Options:
   --plot FILE.png     Write the 250 x 250 plot as PNG.
   --plain-scan        Use the plain upward scan instead of the fast search.
   --batch FILE.csv    One press per CSV row (header: any of S,Jo,Jph,Rs,Rsh,
-                      n,T, and G,Tc, breakdown_factor,...); prints JSON Lines.
+                      n,T, and G,Tc, breakdown_factor,..., Jo2,n2); prints
+                      JSON Lines.
                       "-" reads standard input.
   --vary NAME=FROM:TO:COUNT[:log]
                       Generate the rows instead: COUNT values of field NAME,
@@ -320,7 +319,8 @@ the points and "breakdown", and "reference" is that of the cell with it):
   --at-current I1,I2,...
                       The exact voltage at each delivered current [A]
                       (positive at short circuit).  Items are separated by
-                      ',' (by ';' when the decimal mark is ',').
+                      ',' (by ';' when the decimal mark is ',').  In a batch
+                      each row has them (table: at_voltage_K_V, _I, _Vd, ...).
   --curve-from V      With --curve and --reference: the Jref column from V
                       (1 mV apart, Jc empty) up to the sweep's first voltage.
                       Per row: --vary breakdown-factor=... (-voltage, -exp),
@@ -335,6 +335,8 @@ the conditions and reverse-bias options, and the JSON gains "model"):
                       cell).  Follows temperature as Jo, the band-gap
                       exponent divided by n2.
   --n2 TEXT           Second diode's ideality n2 > 0 (default "2").
+                      Per row: --vary Jo2=... or n2=..., or --batch columns
+                      Jo2 and n2 (n2 needs a Jo2: option, column or --vary).
   --model two-diode   With --fit: fit Jo, Jo2, Jph, Rs and Rsh with n = 1 and
                       n2 = 2 held (--n, --n2 hold other values), and compare
                       with the single-diode fit (residuals, BIC).
@@ -361,6 +363,11 @@ Shaded strings (the fields' cell, each at its own irradiance, in series):
                       voltage at these currents [A].
                       Per row: --batch columns cell_irradiance and
                       bypass_groups.
+  --vary 'cell-irradiance[K]=FROM:TO:COUNT[:log]'
+                      With --cell-irradiance: a study of the string, the G
+                      of its item K (from 1; an item GxN keeps its N cells)
+                      varied: 1000x71,200 with cell-irradiance[2]=100:1000:10
+                      darkens the one shaded cell step by step.
 
 Exit status: 0 success; 1 a press, a row, a fit or an output file failed;
 2 bad usage, an unreadable input file, or an output file written but not put

@@ -28,6 +28,7 @@
 #include "cli/reverse.h"
 #include "cli/rowwriter.h"
 #include "cli/shading.h"
+#include "cli/twodiode.h"
 #include "text/batchtable.h"
 #include "text/csv.h"
 #include "text/numtext.h"
@@ -103,13 +104,19 @@ private:
 // All combinations of the --vary ranges, the last varying fastest; row k's
 // values are computed from k alone, so memory stays flat at any count.  A
 // range's text is made again only when its value changes (the slower
-// ranges' once per many rows).
+// ranges' once per many rows).  A range of cell-irradiance[K] replaces the
+// G of item K of the string's list `items` (its "xN" kept).
 class VaryRows : public RowSource {
 public:
-    VaryRows(std::vector<VarySpec> ranges, const FieldTexts& defaults, char mark, long total, Shard shard)
-        : RowSource(shard), ranges_(std::move(ranges)), texts_(rowWithFields(defaults)), made_(ranges_.size(), -1),
-          mark_(mark), total_(total), next_(first())
+    VaryRows(std::vector<VarySpec> ranges, const RowTexts& base, std::vector<std::string> items, char mark, long total,
+             Shard shard)
+        : RowSource(shard), ranges_(std::move(ranges)), texts_(base), made_(ranges_.size(), -1),
+          items_(std::move(items)), mark_(mark), total_(total), next_(first())
     {
+        for (std::string& item : items_) {
+            const std::size_t x = item.find('x');
+            counts_.push_back(x == std::string::npos ? std::string() : item.substr(x));
+        }
     }
     long total() const override { return total_; }
     bool next(Row& row) override
@@ -118,14 +125,29 @@ public:
         row.index = next_;
         next_ = after(next_, total_);
         long rest = row.index;
+        bool list = false;  // an item of the list changed
         for (std::size_t k = ranges_.size(); k-- > 0;) {
             const ParameterRange& r = ranges_[k].range;
             const long at = rest % r.count;
             if (at != made_[k]) {
                 made_[k] = at;
-                texts_[static_cast<std::size_t>(ranges_[k].field)] = fieldTextFor(r.at(at), mark_);
+                if (const int item = ranges_[k].item; item >= 0) {
+                    const auto i = static_cast<std::size_t>(item);
+                    items_[i] = fieldTextFor(r.at(at), mark_) + counts_[i];
+                    list = true;
+                } else {
+                    texts_[static_cast<std::size_t>(ranges_[k].field)] = fieldTextFor(r.at(at), mark_);
+                }
             }
             rest /= r.count;
+        }
+        if (list) {
+            std::string& text = texts_[kRowCellIrradiance];
+            text.clear();
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (i > 0) text += listSeparator(mark_);
+                text += items_[i];
+            }
         }
         row.texts = texts_;
         return true;
@@ -135,6 +157,7 @@ private:
     std::vector<VarySpec> ranges_;
     RowTexts texts_;          // the last row's
     std::vector<long> made_;  // the value index each range's text is of
+    std::vector<std::string> items_, counts_;  // the string's list: each item's text, its "xN" or ""
     char mark_;
     long total_;
     long next_;
@@ -202,12 +225,18 @@ private:
 // One row: the press and, when asked, the cell at the row's conditions.
 // A row with breakdown: its JSON line from the documents (the breakdown's
 // keys are the documents' alone), its table row from the row writer with
-// the breakdown's cells at the end.
-void breakdownLines(RowResult& r, QJsonObject json, const ReverseOutcome& rev, bool table)
+// the breakdown's cells at the end.  `json`: the row's document, nullptr
+// when no JSON line is wanted (--quiet).
+void breakdownLines(RowResult& r, QJsonObject* json, const BatchBreakdown& batch, const ReverseOutcome& rev,
+                    bool conditions, bool table)
 {
-    json["row"] = static_cast<double>(r.number);
-    r.json = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + '\n';
-    if (table && !r.csv.empty()) r.csv.insert(r.csv.size() - 1, breakdownCsvCells(rev));
+    if (json) {
+        if (rev.typedDiode2) addTwoDiodeJson(*json, *rev.typedDiode2, conditions ? rev.shownDiode2 : std::nullopt);
+        (*json)["row"] = static_cast<double>(r.number);
+        r.json = QJsonDocument(*json).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    }
+    if (table && !r.csv.empty())
+        r.csv.insert(r.csv.size() - 1, breakdownCsvCells(rev) + rowExtrasCsvCells(batch, conditions, rev));
 }
 
 void pressRow(const Row& row, const Options& o, const ConditionsRequest& conditions, const BatchBreakdown& breakdown,
@@ -223,20 +252,28 @@ void pressRow(const Row& row, const Options& o, const ConditionsRequest& conditi
     // The row's breakdown, at its conditions when it has any.
     std::optional<ReverseOutcome> rev;
     if (breakdown.active) {
-        rev = rowBreakdown(breakdown, row.texts, mark, translated ? translated->cell : typedCell(outcome.press.parameters()));
-        if (translated && rev->cell && !rev->failed()) translated->figures = rev->figures;
+        rev = rowBreakdown(breakdown, row.texts, mark, translated ? translated->cell : typedCell(outcome.press.parameters()),
+                           outcome.press.parameters(), translated ? &*translated : nullptr);
+        // A row outside the model has no figures at its conditions either (the
+        // reason is its breakdown_error).
+        if (translated && rev->cell) translated->figures = *breakdownRowFigures(*rev);
     }
+    // The two-diode model's exact figures are shown as --reference shows the single-diode ones.
+    const bool reference = o.reference || breakdown.twoDiode;
     r.number = row.index + 1;
     r.json.clear();
     r.csv.clear();
     const std::optional<ReferenceFigures> typed = rev ? breakdownRowFigures(*rev) : std::nullopt;
     writePressRow({wanted.json && !rev ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome,
-                  o.reference, translated ? &*translated : nullptr, typed ? &*typed : nullptr);
+                  reference, translated ? &*translated : nullptr, typed ? &*typed : nullptr);
     if (rev) {
-        QJsonObject json = pressJson(outcome, o.reference && !translated);
-        if (translated) addConditionsJson(json, *translated);
-        addReverseJson(json, breakdown.request, *rev, o.reference || translated);
-        breakdownLines(r, std::move(json), *rev, wanted.table);
+        QJsonObject json;
+        if (wanted.json) {
+            json = pressJson(outcome, reference && !translated);
+            if (translated) addConditionsJson(json, *translated);
+            addReverseJson(json, breakdown.request, *rev, reference || translated);
+        }
+        breakdownLines(r, wanted.json ? &json : nullptr, breakdown, *rev, translated.has_value(), wanted.table);
     }
     r.failed = outcome.failed() || (translated && translated->failed()) || (rev && rev->failed() && rev->cell);
     r.overflowed = reporter.seen;
@@ -265,7 +302,8 @@ void exactRow(const Row& row, const ConditionsRequest& conditions, const BatchBr
     ExactOutcome outcome = runExact(fields, mark, conditions, row.texts[kRowIrradiance], row.texts[kRowTemperature]);
     std::optional<ReverseOutcome> rev;
     if (breakdown.active) {
-        rev = rowBreakdown(breakdown, row.texts, mark, outcome.conditions ? outcome.conditions->cell : typedCell(outcome.cell));
+        rev = rowBreakdown(breakdown, row.texts, mark, outcome.conditions ? outcome.conditions->cell : typedCell(outcome.cell),
+                           outcome.cell, outcome.conditions ? &*outcome.conditions : nullptr);
         // A row whose breakdown is outside the model has no figures (the
         // reason is its breakdown_error).
         if (rev->cell) (outcome.conditions ? outcome.conditions->figures : *outcome.figures) = *breakdownRowFigures(*rev);
@@ -275,9 +313,12 @@ void exactRow(const Row& row, const ConditionsRequest& conditions, const BatchBr
     r.csv.clear();
     writeExactRow({wanted.json && !rev ? &r.json : nullptr, wanted.table ? &r.csv : nullptr}, r.number, outcome);
     if (rev) {
-        QJsonObject json = exactJson(outcome);
-        addReverseJson(json, breakdown.request, *rev, true);
-        breakdownLines(r, std::move(json), *rev, wanted.table);
+        QJsonObject json;
+        if (wanted.json) {
+            json = exactJson(outcome);
+            addReverseJson(json, breakdown.request, *rev, true);
+        }
+        breakdownLines(r, wanted.json ? &json : nullptr, breakdown, *rev, outcome.conditions.has_value(), wanted.table);
     }
     r.failed = outcome.failed() || (rev && rev->failed() && rev->cell);
     r.overflowed = false;
@@ -451,9 +492,12 @@ int runRows(RowSource& rows, const Options& o, const ConditionsRequest& conditio
             std::cerr << "brenvik-cli: cannot write the table file '" << echoText(*o.outputCsv) << "'" << std::endl;
             return 1;
         }
-        table->out << (strings       ? stringCsvHeader()
-                       : o.exactOnly ? exactCsvHeader(conditions.active, breakdown.active)
-                                     : csvHeader(o.reference, conditions.active, breakdown.active));
+        std::string header = strings       ? stringCsvHeader()
+                             : o.exactOnly ? exactCsvHeader(conditions.active, breakdown.active)
+                                           : csvHeader(o.reference || breakdown.twoDiode, conditions.active,
+                                                       breakdown.active);
+        if (!strings) header.insert(header.size() - 1, rowExtrasCsvHeader(breakdown, conditions.active));
+        table->out << header;
     }
     bool anyFailed = false;
     if (pressAll(rows, o, conditions, breakdown, mark, table.get(), anyFailed, strings) == RunEnd::OutputFailed) return 1;  // the table is removed
@@ -478,17 +522,63 @@ std::string say(Message m)
     return messageText(m);
 }
 
+// The rows' second diode: on with --Jo2 or a Jo2 column (--vary name), its
+// n2 a column or --n2 over the default; an n2 without any Jo2 is bad usage,
+// and so is a second diode or a point list for shaded strings (their cells
+// are single-diode cells, their points the string's).  The usage error's
+// text, if any.
+std::optional<std::string> rowModel(BatchBreakdown& b, const Options& o, const SecondDiode& options, bool jo2Column,
+                                    bool n2Column, bool strings)
+{
+    b.twoDiode = b.twoDiode || jo2Column;
+    if (!b.twoDiode && (n2Column || o.diode2.count("n2")))
+        return std::string("n2 is the second diode's: it needs --Jo2, a column Jo2 or --vary Jo2=...");
+    if (strings && b.twoDiode)
+        return std::string("a shaded string's cells are single-diode cells: Jo2 and n2 do not apply");
+    if (strings && (!b.request.atVoltage.empty() || !b.request.atCurrent.empty()))
+        return std::string("--at-voltage and --at-current are for rows of single cells, not of shaded strings");
+    if (b.twoDiode) {
+        b.request.diode2 = options;
+        b.active = true;
+    }
+    return std::nullopt;
+}
+
 int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, BatchBreakdown breakdown,
-            char mark)
+            const SecondDiode& diode2, char mark)
 {
     std::vector<VarySpec> ranges;
     long total = 1;
+    bool jo2 = false, n2 = false;
+    // A study of shaded strings: each row the string of --cell-irradiance
+    // (and --bypass-groups), with the items named by cell-irradiance[K] varied.
+    RowTexts base = rowWithFields(defaults);
+    std::vector<std::string> items;
+    const bool strings = o.shading.count("cell-irradiance") > 0;
+    if (strings) {
+        auto setup = readStringOptions(o, mark);
+        if (!setup) return usageError(setup.why());
+        base[kRowCellIrradiance] = o.shading.at("cell-irradiance");
+        if (const auto it = o.shading.find("bypass-groups"); it != o.shading.end()) base[kRowBypassGroups] = it->second;
+        items = cellIrradianceItems(base[kRowCellIrradiance], mark);
+    }
     for (const std::string& text : o.vary) {
         auto given = parseVarySpec(text, mark);
         if (!given) return usageError("--vary " + say(given.why()));
+        const int item = given->item;
+        const std::string name =
+            item >= 0 ? "cell-irradiance[" + std::to_string(item + 1) + "]" : std::string(rowColumnName(given->field));
+        if (item >= 0 && !strings)
+            return usageError("--vary " + name + " varies an item of --cell-irradiance, which is not given");
+        if (item >= 0 && static_cast<std::size_t>(item) >= items.size())
+            return usageError("--vary " + name + ": --cell-irradiance has " + std::to_string(items.size()) +
+                              (items.size() == 1 ? " item" : " items"));
+        if (strings && given->field == kRowIrradiance)
+            return usageError("--vary irradiance: a string's cells have their own irradiance; vary one item of "
+                              "--cell-irradiance with cell-irradiance[K]");
         for (const VarySpec& earlier : ranges)
-            if (earlier.field == given->field)
-                return usageError("--vary names " + std::string(rowColumnName(given->field)) + " twice");
+            if (earlier.field == given->field && earlier.item == item)
+                return usageError("--vary names " + name + " twice");
         // Both at most kMaxRangeCount: the product cannot overflow a long.
         total *= given->range.count;
         if (total > kMaxRangeCount)
@@ -496,10 +586,13 @@ int runVary(const Options& o, const FieldTexts& defaults, ConditionsRequest cond
         // A range of G or Tc turns the translation on.
         conditions.active = conditions.active || isConditionColumn(given->field);
         breakdown.active = breakdown.active || isBreakdownColumn(given->field);
+        jo2 = jo2 || given->field == kRowJo2;
+        n2 = n2 || given->field == kRowN2;
         ranges.push_back(std::move(given.value()));
     }
-    VaryRows rows(std::move(ranges), defaults, mark, total, o.shard.value_or(Shard{}));
-    return runRows(rows, o, conditions, breakdown, mark);
+    if (auto error = rowModel(breakdown, o, diode2, jo2, n2, strings)) return usageError(*error);
+    VaryRows rows(std::move(ranges), base, std::move(items), mark, total, o.shard.value_or(Shard{}));
+    return runRows(rows, o, conditions, breakdown, mark, strings);
 }
 
 // Whether the batch file (or standard input for "-") is `output` itself,
@@ -540,7 +633,7 @@ Result<std::string, LoadFailure> loadBatch(const std::string& path)
 }
 
 int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest conditions, BatchBreakdown breakdown,
-             char mark)
+             const SecondDiode& diode2, char mark)
 {
     const std::string& path = *o.batch;
     if (o.outputCsv && outputIsInput(path, *o.outputCsv))
@@ -555,12 +648,17 @@ int runTable(const Options& o, const FieldTexts& defaults, ConditionsRequest con
     // A column G or Tc turns the translation on, a breakdown column the
     // breakdown; a column cell_irradiance or bypass_groups makes each row a
     // shaded string.
-    bool strings = false;
+    bool strings = false, jo2 = false, n2 = false;
     for (const int column : table->columns) {
         conditions.active = conditions.active || isConditionColumn(column);
         breakdown.active = breakdown.active || isBreakdownColumn(column);
         strings = strings || column == kRowCellIrradiance || column == kRowBypassGroups;
+        jo2 = jo2 || column == kRowJo2;
+        n2 = n2 || column == kRowN2;
     }
+    if (auto error = rowModel(breakdown, o, diode2, jo2, n2, strings)) return usageError(echoText(path) + ": " + *error);
+    if (strings)
+        if (const auto VF = readBypassVoltage(o, mark); !VF) return usageError(VF.why());
     TableRows rows(*table, defaults, o.shard.value_or(Shard{}));
     return runRows(rows, o, conditions, breakdown, mark, strings);
 }
@@ -574,9 +672,11 @@ int runBatch(const Options& o, const FieldTexts& defaults, char mark)
     const ConditionsRequest& conditions = *read;
     const auto reverse = readReverse(o, mark);
     if (!reverse) return usageError(reverse.why().message);
-    const BatchBreakdown breakdown{!o.reverse.empty(), *reverse};
-    return o.vary.empty() ? runTable(o, defaults, conditions, breakdown, mark)
-                          : runVary(o, defaults, conditions, breakdown, mark);
+    const auto diode2 = readSecondDiodeOptions(o, mark);
+    if (!diode2) return usageError(diode2.why().message);
+    const BatchBreakdown breakdown{!o.reverse.empty(), *reverse, o.diode2.count("Jo2") > 0};
+    return o.vary.empty() ? runTable(o, defaults, conditions, breakdown, *diode2, mark)
+                          : runVary(o, defaults, conditions, breakdown, *diode2, mark);
 }
 
 }  // namespace brenvik::cli

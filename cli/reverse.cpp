@@ -8,6 +8,7 @@
 #include "cli/conditions.h"
 #include "cli/echo.h"
 #include "cli/reference.h"
+#include "cli/twodiode.h"
 #include "core/sweep.h"
 #include "text/csv.h"
 #include "text/numtext.h"
@@ -156,8 +157,9 @@ void addReverseJson(QJsonObject& json, const ReverseRequest& request, const Reve
         }
         if (!json.contains("error") || json["error"].isNull()) {
             QJsonObject error;
-            const bool diode = o.invalid->kind == ReverseWhy::Kind::SecondDiodeNotFinite ||
-                               o.invalid->kind == ReverseWhy::Kind::SecondDiodeOutOfDomain;
+            const bool diode = o.invalid ? o.invalid->kind == ReverseWhy::Kind::SecondDiodeNotFinite ||
+                                               o.invalid->kind == ReverseWhy::Kind::SecondDiodeOutOfDomain
+                                         : isSecondDiodeColumn(o.rowErrorColumn);
             error["kind"] = diode ? QStringLiteral("ESecondDiode") : QStringLiteral("EBreakdown");
             error["message"] = message;
             json["error"] = error;
@@ -217,25 +219,47 @@ void printReversePlain(std::ostream& out, const ReverseRequest& request, const R
 }
 
 ReverseOutcome rowBreakdown(const BatchBreakdown& batch, const RowTexts& texts, char mark,
-                            const std::optional<OperatingCell>& cell)
+                            const std::optional<OperatingCell>& cell, const std::optional<CellParameters>& typed,
+                            ConditionsOutcome* translated)
 {
     ReverseRequest request = batch.request;
+    SecondDiode diode2 = request.diode2.value_or(SecondDiode{});
+    if (batch.twoDiode) request.diode2 = diode2;
+    // A row text that is not a number: the row's error, the options' value
+    // shown in its place.
+    const auto notANumber = [&](int column, const std::string& text) {
+        ReverseOutcome out;
+        out.breakdown = request.breakdown;
+        out.cell = cell ? std::optional<ReverseCell>(ReverseCell{cell->cell, request.breakdown, cell->cells}) : std::nullopt;
+        out.typedDiode2 = request.diode2;
+        out.rowError = std::string(rowColumnName(column)) + " is not a number: '" + escapeForTerminal(text) + "'";
+        out.rowErrorColumn = column;
+        return out;
+    };
     double* targets[] = {&request.breakdown.factor, &request.breakdown.voltage, &request.breakdown.exp};
     for (int i = 0; i < 3; ++i) {
         const std::string& text = texts[static_cast<std::size_t>(kRowBreakdownFactor + i)];
         if (text.empty()) continue;
         const std::optional<double> v = number(text, mark);
-        if (!v) {
-            ReverseOutcome out;
-            out.breakdown = request.breakdown;
-            out.cell = cell ? std::optional<ReverseCell>(ReverseCell{cell->cell, request.breakdown, cell->cells}) : std::nullopt;
-            out.rowError = std::string(rowColumnName(kRowBreakdownFactor + i)) + " is not a number: '" +
-                           escapeForTerminal(text) + "'";
-            return out;
-        }
+        if (!v) return notANumber(kRowBreakdownFactor + i, text);
         *targets[i] = *v;
     }
-    return solveReverse(request, cell);
+    if (!batch.twoDiode) return solveReverse(request, cell);
+    for (const auto& [column, member] : {std::pair{kRowJo2, &SecondDiode::Jo2}, {kRowN2, &SecondDiode::n2}}) {
+        const std::string& text = texts[static_cast<std::size_t>(column)];
+        if (text.empty()) continue;
+        const std::optional<double> v = number(text, mark);
+        if (!v) return notANumber(column, text);
+        diode2.*member = *v;
+    }
+    request.diode2 = diode2;
+    // The second diode at the row's conditions, as a single run translates it.
+    const auto at = secondDiodeAtConditions(diode2, typed, translated, mark);
+    if (!at) translated->error = at.why();
+    ReverseOutcome out = solveReverse(request, at ? cell : std::nullopt, at ? *at : SecondDiode{});
+    out.typedDiode2 = diode2;
+    if (translated && at) out.shownDiode2 = *at;
+    return out;
 }
 
 std::string breakdownCsvHeader() { return ",breakdown_factor,breakdown_voltage,breakdown_exp,breakdown_error"; }
@@ -247,6 +271,64 @@ std::string breakdownCsvCells(const ReverseOutcome& o)
         cells += ',' + (std::isfinite(v) ? fieldTextFor(v, '.') : std::string());
     const std::string error = o.invalid ? reverseText(*o.invalid) : o.rowError;
     return cells + ',' + csvCell(error);
+}
+
+std::string rowExtrasCsvHeader(const BatchBreakdown& batch, bool conditions)
+{
+    std::string h;
+    if (batch.twoDiode) h += conditions ? ",Jo2,n2,cond_Jo2,cond_n2" : ",Jo2,n2";
+    const ReverseRequest& r = batch.request;
+    for (std::size_t k = 1; k <= r.atVoltage.size(); ++k) {
+        const std::string p = ",at_voltage_" + std::to_string(k) + '_';
+        h += p + "V" + p + "I" + p + "Vd";
+    }
+    for (std::size_t k = 1; k <= r.atCurrent.size(); ++k) {
+        const std::string p = ",at_current_" + std::to_string(k) + '_';
+        h += p + "I" + p + "V" + p + "Vd";
+    }
+    if (!r.atVoltage.empty() || !r.atCurrent.empty()) h += ",points_notes";
+    return h;
+}
+
+std::string rowExtrasCsvCells(const BatchBreakdown& batch, bool conditions, const ReverseOutcome& o)
+{
+    std::string cells;
+    const auto put = [&cells](std::optional<double> v) {
+        cells += ',';
+        if (v && std::isfinite(*v)) cells += fieldTextFor(*v, '.');
+    };
+    if (batch.twoDiode) {
+        const std::optional<SecondDiode>& d = o.typedDiode2;
+        put(d ? std::optional<double>(d->Jo2) : std::nullopt);
+        put(d ? std::optional<double>(d->n2) : std::nullopt);
+        if (conditions) {
+            const std::optional<SecondDiode>& t = o.shownDiode2;
+            put(t ? std::optional<double>(t->Jo2) : std::nullopt);
+            put(t ? std::optional<double>(t->n2) : std::nullopt);
+        }
+    }
+    const ReverseRequest& r = batch.request;
+    // The points exist only for a cell inside the model (the reason of a
+    // failed row is its breakdown_error).
+    const bool solved = o.cell && !o.failed();
+    std::string notes;
+    const std::pair<const std::vector<double>*, const std::vector<Result<BiasPoint, ReverseWhy>>*> lists[] = {
+        {&r.atVoltage, &o.atVoltage}, {&r.atCurrent, &o.atCurrent}};
+    for (const auto& [asked, points] : lists) {
+        const bool atVoltage = asked == &r.atVoltage;
+        for (std::size_t k = 0; k < asked->size(); ++k) {
+            put((*asked)[k]);
+            const Result<BiasPoint, ReverseWhy>* p = solved && k < points->size() ? &(*points)[k] : nullptr;
+            const bool got = p && *p;
+            put(got ? std::optional<double>(atVoltage ? (*p)->I : (*p)->V) : std::nullopt);
+            put(got ? std::optional<double>((*p)->Vd) : std::nullopt);
+            if (p && !*p)
+                notes += (notes.empty() ? "" : "; ") + std::string(atVoltage ? "at_voltage_" : "at_current_") +
+                         std::to_string(k + 1) + ": " + reverseText(p->why());
+        }
+    }
+    if (!r.atVoltage.empty() || !r.atCurrent.empty()) cells += ',' + csvCell(notes);
+    return cells;
 }
 
 std::optional<ReferenceFigures> breakdownRowFigures(const ReverseOutcome& o)

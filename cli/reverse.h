@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "cli/conditions.h"
 #include "command/pressrecord.h"
 #include "core/conditions.h"
 #include "core/reversebias.h"
@@ -48,8 +49,12 @@ struct ReverseOutcome {
     std::optional<ReverseWhy> invalid; // the breakdown (or cell) outside the model
     SecondDiode diode2;                // at the cell's conditions (Jo2 = 0: none)
     std::string rowError;              // a batch row's breakdown text that is not a number
+    int rowErrorColumn = -1;           // its column (text/rowcolumns.h)
     ReferenceFigures figures;          // of the cell or module with breakdown, when valid
     std::vector<Result<BiasPoint, ReverseWhy>> atVoltage, atCurrent;
+    // A batch row's second diode as given (nullopt: the single-diode model)
+    // and as shown at its conditions (nullopt: not translated).
+    std::optional<SecondDiode> typedDiode2, shownDiode2;
     bool failed() const { return !cell || invalid.has_value() || !rowError.empty(); }
 };
 
@@ -74,20 +79,33 @@ void printReversePlain(std::ostream& out, const ReverseRequest& request, const R
 void reportReverse(const ReverseOutcome& outcome);
 
 // A batch's breakdown: the options' (request) and whether it is on at all
-// (an option, a breakdown column or --vary name).
+// (an option, a breakdown column or --vary name).  `twoDiode`: the rows are
+// two-diode cells (--Jo2, a column or --vary name Jo2), request.diode2 the
+// options' second diode under the rows' Jo2 and n2.
 struct BatchBreakdown {
     bool active = false;
     ReverseRequest request;
+    bool twoDiode = false;
 };
 // One row's: its own texts (text/rowcolumns.h; empty: the options') over
-// the options'.
+// the options'.  With the second diode, `typed` is the row's cell as typed
+// and `translated` its conditions (nullptr: none); a Jo2 that cannot be
+// translated is the conditions' error, and the row has no cell.
 ReverseOutcome rowBreakdown(const BatchBreakdown& batch, const RowTexts& texts, char decimalMark,
-                            const std::optional<OperatingCell>& cell);
+                            const std::optional<OperatingCell>& cell, const std::optional<CellParameters>& typed = {},
+                            ConditionsOutcome* translated = nullptr);
 // The table's breakdown columns ",breakdown_factor,breakdown_voltage,
 // breakdown_exp,breakdown_error" and one row's cells; the reference cells
 // (",ref_Voc,...,ref_notes") of a row's figures with breakdown.
 std::string breakdownCsvHeader();
 std::string breakdownCsvCells(const ReverseOutcome& outcome);
+// A batch's further columns after the breakdown's: with the second diode
+// ",Jo2,n2" (as given; with conditions also ",cond_Jo2,cond_n2"), then for
+// each point asked ",at_voltage_K_V,at_voltage_K_I,at_voltage_K_Vd" and
+// ",at_current_K_I,at_current_K_V,at_current_K_Vd" (K from 1, in the
+// order asked) and ",points_notes" (why a point is blank); "" without them.
+std::string rowExtrasCsvHeader(const BatchBreakdown& batch, bool conditions);
+std::string rowExtrasCsvCells(const BatchBreakdown& batch, bool conditions, const ReverseOutcome& outcome);
 // The figures a row with breakdown shows as its reference: those with
 // breakdown, none (the reason is breakdown_error) when it failed, nullopt
 // without a cell.

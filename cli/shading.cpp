@@ -222,12 +222,15 @@ std::optional<std::string> checkShadingOptions(const Options& o)
     if (o.numbers.count("cells") || o.numbers.count("irradiance"))
         return "--cell-irradiance gives each cell's irradiance and the number of cells: --cells and --irradiance do "
                "not apply";
-    if (o.batch || !o.vary.empty())
-        return "--cell-irradiance is for one string; a batch takes the columns cell_irradiance and bypass_groups";
+    if (o.batch)
+        return "--cell-irradiance is for one string or a --vary study; a batch takes the columns cell_irradiance and "
+               "bypass_groups";
+    if (!o.diode2.empty()) return "a shaded string's cells are single-diode cells: --Jo2 and --n2 do not apply";
     if (o.fit || o.fromDatasheet || o.plot || o.plainScan || o.reference || o.exactOnly)
         return "--cell-irradiance runs the string, not the legacy press: --fit, --from-datasheet, --plot, "
                "--plain-scan, --reference and --exact-only do not apply";
-    if (o.reverse.count("at-voltage") || o.reverse.count("curve-from"))
+    // A study's point lists are refused with the rows (cli/batch.cpp).
+    if ((o.reverse.count("at-voltage") && !rows) || o.reverse.count("curve-from"))
         return "--at-voltage and --curve-from are for single cells; the string takes --at-current";
     return std::nullopt;
 }
@@ -256,6 +259,15 @@ Result<std::vector<double>, std::string> readCellIrradiance(std::string_view tex
     return G;
 }
 
+std::vector<std::string> cellIrradianceItems(std::string_view text, char mark)
+{
+    std::vector<std::string> out;
+    for (const std::string_view item : items(text, mark)) out.emplace_back(item);
+    return out;
+}
+
+char listSeparator(char mark) { return mark == ',' ? ';' : ','; }
+
 Result<std::vector<int>, std::string> readBypassGroups(std::string_view text, char mark)
 {
     std::vector<int> groups;
@@ -269,6 +281,42 @@ Result<std::vector<int>, std::string> readBypassGroups(std::string_view text, ch
     return groups;
 }
 
+Result<double, std::string> readBypassVoltage(const Options& o, char mark)
+{
+    const auto it = o.shading.find("bypass-voltage");
+    if (it == o.shading.end()) return kDefaultBypassVoltage;
+    const std::optional<double> VF = number(it->second, mark);
+    if (!VF) return "--bypass-voltage takes a number; got '" + escapeForTerminal(it->second) + "'";
+    return *VF;
+}
+
+Result<StringSetup, std::string> readStringOptions(const Options& o, char mark)
+{
+    StringSetup setup;
+    auto G = readCellIrradiance(o.shading.at("cell-irradiance"), mark);
+    if (!G) return G.why();
+    setup.irradiance = std::move(G.value());
+    if (const auto it = o.shading.find("bypass-groups"); it != o.shading.end()) {
+        auto groups = readBypassGroups(it->second, mark);
+        if (!groups) return groups.why();
+        setup.groups = std::move(groups.value());
+    }
+    const auto VF = readBypassVoltage(o, mark);
+    if (!VF) return VF.why();
+    setup.bypassVoltage = *VF;
+    if (!setup.groups.empty()) {
+        long sum = 0;
+        for (const int n : setup.groups) sum += n;
+        if (sum != static_cast<long>(setup.irradiance.size())) {
+            MismatchWhy why{MismatchWhy::Kind::GroupsNotSumming};
+            why.value = static_cast<double>(sum);
+            why.count = static_cast<double>(setup.irradiance.size());
+            return mismatchText(why, CellParameters{}, mark);
+        }
+    }
+    return setup;
+}
+
 int runShading(const Options& o, const FieldTexts& texts, char mark)
 {
     // The options first: a usage error prints nothing else.
@@ -277,20 +325,9 @@ int runShading(const Options& o, const FieldTexts& texts, char mark)
     const auto reverse = readReverse(o, mark);
     if (!reverse) return usageError(reverse.why().message);
     const ReverseRequest& r = *reverse;
-    StringSetup setup;
-    auto G = readCellIrradiance(o.shading.at("cell-irradiance"), mark);
-    if (!G) return usageError(G.why());
-    setup.irradiance = std::move(G.value());
-    if (const auto it = o.shading.find("bypass-groups"); it != o.shading.end()) {
-        auto groups = readBypassGroups(it->second, mark);
-        if (!groups) return usageError(groups.why());
-        setup.groups = std::move(groups.value());
-    }
-    if (const auto it = o.shading.find("bypass-voltage"); it != o.shading.end()) {
-        const std::optional<double> VF = number(it->second, mark);
-        if (!VF) return usageError("--bypass-voltage takes a number; got '" + escapeForTerminal(it->second) + "'");
-        setup.bypassVoltage = *VF;
-    }
+    auto read = readStringOptions(o, mark);
+    if (!read) return usageError(read.why());
+    StringSetup setup = std::move(read.value());
     const Conditions& c = conditions->conditions;
     setup.Tc = c.Tc;
     setup.material = c.material;
@@ -416,9 +453,21 @@ StringRow stringRow(long rowNumber, const RowTexts& texts, const Options& o, con
     // The options' breakdown.
     const auto reverse = readReverse(o, mark);
     if (reverse) setup.breakdown = reverse->breakdown;
+    // The row's own breakdown over the options'.
+    double* breakdown[] = {&setup.breakdown.factor, &setup.breakdown.voltage, &setup.breakdown.exp};
+    for (int i = 0; i < 3 && error.empty(); ++i) {
+        const std::string& text = texts[static_cast<std::size_t>(kRowBreakdownFactor + i)];
+        if (text.empty()) continue;
+        if (const auto v = number(text, mark))
+            *breakdown[i] = *v;
+        else
+            error = std::string(rowColumnName(kRowBreakdownFactor + i)) + " is not a number: '" + text + "'";
+    }
     if (const auto it = o.shading.find("bypass-voltage"); it != o.shading.end())
         if (const auto VF = number(it->second, mark)) setup.bypassVoltage = *VF;
-    if (!texts[kRowIrradiance].empty()) {
+    if (!error.empty()) {
+        // a breakdown text that is not a number: the row's reason
+    } else if (!texts[kRowIrradiance].empty()) {
         error = "a row of a string gives each cell's irradiance in cell_irradiance, not G";
     } else if (texts[kRowCellIrradiance].empty()) {
         error = "the row has no cell_irradiance";

@@ -14,6 +14,7 @@
 #include "cli/args.h"
 #include "command/startcommand.h"
 #include "core/conditions.h"
+#include "core/mismatch.h"
 #include "text/rowcolumns.h"
 
 namespace brenvik::cli {
@@ -27,6 +28,17 @@ std::optional<std::string> checkShadingOptions(const Options& options);
 // "G" or "GxN" items (N cells at G) separated by ',' (';' with the decimal
 // mark ','): each cell's irradiance, or a usage error's text.
 Result<std::vector<double>, std::string> readCellIrradiance(std::string_view text, char decimalMark);
+// The string of the options --cell-irradiance, --bypass-groups (their
+// counts summing to the cells) and --bypass-voltage, without its cell; or a
+// usage error's text.
+Result<StringSetup, std::string> readStringOptions(const Options& options, char decimalMark);
+// --bypass-voltage (the default without it), or a usage error's text.
+Result<double, std::string> readBypassVoltage(const Options& options, char decimalMark);
+
+// The list's items as written, and their separator (for --vary
+// cell-irradiance[K], which replaces one item's G).
+std::vector<std::string> cellIrradianceItems(std::string_view text, char decimalMark);
+char listSeparator(char decimalMark);
 // Whole numbers separated as above.
 Result<std::vector<int>, std::string> readBypassGroups(std::string_view text, char decimalMark);
 

@@ -21,13 +21,21 @@ std::optional<UsageError> twoDiodeConflict(const Options& o)
     if (jo2 && (o.fit || o.fromDatasheet))
         return UsageError{"--Jo2 is a cell's second diode: a fit finds it with --model two-diode, a datasheet gives "
                           "none"};
-    if (n2 && !jo2 && !fitTwo) return UsageError{"--n2 needs --Jo2 (or --fit with --model two-diode)"};
-    if (jo2 && (o.batch || !o.vary.empty()))
-        return UsageError{"--Jo2 and --n2 are for single cells; batches do not take them yet"};
+    // A batch's --n2 may be the n2 of its rows' Jo2 column (checked with the columns).
+    const bool rows = o.batch || !o.vary.empty();
+    if (n2 && !jo2 && !fitTwo && !rows) return UsageError{"--n2 needs --Jo2 (or --fit with --model two-diode)"};
     return std::nullopt;
 }
 
 Result<std::optional<SecondDiode>, UsageError> readTwoDiode(const Options& o, char mark)
+{
+    const auto d = readSecondDiodeOptions(o, mark);
+    if (!d) return d.why();
+    if (!o.diode2.count("Jo2")) return std::optional<SecondDiode>{};
+    return std::optional<SecondDiode>{*d};
+}
+
+Result<SecondDiode, UsageError> readSecondDiodeOptions(const Options& o, char mark)
 {
     SecondDiode d;
     for (const auto& [name, member] : {std::pair{"Jo2", &SecondDiode::Jo2}, {"n2", &SecondDiode::n2}}) {
@@ -37,8 +45,7 @@ Result<std::optional<SecondDiode>, UsageError> readTwoDiode(const Options& o, ch
         if (!v) return entryUsageError(EntryWhy{name, it->second, v.why()});
         d.*member = *v;
     }
-    if (!o.diode2.count("Jo2")) return std::optional<SecondDiode>{};
-    return std::optional<SecondDiode>{d};
+    return d;
 }
 
 Result<SecondDiode, std::string> secondDiodeAtConditions(const SecondDiode& typed, const std::optional<CellParameters>& cell,

@@ -29,6 +29,9 @@ std::optional<UsageError> twoDiodeConflict(const Options& options);
 // inactive without --Jo2.  A text that is not a number is a usage error;
 // Jo2 < 0 or n2 <= 0 is the cell's error later (reverseCellInvalid).
 Result<std::optional<SecondDiode>, UsageError> readTwoDiode(const Options& options, char decimalMark);
+// The same, Jo2 and n2 read whether or not --Jo2 is given (Jo2 = 0, n2 = 2
+// when absent): a batch's second diode under its rows' Jo2 and n2.
+Result<SecondDiode, UsageError> readSecondDiodeOptions(const Options& options, char decimalMark);
 
 // The second diode at the conditions of `translated` (as typed without
 // them); the reason in words when Jo2 cannot be translated.

@@ -534,8 +534,17 @@ constexpr double kLinearLow = 0.9, kLinearHigh = 1.1;  // on sqrt(rise / (t^2 s^
 constexpr double kLinearReach = 0.2;
 constexpr double kLinearCurving = 0.1;
 // Gauss-Newton steps on a profile point end when a step moves no unknown
-// by more than 0.05; after three without, a least-squares run takes over.
+// by more than 0.05, or when the second-order change of the residuals the
+// step leaves out, sum 1/2 dx_k^2 |J_k|, is at most 0.1 t s: a shunt far
+// above the curve moves by 0.1-0.9 in its logarithm while hardly changing
+// a residual, and the part of its second-order term along its own column
+// (e^-x's second derivative is itself) is taken up by the others.  On the
+// lab sets the prediction of a step so settled is within 0.019 of the
+// settled profile's sqrt(rise / threshold) (0.004 for 95 % of them),
+// inside the ends' tolerance kProfileTolerance.
+// After three steps without, a least-squares run takes over.
 constexpr double kNewtonReach = 0.05;
+constexpr double kNewtonSecondOrder = 0.1;
 constexpr int kNewtonSteps = 3;
 constexpr double kProfileSpan = 27.6;  // ln(1e12)
 constexpr int kProfileRefinements = 8;
@@ -546,6 +555,15 @@ constexpr double kMaxLinearised = 3;
 // profile may still be on the flat way from a plateau to the curve).
 constexpr double kLevelledFrom = 0.5, kLevelledOff = 0.9, kLevelTolerance = 0.01;
 constexpr double kProfileTolerance = 0.02;  // on sqrt(rise / (t^2 s^2)), near 1
+// An end is tried at the far end of the search once the profile is below
+// 0.65 (a rise of 0.42 of the threshold) as far out as the first step: on
+// the lab sets 56 of 57 linearised ends with sqrt(rise) below 0.6 at the
+// linearised end were open, none above 0.7.  The test there takes the sum
+// of squares with the others as at the last point and after one
+// Gauss-Newton step of them (two evaluations at most): 161 of the 166 open
+// ends of the lab sets show so.
+constexpr double kFarTry = 0.65;
+constexpr int kFarSteps = 2;
 
 // Unknown x[j] on the fit's own unknowns (u first) is the coordinate the
 // profile holds, except for ln I0 = u - pivot / (n kT/q), held on plain
@@ -614,7 +632,8 @@ struct Profiler {
 
     // The same after Gauss-Newton steps of the others from x, at most
     // kNewtonSteps, until a step moves no unknown by more than
-    // kNewtonReach (the profile of a linear enough valley to well within
+    // kNewtonReach or changes the residuals at second order by at most
+    // kNewtonSecondOrder t s (the profile of a linear enough valley to well within
     // the tolerance of the ends' test, at a fraction of a least-squares
     // run's work); a run (once) where they do not settle.
     double newtonStep(int j, double v, Vec& x, bool* settled = nullptr)
@@ -633,7 +652,8 @@ struct Profiler {
             const Vec delta = others.colPivHouseholderQr().solve(-r);
             if (!delta.allFinite()) break;
             xh = hold.full(hold.reduced(xh) + delta);
-            if (delta.cwiseAbs().maxCoeff() <= kNewtonReach) {
+            const double second = 0.5 * delta.cwiseAbs2().dot(others.colwise().norm().transpose());
+            if (delta.cwiseAbs().maxCoeff() <= kNewtonReach || second <= kNewtonSecondOrder * std::sqrt(threshold)) {
                 // The sum of squares after a step this short is the linear
                 // prediction's to a few percent of the threshold: no
                 // evaluation more.
@@ -647,6 +667,32 @@ struct Profiler {
             }
         }
         return once(j, v, x);
+    }
+
+    // sqrt(rise / threshold) of the sum of squares itself with parameter j
+    // held at v, from the others of x and after Gauss-Newton steps of them
+    // (at most kFarSteps evaluations) until it is below 1: the lowest seen,
+    // an upper bound on the profile's.
+    double bound(int j, double v, const Vec& x)
+    {
+        Residuals& h = j == 0 ? g : f;
+        Vec xh = x;
+        if (j == 0) xh[0] = f.logParameter(x, kI0);
+        xh[j] = v;
+        Held hold(h, j, v);
+        Vec r(h.values());
+        Mat J(h.values(), h.inputs()), others(h.values(), h.inputs() - 1);
+        double lowest = std::numeric_limits<double>::infinity();
+        for (int step = 0; step < kFarSteps; ++step) {
+            if (h(xh, r) != 0) break;
+            lowest = std::min(lowest, std::sqrt(std::max(0.0, r.squaredNorm() - ssr) / threshold));
+            if (lowest < 1 || step + 1 == kFarSteps || h.df(xh, J) != 0) break;
+            for (Eigen::Index k = 0; k < others.cols(); ++k) others.col(k) = J.col(k < j ? k : k + 1);
+            const Vec delta = others.colPivHouseholderQr().solve(-r);
+            if (!delta.allFinite()) break;
+            xh = hold.full(hold.reduced(xh) + delta);
+        }
+        return lowest;
     }
 
     double once(int j, double v, Vec& x)
@@ -678,6 +724,7 @@ struct Profiler {
                                 ? std::fabs(edge[j] - c)
                                 : 0;
         double t = back > 0 ? back : step;
+        bool farTried = false;
         for (double grow = step; t <= back + kProfileSpan && std::fabs(c + side * t) < kMaxLogParameter;
              t += grow, grow *= 2) {
             Vec x = xin + dir * (side * (t - in));
@@ -697,16 +744,46 @@ struct Profiler {
                 in = t;
                 zin = z;
                 xin = x;
+                // Well below the threshold this far out, a profile that
+                // flattens (a shunt far above the curve, a series
+                // resistance towards 0) is tried once at the far end of the
+                // search with the others as here: a sum of squares below
+                // the threshold there bounds the profile (the least over
+                // the others) from above, and the end is open without the
+                // doubling steps in between (which sample no finer than 2,
+                // 4, 8, 16 first steps where a profile levels off either).
+                if (!farTried && z < kFarTry) {
+                    farTried = true;
+                    const double far = std::min(back + kProfileSpan, kMaxLogParameter - 1 - side * c);
+                    if (far > t && bound(j, c + side * far, xin) < 1) break;
+                }
                 continue;
             }
             // Bracketed: the square root of the rise is nearly linear in the parameter.
             double out = t, zout = z;
             Vec xo = x;
             for (int k = 0; k < kProfileRefinements; ++k) {
-                // Regula falsi, kept a tenth of the bracket from its ends so
-                // that a profile flat on one side still shrinks it.
-                const double tm = std::clamp(in + (1 - zin) * (out - in) / (zout - zin), in + kProfileClamp * (out - in),
-                                             out - kProfileClamp * (out - in));
+                // Where z = a t + b t^2 (z is 0 at the optimum, and a
+                // profile curves little over its interval) through the
+                // bracket's ends reaches 1, with the slope a = 1 / hw of a
+                // linearised parameter at the optimum while the inner end
+                // is the optimum itself; a curving profile is followed in
+                // one or two tries where the chord needs four.  Not where
+                // the profile rises across the bracket less steeply than
+                // its linearisation: there any point within the tolerance
+                // is far from the crossing, and the chord's lies beyond the
+                // model's.  Else (or where that falls outside the bracket)
+                // regula falsi, kept a tenth of the bracket from its ends
+                // so that a profile flat on one side still shrinks it.
+                double tm = -1;
+                if (back == 0 && linearised && (in == 0 || (zout - zin) * step >= out - in)) {
+                    const double b = in > 0 ? (zout / out - zin / in) / (out - in) : (zout - out / step) / (out * out);
+                    const double a = in > 0 ? zin / in - b * in : 1 / step, disc = a * a + 4 * b;
+                    if (disc >= 0 && a + std::sqrt(disc) > 0) tm = 2 / (a + std::sqrt(disc));
+                }
+                if (!(tm > in && tm < out))
+                    tm = std::clamp(in + (1 - zin) * (out - in) / (zout - zin), in + kProfileClamp * (out - in),
+                                    out - kProfileClamp * (out - in));
                 Vec xm = xin + (xo - xin) * ((tm - in) / (out - in));
                 const double zm = at(j, c + side * tm, xm, xin);
                 if (std::fabs(zm - 1) <= kProfileTolerance) return c + side * tm;

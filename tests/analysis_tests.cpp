@@ -287,13 +287,13 @@ TEST(AnalysisModel, SliderFollowsTheFamilyRange)
     EXPECT_NEAR(m.sliderValue(kSliderSteps / 2), 10, 1e-12);
 
     std::vector<double> I;
-    ASSERT_EQ(m.sliderReasonText(m.sliderValue(kSliderSteps / 2), I), "");
+    ASSERT_EQ(says(m.sliderReason(m.sliderValue(kSliderSteps / 2), I)), "");
     CellParameters cell = kStartupCell;
     cell.Rs = m.sliderValue(kSliderSteps / 2);
     EXPECT_EQ(I, referenceCurveOf(cell).I);
     // Outside the domain: a reason and no points.
     ASSERT_EQ(says(m.setFamily(4, "0", "1", "2", false, '.')), "");
-    EXPECT_NE(m.sliderReasonText(0, I), "");
+    EXPECT_NE(says(m.sliderReason(0, I)), "");
     EXPECT_TRUE(I.empty());
 }
 
@@ -334,7 +334,7 @@ TEST(AnalysisModel, FamilyOverOperatingConditions)
     // The slider moves the same translated cell.
     std::vector<double> I;
     ASSERT_EQ(says(m.setFamily(kFamilyCellTemperature, "250", "350", "3", false, '.')), "");
-    ASSERT_EQ(m.sliderReasonText(250, I), "");
+    ASSERT_EQ(says(m.sliderReason(250, I)), "");
     EXPECT_EQ(I, m.familyCurves()[0].curve.I);
 }
 
@@ -355,7 +355,7 @@ TEST(AnalysisModel, OperatingConditionsOutsideTheModelGiveReasons)
         EXPECT_TRUE(m.familyCurves()[0].curve.I.empty());
         EXPECT_TRUE(m.familyCurves()[1].curve.error.empty());
         std::vector<double> I;
-        EXPECT_EQ(m.sliderReasonText(m.sliderValue(0), I), c.reason);
+        EXPECT_EQ(says(m.sliderReason(m.sliderValue(0), I)), c.reason);
         EXPECT_TRUE(I.empty());
     }
     EXPECT_EQ(says(m.setFamily(kFamilyParameterCount, "1", "2", "2", false, '.')), "Choose a parameter");

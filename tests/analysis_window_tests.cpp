@@ -483,7 +483,7 @@ TEST_F(AnalysisWindowTest, FamilyAndCoalescedSlider)
     window->setSliderPosition(500);
     QCoreApplication::processEvents();
     std::vector<double> I;
-    ASSERT_EQ(window->model().sliderReasonText(window->model().sliderValue(500), I), "");
+    ASSERT_TRUE(window->model().sliderReason(window->model().sliderValue(500), I));
     const QList<QPointF> shown = chart()->sliderSeries()->points();
     ASSERT_EQ(static_cast<std::size_t>(shown.size()), I.size());
     EXPECT_DOUBLE_EQ(shown[300].y(), I[300] * chart()->currentUnit().scale);
@@ -550,6 +550,39 @@ TEST_F(AnalysisWindowTest, FitReportNamesTheLinesLeftOut)
     ASSERT_TRUE(window->model().fitResult()) << status().toStdString();
     const QString report = window->measuredPanel()->fitReportText();
     EXPECT_TRUE(report.contains("line(s) 23, 44")) << report.toStdString();
+}
+
+// The fit report carries the fit's notes: here the one that names the
+// parameter the data bound on one side only (a shunt whose current stays
+// far under the noise).
+TEST_F(AnalysisWindowTest, FitReportShowsTheNotes)
+{
+    CellParameters cell = window->model().baseCell();
+    cell.Rsh = 1e9;
+    const QString path = dir.filePath("leakless.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("V,I\n");
+        int k = 0;
+        for (double v = -0.05; v < 0.7; v += 0.01, ++k) {
+            const double I = -*referenceCurrent(cell, v) + 1e-6 * ((k * 7) % 5 - 2);
+            f.write((fieldTextFor(v, '.') + "," + fieldTextFor(I, '.') + "\n").c_str());
+        }
+    }
+    window->openMeasuredFile(path);
+    control<QLineEdit>("Area S [cm²]")->setText(QString::fromStdString(fieldTextFor(cell.S, '.')));
+    control<QLineEdit>("Temperature T [K]")->setText(QString::fromStdString(fieldTextFor(cell.T, '.')));
+    window->runFit();
+    ASSERT_TRUE(window->model().fitResult()) << status().toStdString();
+    ASSERT_TRUE(window->model().fitResult()->interval[3].openAbove());
+    const QString report = window->measuredPanel()->fitReportText();
+    for (const char* note : {"illuminated fit, least squares on the current",
+                             "the data bound Rsh only from below: its 95 % interval has no upper end"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(note))) << report.toStdString();
+    // A new file clears the report with its notes.
+    window->openMeasuredFile(path);
+    EXPECT_TRUE(window->measuredPanel()->fitReportText().isEmpty());
 }
 
 TEST_F(AnalysisWindowTest, MeasuredCurveFitAndSend)
@@ -635,6 +668,23 @@ TEST_F(AnalysisWindowTest, Exports)
     EXPECT_FALSE(window->exportCsv(dir.filePath("missing/a.csv")));
     EXPECT_TRUE(status().contains("missing"));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/a.csv")));
+
+    // Each toolbar button saves its own kind of file.
+    const struct {
+        const char *button, *file, *start;
+    } buttons[] = {{"Save the chart as PNG", "iv-analysis.png", "\x89PNG"},
+                   {"Save the chart as SVG", "iv-analysis.svg", "<?xml"},
+                   {"Save the shown curves as CSV", "iv-series.csv", "series,V,I"}};
+    QString asked;
+    window->chooseSaveFile = [&](const QString& caption, const QString& suggested, const QString&) {
+        asked = caption;
+        return dir.filePath("button-" + suggested);
+    };
+    for (const auto& b : buttons) {
+        control<QPushButton>(b.button)->click();
+        EXPECT_EQ(asked, b.button);
+        EXPECT_TRUE(fileBytes(dir.filePath(QString("button-") + b.file)).startsWith(b.start)) << b.button;
+    }
 }
 
 TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
@@ -643,9 +693,10 @@ TEST_F(AnalysisWindowTest, KeysZoomPanAndResetAndTheReadoutFollowsTheLines)
     QValueAxis* I = chart()->currentAxis();
     const double v0 = V->min(), v1 = V->max(), i0 = I->min(), i1 = I->max();
     chart()->view()->setFocus();
-    // The pointer over the plot: the readout reads the axes under the lines.
+    // The pointer over the plot, off its centre (which a zoom keeps in
+    // place): the readout reads the axes under the lines.
     const QRectF area = chart()->chart()->plotArea();
-    QTest::mouseMove(chart()->view()->viewport(), area.center().toPoint());
+    QTest::mouseMove(chart()->view()->viewport(), (area.center() + QPointF(area.width() / 5, 0)).toPoint());
     const QString before = readout();
     ASSERT_TRUE(before.startsWith("V = ")) << before.toStdString();
 
@@ -780,12 +831,17 @@ TEST_F(AnalysisWindowTest, FiveToTenTicksAtAnyZoomAndTypedAxisLimits)
     EXPECT_EQ(V->min(), v0) << "a refused entry changes nothing";
     fill({"0,6", "0,4", "1", "5"}, true);
     EXPECT_EQ(reason, "The voltage axis: the lower limit must be below the upper one");
+    QValueAxis* P = chart()->powerAxis();
+    const double powerPerCurrent = (P->max() - P->min()) / (I->max() - I->min());
     fill({"0,4", "0,6", "1", "5,5"}, false);
     EXPECT_EQ(shown, 3);
     EXPECT_DOUBLE_EQ(V->min(), 0.4);
     EXPECT_DOUBLE_EQ(V->max(), 0.6);
     EXPECT_DOUBLE_EQ(I->min(), 1);
     EXPECT_DOUBLE_EQ(I->max(), 5.5);
+    // The power axis follows, zero shared with the current axis.
+    EXPECT_DOUBLE_EQ(P->min(), 1 * powerPerCurrent);
+    EXPECT_DOUBLE_EQ(P->max(), 5.5 * powerPerCurrent);
     EXPECT_GE(ticks(I), analysis::kMinTicks);
     // Show all brings the whole view back.
     QTest::keyClick(chart()->view(), Qt::Key_0);
@@ -1175,6 +1231,147 @@ TEST_F(AnalysisWindowTest, TheLegendNamesEverySeriesAndHidesOneOnUncheck)
         EXPECT_EQ(e.series->isVisible(), e.name != "reference curve (exact)") << e.name.toStdString();
     chart()->setSeriesShown(ref, true);
     EXPECT_TRUE(chart()->legendEntries()[static_cast<std::size_t>(ref)].series->isVisible());
+}
+
+// A family drawn through the family tab's fields.
+static void drawFamilyOver(analysis::AnalysisWindow& window, int parameter, const char* from, const char* to, const char* count,
+                           bool log)
+{
+    named<QComboBox>(&window, "Family parameter")->setCurrentIndex(parameter);
+    named<QLineEdit>(&window, "From")->setText(from);
+    named<QLineEdit>(&window, "To")->setText(to);
+    named<QLineEdit>(&window, "Count")->setText(count);
+    named<QCheckBox>(&window, "Logarithmic")->setChecked(log);
+    window.drawFamily();
+    ASSERT_FALSE(window.statusIsError()) << window.statusText().toStdString();
+}
+
+TEST_F(AnalysisWindowTest, EveryLegendNameStaysOnOneLineAndTheListTakesTheRoomItNeeds)
+{
+    window->pin();
+    drawFamilyOver(*window, analysis::kFamilyIrradiance, "200", "1000", "5", false);
+    analysis::LegendList* list = chart()->legendList();
+    const int line = QFontMetrics(list->font()).lineSpacing();
+    auto eachOnOneLine = [&](const char* where) {
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            EXPECT_LT(list->visualItemRect(item).height(), 2 * line) << where << ": " << item->text().toStdString();
+            EXPECT_EQ(item->toolTip(), item->text());
+        }
+    };
+    // Room enough: the list is as wide as its longest entry, each whole.
+    window->resize(1200, 800);
+    QCoreApplication::processEvents();
+    eachOnOneLine("wide");
+    EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width()) << "the longest name fits";
+    EXPECT_GT(list->width(), 200) << "maximum power point (reference) and G = 1000 W/m² whole";
+    // Little room: the chart keeps most of it, the names still one line each.
+    window->resize(640, 700);
+    QCoreApplication::processEvents();
+    EXPECT_LE(list->width(), chart()->width() * 2 / 5 + 1);
+    eachOnOneLine("narrow");
+}
+
+TEST_F(AnalysisWindowTest, TheSliderCurveIsNamedByItsValueOnTheChartInTheLegendAndTheExports)
+{
+    drawFamilyOver(*window, 3, "1", "100", "5", true);  // Rs
+    window->setSliderPosition(500);
+    QCoreApplication::processEvents();
+    // The name the CSV gives it, everywhere.
+    auto sliderName = [this] {
+        for (const analysis::Series& s : chart()->shownSeries())
+            if (s.name.rfind("slider: ", 0) == 0) return QString::fromStdString(s.name);
+        return QString();
+    };
+    auto sliderRow = [this] {
+        const auto& legend = chart()->legendEntries();
+        for (std::size_t i = 0; i < legend.size(); ++i)
+            if (legend[i].series == chart()->sliderSeries()) return static_cast<int>(i);
+        return -1;
+    };
+    const QString name = sliderName();
+    ASSERT_TRUE(name.startsWith("slider: Rs = ")) << name.toStdString();
+    ASSERT_GE(sliderRow(), 0);
+    EXPECT_EQ(chart()->sliderSeries()->name(), name);
+    EXPECT_EQ(chart()->legendEntries()[static_cast<std::size_t>(sliderRow())].name, name);
+    EXPECT_EQ(chart()->legendList()->item(sliderRow())->text(), name);
+    ASSERT_TRUE(window->exportSvg(dir.filePath("slider.svg")));
+    EXPECT_TRUE(QString::fromUtf8(fileBytes(dir.filePath("slider.svg"))).contains(name.left(16))) << name.toStdString();
+
+    // Moved: named anew; the data cursor reads it under that name.
+    window->setSliderPosition(800);
+    QCoreApplication::processEvents();
+    const QString moved = sliderName();
+    EXPECT_NE(moved, name);
+    EXPECT_EQ(chart()->legendList()->item(sliderRow())->text(), moved);
+    for (int row = 0; row < chart()->legendList()->count(); ++row)
+        if (row != sliderRow()) chart()->setSeriesShown(row, false);
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    const std::vector<double>& V = window->model().sweepV();
+    std::vector<double> I;
+    ASSERT_TRUE(window->model().sliderReason(window->model().sliderValue(800), I));
+    const std::size_t k = V.size() * 3 / 4;
+    const QPointF on = chart()->chart()->mapToPosition(QPointF(V[k], I[k] * chart()->currentUnit().scale), chart()->sliderSeries());
+    QTest::mouseMove(chart()->view()->viewport(), chart()->view()->mapFromScene(on));
+    EXPECT_TRUE(readout().contains("(" + moved + ")")) << readout().toStdString();
+
+    // Hidden, it stays hidden over moves and redraws whatever its value.
+    chart()->setSeriesShown(sliderRow(), false);
+    window->setSliderPosition(200);
+    QCoreApplication::processEvents();
+    window->pin();
+    EXPECT_FALSE(chart()->sliderSeries()->isVisible());
+    EXPECT_TRUE(sliderName().isEmpty()) << "not in the CSV either";
+}
+
+TEST_F(AnalysisWindowTest, PowerCurvesForThePinsTheFamilyAndTheSlider)
+{
+    window->pin();
+    drawFamilyOver(*window, analysis::kFamilyIrradiance, "200", "1200", "3", false);
+    window->setSliderPosition(300);
+    window->setPowerShown(true);
+    QCoreApplication::processEvents();
+    QMap<QString, QLineSeries*> byName;
+    for (QAbstractSeries* s : chart()->chart()->series())
+        if (auto* line = qobject_cast<QLineSeries*>(s)) byName[s->name()] = line;
+    const double scale = chart()->currentUnit().scale;  // mW with mA
+    // Each current curve's power under "P " and its name, on the power axis:
+    // P = V·I of the curve at every point.
+    double topPower = 0;
+    std::vector<analysis::Series> curves;
+    for (const analysis::Series& s : chart()->shownSeries())
+        if (s.name.rfind("#", 0) == 0 || s.name.rfind("G = ", 0) == 0 || s.name.rfind("slider: ", 0) == 0) curves.push_back(s);
+    ASSERT_EQ(curves.size(), 5u) << "a pin, three members, the slider";
+    for (const analysis::Series& c : curves) {
+        const QString name = "P " + QString::fromStdString(c.name);
+        QLineSeries* p = byName.value(name);
+        ASSERT_NE(p, nullptr) << name.toStdString();
+        EXPECT_TRUE(p->attachedAxes().contains(chart()->powerAxis())) << name.toStdString();
+        ASSERT_EQ(static_cast<std::size_t>(p->count()), c.V.size()) << name.toStdString();
+        for (std::size_t i = 0; i < c.V.size(); i += 97) EXPECT_DOUBLE_EQ(p->at(static_cast<qsizetype>(i)).y(), c.V[i] * c.I[i] * scale);
+        for (std::size_t i = 0; i < c.V.size(); ++i) topPower = std::max(topPower, c.V[i] * c.I[i] * scale);
+    }
+    // The power axis reaches over the largest of them (G = 1200 W/m², above the cell's own).
+    EXPECT_GE(chart()->powerAxis()->max(), topPower);
+    EXPECT_GT(topPower, *window->model().reference().figures.Pmax * scale * 1.1);
+}
+
+TEST_F(AnalysisWindowTest, TheLegacyPowerCurveIsClearlyVisible)
+{
+    window->resize(900, 700);
+    window->setPowerShown(true);
+    QCoreApplication::processEvents();
+    const auto& legend = chart()->legendEntries();
+    for (std::size_t i = 0; i < legend.size(); ++i) chart()->setSeriesShown(static_cast<int>(i), legend[i].name == "P legacy");
+    const QImage shot = chart()->view()->grab().toImage();
+    // Inside the plot area, off its frame: pixels as dark as a curve's, not a
+    // faint dotted trace (the grid is lighter).
+    const QRect area = chart()->chart()->plotArea().toRect().adjusted(3, 3, -3, -3);
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) dark += qGray(shot.pixel(x, y)) < 160;
+    EXPECT_GT(dark, 800);
 }
 
 TEST_F(AnalysisWindowTest, RemovingAPinSaysSoAndCtrlZBringsItBack)

@@ -161,12 +161,14 @@ if [ -s "$TMP/a.svg" ] && [ -s "$TMP/b.png" ]; then
 fi
 xdotool key --window "$AW" 0
 
-# The P-V box (top left) adds the power curves.
+# The P-V box (top left) adds the power curves: the legacy points' a wide
+# line of their grey.
+picture "$AW" "$TMP/nopower.png"
 xdotool mousemove --window "$AW" 18 21 click 1
 sleep 1
 picture "$AW" "$TMP/power.png"
-pv=$(count_near "$TMP/power.png" '#C0C0C0')
-check "P-V curve drawn ($pv light grey pixels)" [ "$pv" -gt 100 ]
+pv=$(( $(count_near "$TMP/power.png" '#808080') - $(count_near "$TMP/nopower.png" '#808080') ))
+check "P-V curve drawn ($pv more grey pixels)" [ "$pv" -gt 300 ]
 xdotool mousemove --window "$AW" 18 21 click 1   # P-V off again
 
 # The family tab, its draw button, the slider dragged and the pointer over

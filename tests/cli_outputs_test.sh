@@ -44,6 +44,11 @@ printf 'S,Rs\n"0,5",10\n"1,25","2,5"\n0.5,10\n' >comma.csv
 LC_ALL=C awk -F, 'NR == 1 { print "V,I"; next } NR % 100 == 2 { printf "%s,%.17g\n", $1, -$3 }' model.csv >measured.csv
 rm model.csv
 printf 'V,I\n0,1\n0.1,1\n' >few.csv
+# Two-diode rows: at their own Tc, an empty cell (the option's), outside the
+# model, a text that is not a number.
+printf 'Rs,Jo2,n2,Tc\n5,1e-8,1.5,320\n5,,,\n5,-1e-9,,\n5,1e-8,0,\n5,x,,\n' >twodiode.csv
+# Rows with points: one without series resistance (a point that does not exist), one outside the model.
+printf 'Rs,breakdown_factor\n0,0.1\n0.00181,0.1\n0.00181,-1\n' >points.csv
 
 mkdir -p "$TMP/got"
 # case NAME ARGS...: runs in $TMP/in (standard input from $STDIN, default
@@ -105,7 +110,18 @@ case_ datasheet-plain --from-datasheet --Voc 38.3 --Isc 9.43 --Vmp 31.0 --Imp 8.
 case_ fit-json --fit measured.csv --json
 case_ fit-plain --fit measured.csv
 case_ fit-few --fit few.csv --json
+# The second diode per row (press and exact-only, a study), points per row, a
+# study of a shaded string.
+case_ twodiode-batch --decimal-mark . --batch twodiode.csv --n2 3 --output-csv table.csv
+case_ twodiode-exact-vary --decimal-mark . --exact-only --vary Jo2=1e-10:1e-8:3:log --vary n2=1.5:2:2 --output-csv table.csv
+case_ points-batch --decimal-mark . --S 100 --Jo 2.36e-11 --Jph 0.08 --Rsh 1023 --n 1.05 --T 298.15 --breakdown-voltage -15 \
+    --exact-only --batch points.csv --at-voltage=-20,-1 --at-current 8.1 --output-csv table.csv
+case_ points-vary-comma --decimal-mark , --S 0,5 --vary Rs=1:2:2 --at-voltage '0;0,5' --output-csv table.csv
+case_ string-study --decimal-mark . --S 243 --Jo 1e-13 --Jph 0.0415 --Rs 0.0005 --Rsh 0.531 --n 1 --T 298.15 \
+    --cell-irradiance 1000x5,230,1000x18 --bypass-groups 12,12 --vary 'cell-irradiance[2]=0:1000:3' --output-csv table.csv
 # Bad usage: nothing written.
+case_ usage-n2 --vary n2=1:2:2 --output-csv table.csv
+case_ usage-study-item --cell-irradiance 1000x3,200 --vary 'cell-irradiance[3]=1:2:2' --output-csv table.csv
 case_ usage-vary --exact-only --vary Rs=1:2:0 --output-csv table.csv
 case_ usage-batch --batch missing.csv
 

@@ -62,7 +62,7 @@ done
 
 # --- bad usage: exit 2 ---
 for bad in "--at-voltage abc" "--at-voltage=" "--at-current 1,,2" "--at-voltage 1;2" "--breakdown-factor x" \
-    "--curve-from -3" "--batch $TMP/rows.csv --at-voltage 0" "--vary Rs=0:1:2 --at-current 0" "--vary breakdown-factor=0:1:2 --vary breakdown-factor=1:2:2"; do
+    "--curve-from -3" "--vary breakdown-factor=0:1:2 --vary breakdown-factor=1:2:2"; do
     # shellcheck disable=SC2086
     rc=$(run --decimal-mark . $bad)
     check "usage: $bad: exit 2" sh -c "[ $rc -eq 2 ] && grep -q 'brenvik-cli:' '$TMP/err'"
@@ -97,5 +97,37 @@ rc=$(run --decimal-mark . --vary breakdown-factor=0:0.2:3 --exact-only)
 check "vary: breakdown-factor gives each row its own" sh -c "[ $rc -eq 0 ] && jq -s -e '[.[] | .breakdown.factor] == [0, 0.1, 0.2] and .[0].reference.Pmax > .[2].reference.Pmax' '$TMP/out'"
 run --decimal-mark . --vary Rs=1:2:2 --exact-only >/dev/null
 check "vary: without breakdown no breakdown key" jq -s -e 'all(has("breakdown") | not)' "$TMP/out"
+
+# --- batches with points: each row's at_voltage / at_current, the table's columns ---
+printf 'Rs,breakdown_factor\n0,0.1\n0.00181,0.1\n0.00181,-1\n' >"$TMP/points.csv"
+# shellcheck disable=SC2086
+rc=$(run $CELL8 --breakdown-voltage -15 --exact-only --batch "$TMP/points.csv" --at-voltage=-20,-1 --at-current 8.1 --output-csv "$TMP/points-out.csv")
+check "points batch: exit 1 (row 3 outside the model)" [ "$rc" -eq 1 ]
+cp "$TMP/out" "$TMP/points.jsonl"
+k=0
+for row in "--Rs 0 --breakdown-factor 0.1" "--breakdown-factor 0.1" "--breakdown-factor -1"; do
+    k=$((k + 1))
+    sed -n ${k}p "$TMP/points.jsonl" | jq -S -c 'del(.row)' >"$TMP/row.json"
+    # shellcheck disable=SC2086
+    run --json $CELL8 --breakdown-voltage -15 --exact-only $row --at-voltage=-20,-1 --at-current 8.1 >/dev/null
+    check "points batch row $k ($row): the single run's points and notes" sh -c "jq -S -c . '$TMP/out' | cmp -s - '$TMP/row.json'"
+done
+check "points table: three columns a point, in the order asked, then the notes" sh -c "head -1 '$TMP/points-out.csv' | grep -q \
+    ',breakdown_error,at_voltage_1_V,at_voltage_1_I,at_voltage_1_Vd,at_voltage_2_V,at_voltage_2_I,at_voltage_2_Vd,at_current_1_I,at_current_1_V,at_current_1_Vd,points_notes\$'"
+check "points table: a point that does not exist is blank with its reason" sh -c \
+    "sed -n 2p '$TMP/points-out.csv' | grep -q ',,-20,,,-1,8.0011[0-9]*,-1,8.1,-11.0[0-9]*,-11.0[0-9]*,at_voltage_1: no current: without series resistance'"
+check "points table: a row outside the model has its asked values only" sh -c \
+    "sed -n 4p '$TMP/points-out.csv' | grep -q ',-20,,,-1,,,8.1,,,\$'"
+# A decimal comma separates the items by ';'; --vary rows carry the points too.
+rc=$(run --decimal-mark , --S 0,5 --exact-only --vary Rs=1:2:2 --at-voltage '0;0,5' --output-csv "$TMP/comma-out.csv")
+check "points vary, decimal comma: both points on each row" sh -c "[ $rc -eq 0 ] && jq -s -e 'map([.at_voltage[].V]) == [[0, 0.5], [0, 0.5]]' '$TMP/out' \
+    && sed -n 3p '$TMP/comma-out.csv' | grep -q ',0,[0-9.e-]*,[0-9.e-]*,0.5,[0-9.e-]*,[0-9.e-]*,\$'"
+# Rows of shaded strings take no points (the string's are its own).
+printf 'cell_irradiance\n1000x2\n' >"$TMP/strings.csv"
+for bad in "--at-current 0" "--at-voltage 0"; do
+    # shellcheck disable=SC2086
+    rc=$(run --decimal-mark . --batch "$TMP/strings.csv" $bad)
+    check "string batch $bad: exit 2, nothing printed" sh -c "[ $rc -eq 2 ] && grep -q 'shaded strings' '$TMP/err' && [ ! -s '$TMP/out' ]"
+done
 
 finish "reverse-bias"

@@ -91,4 +91,63 @@ run $CELL --batch "$TMP/rows.csv" --shard 1/2 >/dev/null; cp "$TMP/out" "$TMP/s1
 run $CELL --batch "$TMP/rows.csv" --shard 2/2 >/dev/null
 check "batch: two shards make the whole" sh -c "cat '$TMP/s1' '$TMP/out' | jq -s -c 'sort_by(.row)' >'$TMP/a' && jq -s -c . '$TMP/all.jsonl' | cmp -s - '$TMP/a'"
 
+# A string row's own breakdown (columns breakdown_factor, ...) over the
+# options', as the single run's --breakdown-* give it.
+printf 'cell_irradiance,breakdown_factor\n"1000x23,200",\n"1000x23,200",0.5\n"1000x23,200",x\n' >"$TMP/brk.csv"
+# shellcheck disable=SC2086
+rc=$(run $CELL --batch "$TMP/brk.csv" --breakdown-voltage -3)
+cp "$TMP/out" "$TMP/brk.jsonl"
+check "string rows' breakdown: exit 1, the row that is not a number says so" sh -c "[ $rc -eq 1 ] && jq -s -e \
+    '.[2].mismatch == null and .[2].error.message == \"breakdown_factor is not a number: '\"'\"'x'\"'\"'\"' '$TMP/brk.jsonl'"
+k=0
+for b in 0 0.5; do
+    k=$((k + 1))
+    # shellcheck disable=SC2086
+    run $CELL --json --cell-irradiance 1000x23,200 --breakdown-voltage -3 --breakdown-factor $b >/dev/null
+    check "string row $k: the single run's string with breakdown factor $b" jq -s -e --slurpfile a "$TMP/out" ".[$((k - 1))].mismatch == \$a[0].mismatch" "$TMP/brk.jsonl"
+done
+
+# --vary cell-irradiance[K]: item K's G varied (its count kept), each row the
+# single run's string of that list; with other names all combinations.
+# shellcheck disable=SC2086
+rc=$(run $CELL --cell-irradiance 1000x5,230,1000x66 --bypass-groups 24,24,24 --vary 'cell-irradiance[2]=100:1000:4' \
+    --vary cell-temperature=298.15:318.15:2 --output-csv "$TMP/study.csv")
+cp "$TMP/out" "$TMP/study.jsonl"
+check "study: exit 0, eight rows, the item's G and Tc varied" sh -c "[ $rc -eq 0 ] && jq -s -e '[.[].cell_irradiance] ==
+    [\"1000x5,100,1000x66\", \"1000x5,100,1000x66\", \"1000x5,400,1000x66\", \"1000x5,400,1000x66\",
+     \"1000x5,700,1000x66\", \"1000x5,700,1000x66\", \"1000x5,1000,1000x66\", \"1000x5,1000,1000x66\"] and
+    [.[].mismatch.cell_temperature] == [298.15, 318.15, 298.15, 318.15, 298.15, 318.15, 298.15, 318.15] and all(.bypass_groups == \"24,24,24\")' '$TMP/study.jsonl'"
+for k in 3 6; do
+    list=$(sed -n ${k}p "$TMP/study.jsonl" | jq -r .cell_irradiance)
+    tc=$(sed -n ${k}p "$TMP/study.jsonl" | jq -r .mismatch.cell_temperature)
+    # shellcheck disable=SC2086
+    run $CELL --json --cell-irradiance "$list" --bypass-groups 24,24,24 --cell-temperature "$tc" >/dev/null
+    check "study row $k: the single run's string ($list at $tc K)" sh -c \
+        "sed -n ${k}p '$TMP/study.jsonl' | jq -e --slurpfile a '$TMP/out' '.mismatch == \$a[0].mismatch'"
+done
+check "study table: the string's columns, the list as varied" sh -c "head -1 '$TMP/study.csv' | grep -q '^row,S,.*,cell_irradiance,bypass_groups,Tc,cells,' \
+    && sed -n 4p '$TMP/study.csv' | grep -q ',\"1000x5,400,1000x66\",\"24,24,24\",298.15,72,3,'"
+# Two items at once, a decimal comma (items separated by ';'), a shard.
+rc=$(run --S 243 --Jo 1e-13 --Jph 0,0415 --Rs 0,0005 --Rsh 0,531 --n 1 --T 298,15 --decimal-mark , --cell-irradiance '1000x3;200;500x2' \
+    --vary 'cell-irradiance[2]=100:200,5:2' --vary 'cell-irradiance[3]=500:600:2' --shard 2/2)
+check "study, decimal comma, two items, shard 2/2: rows 2 and 4" sh -c "[ $rc -eq 0 ] && jq -s -e \
+    '[.[] | [.row, .cell_irradiance]] == [[2, \"1000x3;100;600x2\"], [4, \"1000x3;200,5;600x2\"]]' '$TMP/out'"
+# A G of 0 is a cell outside the model: its row fails.
+# shellcheck disable=SC2086
+rc=$(run $CELL --cell-irradiance 1000x3,200 --vary 'cell-irradiance[2]=0:200:2')
+check "study: G 0 fails its row (exit 1), the other runs" sh -c "[ $rc -eq 1 ] && jq -s -e '.[0].mismatch == null and .[0].error.kind == \"EString\" and .[1].mismatch.cells == 4' '$TMP/out'"
+# Bad usage: exit 2, nothing printed.
+for bad in "--cell-irradiance 1000x3,200 --vary cell-irradiance[3]=1:2:2" "--cell-irradiance 1000x3,200 --vary cell-irradiance=1:2:2" \
+    "--cell-irradiance 1000x3,200 --vary cell-irradiance[0]=1:2:2" "--cell-irradiance 1000x3,200 --vary Rs[1]=1:2:2" \
+    "--vary cell-irradiance[1]=1:2:2" "--cell-irradiance 1000x3,200 --vary irradiance=1:2:2" \
+    "--cell-irradiance 1000x3,200 --vary cell-irradiance[2]=1:2:2 --vary cell-irradiance[2]=3:4:2" \
+    "--cell-irradiance 1000x3,200 --bypass-groups 2,1 --vary Rs=1:2:2" "--cell-irradiance 1000x3,200 --bypass-voltage x --vary Rs=1:2:2" \
+    "--cell-irradiance 1000x3,200 --vary Jo2=0:1e-9:2" "--cell-irradiance 1000x3,200 --vary Rs=1:2:2 --at-current 1" \
+    "--cell-irradiance 1000x3,200 --vary Rs=1:2:2 --at-voltage 1" \
+    "--cell-irradiance 1000x3,200 --batch $TMP/brk.csv" "--batch $TMP/brk.csv --bypass-voltage x"; do
+    # shellcheck disable=SC2086
+    rc=$(run $CELL $bad)
+    check "study usage: $bad: exit 2, nothing on stdout" sh -c "[ $rc -eq 2 ] && [ ! -s '$TMP/out' ] && grep -q '^brenvik-cli: ' '$TMP/err'"
+done
+
 finish "shaded string"

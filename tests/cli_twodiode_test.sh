@@ -103,11 +103,86 @@ check "fit: --n2 not a number: exit 2" [ "$rc" -eq 2 ]
 
 # --- bad usage: exit 2 ---
 printf 'V,I\n0,0\n0.1,1e-9\n0.2,1e-8\n' >"$TMP/m.csv"
-for bad in "--n2 2" "--Jo2 abc" "--Jo2 1e-9 --n2 x" "--Jo2 1e-9 --Jo2 2e-9" "--vary Rs=1:2:2 --Jo2 1e-9" \
+for bad in "--n2 2" "--Jo2 abc" "--Jo2 1e-9 --n2 x" "--Jo2 1e-9 --Jo2 2e-9" \
     "--fit $TMP/m.csv --Jo2 1e-9" "--model two-diode" "--free-n" "--fit $TMP/m.csv --model three" "--fit $TMP/m.csv --free-n"; do
     # shellcheck disable=SC2086
     rc=$(run --decimal-mark . $bad)
     check "usage: $bad: exit 2" sh -c "[ $rc -eq 2 ] && grep -q 'brenvik-cli:' '$TMP/err'"
+done
+
+# --- batches: columns and --vary names Jo2, n2; each row is its single run ---
+# Each case: the row's single-run options | the same as a batch row (header
+# line, row line) | further options of both.  A row's JSON line is the
+# single run's document with "row".
+cat >"$TMP/cases" <<'EOF_CASES'
+--Rs 5 --Jo2 1e-8 --n2 1.5 --cell-temperature 320|5,1e-8,1.5,320,
+--Rs 5 --Jo2 1e-8 --n2 3 --cell-temperature 300|5,1e-8,,,
+--Rs 5 --Jo2 0 --n2 3 --cell-temperature 300|5,,,,
+--Rs 5 --Jo2 1e-8 --n2 3 --cell-temperature 300 --breakdown-factor 0.1|5,1e-8,,,0.1
+--Rs 5 --Jo2 -1e-9 --n2 3 --cell-temperature 300|5,-1e-9,,,
+--Rs 5 --Jo2 1e-8 --n2 0 --cell-temperature 300|5,1e-8,0,,
+EOF_CASES
+{ echo 'Rs,Jo2,n2,Tc,breakdown_factor'; cut -d'|' -f2 "$TMP/cases"; } >"$TMP/model.csv"
+for mode in "--exact-only" "--reference" ""; do
+    # shellcheck disable=SC2086
+    run --decimal-mark . $mode --n2 3 --batch "$TMP/model.csv" --at-voltage 0.1 --at-current 0.004 >/dev/null
+    cp "$TMP/out" "$TMP/rows.jsonl"
+    k=0
+    while IFS='|' read -r single row; do
+        k=$((k + 1))
+        # shellcheck disable=SC2086
+        run --decimal-mark . --json $mode $single --at-voltage 0.1 --at-current 0.004 >/dev/null
+        check "batch row $k ($row) ${mode:-press}: the single run's document" sh -c \
+            "jq -S -c '. + {row: $k}' '$TMP/out' >'$TMP/single.json' && sed -n ${k}p '$TMP/rows.jsonl' | jq -S -c . | cmp -s - '$TMP/single.json'"
+    done <"$TMP/cases"
+done
+rc=$(run --decimal-mark . --exact-only --n2 3 --batch "$TMP/model.csv" --output-csv "$TMP/model-out.csv")
+check "batch: exit 1 for the rows outside the model, their kind" sh -c "[ $rc -eq 1 ] && jq -s -e \
+    '[.[].error.kind] == [null, null, null, null, \"ESecondDiode\", \"ESecondDiode\"]' '$TMP/out'"
+check "batch table: the second diode after the breakdown, as given and at the conditions" sh -c \
+    "head -1 '$TMP/model-out.csv' | grep -q ',breakdown_error,Jo2,n2,cond_Jo2,cond_n2\$' && sed -n 2p '$TMP/model-out.csv' | grep -q ',,1e-08,1.5,[0-9.e-]*,1.5\$' \
+    && sed -n 6p '$TMP/model-out.csv' | grep -q ',\"the second diode.s Jo2 must not be negative, not -1e-09 A/cm^2\",-1e-09,3,-1e-09,3\$'"
+# Without the conditions: the reference columns of the model (also without
+# --reference), the second diode's two columns; a text that is not a number
+# fails its row with its column named.
+printf 'Jo2,n2\n1e-8,\nx,\n' >"$TMP/jo2.csv"
+run --decimal-mark . --exact-only --json --Jo2 1e-8 >/dev/null; cp "$TMP/out" "$TMP/one.json"
+rc=$(run --decimal-mark . --batch "$TMP/jo2.csv" --output-csv "$TMP/jo2-out.csv")
+check "batch, press: exit 1, the model's figures, the text's reason" sh -c "[ $rc -eq 1 ] && jq -s -e --slurpfile o '$TMP/one.json' \
+    '.[0].reference == \$o[0].reference and .[1].error.kind == \"ESecondDiode\" and .[1].error.message == \"Jo2 is not a number: '\"'\"'x'\"'\"'\"' '$TMP/out'"
+check "batch table, press: ref columns and the second diode last" sh -c "head -1 '$TMP/jo2-out.csv' | grep -q ',ref_Voc,.*,breakdown_error,Jo2,n2\$' \
+    && sed -n 3p '$TMP/jo2-out.csv' | grep -q \",Jo2 is not a number: 'x',0,2\$\""
+# --vary: all combinations, shardable; the single run's figures.
+rc=$(run --decimal-mark . --exact-only --vary Jo2=1e-10:1e-8:3:log --vary n2=1.5:2:2)
+check "vary Jo2 and n2: six rows, the last varying fastest" sh -c "[ $rc -eq 0 ] && jq -s -e \
+    '[.[] | [.parameters.Jo2, .parameters.n2]] == [[1e-10, 1.5], [1e-10, 2], [1e-9, 1.5], [1e-9, 2], [1e-8, 1.5], [1e-8, 2]] and .[5].reference == \$o[0].reference' \
+    --slurpfile o '$TMP/one.json' '$TMP/out'"
+cp "$TMP/out" "$TMP/all.jsonl"
+run --decimal-mark . --exact-only --vary Jo2=1e-10:1e-8:3:log --vary n2=1.5:2:2 --shard 1/2 >/dev/null; cp "$TMP/out" "$TMP/s1"
+run --decimal-mark . --exact-only --vary Jo2=1e-10:1e-8:3:log --vary n2=1.5:2:2 --shard 2/2 >/dev/null
+check "vary: two shards make the whole" sh -c "cat '$TMP/s1' '$TMP/out' | jq -s -c 'sort_by(.row)' >'$TMP/a' && jq -s -c . '$TMP/all.jsonl' | cmp -s - '$TMP/a'"
+rc=$(run --decimal-mark . --exact-only --vary n2=1:2:2 --Jo2 1e-9)
+check "vary n2 with --Jo2" sh -c "[ $rc -eq 0 ] && jq -s -e '[.[].parameters.n2] == [1, 2] and all(.parameters.Jo2 == 1e-9)' '$TMP/out'"
+# --quiet: the table alone, the same as beside the JSON lines, for rows
+# through the exact solver (second diode, breakdown, points).
+for extra in "--Jo2 1e-8" "--breakdown-factor 0.1" "--at-voltage 0.3"; do
+    for mode in "--exact-only" ""; do
+        # shellcheck disable=SC2086
+        run --decimal-mark . $mode --vary Rs=1:2:2 $extra --output-csv "$TMP/loud.csv" >/dev/null
+        # shellcheck disable=SC2086
+        rc=$(run --decimal-mark . $mode --vary Rs=1:2:2 $extra --output-csv "$TMP/quiet.csv" --quiet)
+        check "quiet $extra ${mode:-press}: no JSON lines, the same table" sh -c \
+            "[ $rc -eq 0 ] && [ ! -s '$TMP/out' ] && cmp -s '$TMP/loud.csv' '$TMP/quiet.csv'"
+    done
+done
+# Bad usage: n2 without any Jo2; a second diode for shaded strings.
+printf 'Rs,n2\n5,1\n' >"$TMP/n2.csv"
+printf 'cell_irradiance,Jo2\n1000x2,1e-9\n' >"$TMP/strings.csv"
+for bad in "--vary n2=1:2:2" "--vary Rs=1:2:2 --n2 1.5" "--batch $TMP/n2.csv" "--batch $TMP/strings.csv" \
+    "--batch $TMP/jo2.csv --Jo2 x" "--cell-irradiance 1000x2 --Jo2 1e-9"; do
+    # shellcheck disable=SC2086
+    rc=$(run --decimal-mark . $bad)
+    check "batch usage: $bad: exit 2, nothing printed" sh -c "[ $rc -eq 2 ] && grep -q 'brenvik-cli:' '$TMP/err' && [ ! -s '$TMP/out' ]"
 done
 
 finish "two-diode"

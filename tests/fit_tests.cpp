@@ -4,6 +4,8 @@
 
 #include <Eigen/Dense>
 #include <boost/math/distributions/students_t.hpp>
+#include <unsupported/Eigen/LevenbergMarquardt>
+#include <unsupported/Eigen/NumericalDiff>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +33,114 @@ double truth(const CellParameters& p, std::size_t k) { return p.*kParameterField
 
 std::string why(const Result<FitResult, FitWhy>& r) { return r.ok() ? "" : messageText(fitWhyMessage(r.why())); }
 
+// The least sum of squares of the current over the other four parameters
+// with parameter k held at `held`, from `start`: an independent profile
+// (numerical derivatives of the exact current, Eigen's Levenberg-Marquardt
+// on the logarithms).
+struct HeldFit : Eigen::DenseFunctor<double> {
+    const std::vector<MeasuredPoint>& points;
+    bool positive;
+    CellParameters cell;
+    std::size_t k;
+    HeldFit(const std::vector<MeasuredPoint>& p, bool pos, const CellParameters& c, std::size_t held)
+        : DenseFunctor<double>(4, static_cast<int>(p.size())), points(p), positive(pos), cell(c), k(held) {}
+    CellParameters at(const InputType& x) const
+    {
+        CellParameters c = cell;
+        for (std::size_t i = 0, u = 0; i < 5; ++i)
+            if (i != k) c.*kParameterFields[kCellParameterFields[i]].member = std::exp(x[static_cast<Eigen::Index>(u++)]);
+        return c;
+    }
+    int operator()(const InputType& x, ValueType& r) const
+    {
+        const CellParameters c = at(x);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto J = referenceCurrent(c, points[i].V);
+            if (!J) return -1;
+            r[static_cast<Eigen::Index>(i)] = *J - (positive ? -points[i].I : points[i].I);
+        }
+        return 0;
+    }
+};
+
+double heldMinimum(const std::vector<MeasuredPoint>& points, bool positive, CellParameters start, std::size_t k,
+                   double held)
+{
+    start.*kParameterFields[kCellParameterFields[k]].member = held;
+    HeldFit f(points, positive, start, k);
+    Eigen::NumericalDiff<HeldFit, Eigen::Central> nd(f, 1e-7);
+    Eigen::LevenbergMarquardt<Eigen::NumericalDiff<HeldFit, Eigen::Central>> lm(nd);
+    lm.setXtol(1e-12);
+    lm.setFtol(1e-14);
+    Eigen::VectorXd x(4);
+    for (std::size_t i = 0, u = 0; i < 5; ++i)
+        if (i != k) x[static_cast<Eigen::Index>(u++)] = std::log(start.*kParameterFields[kCellParameterFields[i]].member);
+    lm.minimize(x);
+    Eigen::VectorXd r(static_cast<Eigen::Index>(points.size()));
+    return f(x, r) == 0 ? r.squaredNorm() : std::numeric_limits<double>::infinity();
+}
+
 }  // namespace
+
+// Profiled ends against an independent profile: at a finite end the least
+// sum of squares with the parameter held there has risen above the
+// optimum's by at least the interval's threshold t^2 s^2 (sqrt of the ratio
+// within 0.05 of 1, or above where the linearised end lies beyond the
+// profile's); at an open end it stays below the threshold twelve decades
+// out.  A shunt bounded on both sides (the start-up cell) and one the data
+// bound only from below (its current under the noise), on 100 points.
+TEST(Fit, ProfiledEndsLieOnTheProfile)
+{
+    struct Case {
+        const char* name;
+        std::vector<MeasuredPoint> points;
+        CellParameters cell;  // S and T
+        bool open;            // an end is open
+        int crossings;        // finite ends that are the profile's own, at least
+    };
+    CurveSampler sampler(7);
+    const CellParameters quiet{1, 1e-12, 0.035, 0.5, 2e4, 1.3, 300};
+    const HarnessCurve lab = harnessCurve(HarnessDesign::ToVoc, 3);
+    const Case cases[] = {
+        {"start-up cell", sampler.curve(kStartup, 100).points, kStartup, false, 1},
+        {"shunt under the noise", CurveSampler(7).curve(quiet, 100).points, quiet, true, 0},
+        // Rs open below, Rsh bounded although its profile flattens below the optimum
+        {"lab curve to Voc 3", lab.points, lab.cell, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = fitCurve(c.points, c.cell.S, c.cell.T);
+        ASSERT_TRUE(r.ok()) << why(r);
+        ASSERT_EQ(r->downWeighted, 0);
+        const bool positive = r->convention == SignConvention::PhotocurrentPositive;
+        const double n = static_cast<double>(c.points.size());
+        const double ssr = r->rmse * r->rmse * n;
+        const double t = boost::math::quantile(boost::math::students_t(n - 5), 0.975);
+        const double threshold = t * t * ssr / (n - 5);
+        bool sawOpen = false;
+        int crossings = 0;
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (!r->profiled[k]) continue;
+            const ParameterInterval& iv = r->interval[k];
+            const double value = truth(r->cell, k);
+            for (double end : {iv.lo, iv.hi}) {
+                const bool open = end == 0 || std::isinf(end);
+                sawOpen = sawOpen || open;
+                const double held = open ? value * (end == 0 ? 1e-12 : 1e12) : end;
+                const double z =
+                    std::sqrt(std::max(0.0, heldMinimum(c.points, positive, r->cell, k, held) - ssr) / threshold);
+                if (open) {
+                    EXPECT_LT(z, 1) << "parameter " << k << " open at " << end;
+                } else {
+                    EXPECT_GE(z, 0.95) << "parameter " << k << " end " << end;
+                    crossings += z <= 1.05;
+                }
+            }
+        }
+        EXPECT_EQ(sawOpen, c.open);
+        EXPECT_GE(crossings, c.crossings);
+    }
+}
 
 // Noisy curves of each design: every fit converges, says whether it is
 // dark and whether the data reach Voc, leaves a residual of about the noise
@@ -233,6 +342,38 @@ TEST(Fit, ThreeOutliersAreNamed)
             sum += e * e;
         }
         EXPECT_LE(std::sqrt(sum / static_cast<double>(inliers.size())), 1.02 * clean->rmse);
+    }
+}
+
+// The same on dark curves, fitted on the log of the current: three points
+// 30 % off (30 noise widths) anywhere from the shunt's region to the top
+// are left out and named, and the fit is the one of the curve without them.
+TEST(Fit, DarkOutliersAreNamed)
+{
+    std::mt19937_64 rng(41);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const HarnessCurve c = harnessCurve(HarnessDesign::Dark, i);
+        std::vector<MeasuredPoint> spiked = c.points;
+        std::vector<int> spikes;
+        while (spikes.size() < 3) {
+            const int at = std::uniform_int_distribution<int>(0, static_cast<int>(spiked.size()) - 1)(rng);
+            if (std::find(spikes.begin(), spikes.end(), at) == spikes.end()) spikes.push_back(at);
+        }
+        std::sort(spikes.begin(), spikes.end());
+        std::vector<MeasuredPoint> without;
+        for (std::size_t k = 0; k < spiked.size(); ++k)
+            if (!std::binary_search(spikes.begin(), spikes.end(), static_cast<int>(k))) without.push_back(spiked[k]);
+        for (int at : spikes) spiked[static_cast<std::size_t>(at)].I *= at % 2 ? 1.3 : 0.7;
+        const auto clean = fitCurve(without, c.cell.S, c.cell.T, FitOptions{true});
+        const auto r = fitCurve(spiked, c.cell.S, c.cell.T, FitOptions{true});
+        ASSERT_TRUE(clean.ok() && r.ok()) << why(r);
+        EXPECT_EQ(r->leftOut, spikes);
+        EXPECT_EQ(r->downWeighted, 3);
+        for (std::size_t k : {0u, 2u, 3u, 4u})
+            EXPECT_NEAR(std::log(truth(r->cell, k)), std::log(truth(clean->cell, k)),
+                        0.01 * std::log(clean->interval[k].hi / clean->interval[k].lo))
+                << "parameter " << k;
     }
 }
 

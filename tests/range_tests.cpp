@@ -94,6 +94,7 @@ TEST(VarySpec, ReadsOrSaysWhy)
         double from, to;
         long count;
         bool log;
+        int item = -1;
     } cases[] = {
         {"Rs=0:50:100000000", '.', "", 3, 0, 50, 100000000, false},
         {"Rsh=-1e308:1e308:3", '.', "", 4, -1e308, 1e308, 3, false},
@@ -103,6 +104,19 @@ TEST(VarySpec, ReadsOrSaysWhy)
         // The row's own conditions (text/rowcolumns.h): index 7 is G, 8 is Tc.
         {"irradiance=0:1000:3", '.', "", 7, 0, 1000, 3, false},
         {"cell-temperature=250:350:3", '.', "", 8, 250, 350, 3, false},
+        // The second diode and an item of a string's list.
+        {"Jo2=0:1e-8:3", '.', "", kRowJo2, 0, 1e-8, 3, false},
+        {"n2=1:2:3", '.', "", kRowN2, 1, 2, 3, false},
+        {"cell-irradiance[1]=100:1000:10", '.', "", kRowCellIrradiance, 100, 1000, 10, false, 0},
+        {"cell-irradiance[72]=1e2:1e3:3:log", '.', "", kRowCellIrradiance, 100, 1000, 3, true, 71},
+        {"cell-irradiance=100:1000:10", '.', "item K", 0, 0, 0, 0, false},
+        {"cell-irradiance[0]=100:1000:10", '.', "item K", 0, 0, 0, 0, false},
+        {"cell-irradiance[]=100:1000:10", '.', "item K", 0, 0, 0, 0, false},
+        {"cell-irradiance[x]=100:1000:10", '.', "item K", 0, 0, 0, 0, false},
+        {"cell-irradiance[100001]=100:1000:10", '.', "item K", 0, 0, 0, 0, false},
+        {"cell-irradiance[2=100:1000:10", '.', "NAME", 0, 0, 0, 0, false},
+        {"Rs[1]=1:2:3", '.', "only cell-irradiance[K]", 0, 0, 0, 0, false},
+        {"cell_irradiance[1]=1:2:3", '.', "NAME", 0, 0, 0, 0, false},
         {"G=0:1000:3", '.', "NAME", 0, 0, 0, 0, false},
         {"Rs=0:50:100000001", '.', "COUNT", 0, 0, 0, 0, false},
         {"S=1:2:0", '.', "COUNT", 0, 0, 0, 0, false},
@@ -114,7 +128,7 @@ TEST(VarySpec, ReadsOrSaysWhy)
         {"S=0:2:3:log", '.', "above zero", 0, 0, 0, 0, false},
         {"S=1:0:3:log", '.', "above zero", 0, 0, 0, 0, false},
         {"S=1:-2:3:log", '.', "above zero", 0, 0, 0, 0, false},
-        {"Q=1:2:3", '.', "NAME must be one of S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp", 0, 0, 0, 0, false},
+        {"Q=1:2:3", '.', "NAME must be one of S, Jo, Jph, Rs, Rsh, n, T, irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp, Jo2, n2, cell-irradiance[K]", 0, 0, 0, 0, false},
         {"=1:2:3", '.', "NAME", 0, 0, 0, 0, false},
         {"S", '.', "NAME", 0, 0, 0, 0, false},
         {"S=1:2", '.', "expected", 0, 0, 0, 0, false},
@@ -139,6 +153,7 @@ TEST(VarySpec, ReadsOrSaysWhy)
         EXPECT_EQ(v->range.to, c.to) << c.given;
         EXPECT_EQ(v->range.count, c.count) << c.given;
         EXPECT_EQ(v->range.logarithmic, c.log) << c.given;
+        EXPECT_EQ(v->item, c.item) << c.given;
     }
 }
 
@@ -332,7 +347,7 @@ TEST(BatchTable, ChecksEveryRowBeforeAnyRuns)
         {"S,n\n", "", {0, 5}, 0},
         {"S\n\"\"\n", "", {0}, 1},
         {"", "the file has no header line", {}, 0},
-        {"S,Volts\n0.5,1\n", "line 1: unknown column 'Volts' (the columns are S, Jo, Jph, Rs, Rsh, n, T, G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp)", {}, 0},
+        {"S,Volts\n0.5,1\n", "line 1: unknown column 'Volts' (the columns are S, Jo, Jph, Rs, Rsh, n, T, G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp, cell_irradiance, bypass_groups, Jo2, n2)", {}, 0},
         {"S,n,S\n", "line 1: column 'S' appears twice", {}, 0},
         {"S,n\n1,2\n3\n", "line 3: 1 cells, the header has 2", {}, 0},
         {"S\n\"0.5\n", "line 2: a quoted cell is not closed", {}, 0},

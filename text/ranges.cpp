@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/conditions.h"
 #include "core/fields.h"
 #include "text/rowcolumns.h"
 #include "text/numtext.h"
@@ -88,8 +90,25 @@ Result<VarySpec, Message> parseVarySpec(std::string_view given, char decimalMark
 {
     VarySpec v;
     const auto eq = given.find('=');
-    v.field = eq == std::string_view::npos ? -1 : varyNameIndex(given.substr(0, eq));
+    std::string_view name = eq == std::string_view::npos ? std::string_view() : given.substr(0, eq);
+    // NAME[K]: an item of a list.
+    std::optional<std::string_view> item;
+    if (const auto open = name.find('['); open != std::string_view::npos && name.back() == ']') {
+        item = name.substr(open + 1, name.size() - open - 2);
+        name = name.substr(0, open);
+    }
+    v.field = eq == std::string_view::npos ? -1 : varyNameIndex(name);
     if (v.field < 0) return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': NAME must be one of %2"), given, varyNameList());
+    if (v.field == kRowCellIrradiance) {
+        const auto k = readWholeNumber(item.value_or(std::string_view()), 1, kMaxSeriesCells);
+        if (!k)
+            return why(BRENVIK_TRANSLATE_NOOP("Messages",
+                                              "'%1': cell-irradiance[K] varies item K of --cell-irradiance (K from 1)"),
+                       given);
+        v.item = static_cast<int>(*k - 1);
+    } else if (item) {
+        return why(BRENVIK_TRANSLATE_NOOP("Messages", "'%1': only cell-irradiance[K] names an item"), given);
+    }
     const auto parts = splitAtColons(given.substr(eq + 1));
     v.range.logarithmic = parts.size() == 4 && parts[3] == "log";
     if (parts.size() != 3 && !v.range.logarithmic)

@@ -38,10 +38,15 @@ inline constexpr long kMaxRangeCount = 100000000;
 struct VarySpec {
     int field = -1;  // a field's index, or kRowIrradiance / kRowTemperature (text/rowcolumns.h)
     ParameterRange range;
+    // cell-irradiance[K]: item K - 1 (0-based) of --cell-irradiance, its G
+    // varied (its count of cells kept); -1 for every other name.
+    int item = -1;
 };
 
 // Reads NAME=FROM:TO:COUNT or NAME=FROM:TO:COUNT:log; FROM and TO are field
 // texts read with `decimalMark`, COUNT a whole number 1..kMaxRangeCount.
+// NAME cell-irradiance[K] (K a whole number from 1) names one item of a
+// string's list; it is the only name with an item.
 // The reason names the text as %1.
 Result<VarySpec, Message> parseVarySpec(std::string_view given, char decimalMark);
 

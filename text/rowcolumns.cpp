@@ -47,6 +47,8 @@ int batchColumnIndex(std::string_view name)
     if (const int i = breakdownIndex(name, kBreakdownColumns); i >= 0) return i;
     if (name == "cell_irradiance") return kRowCellIrradiance;
     if (name == "bypass_groups") return kRowBypassGroups;
+    if (name == "Jo2") return kRowJo2;
+    if (name == "n2") return kRowN2;
     return fieldIndex(name);
 }
 
@@ -55,6 +57,9 @@ int varyNameIndex(std::string_view name)
     if (name == "irradiance") return kRowIrradiance;
     if (name == "cell-temperature") return kRowTemperature;
     if (const int i = breakdownIndex(name, kBreakdownNames); i >= 0) return i;
+    if (name == "Jo2") return kRowJo2;
+    if (name == "n2") return kRowN2;
+    if (name == "cell-irradiance") return kRowCellIrradiance;  // with an item: cell-irradiance[K]
     return fieldIndex(name);
 }
 
@@ -65,14 +70,21 @@ const char* rowColumnName(int index)
     if (isBreakdownColumn(index)) return kBreakdownColumns[index - kRowBreakdownFactor];
     if (index == kRowCellIrradiance) return "cell_irradiance";
     if (index == kRowBypassGroups) return "bypass_groups";
+    if (index == kRowJo2) return "Jo2";
+    if (index == kRowN2) return "n2";
     return index >= 0 && index < kFieldCount ? kParameterFields[index].name : "?";
 }
 
-std::string batchColumnList() { return fieldList() + ", G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp"; }
+std::string batchColumnList()
+{
+    return fieldList() + ", G, Tc, breakdown_factor, breakdown_voltage, breakdown_exp, cell_irradiance, bypass_groups, "
+                         "Jo2, n2";
+}
 
 std::string varyNameList()
 {
-    return fieldList() + ", irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp";
+    return fieldList() + ", irradiance, cell-temperature, breakdown-factor, breakdown-voltage, breakdown-exp, Jo2, n2, "
+                        "cell-irradiance[K]";
 }
 
 }  // namespace brenvik

@@ -25,11 +25,16 @@ inline constexpr int kRowBreakdownExp = kFieldCount + 4;
 // --bypass-groups take them (columns cell_irradiance, bypass_groups).
 inline constexpr int kRowCellIrradiance = kFieldCount + 5;
 inline constexpr int kRowBypassGroups = kFieldCount + 6;
-inline constexpr int kRowColumns = kFieldCount + 7;
+// The second diode's Jo2 [A/cm^2] and n2 (cli/twodiode.h): columns and
+// --vary names Jo2, n2, as the options --Jo2 and --n2 take them.
+inline constexpr int kRowJo2 = kFieldCount + 7;
+inline constexpr int kRowN2 = kFieldCount + 8;
+inline constexpr int kRowColumns = kFieldCount + 9;
 
 // Whether a column is one of the row's conditions (G, Tc) or its breakdown.
 constexpr bool isConditionColumn(int index) { return index == kRowIrradiance || index == kRowTemperature; }
 constexpr bool isBreakdownColumn(int index) { return index >= kRowBreakdownFactor && index <= kRowBreakdownExp; }
+constexpr bool isSecondDiodeColumn(int index) { return index == kRowJo2 || index == kRowN2; }
 
 using RowTexts = std::array<std::string, kRowColumns>;
 
@@ -47,8 +52,8 @@ int varyNameIndex(std::string_view name);
 const char* rowColumnName(int index);
 
 // The names as messages list them: "S, Jo, Jph, Rs, Rsh, n, T, G, Tc,
-// breakdown_factor, ..." and "S, ..., T, irradiance, cell-temperature,
-// breakdown-factor, ...".
+// breakdown_factor, ..., cell_irradiance, bypass_groups, Jo2, n2" and "S, ..., T, irradiance,
+// cell-temperature, breakdown-factor, ..., Jo2, n2".
 std::string batchColumnList();
 std::string varyNameList();
 

@@ -1,30 +1,18 @@
 // The analysis window: its toolbar, the chart and the tabs over the model,
-// the commands with what they say in the status line, the file choosers and
-// the exports, and the window's place on the screen.
+// the commands with what they say in the status line, the file choosers,
+// and the window's place on the screen.
 #include "app/analysis/analysiswindow.h"
 
 #include <QCheckBox>
-#include <QClipboard>
-#include <QKeyEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QLineEdit>
-#include <QLogValueAxis>
-#include <QValueAxis>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QScreen>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
@@ -32,17 +20,20 @@
 #include <QVBoxLayout>
 
 #include "analysis/axes.h"
+#include "app/analysis/axislimitsdialog.h"
 #include "app/analysis/chartpanel.h"
+#include "app/analysis/charttoolbar.h"
 #include "app/analysis/datasheetpanel.h"
 #include "app/analysis/describe.h"
 #include "app/analysis/familypanel.h"
 #include "app/analysis/measuredpanel.h"
+#include "app/analysis/physicspanel.h"
 #include "app/analysis/pinstable.h"
 #include "app/analysis/placement.h"
+#include "app/analysis/readoutbar.h"
 #include "app/analysis/settings.h"
 #include "app/analysis/shadingpanel.h"
 #include "app/analysis/translations.h"
-#include "app/safewrite.h"
 #include "command/pressforecast.h"
 #include "text/fault.h"
 #include "text/numtext.h"
@@ -62,7 +53,6 @@ constexpr qint64 kMaxMeasuredBytes = 64 * 1024 * 1024;
 // screen; larger screens give it more (roomySize).
 constexpr QSize kDefaultSize(640, 700);
 constexpr int kTabsMaximumHeight = 230;  // px
-constexpr int kPrintDpi = 300;           // a PNG for print
 
 }  // namespace
 
@@ -114,38 +104,29 @@ void AnalysisWindow::hideEvent(QHideEvent* event)
 void AnalysisWindow::buildUi()
 {
     auto* root = new QVBoxLayout(this);
-    root->addLayout(buildToolBar());
     chart_ = new ChartPanel(model_);
+    output_ = new ChartOutput(chart_, this);
+    connect(output_, &ChartOutput::message, this, &AnalysisWindow::showMessage);
+    auto* bar = new ChartToolBar(*output_);
+    powerBox_ = bar->powerBox();
+    connect(bar, &ChartToolBar::powerToggled, this, &AnalysisWindow::setPowerShown);
+    connect(bar, &ChartToolBar::pinClicked, this, &AnalysisWindow::pin);
+    connect(bar, &ChartToolBar::showAllClicked, chart_, &ChartPanel::resetView);
+    connect(bar, &ChartToolBar::saveClicked, this, &AnalysisWindow::save);
+    connect(bar, &ChartToolBar::printClicked, output_, &ChartOutput::print);
+    root->addWidget(bar);
     root->addWidget(chart_, 1);
     connect(chart_, &ChartPanel::message, this, &AnalysisWindow::showMessage);
 
-    readout_ = new QLabel;
-    describe(readout_, tr("Crosshair readout"),
-             tr("The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power "
-                "P = V × I, and the curve's name"));
-    connect(chart_, &ChartPanel::readoutChanged, readout_, &QLabel::setText);
-    auto* hint = new QLabel(tr("Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   "
-                               "double click or 0: show all"));
-    hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: #606060;"));
+    auto* readout = new ReadoutBar;
+    connect(chart_, &ChartPanel::readoutChanged, readout, &ReadoutBar::setReadout);
+    connect(readout, &ReadoutBar::logCurrentToggled, chart_, &ChartPanel::setLogCurrent);
+    connect(readout, &ReadoutBar::limitsClicked, this, &AnalysisWindow::editAxisLimits);
     status_ = new QLabel;
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     describe(status_, tr("Status"), tr("What the last command did, or why it could not"));
-    // The axes' own controls beside the readout, under the chart.
-    logBox_ = new QCheckBox(tr("log |I|"));
-    describe(logBox_, tr("Logarithmic current axis"), tr("Show |I| on a logarithmic axis, for dark curves and the diode region"));
-    connect(logBox_, &QCheckBox::toggled, this, [this](bool on) { chart_->setLogCurrent(on); });
-    auto* limits = new QPushButton(tr("Axes…"));
-    describe(limits, tr("Axis limits"), tr("Type the limits of the voltage and current axes"));
-    connect(limits, &QPushButton::clicked, this, [this] { editAxisLimits(); });
-    readout_->setWordWrap(true);
-    auto* readoutRow = new QHBoxLayout;
-    readoutRow->addWidget(readout_, 1);
-    readoutRow->addWidget(logBox_);
-    readoutRow->addWidget(limits);
-    root->addLayout(readoutRow);
-    root->addWidget(hint);
+    root->addWidget(readout);
     root->addWidget(status_);
 
     pins_ = new PinsTable(model_);
@@ -165,6 +146,8 @@ void AnalysisWindow::buildUi()
     connect(measured_, &MeasuredPanel::sendRequested, this, &AnalysisWindow::sendFitToMainWindow);
     datasheet_ = new DatasheetPanel(decimalMark());
     connect(datasheet_, &DatasheetPanel::sendRequested, this, &AnalysisWindow::sendDatasheetToMainWindow);
+    physics_ = new PhysicsPanel(decimalMark());
+    connect(physics_, &PhysicsPanel::applyRequested, this, &AnalysisWindow::applyPhysics);
 
     tabs_ = new QTabWidget;
     tabs_->tabBar()->setFocusPolicy(Qt::StrongFocus);  // Tab reaches the tabs
@@ -172,20 +155,12 @@ void AnalysisWindow::buildUi()
     tabs_->addTab(family_, tr("Family"));
     tabs_->addTab(measured_, tr("Measured data"));
     tabs_->addTab(datasheet_, tr("Datasheet"));
-    // The shading tab: a string of the fields' cell, with its own chart in
-    // the place of the cell's while it is the current tab.
+    tabs_->addTab(physics_, tr("Cell model"));
+    // The shading tab: a string of the fields' cell, its own chart in the cell's place.
     shading_ = new ShadingPanel(decimalMark());
-    shading_->chooseSaveFile = [this](const QString& caption, const QString& suggested, const QString& filter) {
-        return saveTarget(caption, suggested, filter);
-    };
+    shading_->chooseSaveFile = [this](const QString& c, const QString& s, const QString& f) { return saveTarget(c, s, f); };
     connect(shading_, &ShadingPanel::message, this, &AnalysisWindow::showMessage);
-    tabs_->addTab(shading_, tr("Shading"));
-    connect(tabs_, &QTabWidget::currentChanged, this, [this, root] {
-        const bool own = tabs_->currentWidget() == shading_;
-        setLayoutShown(root, {tabs_, status_}, !own);
-        tabs_->setMaximumHeight(own ? QWIDGETSIZE_MAX : kTabsMaximumHeight);
-        root->setStretchFactor(tabs_, own ? 1 : 0);
-    });
+    shading_->attach(tabs_, root, status_, kTabsMaximumHeight);
     tabs_->setMaximumHeight(kTabsMaximumHeight);
     describe(tabs_, tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
     describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
@@ -209,107 +184,10 @@ void AnalysisWindow::buildUi()
         key(QKeySequence(k), [this, k] { chart_->view()->keyAction(k); });
     key(QKeySequence::Save, [this] {
         if (tabs_->currentWidget() == shading_) return shading_->savePng();  // the chart in view
-        const QString caption = tr("Save the chart as PNG");
-        for (QPushButton* b : findChildren<QPushButton*>())
-            if (b->accessibleName() == caption) b->click();
+        save(ChartFile::Png);
     });
-    key(QKeySequence::Copy, [this] { copyChart(); });
-    key(QKeySequence::Print, [this] { print(); });
-}
-
-QLayout* AnalysisWindow::buildToolBar()
-{
-    auto* bar = new QHBoxLayout;
-    powerBox_ = new QCheckBox(tr("P–V curve"));
-    describe(powerBox_, tr("P–V curve"), tr("Show the power P = V·I on a second axis at the right"));
-    connect(powerBox_, &QCheckBox::toggled, this, [this](bool on) { setPowerShown(on); });
-    auto* pinButton = new QPushButton(tr("Pin"));
-    pinButton->setObjectName(QStringLiteral("pinButton"));
-    describe(pinButton, tr("Pin"), tr("Keep the current cell's curve and figures"));
-    connect(pinButton, &QPushButton::clicked, this, [this] { pin(); });
-    auto* reset = new QPushButton(tr("Show all"));
-    describe(reset, tr("Show all"), tr("Reset zoom and pan (keys 0 or Home on the chart)"));
-    connect(reset, &QPushButton::clicked, this, [this] { chart_->resetView(); });
-    struct Export {
-        QString text, caption, suggested, filter, description;
-        bool (AnalysisWindow::*write)(const QString&);
-    };
-    const Export exports[] = {
-        {tr("PNG…"), tr("Save the chart as PNG"), QStringLiteral("iv-analysis.png"),
-         pngFilter(0) + QStringLiteral(";;") + pngFilter(kPrintDpi) + QStringLiteral(";;") + pngFilter(2 * kPrintDpi),
-         tr("The chart as shown, with its legend, as a smooth PNG picture at the screen's size or at 300 or 600 dpi for print"),
-         &AnalysisWindow::exportChosenPng},
-        {tr("SVG…"), tr("Save the chart as SVG"), QStringLiteral("iv-analysis.svg"), QStringLiteral("SVG (*.svg)"),
-         tr("The chart as shown, with its legend, as an SVG drawing"), &AnalysisWindow::exportSvg},
-        {tr("CSV…"), tr("Save the shown curves as CSV"), QStringLiteral("iv-series.csv"), QStringLiteral("CSV (*.csv)"),
-         tr("All shown series as one CSV: series, V [V], I [A]"), &AnalysisWindow::exportCsv},
-    };
-    bar->addWidget(powerBox_);
-    bar->addWidget(pinButton);
-    bar->addWidget(reset);
-    bar->addStretch();
-    for (const Export& e : exports) {
-        auto* button = new QPushButton(e.text);
-        describe(button, e.caption, e.description);
-        connect(button, &QPushButton::clicked, this, [this, e] {
-            const QString path = saveTarget(e.caption, e.suggested, e.filter);
-            if (!path.isEmpty()) (this->*e.write)(path);
-        });
-        bar->addWidget(button);
-    }
-    auto* print = new QPushButton(tr("Print…"));
-    describe(print, tr("Print the chart"), tr("The chart with its legend on a printer, as large as the page allows"));
-    connect(print, &QPushButton::clicked, this, [this] { this->print(); });
-    bar->addWidget(print);
-    return bar;
-}
-
-void AnalysisWindow::editAxisLimits()
-{
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("Axis limits"));
-    auto* form = new QFormLayout(&dialog);
-    // The shown limits, one decimal finer than the ticks, in the user's mark.
-    auto text = [this](const QValueAxis* a, double x) {
-        QString t = QString::number(x, 'f', std::min(tickDecimals(a->tickInterval()) + 1, 12));
-        return t.replace(QLatin1Char('.'), QLatin1Char(decimalMark()));
-    };
-    const QValueAxis* V = chart_->voltageAxis();
-    const QValueAxis* I = chart_->currentAxis();
-    const QLogValueAxis* logI = chart_->logCurrentAxis();
-    const bool log = chart_->logCurrent();
-    auto logText = [this](double x) { return QString::number(x, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(decimalMark())); };
-    const QString unit = QLatin1String(chart_->currentUnit().name);
-    struct Entry {
-        QString label, name;
-        QString value;
-        QLineEdit* edit = nullptr;
-    } entries[] = {{tr("Voltage from [V]"), tr("Voltage axis from"), text(V, V->min())},
-                   {tr("Voltage to [V]"), tr("Voltage axis to"), text(V, V->max())},
-                   {tr("Current from [%1]").arg(unit), tr("Current axis from"), log ? logText(logI->min()) : text(I, I->min())},
-                   {tr("Current to [%1]").arg(unit), tr("Current axis to"), log ? logText(logI->max()) : text(I, I->max())}};
-    for (Entry& e : entries) {
-        e.edit = new QLineEdit(e.value);
-        describe(e.edit, e.name, e.label);
-        form->addRow(e.label, e.edit);
-    }
-    auto* why = new QLabel;
-    why->setWordWrap(true);
-    why->setStyleSheet(QStringLiteral("color: #b00000;"));
-    describe(why, tr("Why not"), tr("Why the limits cannot be set"));
-    form->addRow(why);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        const QString reason = chart_->setLimits(entries[0].edit->text(), entries[1].edit->text(), entries[2].edit->text(),
-                                                 entries[3].edit->text(), decimalMark());
-        if (reason.isEmpty())
-            dialog.accept();
-        else
-            why->setText(reason);
-    });
-    dialog.exec();
+    key(QKeySequence::Copy, [this] { output_->copyChart(); });
+    key(QKeySequence::Print, [this] { output_->print(); });
 }
 
 void AnalysisWindow::placeOnScreen()
@@ -489,14 +367,17 @@ void AnalysisWindow::runFit()
                     true);
         return;
     }
-    const auto fitted = model_.fit(request->S, request->T);
+    const auto fitted = model_.fit(request->S, request->T, measured_->twoDiode());
     if (!fitted) {
         measured_->clearFit();
         showMessage(messageString(fitted.why()), true);
         refresh(ChartPanel::View::Measured);
         return;
     }
-    measured_->showFit(*model_.fitResult(), model_.measuredLines());
+    if (model_.twoDiodeFit())
+        measured_->showTwoDiodeFit(*model_.twoDiodeFit());
+    else
+        measured_->showFit(*model_.fitResult(), model_.measuredLines());
     showMessage(tr("Fitted"), false);
     refresh(ChartPanel::View::Measured);
 }
@@ -505,10 +386,28 @@ void AnalysisWindow::sendFitToMainWindow()
 {
     if (!model_.fitResult() || !host_) return;
     const bool exact = measured_->fitDigits() == FitDigits::Exact;
+    if (model_.twoDiodeFit()) {
+        // Jo2 and n2 into this window's cell model, the rest to the fields.
+        const TwoDiodeTexts t = fittedTwoDiodeTexts(*model_.twoDiodeFit(), decimalMark(), measured_->fitDigits());
+        physics_->setSecondDiodeTexts(qs(t.Jo2), qs(t.n2));
+        applyPhysics();
+        return sendWhenConfirmed(t.fields, tr("Put the two-diode fit's values into the main window's fields and its Jo2 "
+                                              "and n2 into the cell model: press Start"));
+    }
     sendWhenConfirmed(fittedFieldTexts(*model_.fitResult(), host_->decimalMark(), measured_->fitDigits()),
                       exact ? tr("Put the fit's exact values into the main window's fields: press Start")
                             : tr("Put the fitted values, rounded to the digits their 95 % intervals support, into the "
                                  "main window's fields (\"exact digits\" puts all): press Start"));
+}
+
+void AnalysisWindow::applyPhysics()
+{
+    const auto physics = physics_->physics(decimalMark());
+    if (!physics) return showMessage(tr("Cell model: %1").arg(messageString(physics.why())), true);
+    model_.setPhysics(*physics);
+    family_->setStale(model_.familyStale());
+    refresh();
+    showMessage(physics->plain() ? tr("Cell model: single diode, no breakdown") : tr("Cell model applied"), false);
 }
 
 void AnalysisWindow::sendWhenConfirmed(const FieldTexts& texts, const QString& done)
@@ -554,78 +453,22 @@ void AnalysisWindow::sendDatasheetToMainWindow()
     if (host_) sendWhenConfirmed(fields.value(), tr("Put the datasheet's cell parameters into the main window's fields: press Start"));
 }
 
-bool AnalysisWindow::writeExport(const QString& path, const std::function<bool(QIODevice&)>& write)
+void AnalysisWindow::editAxisLimits()
 {
-    const QString failure = writeSafely(path, write);
-    if (!failure.isEmpty()) {
-        showMessage(tr("Cannot save '%1': %2").arg(path, failure), true);
-        return false;
-    }
-    showMessage(tr("Saved: %1").arg(path), false);
-    return true;
+    AxisLimitsDialog dialog(*chart_, decimalMark(), this);
+    dialog.exec();
 }
 
-QString AnalysisWindow::pngFilter(int dpi) const
+void AnalysisWindow::save(ChartFile file)
 {
-    return dpi > 0 ? tr("PNG, %1 dpi for print (*.png)").arg(dpi) : tr("PNG, the screen's size (*.png)");
+    const ChartOutput::FileType type = output_->fileType(file);
+    const QString path = saveTarget(type.caption, type.suggested, type.filter);
+    if (!path.isEmpty()) output_->save(file, path, chosenFilter);
 }
 
-bool AnalysisWindow::exportChosenPng(const QString& path)
-{
-    int dpi = 0;
-    for (int d : {kPrintDpi, 2 * kPrintDpi})
-        if (chosenFilter == pngFilter(d)) dpi = d;
-    return exportPng(path, dpi);
-}
-
-void AnalysisWindow::copyChart()
-{
-    QGuiApplication::clipboard()->setImage(chart_->picture());
-    showMessage(tr("Copied the chart as a picture"), false);
-}
-
-void AnalysisWindow::print()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(tr("Print the chart"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (printTo(printer))
-        showMessage(tr("Printed the chart"), false);
-}
-
-bool AnalysisWindow::printTo(QPrinter& printer)
-{
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        showMessage(tr("Cannot print: the printer could not be started"), true);
-        return false;
-    }
-    chart_->print(painter, printer.pageLayout().paintRectPixels(printer.resolution()).translated(
-                               -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
-    painter.end();
-    return true;
-}
-
-bool AnalysisWindow::exportPng(const QString& path, double dpi)
-{
-    const QImage image = chart_->picture(dpi);
-    return writeExport(path, [&](QIODevice& out) { return QImageWriter(&out, "png").write(image); });
-}
-
-bool AnalysisWindow::exportSvg(const QString& path)
-{
-    const QByteArray text = chart_->drawing(windowTitle());
-    return writeExport(path, [&](QIODevice& out) { return !text.isEmpty() && out.write(text) == text.size(); });
-}
-
-bool AnalysisWindow::exportCsv(const QString& path)
-{
-    const std::string text = seriesCsv(chart_->shownSeries());
-    return writeExport(path, [&](QIODevice& out) {
-        return out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
-    });
-}
+bool AnalysisWindow::exportPng(const QString& path, double dpi) { return output_->exportPng(path, dpi); }
+bool AnalysisWindow::exportSvg(const QString& path) { return output_->exportSvg(path); }
+bool AnalysisWindow::exportCsv(const QString& path) { return output_->exportCsv(path); }
+bool AnalysisWindow::printTo(QPrinter& printer) { return output_->printTo(printer); }
 
 }  // namespace brenvik::analysis

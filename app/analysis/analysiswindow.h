@@ -17,6 +17,7 @@
 
 #include <QWidget>
 
+#include "app/analysis/chartoutput.h"
 #include "app/analysis/chartpanel.h"
 #include <functional>
 #include <vector>
@@ -26,7 +27,6 @@
 
 class QCheckBox;
 class QPrinter;
-class QIODevice;
 class QLabel;
 class QLayout;
 class QTabWidget;
@@ -37,6 +37,7 @@ class ChartPanel;
 class DatasheetPanel;
 class FamilyPanel;
 class MeasuredPanel;
+class PhysicsPanel;
 class PinsTable;
 class ShadingPanel;
 
@@ -64,6 +65,9 @@ public:
     void openMeasured();
     void openMeasuredFile(const QString& path);
     void runFit();
+    // The cell model tab's entries into the model (breakdown, second
+    // diode, reverse bias), or why not.
+    void applyPhysics();
     void sendFitToMainWindow();  // rounded unless "exact digits" is checked
     // The five parameters of the datasheet form's module into the main
     // window's fields, or why there are none.
@@ -76,18 +80,16 @@ public:
     // The axis limits dialog: the shown ranges to edit; OK sets them or says
     // why not and stays open.
     void editAxisLimits();
-    // A PNG at the screen's resolution, or at `dpi` (300: for print).
-    bool exportPng(const QString& path, double dpi = 0);
-    // The chart on a printer chosen in the print dialog; printTo draws it
-    // onto `printer` as it is set up.
-    void print();
-    bool printTo(QPrinter& printer);
-    // The chart as shown, with its legend, onto the clipboard as a picture.
-    void copyChart();
+    // The save dialog for `file`, then the file (chartoutput.h).
+    void save(ChartFile file);
     // The file type chosen in the last save dialog (its filter).
     QString chosenFilter;
+    // The exports and printing without a dialog (ChartOutput's).
+    bool exportPng(const QString& path, double dpi = 0);
     bool exportSvg(const QString& path);
     bool exportCsv(const QString& path);
+    bool printTo(QPrinter& printer);
+    ChartOutput* chartOutput() const { return output_; }
 
     const AnalysisModel& model() const { return model_; }
     // What the last command did, or why it could not.
@@ -98,6 +100,7 @@ public:
     FamilyPanel* familyPanel() const { return family_; }
     MeasuredPanel* measuredPanel() const { return measured_; }
     DatasheetPanel* datasheetPanel() const { return datasheet_; }
+    PhysicsPanel* physicsPanel() const { return physics_; }
     ShadingPanel* shadingPanel() const { return shading_; }
 
 protected:
@@ -106,7 +109,6 @@ protected:
 
 private:
     void buildUi();
-    QLayout* buildToolBar();
     void placeOnScreen();
     void rememberPlace();
     // The chart and the table anew from the model.
@@ -114,10 +116,7 @@ private:
     void showMessage(const QString& text, bool error);
     QString saveTarget(const QString& caption, const QString& suggested, const QString& filter);
     void removePinNumbered(int number);
-    bool writeExport(const QString& path, const std::function<bool(QIODevice&)>& write);
     char decimalMark() const;
-    QString pngFilter(int dpi) const;  // the save dialog's PNG type at dpi (0: the screen's)
-    bool exportChosenPng(const QString& path);
 
     AnalysisHost* host_;
     AnalysisModel model_;
@@ -125,15 +124,15 @@ private:
     bool statusError_ = false;
 
     QCheckBox* powerBox_;
-    QCheckBox* logBox_;
     ChartPanel* chart_;
-    QLabel* readout_;
+    ChartOutput* output_;
     QLabel* status_;
     QTabWidget* tabs_;
     PinsTable* pins_;
     FamilyPanel* family_;
     MeasuredPanel* measured_;
     DatasheetPanel* datasheet_;
+    PhysicsPanel* physics_;
     ShadingPanel* shading_;
 };
 

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
@@ -173,10 +174,11 @@ void paintSeriesClipped(QPainter& painter, QChartView* view)
 LegendList::LegendList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::NoSelection);
-    // Every name whole: long ones wrap instead of ending in "…".
-    setWordWrap(true);
-    setTextElideMode(Qt::ElideNone);
+    // One line an entry: a name never breaks ("G = 1000 W/m²" stays whole).
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setIconSize(QSize(kSwatchWidth, 12));
     connect(this, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { emit shownChanged(row(item), item->checkState() == Qt::Checked); });
@@ -197,7 +199,32 @@ void LegendList::setEntries(const std::vector<LegendEntry>& entries, const std::
         item->setCheckState(i < shown.size() && !shown[i] ? Qt::Unchecked : Qt::Checked);
         item->setToolTip(entries[i].name);
     }
+    widest_ = count() > 0 ? sizeHintForColumn(0) : 0;
+    updateGeometry();  // another longest name
 }
+
+void LegendList::rename(int row, const QString& name)
+{
+    QListWidgetItem* entry = item(row);
+    if (!entry || entry->text() == name) return;
+    entry->setText(name);
+    entry->setToolTip(name);
+    // Wider only: a slider moving does not make the chart beside jitter.
+    if (const int width = sizeHintForColumn(0); width > widest_) {
+        widest_ = width;
+        updateGeometry();
+    }
+}
+
+QSize LegendList::sizeHint() const
+{
+    // The longest entry (check box, swatch and name), the frame and room
+    // for the scroll bar, so that nothing moves when one appears.
+    const int width = widest_ + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + kLegendPad;
+    return {std::max(width, minimumSizeHint().width()), QListWidget::sizeHint().height()};
+}
+
+QSize LegendList::minimumSizeHint() const { return {kSwatchWidth * 4, QListWidget::minimumSizeHint().height()}; }
 
 namespace {
 

@@ -65,14 +65,22 @@ QByteArray chartDrawing(ChartView* view, const std::vector<LegendEntry>& legend,
 void printChart(QPainter& painter, const QRectF& page, ChartView* view, const std::vector<LegendEntry>& legend,
                 const QFont& font);
 
-// The legend beside the chart: every name, with its swatch and a check box
-// that shows or hides the series.
+// The legend beside the chart: every name on one line, with its swatch and
+// a check box that shows or hides the series.  It asks for the width of its
+// longest entry; given less, names end in "…" (whole in the tooltip).
 class LegendList : public QListWidget {
     Q_OBJECT
 public:
     explicit LegendList(QWidget* parent = nullptr);
     // Replaces the entries; `shown[i]` is entry i's check.
     void setEntries(const std::vector<LegendEntry>& entries, const std::vector<bool>& shown);
+    // Entry `row`'s name anew (the slider's value).
+    void rename(int row, const QString& name);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int widest_ = 0;  // px, the longest entry since setEntries
 
 signals:
     void shownChanged(int row, bool shown);

@@ -5,11 +5,8 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
-#include <QPainter>
 #include <QScatterSeries>
-#include <QScopedValueRollback>
 #include <QTimer>
-#include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -31,43 +28,20 @@ constexpr double kDefaultVMax = 0.8;
 // The smallest useful chart: small enough for the 1280 x 720 of a
 // 2560 x 1440 screen at scale 2, beside the main window or over it.
 constexpr QSize kMinimumChart(300, 220);
-constexpr int kLegendListWidth = 150;  // px
-// The data cursor's tooltip shows within this distance of a point: px.
-constexpr double kTipReach = 8;
+// The legend list takes the width of its longest name, up to this share
+// of the panel's.
+constexpr double kLegendShare = 0.4;
 
 }  // namespace
 
 ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), chart_(new QChart), axisV_(new QValueAxis), axisI_(new QValueAxis),
-      axisP_(new QValueAxis), axisLogI_(new QLogValueAxis), sliderTimer_(new QTimer(this))
+    : QWidget(parent), model_(model), chart_(new QChart), axes_(chart_), axisV_(axes_.voltage), axisI_(axes_.current),
+      axisP_(axes_.power), axisLogI_(axes_.logCurrent), sliderTimer_(new QTimer(this)),
+      view_(new ChartView(chart_, this)), cursor_(view_, axisV_, axisI_, axisLogI_), legend_(new LegendList)
 {
-    view_ = new ChartView(chart_, this);
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->legend()->hide();  // the legend list beside the chart names every series
-    axisV_->setTitleText(tr("voltage V [V]"));
-    chart_->addAxis(axisV_, Qt::AlignBottom);
-    chart_->addAxis(axisI_, Qt::AlignLeft);
-    chart_->addAxis(axisP_, Qt::AlignRight);
-    chart_->addAxis(axisLogI_, Qt::AlignLeft);
-    axisLogI_->setBase(10);
-    axisLogI_->setLabelFormat(QStringLiteral("%g"));
-    axisLogI_->setMinorTickCount(8);  // 2 to 9 times each decade
-    axisLogI_->setVisible(false);
-    connect(axisLogI_, &QLogValueAxis::rangeChanged, this, [this] {
-        if (!settingRanges_) userZoomed_ = true;
-        view_->refreshCrosshair();
-    });
-    axisP_->setGridLineVisible(false);
-    axisP_->setVisible(false);
-    // A zoom, a pan or a reset changes what the crosshair points at.
-    // A zoom, a pan or typed limits are the user's view: kept over redraws
-    // until Show all.
-    for (QValueAxis* axis : {axisV_, axisI_})
-        connect(axis, &QValueAxis::rangeChanged, this, [this] {
-            if (!settingRanges_) userZoomed_ = true;
-            applyTicks();
-            view_->refreshCrosshair();
-        });
+    connect(&axes_, &ChartAxes::rangeChanged, view_, &ChartView::refreshCrosshair);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -77,27 +51,26 @@ ChartPanel::ChartPanel(const AnalysisModel& model, QWidget* parent)
              tr("Current against voltage; + and − zoom, the arrows pan, 0 shows all, the pointer shows a crosshair"));
     view_->viewport()->setFocusPolicy(Qt::NoFocus);  // one Tab stop: the view
     view_->setToolTip(QString());  // a tooltip would cover the curves; the hint below says it
-    connect(view_, &ChartView::viewReset, this, [this] {
-        const QScopedValueRollback<bool> ours(settingRanges_, true);
-        userZoomed_ = false;
-        axisV_->setRange(full_.v0, full_.v1);
-        axisI_->setRange(full_.i0, full_.i1);
-        axisP_->setRange(full_.p0, full_.p1);
-        axisLogI_->setRange(full_.l0, full_.l1);
-    });
+    connect(view_, &ChartView::viewReset, &axes_, &ChartAxes::showAll);
     connect(view_, &ChartView::pointerMoved, this, [this](const QPointF& p, bool in) { showReadout(p, in); });
-    legendList_ = new LegendList;
-    legendList_->setFixedWidth(kLegendListWidth);
-    describe(legendList_, tr("Legend"), tr("Every series of the chart; uncheck one to hide it"));
-    connect(legendList_, &LegendList::shownChanged, this, [this](int row, bool shown) { setSeriesShown(row, shown); });
+    LegendList* legendList = legend_.list();
+    describe(legendList, tr("Legend"), tr("Every series of the chart; uncheck one to hide it"));
+    connect(legendList, &LegendList::shownChanged, this, [this](int row, bool shown) { setSeriesShown(row, shown); });
     row->addWidget(view_, 1);
-    row->addWidget(legendList_);
+    row->addWidget(legendList);
 
     // Slider moves are coalesced: the curve is solved once per pass of the
     // event loop, for the latest position only.
     sliderTimer_->setSingleShot(true);
     sliderTimer_->setInterval(0);
     connect(sliderTimer_, &QTimer::timeout, this, [this] { applySlider(); });
+}
+
+void ChartPanel::resizeEvent(QResizeEvent* event)
+{
+    LegendList* list = legend_.list();
+    list->setMaximumWidth(std::max(list->minimumSizeHint().width(), static_cast<int>(width() * kLegendShare)));
+    QWidget::resizeEvent(event);
 }
 
 void ChartPanel::setLogCurrent(bool on)
@@ -132,31 +105,7 @@ void ChartPanel::moveSlider(int position)
 
 void ChartPanel::resetView() { view_->resetView(); }
 
-QString ChartPanel::setLimits(const QString& vLow, const QString& vHigh, const QString& iLow, const QString& iHigh,
-                              char decimalMark)
-{
-    const auto v = readAxisLimits(tr("voltage").toStdString(), vLow.toStdString(), vHigh.toStdString(), decimalMark);
-    if (!v) return messageString(v.why());
-    const auto i =
-        readAxisLimits(tr("current").toStdString(), iLow.toStdString(), iHigh.toStdString(), decimalMark, logCurrent_);
-    if (!i) return messageString(i.why());
-    if (logCurrent_) {
-        axisV_->setRange(v->low, v->high);
-        axisLogI_->setRange(i->low, i->high);
-        view_->refreshCrosshair();
-        return {};
-    }
-    // The power axis keeps its factor to the current axis (zero shared).
-    const double factor = (axisP_->max() - axisP_->min()) / (axisI_->max() - axisI_->min());
-    axisV_->setRange(v->low, v->high);
-    axisI_->setRange(i->low, i->high);
-    axisP_->setRange(i->low * factor, i->high * factor);
-    view_->refreshCrosshair();
-    return {};
-}
-
-
-QLineSeries* ChartPanel::addLine(const Series& s, const LineStyle& style, bool power)
+QLineSeries* ChartPanel::addLine(const Series& s, const LineStyle& style, bool power, const QString& key)
 {
     auto* series = new QLineSeries;
     series->setName(QString::fromStdString(s.name));
@@ -171,7 +120,7 @@ QLineSeries* ChartPanel::addLine(const Series& s, const LineStyle& style, bool p
     chart_->addSeries(series);
     series->attachAxis(axisV_);
     series->attachAxis(power ? axisP_ : shownCurrentAxis());
-    legend_.push_back({series->name(), style.colour, style.width, style.style, false, false, series});
+    legend_.add({series->name(), style.colour, style.width, style.style, false, false, series}, key);
     return series;
 }
 
@@ -193,19 +142,19 @@ void ChartPanel::addDots(const Series& s, const QColor& colour, qreal size, bool
     chart_->addSeries(dots);
     dots->attachAxis(axisV_);
     dots->attachAxis(shownCurrentAxis());
-    legend_.push_back({dots->name(), colour, 1.2, Qt::SolidLine, true, hollow, dots});
+    legend_.add({dots->name(), colour, 1.2, Qt::SolidLine, true, hollow, dots});
 }
 
 void ChartPanel::rebuild(View view)
 {
     // A view the user zoomed, panned or typed stays (in the new unit).
-    const Ranges before{axisV_->min(), axisV_->max(), axisI_->min(), axisI_->max(),
-                        axisP_->min(), axisP_->max(), axisLogI_->min(), axisLogI_->max()};
+    const ChartAxes::Ranges before = axes_.ranges();
     const double unitBefore = unit_.scale;
     // Attaching series sets the axes' ranges too: none of it is the user's.
-    const QScopedValueRollback<bool> ours(settingRanges_, true);
+    const auto ours = axes_.chartsOwn();
     chart_->removeAllSeries();
     sliderSeries_ = nullptr;
+    sliderPower_ = nullptr;
     legend_.clear();
     scaleCurrents();
     QStringList skipped;
@@ -215,11 +164,21 @@ void ChartPanel::rebuild(View view)
     addMeasuredSeries();
     addPressSeries();
     addPowerSeries();
-    if (sliderActive_)
-        sliderSeries_ = addLine({tr("slider").toStdString(), {}, {}}, {palette::kSlider, 2.5, Qt::SolidLine});
+    if (sliderActive_) {
+        // Named by its value (applySlider), first by the longest it takes
+        // at the range's ends, so the legend's width stays as it moves;
+        // hidden as "slider".
+        std::string name = SeriesNames::slider(model_, model_.sliderValue(0)).toStdString();
+        if (const std::string end = SeriesNames::slider(model_, model_.sliderValue(kSliderSteps)).toStdString();
+            end.size() > name.size())
+            name = end;
+        sliderSeries_ = addLine({name, {}, {}}, {palette::kSlider, 2.5, Qt::SolidLine}, false, tr("slider"));
+        if (powerShown_)
+            sliderPower_ = addLine({powerName(name), {}, {}}, powerStyle(palette::kSlider), true, tr("P slider"));
+    }
     setAxisRanges();
     {
-        if (userZoomed_) {
+        if (axes_.userZoomed()) {
             const double f = unit_.scale / unitBefore;
             axisV_->setRange(before.v0, before.v1);
             axisI_->setRange(before.i0 * f, before.i1 * f);
@@ -228,7 +187,7 @@ void ChartPanel::rebuild(View view)
         } else if (view == View::Measured && !model_.measuredPoints().empty()) {
             // Just read or fitted: the measured curve fills the chart.
             const ViewRange r = viewRangeOf({model_.measuredSeries(), model_.fittedSeries()}, unit_.scale);
-            const double factor = (full_.p1 - full_.p0) / (full_.i1 - full_.i0);
+            const double factor = (axes_.full.p1 - axes_.full.p0) / (axes_.full.i1 - axes_.full.i0);
             axisV_->setRange(r.v0, r.v1);
             axisI_->setRange(r.i0, r.i1);
             axisP_->setRange(r.i0 * factor, r.i1 * factor);
@@ -236,8 +195,8 @@ void ChartPanel::rebuild(View view)
             axisLogI_->setRange(decades.low * unit_.scale, decades.high * unit_.scale);
         }
     }
-    applyTicks();
-    refreshLegend();
+    axes_.applyTicks();
+    legend_.apply();
     refreshCursorSeries();
     if (!skipped.isEmpty())
         emit message(tr("Left out the values the reference cannot solve: %1").arg(skipped.join(QStringLiteral("; "))), true);
@@ -255,10 +214,10 @@ void ChartPanel::scaleCurrents()
     ViewRange r = viewRangeOf(all, 1000.0);
     unit_ = currentUnitFor(r.top);
     if (unit_.scale != 1000.0) r = viewRangeOf(all, unit_.scale);
-    full_.v0 = r.v0;
-    full_.v1 = r.v1;
-    full_.i0 = r.i0;
-    full_.i1 = r.i1;
+    axes_.full.v0 = r.v0;
+    axes_.full.v1 = r.v1;
+    axes_.full.i0 = r.i0;
+    axes_.full.i1 = r.i1;
     powerScale_ = unit_.scale;  // mW with mA, W with A
     axisI_->setTitleText(tr("current I [%1]").arg(QLatin1String(unit_.name)));
     axisP_->setTitleText(tr("power P [%1]").arg(unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW")));
@@ -270,7 +229,7 @@ void ChartPanel::addFamilySeries(QStringList& skipped)
     const auto& family = model_.familyCurves();
     for (std::size_t k = 0; k < family.size(); ++k) {
         const FamilyCurve& f = family[k];
-        const std::string name = parameterValueText(model_.familyRange().parameter, f.value, kFamilyNameDigits);
+        const std::string name = SeriesNames::family(model_, f.value);
         if (!f.curve.error.empty()) {
             skipped << QString::fromStdString(name);
             continue;
@@ -290,25 +249,25 @@ void ChartPanel::addMeasuredSeries()
 {
     const Series measured = model_.measuredSeries();
     if (!measured.V.empty())
-        addDots({tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString(), measured.V, measured.I},
+        addDots({SeriesNames::measured(model_).toStdString(), measured.V, measured.I},
                 palette::kMeasured, 7, true);
     const Series fitted = model_.fittedSeries();
-    if (!fitted.V.empty()) addLine({tr("fit").toStdString(), fitted.V, fitted.I}, {palette::kFit, 2.0, Qt::SolidLine});
+    if (!fitted.V.empty()) addLine({SeriesNames::fit().toStdString(), fitted.V, fitted.I}, {palette::kFit, 2.0, Qt::SolidLine});
 }
 
 void ChartPanel::addPressSeries()
 {
     if (model_.press().pressed()) {
         Series legacy = model_.legacySeries();
-        legacy.name = tr("legacy points").toStdString();
+        legacy.name = SeriesNames::legacy().toStdString();
         addDots(legacy, palette::kLegacy, 4, false);
     }
     const ReferenceCurve& ref = model_.reference();
     if (ref.V.empty()) return;
-    addLine({tr("reference curve (exact)").toStdString(), ref.V, ref.I}, {palette::kReference, 1.5, Qt::DashLine});
+    addLine({SeriesNames::reference().toStdString(), ref.V, ref.I}, {palette::kReference, 1.5, Qt::DashLine});
     if (ref.figures.Vmp && ref.figures.Imp) {
         auto* mpp = new QScatterSeries;
-        mpp->setName(tr("maximum power point (reference)"));
+        mpp->setName(SeriesNames::maximumPower());
         mpp->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         mpp->setMarkerSize(9);
         mpp->setColor(palette::kMaximumPower);
@@ -317,22 +276,36 @@ void ChartPanel::addPressSeries()
         chart_->addSeries(mpp);
         mpp->attachAxis(axisV_);
         mpp->attachAxis(shownCurrentAxis());
-        legend_.push_back({mpp->name(), palette::kMaximumPower, 1.2, Qt::SolidLine, true, false, mpp});
+        legend_.add({mpp->name(), palette::kMaximumPower, 1.2, Qt::SolidLine, true, false, mpp});
     }
 }
 
 void ChartPanel::addPowerSeries()
 {
     if (!powerShown_) return;
+    // Every cell's P = V·I, in the order of the current curves: the
+    // family's, the pins', then the press's on top.
+    const auto& family = model_.familyCurves();
+    for (std::size_t k = 0; k < family.size(); ++k) {
+        const FamilyCurve& f = family[k];
+        if (!f.curve.error.empty()) continue;
+        const double t = family.size() > 1 ? static_cast<double>(k) / static_cast<double>(family.size() - 1) : 0.0;
+        addLine({powerName(SeriesNames::family(model_, f.value)), f.curve.V, f.curve.I}, powerStyle(familyColour(t)), true);
+    }
+    for (const Pin& p : model_.pins())
+        addLine({powerName(pinLabel(p).toStdString()), p.reference.V, p.reference.I}, powerStyle(pinStyle(p.number).colour), true);
     const ReferenceCurve& ref = model_.reference();
     if (model_.press().pressed()) {
         Series p = model_.legacySeries();
         p.name = tr("P legacy").toStdString();
-        addLine(p, {palette::kLegacy.lighter(palette::kPowerLighter), 1.2, Qt::DotLine}, true);
+        addLine(p, {palette::kLegacy, palette::kLegacyPowerWidth, Qt::SolidLine}, true);
     }
-    if (!ref.V.empty())
-        addLine({tr("P reference").toStdString(), ref.V, ref.I}, {palette::kReference.lighter(palette::kPowerLighter), 1.2, Qt::DotLine},
-                true);
+    if (!ref.V.empty()) addLine({tr("P reference").toStdString(), ref.V, ref.I}, powerStyle(palette::kReference), true);
+}
+
+std::string ChartPanel::powerName(const std::string& name) const
+{
+    return tr("P %1").arg(QString::fromStdString(name)).toStdString();
 }
 
 void ChartPanel::setAxisRanges()
@@ -342,62 +315,26 @@ void ChartPanel::setAxisRanges()
     double pTop = 0;
     if (model_.reference().figures.Pmax) pTop = *model_.reference().figures.Pmax;
     if (model_.press().completed) pTop = std::max(pTop, model_.press().figures.Pmax);
+    // The pins' and the family's power curves under the top too.
+    for (const Pin& p : model_.pins()) pTop = std::max(pTop, p.reference.figures.Pmax.value_or(0));
+    for (const FamilyCurve& f : model_.familyCurves()) pTop = std::max(pTop, f.curve.figures.Pmax.value_or(0));
     if (!(pTop > 0)) pTop = currentTop_ * kDefaultVMax;
-    const double factor = pTop * powerScale_ * kHeadRoom / full_.i1;  // power per current unit
-    full_.p0 = full_.i0 * factor;
-    full_.p1 = full_.i1 * factor;
+    const double factor = pTop * powerScale_ * kHeadRoom / axes_.full.i1;  // power per current unit
+    axes_.full.p0 = axes_.full.i0 * factor;
+    axes_.full.p1 = axes_.full.i1 * factor;
     const LogRange decades = logCurrentRange(modelSeries(false));
-    full_.l0 = decades.low * unit_.scale;
-    full_.l1 = decades.high * unit_.scale;
-    const QScopedValueRollback<bool> ours(settingRanges_, true);
-    axisV_->setRange(full_.v0, full_.v1);
-    axisI_->setRange(full_.i0, full_.i1);
-    axisP_->setRange(full_.p0, full_.p1);
-    axisLogI_->setRange(full_.l0, full_.l1);
+    axes_.full.l0 = decades.low * unit_.scale;
+    axes_.full.l1 = decades.high * unit_.scale;
+    axes_.setRanges(axes_.full);
     axisP_->setVisible(powerShown_);
     axisLogI_->setTitleText(tr("|current| |I| [%1]").arg(QLatin1String(unit_.name)));
     axisLogI_->setVisible(logCurrent_);
     axisI_->setVisible(!logCurrent_);
 }
 
-void ChartPanel::applyTicks()
-{
-    // kMinTicks to kMaxTicks labels on each axis, whatever the zoom.
-    for (QValueAxis* axis : {axisV_, axisI_, axisP_}) {
-        const double step = tickStep(axis->min(), axis->max());
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(0);  // zero on a grid line whenever it is in view
-        axis->setTickInterval(step);
-        axis->setLabelFormat(QStringLiteral("%.%1f").arg(tickDecimals(step)));
-    }
-}
-
-void ChartPanel::refreshLegend()
-{
-    std::vector<bool> shown;
-    for (const LegendEntry& e : legend_) {
-        const bool visible = hidden_.count(e.name) == 0;
-        e.series->setVisible(visible);
-        shown.push_back(visible);
-    }
-    legendList_->setEntries(legend_, shown);
-}
-
 void ChartPanel::setSeriesShown(int row, bool shown)
 {
-    if (row < 0 || row >= static_cast<int>(legend_.size())) return;
-    const LegendEntry& e = legend_[static_cast<std::size_t>(row)];
-    if (shown)
-        hidden_.erase(e.name);
-    else
-        hidden_.insert(e.name);
-    e.series->setVisible(shown);
-    refreshCursorSeries();
-    QListWidgetItem* item = legendList_->item(row);
-    if (item && (item->checkState() == Qt::Checked) != shown) {
-        const QSignalBlocker quiet(legendList_);
-        item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
-    }
+    if (legend_.setShown(row, shown)) refreshCursorSeries();
 }
 
 void ChartPanel::applySlider()
@@ -407,16 +344,21 @@ void ChartPanel::applySlider()
     const int parameter = model_.familyRange().parameter;
     const QString text = QString::fromStdString(parameterValueText(parameter, value, 4));
     emit sliderValueShown(text);
-    sliderSeries_->setName(tr("slider: %1").arg(text));
-    std::vector<double> I;
-    const auto solved = model_.sliderReason(value, I);
+    // Named by its value on the chart, in the legend and the exports.
+    const QString name = SeriesNames::slider(model_, value);
+    rename(sliderSeries_, name);
+    if (sliderPower_) rename(sliderPower_, QString::fromStdString(powerName(name.toStdString())));
+    const auto solved = model_.sliderCurve(value);
     if (!solved) {
         sliderSeries_->clear();
-        if (sliderCursor_ < cursorSeries_.size()) cursorSeries_[sliderCursor_].I.clear();
+        if (sliderPower_) sliderPower_->clear();
+        sliderCurve_ = {};
+        cursor_.clearSliderCurrents();
         emit message(tr("The slider's value cannot be solved: %1").arg(messageString(solved.why())), true);
         return;
     }
-    const std::vector<double>& V = model_.sweepV();
+    const std::vector<double>& V = solved->V;
+    const std::vector<double>& I = solved->I;
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(V.size()));
     for (std::size_t i = 0; i < V.size(); ++i) {
@@ -424,10 +366,20 @@ void ChartPanel::applySlider()
         if (std::isfinite(y) && (!logCurrent_ || y > 0)) points.append(QPointF(V[i], y));
     }
     sliderSeries_->replace(points);
-    if (sliderCursor_ < cursorSeries_.size()) {
-        cursorSeries_[sliderCursor_].I = I;
-        cursorSeries_[sliderCursor_].name = sliderSeries_->name().toStdString();
+    if (sliderPower_) {
+        points.clear();
+        for (std::size_t i = 0; i < V.size(); ++i)
+            if (const double P = V[i] * I[i] * powerScale_; std::isfinite(P)) points.append(QPointF(V[i], P));
+        sliderPower_->replace(points);
     }
+    cursor_.setSliderCurve(V, I, name.toStdString());
+    sliderCurve_ = *solved;
+}
+
+void ChartPanel::rename(QLineSeries* series, const QString& name)
+{
+    series->setName(name);
+    legend_.rename(series, name);
 }
 
 void ChartPanel::refreshCursorSeries()
@@ -435,124 +387,34 @@ void ChartPanel::refreshCursorSeries()
     // The curves first, then what is drawn as sparse markers over them (the
     // measured points, the maximum power point); the legacy points lie as
     // densely as the curves.
-    std::vector<Series> markers;
-    cursorSeries_.clear();
-    const std::string measured = tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString();
-    for (Series& s : modelSeries(false)) (s.name == measured ? markers : cursorSeries_).push_back(std::move(s));
-    sliderCursor_ = cursorSeries_.size() + markers.size() + 2;
-    if (sliderSeries_ && sliderSeries_->isVisible()) {
-        sliderCursor_ = cursorSeries_.size();
-        cursorSeries_.push_back({sliderSeries_->name().toStdString(), model_.sweepV(), {}});
-    }
-    cursorMarkers_ = cursorSeries_.size();
-    for (Series& s : markers) cursorSeries_.push_back(std::move(s));
+    std::vector<Series> curves, markers;
+    const std::string measured = SeriesNames::measured(model_).toStdString();
+    for (Series& s : modelSeries(false)) (s.name == measured ? markers : curves).push_back(std::move(s));
+    std::optional<Series> slider;
+    if (sliderSeries_ && sliderSeries_->isVisible())
+        slider = Series{sliderSeries_->name().toStdString(), sliderCurve_.V, sliderCurve_.I};
     const ReferenceFigures& f = model_.reference().figures;
-    const QString mpp = tr("maximum power point (reference)");
-    if (f.Vmp && f.Imp && !model_.reference().V.empty() && !hidden_.count(mpp))
-        cursorSeries_.push_back({mpp.toStdString(), {*f.Vmp}, {*f.Imp}});
+    const QString mpp = SeriesNames::maximumPower();
+    if (f.Vmp && f.Imp && !model_.reference().V.empty() && !legend_.hides(mpp))
+        markers.push_back({mpp.toStdString(), {*f.Vmp}, {*f.Imp}});
+    cursor_.setSeries(std::move(curves), std::move(slider), std::move(markers));
 }
 
 void ChartPanel::showReadout(const QPointF& position, bool inside)
 {
-    if (!inside) {
-        view_->hideMark();
-        QToolTip::hideText();
-        emit readoutChanged(tr("V = —   I = —   P = —"));
-        return;
-    }
-    // The pointer in volts and amperes, and the screen's pixels per each.
-    const QRectF area = chart_->plotArea();
-    const double fx = (position.x() - area.left()) / area.width();
-    const double fy = (area.bottom() - position.y()) / area.height();
-    auto at = [](const QValueAxis* a, double f) { return a->min() + f * (a->max() - a->min()); };
-    // The current axis as drawn: the unit, or decades of it on a log axis.
-    const double lo = logCurrent_ ? std::log10(axisLogI_->min()) : axisI_->min();
-    const double hi = logCurrent_ ? std::log10(axisLogI_->max()) : axisI_->max();
-    const double yPointer = lo + fy * (hi - lo);
-    ScreenScale scale;
-    scale.logCurrent = logCurrent_;
-    scale.pxPerVolt = area.width() / (axisV_->max() - axisV_->min());
-    scale.pxPerCurrent = area.height() / (hi - lo) * (logCurrent_ ? 1 : unit_.scale);
-    const double pointerI = (logCurrent_ ? std::pow(10.0, yPointer) : yPointer) / unit_.scale;
-    const auto hit = nearestPoint(cursorSeries_, at(axisV_, fx), pointerI, scale, cursorMarkers_, kTipReach);
-    if (!hit) {
-        view_->hideMark();
-        QToolTip::hideText();
-        emit readoutChanged(tr("V = —   I = —   P = —"));
-        return;
-    }
-    // V, I and P of the one point, P = V * I: each with four significant
-    // digits (at least the axis's tick decimals), so the product reads true.
-    auto number = [this](double x, int decimalsAtLeast) {
-        if (logCurrent_ && x != 0 && std::fabs(x) < 1e-3) return QString::number(x, 'g', 4);
-        const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
-        return QString::number(x, 'f', std::clamp(std::max(3 - magnitude, decimalsAtLeast), 0, kMaxTickDecimals));
-    };
-    const QString powerUnit = unit_.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW");
-    const QString name = QString::fromStdString(cursorSeries_[hit->series].name);
-    const QString values = tr("V = %1 V   I = %2 %3   P = %4 %5")
-                               .arg(number(hit->V, tickDecimals(axisV_->tickInterval())),
-                                    number(hit->I * unit_.scale, logCurrent_ ? 0 : tickDecimals(axisI_->tickInterval())),
-                                    QLatin1String(unit_.name), number(hit->P * powerScale_, 0), powerUnit);
-    const double yHit = logCurrent_ ? std::log10(std::fabs(hit->I) * unit_.scale) : hit->I * unit_.scale;
-    const QPointF mark(area.left() + (hit->V - axisV_->min()) * scale.pxPerVolt,
-                       area.bottom() - (yHit - lo) * area.height() / (hi - lo));
-    if (area.adjusted(-1, -1, 1, 1).contains(mark))
-        view_->showMark(mark);
-    else
-        view_->hideMark();
-    const QString text = tr("%1   (%2)").arg(values, name);
-    // Over a point (or the maximum power point's square): a tooltip too.
-    if (hit->distance <= kTipReach && view_->isVisible())
-        QToolTip::showText(view_->mapToGlobal(view_->mapFromScene(mark)), name + QLatin1Char('\n') + values, view_);
-    else
-        QToolTip::hideText();
-    emit readoutChanged(text);
+    emit readoutChanged(cursor_.show(position, inside, {logCurrent_, unit_, powerScale_}));
 }
 
 std::vector<Series> ChartPanel::modelSeries(bool withSlider) const
 {
     // From the model, for its exact doubles (the chart holds scaled ones),
     // under the legend's names; the power curves are V times these.
-    std::vector<Series> all;
-    const ReferenceCurve& ref = model_.reference();
-    if (model_.press().pressed()) all.push_back({tr("legacy points").toStdString(), model_.legacySeries().V, model_.legacySeries().I});
-    if (!ref.V.empty()) all.push_back({tr("reference curve (exact)").toStdString(), ref.V, ref.I});
-    for (const Pin& p : model_.pins())
-        if (!p.reference.V.empty()) all.push_back({pinLabel(p).toStdString(), p.reference.V, p.reference.I});
-    for (const FamilyCurve& f : model_.familyCurves())
-        if (f.curve.error.empty())
-            all.push_back({parameterValueText(model_.familyRange().parameter, f.value, kFamilyNameDigits), f.curve.V, f.curve.I});
-    if (withSlider && sliderActive_ && sliderSeries_ && !hidden_.count(tr("slider"))) {
-        std::vector<double> I;
-        const double value = model_.sliderValue(pendingSlider_);
-        if (model_.sliderReason(value, I))
-            all.push_back({tr("slider: %1").arg(QString::fromStdString(parameterValueText(model_.familyRange().parameter, value, 4))).toStdString(),
-                           model_.sweepV(), I});
-    }
-    if (!model_.measuredPoints().empty())
-        all.push_back({tr("measured %1").arg(QString::fromStdString(model_.measuredName())).toStdString(), model_.measuredSeries().V,
-                       model_.measuredSeries().I});
-    if (model_.fitResult()) all.push_back({tr("fit").toStdString(), model_.fittedSeries().V, model_.fittedSeries().I});
+    std::optional<int> slider;
+    if (withSlider && sliderActive_ && sliderSeries_ && !legend_.hides(tr("slider"))) slider = pendingSlider_;
     std::vector<Series> shown;
-    for (Series& s : all)
-        if (!hidden_.count(QString::fromStdString(s.name))) shown.push_back(std::move(s));
+    for (Series& s : analysis::modelSeries(model_, slider))
+        if (!legend_.hides(QString::fromStdString(s.name))) shown.push_back(std::move(s));
     return shown;
 }
-
-
-QImage ChartPanel::picture(double dpi)
-{
-    if (!(dpi > 0)) return chartPicture(view_, legend_, font(), devicePixelRatioF());
-    QImage image = chartPicture(view_, legend_, font(), dpi / logicalDpiX());
-    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-    return image;
-}
-
-void ChartPanel::print(QPainter& painter, const QRectF& page) { printChart(painter, page, view_, legend_, font()); }
-
-QByteArray ChartPanel::drawing(const QString& title) { return chartDrawing(view_, legend_, font(), logicalDpiX(), title); }
 
 }  // namespace brenvik::analysis

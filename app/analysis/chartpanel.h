@@ -1,20 +1,24 @@
 // The analysis window's chart over the AnalysisModel: every curve in the
-// one palette of chartstyle.h, the current and power axes with nice ticks,
-// the legend list beside it that shows or hides each series, the slider's
-// curve (solved once per pass of the event loop), the crosshair's readout,
-// and the chart as a picture (PNG) or drawing (SVG) with its legend.
+// one palette of chartstyle.h and, with P-V, each cell's power; the axes
+// (chartaxes.h), the legend list beside it that shows or hides each series
+// (chartlegend.h), the slider's curve named by its value (solved once per
+// pass of the event loop) and the data cursor (datacursor.h) over the shown
+// series.
 #pragma once
 
 #include <QWidget>
 #include <cmath>
-#include <set>
 #include <vector>
 
 #include "analysis/analysismodel.h"
 #include "analysis/cursor.h"
+#include "app/analysis/chartaxes.h"
 #include "app/analysis/chartexport.h"
+#include "app/analysis/chartlegend.h"
+#include "app/analysis/chartseries.h"
 #include "app/analysis/chartstyle.h"
 #include "app/analysis/chartview.h"
+#include "app/analysis/datacursor.h"
 
 class QAbstractAxis;
 class QChart;
@@ -24,10 +28,6 @@ class QLogValueAxis;
 class QValueAxis;
 
 namespace brenvik::analysis {
-
-// Significant digits of a family member's value in its name: enough to
-// tell up to kMaxFamilyCount members apart, short enough for the legend.
-inline constexpr int kFamilyNameDigits = 4;
 
 class ChartPanel : public QWidget {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     // user zoomed, panned or typed limits (then it stays until Show all).
     enum class View { All, Measured };
     void rebuild(View view = View::All);
-    bool userZoomed() const { return userZoomed_; }
+    bool userZoomed() const { return axes_.userZoomed(); }
     bool powerShown() const { return powerShown_; }
     // The current axis logarithmic in |I| (dark curves, the diode region)
     // or linear; every curve drawn anew.
@@ -52,10 +52,6 @@ public:
     // The slider's new position, solved on the next pass of the event loop.
     void moveSlider(int position);
     void resetView();
-    // The axes from typed limits (voltage in V, current in the current
-    // unit), read with `decimalMark`; "" or why not (the view unchanged).
-    QString setLimits(const QString& vLow, const QString& vHigh, const QString& iLow, const QString& iHigh,
-                      char decimalMark);
     // Says what the crosshair at `position` points at (readoutChanged).
     void showReadout(const QPointF& position, bool inside);
 
@@ -63,28 +59,22 @@ public:
     std::vector<Series> shownSeries() const { return modelSeries(true); }
     // What the data cursor reaches: the shown current curves, the slider's
     // and the maximum power point (one point).
-    const std::vector<Series>& cursorSeries() const { return cursorSeries_; }
+    const std::vector<Series>& cursorSeries() const { return cursor_.series(); }
     // The legend beside the chart, one entry per series in chart order.
-    const std::vector<LegendEntry>& legendEntries() const { return legend_; }
+    const std::vector<LegendEntry>& legendEntries() const { return legend_.entries(); }
     const CurrentUnit& currentUnit() const { return unit_; }
-
-    // The chart as shown with the legend beside it: a picture at the
-    // screen's pixel ratio, an SVG drawing titled `title` ("" when it
-    // cannot be drawn).
-    // `dpi` > 0: at that resolution (the screen's logical dpi is 1:1), the
-    // PNG's own resolution set to match.
-    QImage picture(double dpi = 0);
-    void print(QPainter& painter, const QRectF& page);
-    QByteArray drawing(const QString& title);
 
     QChart* chart() const { return chart_; }
     ChartView* view() const { return view_; }
-    LegendList* legendList() const { return legendList_; }
+    LegendList* legendList() const { return legend_.list(); }
     QLineSeries* sliderSeries() const { return sliderSeries_; }
     QValueAxis* voltageAxis() const { return axisV_; }
     QValueAxis* currentAxis() const { return axisI_; }
     QLogValueAxis* logCurrentAxis() const { return axisLogI_; }
     QValueAxis* powerAxis() const { return axisP_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 signals:
     void message(const QString& text, bool error);
@@ -99,15 +89,19 @@ private:
     void addPressSeries();
     void addPowerSeries();
     void setAxisRanges();
-    void applyTicks();
-    void refreshLegend();
     void applySlider();
     std::vector<Series> modelSeries(bool withSlider) const;
     void refreshCursorSeries();
     QAbstractAxis* shownCurrentAxis() const;
     // A current (A) as the chart draws it: in the unit, |I| on a log axis.
     double drawn(double I) const { return logCurrent_ ? std::fabs(I) * unit_.scale : I * unit_.scale; }
-    QLineSeries* addLine(const Series& s, const LineStyle& style, bool power = false);
+    // `key`: the legend's name for hiding it, when not its name.
+    QLineSeries* addLine(const Series& s, const LineStyle& style, bool power = false, const QString& key = {});
+    // A power curve's name and style: "P " and the curve's, its colour dotted.
+    std::string powerName(const std::string& name) const;
+    static LineStyle powerStyle(const QColor& colour) { return {colour, palette::kPowerWidth, Qt::DotLine}; }
+    // A series' new name on the chart and in the legend.
+    void rename(QLineSeries* series, const QString& name);
     void addDots(const Series& s, const QColor& colour, qreal size, bool hollow);
 
     const AnalysisModel& model_;
@@ -116,28 +110,22 @@ private:
     double currentTop_ = 0;  // A, the largest photocurrent shown
     bool powerShown_ = false;
     bool logCurrent_ = false;
-    bool userZoomed_ = false;
-    bool settingRanges_ = false;  // the axes' ranges set by the chart itself
     bool sliderActive_ = false;
     int pendingSlider_ = 0;
-    std::vector<LegendEntry> legend_;
-    std::set<QString> hidden_;  // names of the series the legend hides
-    struct Ranges {
-        double v0 = 0, v1 = 1, i0 = 0, i1 = 1, p0 = 0, p1 = 1, l0 = 1e-9, l1 = 1;
-    } full_;  // the axes showing everything
-    std::vector<Series> cursorSeries_;
-    std::size_t sliderCursor_ = 0;   // the slider's entry in cursorSeries_ (past its end when none)
-    std::size_t cursorMarkers_ = 0;  // cursorSeries_ from here on are markers
 
     QChart* chart_;
-    ChartView* view_;
+    ChartAxes axes_;
     QValueAxis* axisV_;
     QValueAxis* axisI_;
     QValueAxis* axisP_;
     QLogValueAxis* axisLogI_;
     QLineSeries* sliderSeries_ = nullptr;
+    QLineSeries* sliderPower_ = nullptr;  // the slider's P-V curve, when shown
+    Series sliderCurve_;  // V, A: the slider's curve as drawn (for the data cursor)
     QTimer* sliderTimer_;
-    LegendList* legendList_;
+    ChartView* view_;
+    DataCursor cursor_;
+    ChartLegend legend_;
 };
 
 }  // namespace brenvik::analysis

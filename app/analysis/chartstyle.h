@@ -32,8 +32,11 @@ inline const QColor kMeasured{0x33, 0x33, 0x33};
 inline const QColor kFit{0xEE, 0x33, 0x77};
 inline const QColor kSlider{0x33, 0xBB, 0xEE};
 inline const QColor kMaximumPower{0x00, 0x00, 0x00};
-// Power curves: the curve's own colour, lighter, dotted.
-inline constexpr int kPowerLighter = 170;  // QColor::lighter percent
+// Power curves: the curve's own colour, dotted, this wide in px; the legacy
+// points' a wide line of their grey under the reference's, as their dots
+// lie under its current curve.
+inline constexpr qreal kPowerWidth = 1.5;
+inline constexpr qreal kLegacyPowerWidth = 3.5;
 }  // namespace palette
 
 inline constexpr int kPinColours = 6;

@@ -25,6 +25,11 @@ FamilyPanel::FamilyPanel(QWidget* parent) : QWidget(parent)
     // reference conditions (1000 W/m², T) moved to G or Tc.
     parameter_->addItem(tr("%1 (irradiance)").arg(QString::fromStdString(parameterLabel(kFamilyIrradiance))));
     parameter_->addItem(tr("%1 (cell temperature)").arg(QString::fromStdString(parameterLabel(kFamilyCellTemperature))));
+    // The cell model's coefficients (the "Cell model" tab), in family.h's order.
+    const QString model[] = {tr("%1 (breakdown factor)"), tr("%1 (breakdown voltage)"), tr("%1 (breakdown exponent)"),
+                             tr("%1 (second diode)"), tr("%1 (second diode's ideality)")};
+    for (int i = kFamilyBreakdownFactor; i < kFamilyParameterCount; ++i)
+        parameter_->addItem(model[i - kFamilyBreakdownFactor].arg(QString::fromStdString(parameterLabel(i))));
     parameter_->setCurrentIndex(fieldIndex("Rs"));
     describe(parameter_, tr("Family parameter"), tr("The parameter that varies over the family"));
     connect(parameter_, &QComboBox::activated, this, &FamilyPanel::parameterChosen);

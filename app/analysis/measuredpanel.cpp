@@ -1,6 +1,7 @@
 #include "app/analysis/measuredpanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,8 @@
 
 #include "analysis/family.h"
 #include "app/analysis/describe.h"
+#include "app/analysis/translations.h"
+#include "text/fittext.h"
 
 namespace brenvik::analysis {
 
@@ -49,8 +52,14 @@ MeasuredPanel::MeasuredPanel(const QString& area, const QString& temperature, QW
     connect(send_, &QPushButton::clicked, this, &MeasuredPanel::sendRequested);
     exactDigits_ = new QCheckBox(tr("exact digits"));
     describe(exactDigits_, tr("Exact digits"), tr("Put the fit's exact values (17 digits) instead of rounded ones"));
+    model_ = new QComboBox;
+    model_->addItem(tr("single diode"));
+    model_->addItem(tr("two diode (n = 1, n2 = 2)"));
+    describe(model_, tr("Fit model"),
+             tr("Fit the single-diode model, or the two-diode model with Jo2 beside it, compared by BIC"));
     left->addRow(fitButton, send_);
     left->addRow(QString(), exactDigits_);
+    left->addRow(tr("Model"), model_);
     layout->addLayout(left);
     report_ = new QLabel;
     report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -94,14 +103,43 @@ void MeasuredPanel::showFit(const FitResult& r, const std::vector<long>& lines)
                 QStringLiteral("   [%1, %2]\n").arg(number(iv.lo), std::isinf(iv.hi) ? QStringLiteral("∞") : number(iv.hi));
     }
     text += QStringLiteral("RMSE = %1 mA").arg(number(r.rmse * 1000.0));
-    if (!r.leftOut.empty()) {
-        QStringList left;
-        for (int i : r.leftOut) {
-            const auto at = static_cast<std::size_t>(i);
-            left << QString::number(at < lines.size() ? lines[at] : i + 1);
-        }
-        text += QLatin1Char('\n') + tr("Left out (outliers): line(s) %1").arg(left.join(QStringLiteral(", ")));
+    text += leftOutText(r.leftOut, lines);
+    // What the fit did and what the data leave open, as --fit prints them.
+    for (const Message& note : fitNotes(r)) text += QLatin1Char('\n') + messageString(note);
+    report_->setText(text);
+    send_->setEnabled(true);
+}
+
+QString MeasuredPanel::leftOutText(const std::vector<int>& leftOut, const std::vector<long>& lines) const
+{
+    if (leftOut.empty()) return {};
+    QStringList left;
+    for (int i : leftOut) {
+        const auto at = static_cast<std::size_t>(i);
+        left << QString::number(at < lines.size() ? lines[at] : i + 1);
     }
+    return QLatin1Char('\n') + tr("Left out (outliers): line(s) %1").arg(left.join(QStringLiteral(", ")));
+}
+
+bool MeasuredPanel::twoDiode() const { return model_->currentIndex() == 1; }
+void MeasuredPanel::setTwoDiode(bool on) { model_->setCurrentIndex(on ? 1 : 0); }
+
+void MeasuredPanel::showTwoDiodeFit(const TwoDiodeFit& r)
+{
+    QString text = tr("Two-diode fit (95 % intervals), %n point(s):\n", nullptr, r.points);
+    // In TwoDiodeFitParameter order, each with its family name and unit.
+    const std::pair<int, double> values[kFit2Count] = {
+        {1, r.cell.Jo},          {2, r.cell.Jph}, {3, r.cell.Rs}, {4, r.cell.Rsh}, {5, r.cell.n},
+        {kFamilyJo2, r.diode2.Jo2}, {kFamilyN2, r.diode2.n2}};
+    for (int k = 0; k < kFit2Count; ++k) {
+        const ParameterInterval& iv = r.interval[static_cast<std::size_t>(k)];
+        text += QString::fromStdString(parameterValueText(values[k].first, values[k].second)) +
+                QStringLiteral("   [%1, %2]\n").arg(number(iv.lo), std::isinf(iv.hi) ? QStringLiteral("∞") : number(iv.hi));
+    }
+    text += QStringLiteral("RMSE = %1 mA\n").arg(number(r.rmse * 1000.0));
+    text += tr("BIC: two diode %1, single diode %2: %3")
+                .arg(number(r.bic), number(r.singleBic),
+                     r.twoDiodePreferred() ? tr("the second diode is warranted") : tr("the single diode suffices"));
     report_->setText(text);
     send_->setEnabled(true);
 }

@@ -8,6 +8,7 @@
 #include "analysis/measuredfit.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,13 +26,20 @@ public:
     // The last press's T, unless T was typed here.
     void followTemperature(const QString& text);
     FitDigits fitDigits() const;
+    // The model to fit: single diode, or two diode (core/fit2.h).
+    bool twoDiode() const;
+    void setTwoDiode(bool on);
 
     // A file was read: its name and point count; the fit's report cleared.
     void showMeasured(const QString& fileName, int points);
     // The fit's report, or none (then nothing can be sent).
-    // The fit's report; `lines`: each measured point's line in its file,
-    // for the points left out.
+    // The fit's report with its notes; `lines`: each measured point's line
+    // in its file, for the points left out.
     void showFit(const FitResult& fit, const std::vector<long>& lines);
+    // The two-diode fit's report: its seven values, then the comparison
+    // with the single-diode fit of the same points (BIC); every point
+    // counts (no outliers left out).
+    void showTwoDiodeFit(const TwoDiodeFit& fit);
     void clearFit();
     bool canSend() const;
     QString fitReportText() const;
@@ -48,6 +56,8 @@ private:
     QLabel* report_;
     QPushButton* send_;
     QCheckBox* exactDigits_;
+    QComboBox* model_;
+    QString leftOutText(const std::vector<int>& leftOut, const std::vector<long>& lines) const;
     bool temperatureEdited_ = false;
 };
 

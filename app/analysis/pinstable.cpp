@@ -29,8 +29,11 @@ QString number(const std::optional<double>& v) { return v ? number(*v) : QString
 QString pinLabel(const Pin& pin)
 {
     if (!pin.cell) return QStringLiteral("#%1 (%2)").arg(pin.number).arg(QString::fromStdString(pin.press.errorKind));
-    return QStringLiteral("#%1 %2").arg(pin.number).arg(
-        pin.differences.empty() ? PinsTableModel::tr("start-up values") : QString::fromStdString(pin.differences));
+    const QString values =
+        pin.differences.empty() ? PinsTableModel::tr("start-up values") : QString::fromStdString(pin.differences);
+    if (pin.model.empty()) return QStringLiteral("#%1 %2").arg(pin.number).arg(values);
+    const QString model = pin.physics.twoDiode() ? PinsTableModel::tr("two-diode") : PinsTableModel::tr("single-diode");
+    return QStringLiteral("#%1 %2 %3").arg(QString::number(pin.number), model, values);
 }
 
 PinsTableModel::PinsTableModel(const AnalysisModel& model, QObject* parent) : QAbstractTableModel(parent), model_(model)

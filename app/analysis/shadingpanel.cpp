@@ -1,5 +1,6 @@
 #include "app/analysis/shadingpanel.h"
 
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,8 +34,7 @@ constexpr int kTableWidth = 260;   // px at first; the splitter moves it
 const QColor kHotRow{0xff, 0xd0, 0xd0};
 const QColor kBypassedGroup{0xc8, 0xe4, 0xf4};  // the strip's bypassed blue, light
 
-}  // namespace
-
+// Shows or hides every widget of `layout` (nested layouts too) but `keep`.
 void setLayoutShown(QLayout* layout, std::initializer_list<const QWidget*> keep, bool shown)
 {
     for (int i = 0; i < layout->count(); ++i) {
@@ -45,6 +46,8 @@ void setLayoutShown(QLayout* layout, std::initializer_list<const QWidget*> keep,
         }
     }
 }
+
+}  // namespace
 
 ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent), mark_(decimalMark), timer_(new QTimer(this))
 {
@@ -152,6 +155,17 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     connect(timer_, &QTimer::timeout, this, [this] { computeNow(); });
     strip_->setCells(model_.irradiance(), {});
     applyLayout();
+}
+
+void ShadingPanel::attach(QTabWidget* tabs, QBoxLayout* root, QWidget* keep, int tabsHeight)
+{
+    tabs->addTab(this, tr("Shading"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, root, keep, tabsHeight] {
+        const bool own = tabs->currentWidget() == this;
+        setLayoutShown(root, {tabs, keep}, !own);
+        tabs->setMaximumHeight(own ? QWIDGETSIZE_MAX : tabsHeight);
+        root->setStretchFactor(tabs, own ? 1 : 0);
+    });
 }
 
 ShadingPanel::~ShadingPanel()

@@ -5,20 +5,21 @@
 // the hot spot highlighted, pins and the exports.  A thin view over
 // ShadingModel (analysis/shadingmodel.h): each change is computed once on
 // the next pass of the event loop, so a drag over many cells stays smooth.
-// When it is the current tab the window gives it the chart's place
-// (setLayoutShown).
+// When it is the current tab it takes the place of the window's chart
+// (attach).
 #pragma once
 
 #include <QWidget>
 #include <functional>
-#include <initializer_list>
 
 #include "analysis/shadingmodel.h"
 
+class QBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
 class QSplitter;
+class QTabWidget;
 class QTableWidget;
 class QTimer;
 
@@ -27,15 +28,16 @@ namespace brenvik::analysis {
 class ShadingChart;
 class StripWidget;
 
-// Shows or hides every widget of `layout` (nested layouts too) but `keep`.
-void setLayoutShown(QLayout* layout, std::initializer_list<const QWidget*> keep, bool shown);
-
 class ShadingPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ShadingPanel(char decimalMark, QWidget* parent = nullptr);
     ~ShadingPanel() override;
 
+    // Its tab, added to `tabs`: while it is current every other widget of
+    // `root` but `tabs` and `keep` is hidden and the tabs take the room
+    // (else their height is at most `tabsHeight`).
+    void attach(QTabWidget* tabs, QBoxLayout* root, QWidget* keep, int tabsHeight);
     // The fields' cell (the last press's): the string is computed anew.
     void setCell(const CellParameters& cell);
     // Save dialogs: "" = cancelled.

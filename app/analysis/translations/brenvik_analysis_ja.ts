@@ -652,6 +652,26 @@
         <translation>第 2 ダイオードの理想係数 n2 は 0 より大きくなければなりません (%1)</translation>
     </message>
     <message>
+        <source>Lowest voltage: &apos;%1&apos; is not a number</source>
+        <translation>最低電圧: &apos;%1&apos; は数値ではありません</translation>
+    </message>
+    <message>
+        <source>Lowest voltage: &apos;%1&apos; is too large</source>
+        <translation>最低電圧: &apos;%1&apos; は大きすぎます</translation>
+    </message>
+    <message>
+        <source>Reverse bias: the lowest voltage must lie from %1 V to below %2 V</source>
+        <translation>逆バイアス: 最低電圧は %1 V 以上 %2 V 未満にしてください</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: cell-irradiance[K] varies item K of --cell-irradiance (K from 1)</source>
+        <translation>&apos;%1&apos;: cell-irradiance[K] は --cell-irradiance の K 番目の項目を変化させます (K は 1 から)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: only cell-irradiance[K] names an item</source>
+        <translation>&apos;%1&apos;: 項目を指定できるのは cell-irradiance[K] だけです</translation>
+    </message>
+    <message>
         <source>Cells: &apos;%1&apos; is not a whole number from %2 to %3</source>
         <translation>セル数: &apos;%1&apos; は %2 から %3 までの整数ではありません</translation>
     </message>
@@ -755,22 +775,6 @@
         <translation>フィットした値を 95 % 区間が裏付ける桁に丸めて主ウィンドウの入力欄に入れました (「全桁」で全桁を入れます): Start を押してください</translation>
     </message>
     <message>
-        <source>Cannot save &apos;%1&apos;: %2</source>
-        <translation>&apos;%1&apos; に保存できません: %2</translation>
-    </message>
-    <message>
-        <source>Saved: %1</source>
-        <translation>保存しました: %1</translation>
-    </message>
-    <message>
-        <source>Crosshair readout</source>
-        <translation>十字線の読み値</translation>
-    </message>
-    <message>
-        <source>Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   double click or 0: show all</source>
-        <translation>ホイール / +−: 拡大縮小&#x3000;ドラッグ: 範囲を拡大&#x3000;中ドラッグ / Ctrl+ドラッグ / 矢印: 移動&#x3000;ダブルクリック / 0: 全体表示</translation>
-    </message>
-    <message>
         <source>Status</source>
         <translation>状態</translation>
     </message>
@@ -793,62 +797,6 @@
     <message>
         <source>Pages</source>
         <translation>ページ</translation>
-    </message>
-    <message>
-        <source>P–V curve</source>
-        <translation>P–V曲線</translation>
-    </message>
-    <message>
-        <source>Show the power P = V·I on a second axis at the right</source>
-        <translation>電力 P = V·I を右の第 2 軸で表示</translation>
-    </message>
-    <message>
-        <source>Pin</source>
-        <translation>ピン留め</translation>
-    </message>
-    <message>
-        <source>Keep the current cell&apos;s curve and figures</source>
-        <translation>現在のセルの曲線と数値を残す</translation>
-    </message>
-    <message>
-        <source>Show all</source>
-        <translation>全体表示</translation>
-    </message>
-    <message>
-        <source>Reset zoom and pan (keys 0 or Home on the chart)</source>
-        <translation>拡大と移動を元に戻す (グラフ上で 0 か Home キー)</translation>
-    </message>
-    <message>
-        <source>PNG…</source>
-        <translation>PNG保存…</translation>
-    </message>
-    <message>
-        <source>Save the chart as PNG</source>
-        <translation>グラフをPNGで保存</translation>
-    </message>
-    <message>
-        <source>SVG…</source>
-        <translation>SVG保存…</translation>
-    </message>
-    <message>
-        <source>Save the chart as SVG</source>
-        <translation>グラフをSVGで保存</translation>
-    </message>
-    <message>
-        <source>The chart as shown, with its legend, as an SVG drawing</source>
-        <translation>表示どおりのグラフを凡例つきでSVG図に</translation>
-    </message>
-    <message>
-        <source>CSV…</source>
-        <translation>CSV保存…</translation>
-    </message>
-    <message>
-        <source>Save the shown curves as CSV</source>
-        <translation>表示中の曲線をCSVで保存</translation>
-    </message>
-    <message>
-        <source>All shown series as one CSV: series, V [V], I [A]</source>
-        <translation>表示中の全系列を1つのCSVに: series, V [V], I [A]</translation>
     </message>
     <message>
         <source>No parameters from the datasheet: %1</source>
@@ -879,20 +827,35 @@
         <translation>それでも送る</translation>
     </message>
     <message>
-        <source>The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power P = V × I, and the curve&apos;s name</source>
-        <translation>ポインターに最も近い表示中の曲線上の点（丸印）：その電圧、電流、電力 P = V × I と曲線の名前</translation>
+        <source>The family was drawn around the cell before the last Start, while the slider follows the new one: draw the family again to bring it up to date</source>
+        <translation>ファミリーは前回の Start より前のセルをもとに描かれています（スライダーは新しいセルに従います）。最新にするにはファミリーを描き直してください</translation>
     </message>
     <message>
-        <source>Axes…</source>
-        <translation>軸…</translation>
+        <source>Cell model</source>
+        <translation>セルモデル</translation>
     </message>
+    <message>
+        <source>Put the two-diode fit&apos;s values into the main window&apos;s fields and its Jo2 and n2 into the cell model: press Start</source>
+        <translation>2ダイオードフィットの値をメインウィンドウの入力欄に、Jo2 と n2 をセルモデルに入れました: 開始を押してください</translation>
+    </message>
+    <message>
+        <source>Cell model: %1</source>
+        <translation>セルモデル: %1</translation>
+    </message>
+    <message>
+        <source>Cell model: single diode, no breakdown</source>
+        <translation>セルモデル: 1ダイオード、降伏なし</translation>
+    </message>
+    <message>
+        <source>Cell model applied</source>
+        <translation>セルモデルを適用しました</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::AxisLimitsDialog</name>
     <message>
         <source>Axis limits</source>
         <translation>軸の範囲</translation>
-    </message>
-    <message>
-        <source>Type the limits of the voltage and current axes</source>
-        <translation>電圧軸と電流軸の範囲を入力します</translation>
     </message>
     <message>
         <source>Voltage from [V]</source>
@@ -935,36 +898,58 @@
         <translation>範囲を設定できない理由</translation>
     </message>
     <message>
-        <source>log |I|</source>
-        <translation>log |I|</translation>
+        <source>voltage</source>
+        <translation>電圧</translation>
     </message>
     <message>
-        <source>Logarithmic current axis</source>
-        <translation>対数電流軸</translation>
+        <source>current</source>
+        <translation>電流</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ChartAxes</name>
+    <message>
+        <source>voltage V [V]</source>
+        <translation>電圧 V [V]</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ChartOutput</name>
+    <message>
+        <source>PNG…</source>
+        <translation>PNG保存…</translation>
     </message>
     <message>
-        <source>Show |I| on a logarithmic axis, for dark curves and the diode region</source>
-        <translation>|I| を対数軸で表示します（暗状態の曲線やダイオード領域に）</translation>
-    </message>
-    <message>
-        <source>The family was drawn around the cell before the last Start, while the slider follows the new one: draw the family again to bring it up to date</source>
-        <translation>ファミリーは前回の Start より前のセルをもとに描かれています（スライダーは新しいセルに従います）。最新にするにはファミリーを描き直してください</translation>
+        <source>Save the chart as PNG</source>
+        <translation>グラフをPNGで保存</translation>
     </message>
     <message>
         <source>The chart as shown, with its legend, as a smooth PNG picture at the screen&apos;s size or at 300 or 600 dpi for print</source>
         <translation>表示中のグラフを凡例付きで、なめらかな PNG 画像として保存します（画面の大きさ、または印刷用の 300・600 dpi）</translation>
     </message>
     <message>
-        <source>Print…</source>
-        <translation>印刷…</translation>
+        <source>SVG…</source>
+        <translation>SVG保存…</translation>
     </message>
     <message>
-        <source>Print the chart</source>
-        <translation>グラフを印刷</translation>
+        <source>Save the chart as SVG</source>
+        <translation>グラフをSVGで保存</translation>
     </message>
     <message>
-        <source>The chart with its legend on a printer, as large as the page allows</source>
-        <translation>グラフを凡例付きで、用紙に収まる最大の大きさで印刷します</translation>
+        <source>The chart as shown, with its legend, as an SVG drawing</source>
+        <translation>表示どおりのグラフを凡例つきでSVG図に</translation>
+    </message>
+    <message>
+        <source>CSV…</source>
+        <translation>CSV保存…</translation>
+    </message>
+    <message>
+        <source>Save the shown curves as CSV</source>
+        <translation>表示中の曲線をCSVで保存</translation>
+    </message>
+    <message>
+        <source>All shown series as one CSV: series, V [V], I [A]</source>
+        <translation>表示中の全系列を1つのCSVに: series, V [V], I [A]</translation>
     </message>
     <message>
         <source>PNG, %1 dpi for print (*.png)</source>
@@ -975,6 +960,22 @@
         <translation>PNG、画面の大きさ (*.png)</translation>
     </message>
     <message>
+        <source>Cannot save &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; に保存できません: %2</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>保存しました: %1</translation>
+    </message>
+    <message>
+        <source>Copied the chart as a picture</source>
+        <translation>グラフを画像としてコピーしました</translation>
+    </message>
+    <message>
+        <source>Print the chart</source>
+        <translation>グラフを印刷</translation>
+    </message>
+    <message>
         <source>Printed the chart</source>
         <translation>グラフを印刷しました</translation>
     </message>
@@ -982,21 +983,9 @@
         <source>Cannot print: the printer could not be started</source>
         <translation>印刷できません：プリンターを開始できませんでした</translation>
     </message>
-    <message>
-        <source>Copied the chart as a picture</source>
-        <translation>グラフを画像としてコピーしました</translation>
-    </message>
-    <message>
-        <source>Shading</source>
-        <translation>部分影</translation>
-    </message>
 </context>
 <context>
     <name>brenvik::analysis::ChartPanel</name>
-    <message>
-        <source>voltage V [V]</source>
-        <translation>電圧 V [V]</translation>
-    </message>
     <message>
         <source>I–V chart</source>
         <translation>I–Vグラフ</translation>
@@ -1030,26 +1019,6 @@
         <translation>電力 P [%1]</translation>
     </message>
     <message>
-        <source>measured %1</source>
-        <translation>測定 %1</translation>
-    </message>
-    <message>
-        <source>fit</source>
-        <translation>フィット</translation>
-    </message>
-    <message>
-        <source>legacy points</source>
-        <translation>旧来の点</translation>
-    </message>
-    <message>
-        <source>reference curve (exact)</source>
-        <translation>参照曲線 (厳密解)</translation>
-    </message>
-    <message>
-        <source>maximum power point (reference)</source>
-        <translation>最大電力点 (参照)</translation>
-    </message>
-    <message>
         <source>P legacy</source>
         <translation>P 旧来</translation>
     </message>
@@ -1058,13 +1027,70 @@
         <translation>P 参照</translation>
     </message>
     <message>
-        <source>slider: %1</source>
-        <translation>スライダー: %1</translation>
-    </message>
-    <message>
         <source>The slider&apos;s value cannot be solved: %1</source>
         <translation>スライダーの値では解けません: %1</translation>
     </message>
+    <message>
+        <source>|current| |I| [%1]</source>
+        <translation>電流の絶対値 |I| [%1]</translation>
+    </message>
+    <message>
+        <source>P slider</source>
+        <translation>P スライダー</translation>
+    </message>
+    <message>
+        <source>P %1</source>
+        <translation>P %1</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ChartToolBar</name>
+    <message>
+        <source>P–V curve</source>
+        <translation>P–V曲線</translation>
+    </message>
+    <message>
+        <source>Show the power P = V·I on a second axis at the right</source>
+        <translation>電力 P = V·I を右の第 2 軸で表示</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>ピン留め</translation>
+    </message>
+    <message>
+        <source>Keep the current cell&apos;s curve and figures</source>
+        <translation>現在のセルの曲線と数値を残す</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>全体表示</translation>
+    </message>
+    <message>
+        <source>Reset zoom and pan (keys 0 or Home on the chart)</source>
+        <translation>拡大と移動を元に戻す (グラフ上で 0 か Home キー)</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>印刷…</translation>
+    </message>
+    <message>
+        <source>Print the chart</source>
+        <translation>グラフを印刷</translation>
+    </message>
+    <message>
+        <source>The chart with its legend on a printer, as large as the page allows</source>
+        <translation>グラフを凡例付きで、用紙に収まる最大の大きさで印刷します</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ColourScale</name>
+    <message>
+        <source>%1: from %2 (light) to %3 (dark)</source>
+        <translation>%1: %2 (淡) から %3 (濃) まで</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::DataCursor</name>
     <message>
         <source>V = —   I = —   P = —</source>
         <translation>V = —   I = —   P = —</translation>
@@ -1076,25 +1102,6 @@
     <message>
         <source>%1   (%2)</source>
         <translation>%1   （%2）</translation>
-    </message>
-    <message>
-        <source>voltage</source>
-        <translation>電圧</translation>
-    </message>
-    <message>
-        <source>current</source>
-        <translation>電流</translation>
-    </message>
-    <message>
-        <source>|current| |I| [%1]</source>
-        <translation>電流の絶対値 |I| [%1]</translation>
-    </message>
-</context>
-<context>
-    <name>brenvik::analysis::ColourScale</name>
-    <message>
-        <source>%1: from %2 (light) to %3 (dark)</source>
-        <translation>%1: %2 (淡) から %3 (濃) まで</translation>
     </message>
 </context>
 <context>
@@ -1298,6 +1305,26 @@
         <source>Says when the family belongs to an earlier cell than the slider</source>
         <translation>ファミリーがスライダーより前のセルのものであることを示します</translation>
     </message>
+    <message>
+        <source>%1 (breakdown factor)</source>
+        <translation>%1 (降伏係数)</translation>
+    </message>
+    <message>
+        <source>%1 (breakdown voltage)</source>
+        <translation>%1 (降伏電圧)</translation>
+    </message>
+    <message>
+        <source>%1 (breakdown exponent)</source>
+        <translation>%1 (降伏指数)</translation>
+    </message>
+    <message>
+        <source>%1 (second diode)</source>
+        <translation>%1 (2つ目のダイオード)</translation>
+    </message>
+    <message>
+        <source>%1 (second diode&apos;s ideality)</source>
+        <translation>%1 (2つ目のダイオードの理想係数)</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::MeasuredPanel</name>
@@ -1399,6 +1426,137 @@
         <source>Left out (outliers): line(s) %1</source>
         <translation>除外した点 (外れ値): %1 行目</translation>
     </message>
+    <message>
+        <source>single diode</source>
+        <translation>1ダイオード</translation>
+    </message>
+    <message>
+        <source>two diode (n = 1, n2 = 2)</source>
+        <translation>2ダイオード (n = 1, n2 = 2)</translation>
+    </message>
+    <message>
+        <source>Fit model</source>
+        <translation>フィットのモデル</translation>
+    </message>
+    <message>
+        <source>Fit the single-diode model, or the two-diode model with Jo2 beside it, compared by BIC</source>
+        <translation>1ダイオードモデル、または Jo2 を加えた2ダイオードモデルをフィットし、BIC で比較します</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>モデル</translation>
+    </message>
+    <message numerus="yes">
+        <source>Two-diode fit (95 % intervals), %n point(s):
+</source>
+        <translation>
+            <numerusform>2ダイオードフィット結果 (95 % 区間), %n 点:
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>BIC: two diode %1, single diode %2: %3</source>
+        <translation>BIC: 2ダイオード %1、1ダイオード %2: %3</translation>
+    </message>
+    <message>
+        <source>the second diode is warranted</source>
+        <translation>2つ目のダイオードは妥当です</translation>
+    </message>
+    <message>
+        <source>the single diode suffices</source>
+        <translation>1ダイオードで十分です</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::PhysicsPanel</name>
+    <message>
+        <source>single diode</source>
+        <translation>1ダイオード</translation>
+    </message>
+    <message>
+        <source>two diode</source>
+        <translation>2ダイオード</translation>
+    </message>
+    <message>
+        <source>Diode model</source>
+        <translation>ダイオードモデル</translation>
+    </message>
+    <message>
+        <source>The single-diode model of the main window, or a second diode (recombination, Jo2 and n2) beside it</source>
+        <translation>メインウィンドウの1ダイオードモデル、またはそれに2つ目のダイオード (再結合、Jo2 と n2) を加えたもの</translation>
+    </message>
+    <message>
+        <source>Jo2 [A/cm²]</source>
+        <translation>Jo2 [A/cm²]</translation>
+    </message>
+    <message>
+        <source>The second diode&apos;s saturation current density</source>
+        <translation>2つ目のダイオードの飽和電流密度</translation>
+    </message>
+    <message>
+        <source>n2</source>
+        <translation>n2</translation>
+    </message>
+    <message>
+        <source>The second diode&apos;s ideality factor</source>
+        <translation>2つ目のダイオードの理想係数</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Breakdown factor B of Bishop&apos;s term; 0: no breakdown</source>
+        <translation>Bishop の項の降伏係数 B。0: 降伏なし</translation>
+    </message>
+    <message>
+        <source>VBR [V]</source>
+        <translation>VBR [V]</translation>
+    </message>
+    <message>
+        <source>Breakdown voltage, below 0 V</source>
+        <translation>降伏電圧 (0 V 未満)</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Breakdown exponent</source>
+        <translation>降伏指数</translation>
+    </message>
+    <message>
+        <source>down to [V]</source>
+        <translation>最低電圧 [V]</translation>
+    </message>
+    <message>
+        <source>The curves&apos; lowest voltage in reverse bias</source>
+        <translation>逆バイアスでの曲線の最低電圧</translation>
+    </message>
+    <message>
+        <source>Reverse bias</source>
+        <translation>逆バイアス</translation>
+    </message>
+    <message>
+        <source>Run the curves below −0.2 V, to the breakdown and its asymptote</source>
+        <translation>曲線を −0.2 V より下、降伏とその漸近線まで描きます</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Apply the cell model</source>
+        <translation>セルモデルを適用</translation>
+    </message>
+    <message>
+        <source>Draw the reference curve, family and slider with this model</source>
+        <translation>このモデルで基準曲線、曲線群、スライダーを描きます</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>モデル</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::PinsTable</name>
@@ -1489,6 +1647,80 @@
         <source>reference = the exact figures</source>
         <translation>参照 = 厳密な数値</translation>
     </message>
+    <message>
+        <source>two-diode</source>
+        <translation>2ダイオード</translation>
+    </message>
+    <message>
+        <source>single-diode</source>
+        <translation>1ダイオード</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ReadoutBar</name>
+    <message>
+        <source>Crosshair readout</source>
+        <translation>十字線の読み値</translation>
+    </message>
+    <message>
+        <source>The point of a shown curve nearest the pointer, marked by a ring: its voltage, current and power P = V × I, and the curve&apos;s name</source>
+        <translation>ポインターに最も近い表示中の曲線上の点（丸印）：その電圧、電流、電力 P = V × I と曲線の名前</translation>
+    </message>
+    <message>
+        <source>Wheel or +/−: zoom   drag: zoom to a rectangle   middle or Ctrl+drag, arrows: pan   double click or 0: show all</source>
+        <translation>ホイール / +−: 拡大縮小&#x3000;ドラッグ: 範囲を拡大&#x3000;中ドラッグ / Ctrl+ドラッグ / 矢印: 移動&#x3000;ダブルクリック / 0: 全体表示</translation>
+    </message>
+    <message>
+        <source>log |I|</source>
+        <translation>log |I|</translation>
+    </message>
+    <message>
+        <source>Logarithmic current axis</source>
+        <translation>対数電流軸</translation>
+    </message>
+    <message>
+        <source>Show |I| on a logarithmic axis, for dark curves and the diode region</source>
+        <translation>|I| を対数軸で表示します（暗状態の曲線やダイオード領域に）</translation>
+    </message>
+    <message>
+        <source>Axes…</source>
+        <translation>軸…</translation>
+    </message>
+    <message>
+        <source>Axis limits</source>
+        <translation>軸の範囲</translation>
+    </message>
+    <message>
+        <source>Type the limits of the voltage and current axes</source>
+        <translation>電圧軸と電流軸の範囲を入力します</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::SeriesNames</name>
+    <message>
+        <source>legacy points</source>
+        <translation>旧来の点</translation>
+    </message>
+    <message>
+        <source>reference curve (exact)</source>
+        <translation>参照曲線 (厳密解)</translation>
+    </message>
+    <message>
+        <source>maximum power point (reference)</source>
+        <translation>最大電力点 (参照)</translation>
+    </message>
+    <message>
+        <source>measured %1</source>
+        <translation>測定 %1</translation>
+    </message>
+    <message>
+        <source>fit</source>
+        <translation>フィット</translation>
+    </message>
+    <message>
+        <source>slider: %1</source>
+        <translation>スライダー: %1</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::ShadingChart</name>
@@ -1552,6 +1784,10 @@
         <translation>バイパスグループ</translation>
     </message>
     <message>
+        <source>Cells per bypass diode (24), or each group&apos;s cells in string order (24%1 48%1 24); empty: no bypass diode</source>
+        <translation>バイパスダイオードあたりのセル数 (24)、または各グループのセル数をストリングの順に (24%1 48%1 24); 空欄: バイパスダイオードなし</translation>
+    </message>
+    <message>
         <source>Bypass voltage</source>
         <translation>バイパス電圧</translation>
     </message>
@@ -1588,16 +1824,12 @@
         <translation>VF [V]</translation>
     </message>
     <message>
-        <source>Shade at G [W/m²]</source>
-        <translation>影の G [W/m²]</translation>
-    </message>
-    <message>
         <source>Click or drag over cells to shade them; hatched: bypassed at the maximum, red: the hot spot</source>
         <translation>セルをクリックまたはドラッグして影にします; 斜線: 最大電力点でバイパス、赤枠: ホットスポット</translation>
     </message>
     <message>
-        <source>PNG (*.png)</source>
-        <translation>PNG (*.png)</translation>
+        <source>Shade at G [W/m²]</source>
+        <translation>影の G [W/m²]</translation>
     </message>
     <message>
         <source>Pin</source>
@@ -1626,6 +1858,10 @@
     <message>
         <source>PNG…</source>
         <translation>PNG保存…</translation>
+    </message>
+    <message>
+        <source>Save the string chart as PNG</source>
+        <translation>ストリングのグラフを PNG で保存</translation>
     </message>
     <message>
         <source>The string chart as shown, with its legend, as a PNG picture</source>
@@ -1792,6 +2028,10 @@ at the maximum: V = %4 V, I = %5 %6, dissipating %7 %8</source>
         <translation>外しました: %1</translation>
     </message>
     <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG (*.png)</translation>
+    </message>
+    <message>
         <source>Cannot save &apos;%1&apos;: %2</source>
         <translation>&apos;%1&apos; に保存できません: %2</translation>
     </message>
@@ -1808,12 +2048,8 @@ at the maximum: V = %4 V, I = %5 %6, dissipating %7 %8</source>
         <translation>保存するセルがありません: ストリングを計算できませんでした</translation>
     </message>
     <message>
-        <source>Cells per bypass diode (24), or each group&apos;s cells in string order (24%1 48%1 24); empty: no bypass diode</source>
-        <translation>バイパスダイオードあたりのセル数 (24)、または各グループのセル数をストリングの順に (24%1 48%1 24); 空欄: バイパスダイオードなし</translation>
-    </message>
-    <message>
-        <source>Save the string chart as PNG</source>
-        <translation>ストリングのグラフを PNG で保存</translation>
+        <source>Shading</source>
+        <translation>部分影</translation>
     </message>
 </context>
 </TS>

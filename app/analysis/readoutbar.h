@@ -1,0 +1,26 @@
+// Under the chart: the data cursor's readout with the axes' own controls
+// beside it (log |I|, Axes…), and a hint at the chart's mouse and keys.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace brenvik::analysis {
+
+class ReadoutBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReadoutBar(QWidget* parent = nullptr);
+
+    void setReadout(const QString& text);
+
+signals:
+    void logCurrentToggled(bool on);
+    void limitsClicked();
+
+private:
+    QLabel* readout_;
+};
+
+}  // namespace brenvik::analysis
