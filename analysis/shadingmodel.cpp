@@ -192,7 +192,7 @@ Result<Done, Message> ShadingModel::compute(char decimalMark)
 
 std::optional<int> ShadingModel::hotSpot() const
 {
-    if (!result_) return std::nullopt;
+    if (!result_ || !hasMaximumPower(result_->figures)) return std::nullopt;
     const StringFigures& f = result_->figures;
     const auto k = static_cast<std::size_t>(f.hottestAtMpp);
     if (k >= f.dissipationAtMpp.size() || !(f.dissipationAtMpp[k] > 0)) return std::nullopt;
@@ -220,6 +220,7 @@ std::string ShadingModel::cellsCsv() const
     if (!result_) return {};
     const StringFigures& f = result_->figures;
     std::string out = "cell,group,G,V,I,P_dissipated\n";
+    if (!hasMaximumPower(f)) return out;
     for (std::size_t i = 0; i < f.cellsAtMpp.size(); ++i) {
         const int cell = static_cast<int>(i);
         out += std::to_string(cell + 1) + ',' + std::to_string(groupOf(cell) + 1) + ',' + fieldTextFor(irradiance_[i], '.') +

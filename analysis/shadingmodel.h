@@ -59,6 +59,14 @@ struct StringResult {
     std::vector<double> V, I;
 };
 
+// Whether the string has a maximum power point with each cell at it: not
+// when it delivers no power (a dark cell, Isc = 0).
+inline bool hasMaximumPower(const StringFigures& f)
+{
+    return !f.localMaxima.empty() && f.cellsAtMpp.size() == static_cast<std::size_t>(f.cells) &&
+           f.dissipationAtMpp.size() == f.cellsAtMpp.size();
+}
+
 // A kept string: its layout and pattern as texts (the window words them)
 // and its curve.
 struct StringPin {
@@ -110,7 +118,7 @@ public:
 
     // Each cell at the maximum power point as CSV: cell (from 1), group
     // (from 1), G [W/m^2], V [V], I [A], dissipated power -V I [W]; ""
-    // without a computed string.
+    // without a computed string, the header alone without a maximum.
     std::string cellsCsv() const;
 
 private:

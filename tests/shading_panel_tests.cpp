@@ -217,6 +217,20 @@ TEST_F(ShadingPanelTest, CellWithoutAStringSaysWhyUntilFixed)
     EXPECT_EQ(said, "");  // the reason is gone
 }
 
+TEST_F(ShadingPanelTest, DarkStringShownWithoutMaxima)
+{
+    click(71);
+    panel.setCell({1, 1e-13, 0, 0.01, 1e9, 1, 300});  // Jph = 0
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(saidError);
+    EXPECT_EQ(panel.cellsTable()->rowCount(), 0);
+    EXPECT_EQ(panel.chart()->globalMaximum(), nullptr);
+    EXPECT_TRUE(panel.summary()->text().startsWith("No maximum power point: the string delivers no power"))
+        << panel.summary()->text().toStdString();
+    panel.pin();  // still a curve to keep
+    EXPECT_EQ(panel.model().pins().size(), 1u);
+}
+
 TEST_F(ShadingPanelTest, PinsAndExports)
 {
     panel.pin();

@@ -214,6 +214,17 @@ TEST(ShadingString, HotSpotOnlyWhereACellDissipates)
     EXPECT_EQ(f.bypassedAtMpp, (std::vector<bool>{false, false, true}));
 }
 
+TEST(ShadingString, DarkStringHasNoMaximumAndNoHotSpot)
+{
+    ShadingModel m;
+    m.setCell({1, 1e-13, 0, 0.01, 1e9, 1, 300});  // Jph = 0: the string delivers nothing
+    m.shade(71, 71, 200);
+    ASSERT_TRUE(m.compute('.'));
+    EXPECT_FALSE(hasMaximumPower(m.result()->figures));
+    EXPECT_FALSE(m.hotSpot());
+    EXPECT_EQ(m.cellsCsv(), "cell,group,G,V,I,P_dissipated\n");
+}
+
 TEST(ShadingString, ReasonWhenTheCellCannotBeTranslated)
 {
     ShadingModel m = oneShaded();

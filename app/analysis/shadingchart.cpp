@@ -133,22 +133,24 @@ void ShadingChart::showString(const StringResult* result, const std::vector<Stri
         const StringFigures& f = result->figures;
         addLine(tr("string I–V"), result->V, result->I, {palette::kReference, 2.0, Qt::SolidLine}, false);
         addLine(tr("string P–V"), result->V, result->I, {kStringPower, 1.6, Qt::DotLine}, true);
-        QList<QPointF> maxima;
-        for (const PowerPoint& m : f.localMaxima) maxima.append({m.V, m.P * unit_.scale});
-        maxima_ = addMarkers(tr("local maxima of P (%1)").arg(f.localMaxima.size()), maxima, true, palette::kMaximumPower,
-                             false, true);
-        global_ = addMarkers(tr("global maximum"), {{f.Vmp, f.Pmax * unit_.scale}}, true, palette::kMaximumPower, true, false);
-        // The same point on the I-V curve.
-        auto* onCurrent = new QScatterSeries;
-        onCurrent->setName(global_->name());
-        onCurrent->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-        onCurrent->setMarkerSize(9);
-        onCurrent->setColor(palette::kMaximumPower);
-        onCurrent->append(f.Vmp, f.Imp * unit_.scale);
-        chart_->addSeries(onCurrent);
-        onCurrent->attachAxis(axisV_);
-        onCurrent->attachAxis(axisI_);
-        connect(global_, &QScatterSeries::visibleChanged, onCurrent, [this, onCurrent] { onCurrent->setVisible(global_->isVisible()); });
+        if (hasMaximumPower(f)) {  // a dark string has none to mark
+            QList<QPointF> maxima;
+            for (const PowerPoint& m : f.localMaxima) maxima.append({m.V, m.P * unit_.scale});
+            maxima_ = addMarkers(tr("local maxima of P (%1)").arg(f.localMaxima.size()), maxima, true, palette::kMaximumPower,
+                                 false, true);
+            global_ = addMarkers(tr("global maximum"), {{f.Vmp, f.Pmax * unit_.scale}}, true, palette::kMaximumPower, true, false);
+            // The same point on the I-V curve.
+            auto* onCurrent = new QScatterSeries;
+            onCurrent->setName(global_->name());
+            onCurrent->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+            onCurrent->setMarkerSize(9);
+            onCurrent->setColor(palette::kMaximumPower);
+            onCurrent->append(f.Vmp, f.Imp * unit_.scale);
+            chart_->addSeries(onCurrent);
+            onCurrent->attachAxis(axisV_);
+            onCurrent->attachAxis(axisI_);
+            connect(global_, &QScatterSeries::visibleChanged, onCurrent, [this, onCurrent] { onCurrent->setVisible(global_->isVisible()); });
+        }
     }
     std::vector<bool> shown;
     for (const LegendEntry& e : legend_) {

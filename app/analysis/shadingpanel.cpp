@@ -279,6 +279,12 @@ void ShadingPanel::showResult()
     const StringFigures& f = result->figures;
     const CurrentUnit unit = chart_->currentUnit();
     const QString I = QLatin1String(unit.name), P = unit.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW");
+    if (!hasMaximumPower(f)) {
+        strip_->setState({}, std::nullopt, {});
+        summary_->setText(tr("No maximum power point: the string delivers no power (Isc = %1 %2)")
+                              .arg(number(f.Isc * unit.scale), I));
+        return;
+    }
     QStringList tips;
     for (int i = 0; i < f.cells; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -313,13 +319,13 @@ void ShadingPanel::showResult()
 void ShadingPanel::fillTable()
 {
     const auto& result = model_.result();
-    const int rows = result ? result->figures.cells : 0;
+    const int rows = result && hasMaximumPower(result->figures) ? result->figures.cells : 0;
     const CurrentUnit unit = chart_->currentUnit();
     table_->setHorizontalHeaderItem(4, new QTableWidgetItem(tr("I [%1]").arg(QLatin1String(unit.name))));
     table_->setHorizontalHeaderItem(
         5, new QTableWidgetItem(tr("Dissipated [%1]").arg(unit.scale == 1.0 ? QStringLiteral("W") : QStringLiteral("mW"))));
     table_->setRowCount(rows);
-    if (!result) return;
+    if (rows == 0) return;
     const StringFigures& f = result->figures;
     const auto hot = model_.hotSpot();
     for (int i = 0; i < rows; ++i) {

@@ -2051,5 +2051,9 @@ at the maximum: V = %4 V, I = %5 %6, dissipating %7 %8</source>
         <source>Shading</source>
         <translation>部分影</translation>
     </message>
+    <message>
+        <source>No maximum power point: the string delivers no power (Isc = %1 %2)</source>
+        <translation>最大電力点がありません: ストリングは電力を出しません (Isc = %1 %2)</translation>
+    </message>
 </context>
 </TS>
