@@ -36,6 +36,8 @@
 #include "app/analysis/datasheetpanel.h"
 #include "app/analysis/describe.h"
 #include "app/analysis/familypanel.h"
+#include "app/analysis/filedrop.h"
+#include "app/analysis/viewhistory.h"
 #include "app/analysis/measuredpanel.h"
 #include "app/analysis/pinstable.h"
 #include "app/analysis/placement.h"
@@ -113,9 +115,13 @@ void AnalysisWindow::hideEvent(QHideEvent* event)
 void AnalysisWindow::buildUi()
 {
     auto* root = new QVBoxLayout(this);
-    root->addLayout(buildToolBar());
+    auto* toolbar = static_cast<QBoxLayout*>(buildToolBar());
+    root->addLayout(toolbar);
     chart_ = new ChartPanel(model_);
     root->addWidget(chart_, 1);
+    history_ = new ViewHistory(chart_, this);
+    toolbar->insertWidget(3, history_);
+    connect(new FileDrop(this), &FileDrop::fileDropped, this, &AnalysisWindow::openDroppedFile);
     connect(chart_, &ChartPanel::message, this, &AnalysisWindow::showMessage);
 
     readout_ = new QLabel;
@@ -160,6 +166,7 @@ void AnalysisWindow::buildUi()
     measured_ = new MeasuredPanel(qs(fieldTextFor(model_.baseCell().S, decimalMark())),
                                   qs(fieldTextFor(model_.baseCell().T, decimalMark())));
     connect(measured_, &MeasuredPanel::openRequested, this, &AnalysisWindow::openMeasured);
+    connect(measured_, &MeasuredPanel::columnsRequested, this, &AnalysisWindow::chooseMeasuredColumns);
     connect(measured_, &MeasuredPanel::fitRequested, this, &AnalysisWindow::runFit);
     connect(measured_, &MeasuredPanel::sendRequested, this, &AnalysisWindow::sendFitToMainWindow);
     datasheet_ = new DatasheetPanel(decimalMark());
@@ -231,6 +238,7 @@ QLayout* AnalysisWindow::buildToolBar()
     bar->addWidget(powerBox_);
     bar->addWidget(pinButton);
     bar->addWidget(reset);
+    bar->addWidget(sessionButton());
     bar->addStretch();
     for (const Export& e : exports) {
         auto* button = new QPushButton(e.text);
@@ -453,6 +461,7 @@ void AnalysisWindow::openMeasuredFile(const QString& path)
     const std::string name = QFileInfo(path).fileName().toStdString();
     const auto loaded =
         model_.loadMeasured(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, S);
+    measured_->setColumnsEnabled(model_.measured().hasTried());
     if (!loaded) {
         showMessage(tr("Cannot read '%1': %2").arg(qs(name), messageString(loaded.why())), true);
         return;

@@ -38,6 +38,7 @@ class DatasheetPanel;
 class FamilyPanel;
 class MeasuredPanel;
 class PinsTable;
+class ViewHistory;
 
 class AnalysisWindow : public QWidget, public AnalysisWindowHandle {
     Q_OBJECT
@@ -63,6 +64,17 @@ public:
     void openMeasured();
     void openMeasuredFile(const QString& path);
     void runFit();
+    // The measured file's columns and units: the chooser, or a choice as
+    // the chooser gives it (the file read again).
+    void chooseMeasuredColumns();
+    void readMeasuredColumns(const MeasuredChoice& choice);
+    // A file dropped on the window: a saved session (.json) or measured data.
+    void openDroppedFile(const QString& path);
+    // Saved sessions (windowextras.cpp): pins, family and measured curve.
+    void saveSession();
+    bool saveSessionFile(const QString& path);
+    void openSession();
+    void openSessionFile(const QString& path);
     void sendFitToMainWindow();  // rounded unless "exact digits" is checked
     // The five parameters of the datasheet form's module into the main
     // window's fields, or why there are none.
@@ -97,6 +109,7 @@ public:
     FamilyPanel* familyPanel() const { return family_; }
     MeasuredPanel* measuredPanel() const { return measured_; }
     DatasheetPanel* datasheetPanel() const { return datasheet_; }
+    ViewHistory* viewHistory() const { return history_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -116,6 +129,8 @@ private:
     char decimalMark() const;
     QString pngFilter(int dpi) const;  // the save dialog's PNG type at dpi (0: the screen's)
     bool exportChosenPng(const QString& path);
+    QString sessionFilter() const;
+    QWidget* sessionButton();
 
     AnalysisHost* host_;
     AnalysisModel model_;
@@ -132,6 +147,7 @@ private:
     FamilyPanel* family_;
     MeasuredPanel* measured_;
     DatasheetPanel* datasheet_;
+    ViewHistory* history_;
 };
 
 }  // namespace brenvik::analysis

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <cmath>
 
 #include "analysis/family.h"
@@ -16,7 +17,22 @@ namespace brenvik::analysis {
 
 namespace {
 
-QString number(double v) { return std::isfinite(v) ? QString::number(v, 'g', 7) : QStringLiteral("—"); }
+QString number(double v, int digits = 7)
+{
+    return std::isfinite(v) ? QString::number(v, 'g', digits) : QStringLiteral("—");
+}
+
+// One font for every line of the report: the window's, with the Latin and
+// Greek letters (Ω, µ) of one family before the Japanese ones, so that a
+// line with Ω is written as the lines without it.
+QFont reportFont(QFont font)
+{
+    QStringList families{QStringLiteral("DejaVu Sans")};
+    families << font.families();
+    families << QStringLiteral("IPAPGothic") << QStringLiteral("IPAGothic");
+    font.setFamilies(families);
+    return font;
+}
 
 }  // namespace
 
@@ -30,6 +46,12 @@ MeasuredPanel::MeasuredPanel(const QString& area, const QString& temperature, QW
     connect(open, &QPushButton::clicked, this, &MeasuredPanel::openRequested);
     name_ = new QLabel(tr("(none)"));
     left->addRow(open, name_);
+    columns_ = new QPushButton(tr("Columns…"));
+    describe(columns_, tr("Choose the columns"),
+             tr("Choose the voltage and current columns of the file, and their units, and read it again"));
+    columns_->setEnabled(false);
+    connect(columns_, &QPushButton::clicked, this, &MeasuredPanel::columnsRequested);
+    left->addRow(QString(), columns_);
     area_ = new QLineEdit(area);
     area_->setCursorPosition(0);
     temperature_ = new QLineEdit(temperature);
@@ -53,11 +75,14 @@ MeasuredPanel::MeasuredPanel(const QString& area, const QString& temperature, QW
     left->addRow(QString(), exactDigits_);
     layout->addLayout(left);
     report_ = new QLabel;
+    report_->setTextFormat(Qt::RichText);
+    report_->setWordWrap(true);
     report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     report_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    report_->setFont(reportFont(report_->font()));
     describe(report_, tr("Fit result"), tr("The fitted values with their 95 % intervals"));
-    // Scrolled rather than setting the window's least width: the report's
-    // lines are wider than the window's default width beside the form.
+    // Scrolled should a report ever be longer than the page; its rows are
+    // as narrow as the default width beside the form allows.
     auto* fitScroll = new QScrollArea;
     fitScroll->setWidget(report_);
     fitScroll->setWidgetResizable(true);
@@ -82,27 +107,41 @@ void MeasuredPanel::showMeasured(const QString& fileName, int points)
     clearFit();
 }
 
+void MeasuredPanel::clearMeasured()
+{
+    name_->setText(tr("(none)"));
+    columns_->setEnabled(false);
+    clearFit();
+}
+
 void MeasuredPanel::showFit(const FitResult& r, const std::vector<long>& lines)
 {
     const QString convention = r.convention == SignConvention::ProgramSign ? tr("current in the program's sign")
                                                                            : tr("photocurrent positive");
-    QString text = tr("Fit (95 % intervals), %n point(s), %1:\n", nullptr, r.points).arg(convention);
+    // A table, one row a parameter: the value to the digits its interval
+    // supports (the exact ones go to the main window) and the interval.
+    QString text = QStringLiteral("<p>%1</p><table cellspacing=\"0\" cellpadding=\"1\">")
+                       .arg(tr("Fit (95 % intervals), %n point(s), %1:", nullptr, r.points).arg(convention).toHtmlEscaped());
     for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
         const int f = kCellParameterFields[k];
         const ParameterInterval& iv = r.interval[k];
-        text += QString::fromStdString(parameterValueText(f, r.cell.*kParameterFields[f].member)) +
-                QStringLiteral("   [%1, %2]\n").arg(number(iv.lo), std::isinf(iv.hi) ? QStringLiteral("∞") : number(iv.hi));
+        const double value = r.cell.*kParameterFields[f].member;
+        const int digits = supportedDigits(value, iv);
+        const QString interval = QStringLiteral("[%1, %2]").arg(number(iv.lo, std::max(digits, 3)),
+                                                                std::isinf(iv.hi) ? QStringLiteral("∞") : number(iv.hi, std::max(digits, 3)));
+        text += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
+                    .arg(QString::fromStdString(parameterValueText(f, value, digits)).toHtmlEscaped(), interval.toHtmlEscaped());
     }
-    text += QStringLiteral("RMSE = %1 mA").arg(number(r.rmse * 1000.0));
+    text += QStringLiteral("</table><p>RMSE = %1 mA").arg(number(r.rmse * 1000.0, 4));
     if (!r.leftOut.empty()) {
         QStringList left;
         for (int i : r.leftOut) {
             const auto at = static_cast<std::size_t>(i);
             left << QString::number(at < lines.size() ? lines[at] : i + 1);
         }
-        text += QLatin1Char('\n') + tr("Left out (outliers): line(s) %1").arg(left.join(QStringLiteral(", ")));
+        text += QStringLiteral("<br>") + tr("Left out (outliers): line(s) %1").arg(left.join(QStringLiteral(", "))).toHtmlEscaped();
     }
-    report_->setText(text);
+    report_->setText(text + QStringLiteral("</p>"));
     send_->setEnabled(true);
 }
 
@@ -113,6 +152,13 @@ void MeasuredPanel::clearFit()
 }
 
 bool MeasuredPanel::canSend() const { return send_->isEnabled(); }
-QString MeasuredPanel::fitReportText() const { return report_->text(); }
+QString MeasuredPanel::fitReportText() const
+{
+    QTextDocument document;
+    document.setHtml(report_->text());
+    return document.toPlainText();
+}
+
+void MeasuredPanel::setColumnsEnabled(bool enabled) { columns_->setEnabled(enabled); }
 
 }  // namespace brenvik::analysis

@@ -28,16 +28,22 @@ public:
 
     // A file was read: its name and point count; the fit's report cleared.
     void showMeasured(const QString& fileName, int points);
+    // No measured curve (a session without one).
+    void clearMeasured();
     // The fit's report, or none (then nothing can be sent).
     // The fit's report; `lines`: each measured point's line in its file,
     // for the points left out.
     void showFit(const FitResult& fit, const std::vector<long>& lines);
     void clearFit();
     bool canSend() const;
+    // The report as plain text (its rows' cells separated by blanks).
     QString fitReportText() const;
+    // "Columns…" is there once a file was tried, read or refused.
+    void setColumnsEnabled(bool enabled);
 
 signals:
     void openRequested();
+    void columnsRequested();
     void fitRequested();
     void sendRequested();
 
@@ -47,6 +53,7 @@ private:
     QLineEdit* temperature_;
     QLabel* report_;
     QPushButton* send_;
+    QPushButton* columns_;
     QCheckBox* exactDigits_;
     bool temperatureEdited_ = false;
 };
