@@ -23,7 +23,8 @@ inline constexpr std::size_t kMaxViews = 100;
 class ZoomHistory {
 public:
     // A view now shown: kept after the current one (those ahead of it are
-    // dropped); the same view again is nothing new.  A view on the other
+    // dropped); the same view again (to a billionth of its spans) is
+    // nothing new.  A view on the other
     // current axis (linear or log) starts the history anew: the ranges of
     // one axis mean nothing on the other.
     void visit(const ChartBox& box);

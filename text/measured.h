@@ -37,6 +37,7 @@ namespace brenvik {
 // The two columns to read: header names or 1-based column numbers.
 struct MeasuredColumns {
     std::string voltage, current;
+    bool operator==(const MeasuredColumns&) const = default;
 };
 
 // "V,I" as given to --columns: two non-empty names separated by one comma.

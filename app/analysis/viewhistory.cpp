@@ -41,7 +41,7 @@ ViewHistory::ViewHistory(ChartPanel* chart, QWidget* window, QWidget* parent)
     for (QValueAxis* axis : {chart_->voltageAxis(), chart_->currentAxis()})
         connect(axis, &QValueAxis::rangeChanged, settle_, qOverload<>(&QTimer::start));
     connect(chart_->logCurrentAxis(), &QLogValueAxis::rangeChanged, settle_, qOverload<>(&QTimer::start));
-    record();
+    enable();  // the first view comes with the chart's first data
 }
 
 ChartBox ViewHistory::shown() const
