@@ -115,12 +115,9 @@ void AnalysisWindow::hideEvent(QHideEvent* event)
 void AnalysisWindow::buildUi()
 {
     auto* root = new QVBoxLayout(this);
-    auto* toolbar = static_cast<QBoxLayout*>(buildToolBar());
-    root->addLayout(toolbar);
+    root->addLayout(buildToolBar());
     chart_ = new ChartPanel(model_);
     root->addWidget(chart_, 1);
-    history_ = new ViewHistory(chart_, this);
-    toolbar->insertWidget(3, history_);
     connect(new FileDrop(this), &FileDrop::fileDropped, this, &AnalysisWindow::openDroppedFile);
     connect(chart_, &ChartPanel::message, this, &AnalysisWindow::showMessage);
 
@@ -147,6 +144,8 @@ void AnalysisWindow::buildUi()
     readout_->setWordWrap(true);
     auto* readoutRow = new QHBoxLayout;
     readoutRow->addWidget(readout_, 1);
+    readoutRow->addWidget(history_ = new ViewHistory(chart_, this));
+    readoutRow->addWidget(sessionButton());
     readoutRow->addWidget(logBox_);
     readoutRow->addWidget(limits);
     root->addLayout(readoutRow);
@@ -238,7 +237,6 @@ QLayout* AnalysisWindow::buildToolBar()
     bar->addWidget(powerBox_);
     bar->addWidget(pinButton);
     bar->addWidget(reset);
-    bar->addWidget(sessionButton());
     bar->addStretch();
     for (const Export& e : exports) {
         auto* button = new QPushButton(e.text);

@@ -14,7 +14,7 @@ namespace brenvik::analysis {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("SessionFile", text); }
+QString said(const char* text) { return QCoreApplication::translate("SessionFile", text); }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -48,7 +48,7 @@ std::optional<double> exactOf(const QJsonValue& v)
     }
 }
 
-QString bad(const QString& entry) { return tr(QT_TRANSLATE_NOOP("SessionFile", "the entry \"%1\" is missing or not what it should be")).arg(entry); }
+QString bad(const QString& entry) { return said(QT_TRANSLATE_NOOP("SessionFile", "the entry \"%1\" is missing or not what it should be")).arg(entry); }
 
 }  // namespace
 
@@ -85,15 +85,15 @@ Result<Session, QString> readSessionJson(const QByteArray& json)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return tr(QT_TRANSLATE_NOOP("SessionFile", "it is not a saved session (not a JSON object)"));
+        return said(QT_TRANSLATE_NOOP("SessionFile", "it is not a saved session (not a JSON object)"));
     const QJsonObject root = doc.object();
     if (root.value("format").toString() != QLatin1String(kSessionFormat))
-        return tr(QT_TRANSLATE_NOOP("SessionFile", "it is not a saved session of this window (no format \"%1\")")).arg(QLatin1String(kSessionFormat));
+        return said(QT_TRANSLATE_NOOP("SessionFile", "it is not a saved session of this window (no format \"%1\")")).arg(QLatin1String(kSessionFormat));
     const QJsonValue version = root.value("version");
     if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble()) || version.toDouble() < 1)
         return bad(QStringLiteral("version"));
     if (version.toDouble() > kSessionVersion)
-        return tr(QT_TRANSLATE_NOOP("SessionFile", "it was saved by a newer version of the program (session version %1)")).arg(version.toDouble());
+        return said(QT_TRANSLATE_NOOP("SessionFile", "it was saved by a newer version of the program (session version %1)")).arg(version.toDouble());
     Session s;
     if (!root.value("pins").isArray()) return bad(QStringLiteral("pins"));
     for (const QJsonValue& p : root.value("pins").toArray()) {
