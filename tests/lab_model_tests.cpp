@@ -242,8 +242,11 @@ TEST(Session, ARefusedSessionChangesNothing)
         s.measured->points[0].I = HUGE_VAL;
         cases.push_back({"an infinite point", s, "not a finite number"});
     }
-    for (const Case& c : cases) {
+    for (Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // One pin fewer than the model has: a pin taken before the
+        // refusal would show.
+        if (c.session.pins.size() == good.pins.size()) c.session.pins.pop_back();
         AnalysisModel m = filledModel();
         const Session before = sessionOf(m);
         const auto r = m.restore(c.session);

@@ -174,6 +174,7 @@ TEST_F(LabWindowTest, TheFitReportReadsAtTheDefaultWidthInOneFontInBothLanguages
         ASSERT_TRUE(report);
         auto* scroll = qobject_cast<QScrollArea*>(report->parentWidget()->parentWidget());
         ASSERT_TRUE(scroll);
+        EXPECT_LE(window->minimumSizeHint().width(), kDefaultSize.width()) << "nothing widens the window";
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no sideways scrolling at the default width";
         EXPECT_LE(report->sizeHint().width(), scroll->viewport()->width());
         // Every row of intervals is there, each value to the digits its
