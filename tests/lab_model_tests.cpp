@@ -75,6 +75,10 @@ TEST(MeasuredUnits, AProbeFindsTheColumnsOfAFileTheDefaultReadingRefuses)
     EXPECT_TRUE(bare->header.empty());
     EXPECT_EQ(bare->columnCount, 4u);
     EXPECT_FALSE(probeMeasuredColumns("just words\n"));
+    // The chooser's first guess: the columns named as a voltage and a current.
+    EXPECT_EQ(guessMeasuredColumns(probe->header), (MeasuredColumns{"2", "3"}));
+    EXPECT_EQ(guessMeasuredColumns({"J [mA/cm2]", "T", "U (V)", "V"}), (MeasuredColumns{"3", "1"}));
+    EXPECT_EQ(guessMeasuredColumns({"a", "b"}), (MeasuredColumns{"", ""}));
 }
 
 TEST(MeasuredColumnsChosen, TheLastFileTriedIsReadAgainWithTheChoice)

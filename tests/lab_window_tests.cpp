@@ -199,7 +199,8 @@ TEST_F(LabWindowTest, TheColumnChooserReadsTheChosenColumnsInTheChosenUnits)
     EXPECT_TRUE(window->model().measuredPoints().empty());
     ASSERT_TRUE(columns->isEnabled());
 
-    // The chooser lists the file's columns by their names.
+    // The chooser lists the file's columns by their names and starts at
+    // those named as a voltage and a current.
     QStringList listed;
     withDialog(
         [&](QDialog* d) {
@@ -207,8 +208,9 @@ TEST_F(LabWindowTest, TheColumnChooserReadsTheChosenColumnsInTheChosenUnits)
             auto* current = named<QComboBox>(d, "Current column");
             auto* unit = named<QComboBox>(d, "Current unit");
             for (int k = 0; k < voltage->count(); ++k) listed << voltage->itemText(k);
-            voltage->setCurrentIndex(1);
-            current->setCurrentIndex(2);
+            EXPECT_EQ(voltage->currentIndex(), 1);
+            EXPECT_EQ(current->currentIndex(), 2);
+            EXPECT_EQ(unit->currentText(), "as in the file");
             unit->setCurrentIndex(unit->findText("uA"));
             d->accept();
         },

@@ -674,6 +674,17 @@ Result<MeasuredFile, Message> probeMeasuredColumns(std::string_view text)
     return readMeasuredCurve(text, MeasuredReadOptions{1, MeasuredColumns{"1", "2"}, "V", "A"});
 }
 
+MeasuredColumns guessMeasuredColumns(const std::vector<std::string>& header)
+{
+    MeasuredColumns c;
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        const std::string name = headerCell(header[k]).name;
+        if (c.voltage.empty() && isVoltageName(name)) c.voltage = std::to_string(k + 1);
+        else if (c.current.empty() && isCurrentName(name)) c.current = std::to_string(k + 1);
+    }
+    return c;
+}
+
 std::vector<Message> measuredReadNotes(const MeasuredFile& f)
 {
     std::vector<Message> notes;

@@ -82,6 +82,9 @@ std::vector<std::string> measuredCurrentUnits();
 // header names (columns 1 and 2 read as numbers), for choosing the columns
 // of a file the default reading refuses; why not when even that fails.
 Result<MeasuredFile, Message> probeMeasuredColumns(std::string_view text);
+// The first column named as a voltage and the first named as a current
+// (1-based numbers, "" where none is), by the names the reader knows.
+MeasuredColumns guessMeasuredColumns(const std::vector<std::string>& header);
 
 // What the reader did that the user should know: the separator and mark,
 // skipped preamble rows, scaled units.

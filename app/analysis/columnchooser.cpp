@@ -16,6 +16,7 @@ int rowOf(const std::vector<std::string>& columns, const std::optional<MeasuredC
 {
     if (!chosen) return fallback;
     const QString given = QString::fromStdString(voltage ? chosen->voltage : chosen->current).trimmed();
+    if (given.isEmpty()) return fallback;
     bool isNumber = false;
     const int number = given.toInt(&isNumber);
     if (isNumber && number >= 1 && number <= static_cast<int>(columns.size())) return number - 1;
@@ -46,9 +47,14 @@ ColumnChooser::ColumnChooser(const std::vector<std::string>& columns, const Meas
         const QString label = name.isEmpty() ? tr("column %1").arg(k + 1) : tr("%1: %2").arg(k + 1).arg(name);
         for (QComboBox* box : {voltage_, current_}) box->addItem(label);
     }
+    // The last choice, else the columns named as a voltage and a current,
+    // else the first two.
     const int last = static_cast<int>(columns.size()) - 1;
-    voltage_->setCurrentIndex(rowOf(columns, current.columns, true, 0));
-    current_->setCurrentIndex(rowOf(columns, current.columns, false, std::min(1, last)));
+    const MeasuredColumns guess = guessMeasuredColumns(columns);
+    const int guessV = rowOf(columns, guess, true, 0);
+    const int guessI = rowOf(columns, guess, false, guessV == std::min(1, last) ? 0 : std::min(1, last));
+    voltage_->setCurrentIndex(rowOf(columns, current.columns, true, guessV));
+    current_->setCurrentIndex(rowOf(columns, current.columns, false, guessI));
     voltageUnit_ = new QComboBox;
     currentUnit_ = new QComboBox;
     addUnits(voltageUnit_, tr("as in the file"), measuredVoltageUnits(), current.voltageUnit);
