@@ -45,13 +45,12 @@ MeasuredPanel::MeasuredPanel(const QString& area, const QString& temperature, QW
              tr("A measured curve: header V,I (A) or V,J (A/cm²), or two columns V, I"));
     connect(open, &QPushButton::clicked, this, &MeasuredPanel::openRequested);
     name_ = new QLabel(tr("(none)"));
-    left->addRow(open, name_);
     columns_ = new QPushButton(tr("Columns…"));
     describe(columns_, tr("Choose the columns"),
              tr("Choose the voltage and current columns of the file, and their units, and read it again"));
     columns_->setEnabled(false);
     connect(columns_, &QPushButton::clicked, this, &MeasuredPanel::columnsRequested);
-    left->addRow(QString(), columns_);
+    left->addRow(open, name_);
     area_ = new QLineEdit(area);
     area_->setCursorPosition(0);
     temperature_ = new QLineEdit(temperature);
@@ -72,7 +71,9 @@ MeasuredPanel::MeasuredPanel(const QString& area, const QString& temperature, QW
     exactDigits_ = new QCheckBox(tr("exact digits"));
     describe(exactDigits_, tr("Exact digits"), tr("Put the fit's exact values (17 digits) instead of rounded ones"));
     left->addRow(fitButton, send_);
-    left->addRow(QString(), exactDigits_);
+    // In the free cell beside "exact digits": the form keeps its width and
+    // its rows their places.
+    left->addRow(columns_, exactDigits_);
     layout->addLayout(left);
     report_ = new QLabel;
     report_->setTextFormat(Qt::RichText);
