@@ -33,6 +33,7 @@
 #include <set>
 
 #include "app/analysis/analysiswindow.h"
+#include "app/analysis/axislimitsdialog.h"
 #include "app/analysis/chartpanel.h"
 #include "app/analysis/familypanel.h"
 #include "app/analysis/measuredpanel.h"
@@ -352,7 +353,7 @@ TEST_F(LabWindowTest, BackAndForwardThroughTheChartsViewsByKeysAndButtons)
     EXPECT_DOUBLE_EQ(V->min(), zoom0) << "and the step back is no new view";
     ASSERT_TRUE(forward->isEnabled());
     // Typed limits are a view too; going back from them returns to the zoom.
-    ASSERT_EQ(window->chartPanel()->setLimits("0.1", "0.2", "0", "5", '.'), QString());
+    ASSERT_FALSE(AxisLimitsDialog::setLimits(*window->chartPanel(), "0.1", "0.2", "0", "5", '.'));
     QCoreApplication::processEvents();
     EXPECT_FALSE(forward->isEnabled());
     back->click();

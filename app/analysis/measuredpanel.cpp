@@ -75,9 +75,9 @@ MeasuredPanel::MeasuredPanel(const QString& area, const QString& temperature, QW
     describe(exactDigits_, tr("Exact digits"), tr("Put the fit's exact values (17 digits) instead of rounded ones"));
     model_ = new QComboBox;
     model_->addItem(tr("single diode"));
-    model_->addItem(tr("two diode (n = 1, n2 = 2)"));
+    model_->addItem(tr("two diode"));
     describe(model_, tr("Fit model"),
-             tr("Fit the single-diode model, or the two-diode model with Jo2 beside it, compared by BIC"));
+             tr("Fit the single-diode model, or the two-diode model (n = 1, n2 = 2) with Jo2 beside it, compared by BIC"));
     left->addRow(fitButton, send_);
     // In the free cell beside "exact digits": the form keeps its width and
     // its rows their places; the model last.

@@ -1535,16 +1535,8 @@
         <translation>1ダイオード</translation>
     </message>
     <message>
-        <source>two diode (n = 1, n2 = 2)</source>
-        <translation>2ダイオード (n = 1, n2 = 2)</translation>
-    </message>
-    <message>
         <source>Fit model</source>
         <translation>フィットのモデル</translation>
-    </message>
-    <message>
-        <source>Fit the single-diode model, or the two-diode model with Jo2 beside it, compared by BIC</source>
-        <translation>1ダイオードモデル、または Jo2 を加えた2ダイオードモデルをフィットし、BIC で比較します</translation>
     </message>
     <message>
         <source>Model</source>
@@ -1585,6 +1577,14 @@
         <translation>
             <numerusform>2ダイオードフィット結果 (95 % 区間), %n 点:</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>two diode</source>
+        <translation>2ダイオード</translation>
+    </message>
+    <message>
+        <source>Fit the single-diode model, or the two-diode model (n = 1, n2 = 2) with Jo2 beside it, compared by BIC</source>
+        <translation>1ダイオードモデル、または Jo2 を加えた2ダイオードモデル (n = 1, n2 = 2) をフィットし、BIC で比較します</translation>
     </message>
 </context>
 <context>
