@@ -16,6 +16,7 @@
 #include "analysis/family.h"
 #include "analysis/measuredfit.h"
 #include "analysis/pins.h"
+#include "analysis/session.h"
 #include "command/pressrecord.h"
 
 namespace brenvik::analysis {
@@ -54,6 +55,7 @@ public:
         return family_.set(baseCell_, parameter, fromText, toText, countText, logarithmic, decimalMark, physics_);
     }
     const FamilyRange& familyRange() const { return family_.range(); }
+    const CellParameters& familyBase() const { return family_.base(); }
     const std::vector<FamilyCurve>& familyCurves() const { return family_.curves(); }
     void clearFamily() { family_.clear(); }
     // A family drawn around another cell than baseCell() (a Start since):
@@ -77,6 +79,9 @@ public:
     {
         return measured_.load(csvText, fileName, S);
     }
+    // The last measured file tried, read again with chosen columns and units.
+    Result<Done, Message> rereadMeasured(const MeasuredChoice& choice, double S) { return measured_.reread(choice, S); }
+    const MeasuredFit& measured() const { return measured_; }
     const std::vector<MeasuredPoint>& measuredPoints() const { return measured_.points(); }
     const std::vector<long>& measuredLines() const { return measured_.lines(); }
     const std::string& measuredName() const { return measured_.name(); }
@@ -88,6 +93,10 @@ public:
     const std::optional<TwoDiodeFit>& twoDiodeFit() const { return measured_.twoDiode(); }
     const Message& reason() const { return measured_.reason(); }
     Series fittedSeries() const { return measured_.fittedSeries(); }
+
+    // --- a saved session (session.h): pins, family and measured curve
+    // replaced by those of `session`, or why not (then nothing changes) ---
+    Result<Done, Message> restore(const Session& session);
 
 private:
     PressRecord press_;

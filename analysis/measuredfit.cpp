@@ -53,19 +53,45 @@ TwoDiodeTexts fittedTwoDiodeTexts(const TwoDiodeFit& fit, char decimalMark, FitD
     return t;
 }
 
-Result<Done, Message> MeasuredFit::load(std::string_view csvText, std::string_view fileName, double S)
+Result<Done, Message> MeasuredFit::load(std::string_view csvText, std::string_view fileName, double S,
+                                        const MeasuredChoice& choice)
 {
-    auto read = readMeasuredCurve(csvText, MeasuredReadOptions{S, std::nullopt});
+    triedText_ = std::string(csvText);
+    triedName_ = std::string(fileName);
+    return reread(choice, S);
+}
+
+Result<Done, Message> MeasuredFit::reread(const MeasuredChoice& choice, double S)
+{
+    if (!hasTried()) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Open a measured curve (CSV) first"), {}};
+    auto read = readMeasuredCurve(triedText_, MeasuredReadOptions{S, choice.columns, choice.voltageUnit, choice.currentUnit});
     if (!read) {
         reason_ = read.why();
         return reason_;
     }
-    measuredLines_ = std::move(read.value().lines);
-    measured_ = std::move(read.value().points);
-    measuredName_ = std::string(fileName);
+    setPoints(std::move(read.value().points), std::move(read.value().lines), triedName_);
+    choice_ = choice;
+    return Done{};
+}
+
+void MeasuredFit::setPoints(std::vector<MeasuredPoint> points, std::vector<long> lines, std::string_view name)
+{
+    measuredLines_ = std::move(lines);
+    measured_ = std::move(points);
+    measuredName_ = std::string(name);
+    choice_ = {};
     fit_.reset();
     fit2_.reset();
-    return Done{};
+}
+
+Result<std::vector<std::string>, Message> MeasuredFit::triedColumns() const
+{
+    if (!hasTried()) return Message{BRENVIK_TRANSLATE_NOOP("Messages", "Open a measured curve (CSV) first"), {}};
+    const auto probe = probeMeasuredColumns(triedText_);
+    if (!probe) return probe.why();
+    std::vector<std::string> columns(std::max(probe->columnCount, probe->header.size()));
+    for (std::size_t k = 0; k < probe->header.size(); ++k) columns[k] = probe->header[k];
+    return columns;
 }
 
 Series MeasuredFit::series() const

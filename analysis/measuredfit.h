@@ -13,6 +13,7 @@
 #include "core/fit.h"
 #include "core/fit2.h"
 #include "core/measured.h"
+#include "text/measured.h"
 
 namespace brenvik::analysis {
 
@@ -42,10 +43,31 @@ struct TwoDiodeTexts {
 };
 TwoDiodeTexts fittedTwoDiodeTexts(const TwoDiodeFit& fit, char decimalMark, FitDigits digits = FitDigits::Exact);
 
+// Which columns of a file to read and in which units: header names or
+// 1-based numbers (none: the reader's own choice), units ("" = the file's).
+struct MeasuredChoice {
+    std::optional<MeasuredColumns> columns;
+    std::string voltageUnit, currentUnit;
+    bool operator==(const MeasuredChoice&) const = default;
+};
+
 class MeasuredFit {
 public:
-    // Empty on success; on error the previous measured curve stays.
-    Result<Done, Message> load(std::string_view csvText, std::string_view fileName, double S);
+    // Empty on success; on error the previous measured curve stays.  The
+    // file is kept as the last one tried either way, for choosing columns.
+    Result<Done, Message> load(std::string_view csvText, std::string_view fileName, double S,
+                               const MeasuredChoice& choice = {});
+    // The last file tried (read or refused) read again with `choice`.
+    Result<Done, Message> reread(const MeasuredChoice& choice, double S);
+    bool hasTried() const { return !triedName_.empty(); }
+    const std::string& triedName() const { return triedName_; }
+    // The choice the measured curve was read with.
+    const MeasuredChoice& choice() const { return choice_; }
+    // The last tried file's columns: the header's cells ("" past them or
+    // without a header), one per column; or why it has none.
+    Result<std::vector<std::string>, Message> triedColumns() const;
+    // Points as given (a saved session): V and I as read, each one's line.
+    void setPoints(std::vector<MeasuredPoint> points, std::vector<long> lines, std::string_view name);
     const std::vector<MeasuredPoint>& points() const { return measured_; }
     const std::vector<long>& lines() const { return measuredLines_; }  // each point's line in its file
     const std::string& name() const { return measuredName_; }
@@ -65,6 +87,8 @@ private:
     std::vector<MeasuredPoint> measured_;
     std::vector<long> measuredLines_;  // the file's line of each measured point
     std::string measuredName_;
+    MeasuredChoice choice_;
+    std::string triedText_, triedName_;  // the last file tried
     std::optional<FitResult> fit_;
     std::optional<TwoDiodeFit> fit2_;
     Message reason_;

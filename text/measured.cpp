@@ -392,6 +392,7 @@ std::optional<Message> Reader::take(const Row& cells, long line)
             return std::nullopt;
         }
         if (auto bad = start(line)) return bad;
+        f_.columnCount = cells.size();
     }
     return point(cells, line);
 }
@@ -431,6 +432,11 @@ std::optional<Message> Reader::start(long line)
         f_.headerLine = candidateLine_;
         if (auto bad = columnsFromHeader(candidate_, candidateLine_)) return bad;
         if (auto bad = unitsFromHeader(candidate_, candidateLine_)) return bad;
+        f_.header = candidate_;
+    } else if (!o_.voltageUnit.empty() || !o_.currentUnit.empty()) {
+        // No header: the given units over columns of bare numbers.
+        const Row bare(static_cast<std::size_t>(std::max(vCol_, iCol_) + 1));
+        if (auto bad = unitsFromHeader(bare, line)) return bad;
     }
     if (vCol_ == iCol_)
         return lineMessage(BRENVIK_TRANSLATE_NOOP("Messages",
@@ -477,8 +483,11 @@ std::optional<Message> Reader::columnsFromHeader(const Row& h, long line)
 
 std::optional<Message> Reader::unitsFromHeader(const Row& h, long line)
 {
-    const HeaderCell v = headerCell(h[static_cast<std::size_t>(vCol_)]);
-    const HeaderCell i = headerCell(h[static_cast<std::size_t>(iCol_)]);
+    HeaderCell v = headerCell(h[static_cast<std::size_t>(vCol_)]);
+    HeaderCell i = headerCell(h[static_cast<std::size_t>(iCol_)]);
+    // Units given by the user stand over the header's.
+    if (!o_.voltageUnit.empty()) v.unit = o_.voltageUnit;
+    if (!o_.currentUnit.empty()) i.unit = o_.currentUnit;
     if (!v.unit.empty()) {
         const Unit* u = findUnit(v.unit, std::begin(kVoltageUnits), std::end(kVoltageUnits));
         if (!u)
@@ -634,6 +643,11 @@ Result<MeasuredFile, Message> readMeasuredCurve(std::string_view text, const Mea
                        {}};
     }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (!options.voltageUnit.empty() &&
+        !findUnit(options.voltageUnit, std::begin(kVoltageUnits), std::end(kVoltageUnits)))
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "unknown voltage unit \"%1\""), {excerpt(options.voltageUnit)}};
+    if (!options.currentUnit.empty() && !currentUnit(options.currentUnit))
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "unknown current unit \"%1\""), {excerpt(options.currentUnit)}};
     const auto sep = detectSeparator(text);
     if (!sep) return sep.why();
     std::istringstream in{*sep == kBlanks ? blanksToTabs(text) : std::string(text)};
@@ -644,6 +658,31 @@ Result<MeasuredFile, Message> readMeasuredCurve(std::string_view text, const Mea
         if (auto bad = reader.take(cells, csv.line())) return *bad;
     if (!csv.error().empty()) return Message{"%1", {csv.error()}};
     return reader.finish();
+}
+
+std::vector<std::string> measuredVoltageUnits() { return {"V", "mV", "uV", "kV"}; }
+
+std::vector<std::string> measuredCurrentUnits()
+{
+    return {"A", "mA", "uA", "nA", "pA", "A/cm2", "mA/cm2", "uA/cm2", "A/m2", "mA/m2"};
+}
+
+Result<MeasuredFile, Message> probeMeasuredColumns(std::string_view text)
+{
+    // Columns by number and units given: the header's names and units are
+    // not judged.
+    return readMeasuredCurve(text, MeasuredReadOptions{1, MeasuredColumns{"1", "2"}, "V", "A"});
+}
+
+MeasuredColumns guessMeasuredColumns(const std::vector<std::string>& header)
+{
+    MeasuredColumns c;
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        const std::string name = headerCell(header[k]).name;
+        if (c.voltage.empty() && isVoltageName(name)) c.voltage = std::to_string(k + 1);
+        else if (c.current.empty() && isCurrentName(name)) c.current = std::to_string(k + 1);
+    }
+    return c;
 }
 
 std::vector<Message> measuredReadNotes(const MeasuredFile& f)

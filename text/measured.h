@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/measured.h"
@@ -36,14 +37,24 @@ namespace brenvik {
 // The two columns to read: header names or 1-based column numbers.
 struct MeasuredColumns {
     std::string voltage, current;
+    bool operator==(const MeasuredColumns&) const = default;
 };
 
 // "V,I" as given to --columns: two non-empty names separated by one comma.
 Result<MeasuredColumns, Message> parseMeasuredColumns(std::string_view text);
 
 struct MeasuredReadOptions {
+    // Callers give the first ones they need ({S, columns}).
+    MeasuredReadOptions(double area = 0, std::optional<MeasuredColumns> chosen = std::nullopt, std::string vUnit = {},
+                        std::string iUnit = {})
+        : S(area), columns(std::move(chosen)), voltageUnit(std::move(vUnit)), currentUnit(std::move(iUnit))
+    {
+    }
     double S = 0;  // cell area, cm^2: needed only for current densities
     std::optional<MeasuredColumns> columns;
+    // The columns' units when given ("mV", "mA/cm2"): over the header's, or
+    // for a file without any; "" = the header's, else V and A.
+    std::string voltageUnit, currentUnit;
 };
 
 struct MeasuredFile {
@@ -56,9 +67,24 @@ struct MeasuredFile {
     int voltageColumn = 1, currentColumn = 2;  // 1-based
     std::string voltageUnit = "V", currentUnit = "A";
     bool density = false;        // the current column is a density (multiplied by S)
+    std::vector<std::string> header;  // the header row's cells as written; empty without one
+    std::size_t columnCount = 0;      // cells in the first row of numbers
 };
 
 Result<MeasuredFile, Message> readMeasuredCurve(std::string_view text, const MeasuredReadOptions& options);
+
+// The voltage and current units the reader knows ("V", "mV", ...; "A", "mA",
+// ..., "A/cm2", "mA/cm2", ...), for a chooser.
+std::vector<std::string> measuredVoltageUnits();
+std::vector<std::string> measuredCurrentUnits();
+
+// The header cells and the number of columns of a file, whatever its
+// header names (columns 1 and 2 read as numbers), for choosing the columns
+// of a file the default reading refuses; why not when even that fails.
+Result<MeasuredFile, Message> probeMeasuredColumns(std::string_view text);
+// The first column named as a voltage and the first named as a current
+// (1-based numbers, "" where none is), by the names the reader knows.
+MeasuredColumns guessMeasuredColumns(const std::vector<std::string>& header);
 
 // What the reader did that the user should know: the separator and mark,
 // skipped preamble rows, scaled units.

@@ -26,6 +26,8 @@
 #include "app/analysis/datasheetpanel.h"
 #include "app/analysis/describe.h"
 #include "app/analysis/familypanel.h"
+#include "app/analysis/filedrop.h"
+#include "app/analysis/viewhistory.h"
 #include "app/analysis/measuredpanel.h"
 #include "app/analysis/physicspanel.h"
 #include "app/analysis/pinstable.h"
@@ -116,6 +118,7 @@ void AnalysisWindow::buildUi()
     connect(bar, &ChartToolBar::printClicked, output_, &ChartOutput::print);
     root->addWidget(bar);
     root->addWidget(chart_, 1);
+    connect(new FileDrop(this), &FileDrop::fileDropped, this, &AnalysisWindow::openDroppedFile);
     connect(chart_, &ChartPanel::message, this, &AnalysisWindow::showMessage);
 
     auto* readout = new ReadoutBar;
@@ -126,6 +129,9 @@ void AnalysisWindow::buildUi()
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     describe(status_, tr("Status"), tr("What the last command did, or why it could not"));
+    // The zoom history's arrows and the session button beside the readout.
+    readout->addControl(history_ = new ViewHistory(chart_, this));
+    readout->addControl(sessionButton());
     root->addWidget(readout);
     root->addWidget(status_);
 
@@ -142,6 +148,7 @@ void AnalysisWindow::buildUi()
     measured_ = new MeasuredPanel(qs(fieldTextFor(model_.baseCell().S, decimalMark())),
                                   qs(fieldTextFor(model_.baseCell().T, decimalMark())));
     connect(measured_, &MeasuredPanel::openRequested, this, &AnalysisWindow::openMeasured);
+    connect(measured_, &MeasuredPanel::columnsRequested, this, &AnalysisWindow::chooseMeasuredColumns);
     connect(measured_, &MeasuredPanel::fitRequested, this, &AnalysisWindow::runFit);
     connect(measured_, &MeasuredPanel::sendRequested, this, &AnalysisWindow::sendFitToMainWindow);
     datasheet_ = new DatasheetPanel(decimalMark());
@@ -348,6 +355,7 @@ void AnalysisWindow::openMeasuredFile(const QString& path)
     const std::string name = QFileInfo(path).fileName().toStdString();
     const auto loaded =
         model_.loadMeasured(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, S);
+    measured_->setColumnsEnabled(model_.measured().hasTried());
     if (!loaded) {
         showMessage(tr("Cannot read '%1': %2").arg(qs(name), messageString(loaded.why())), true);
         return;

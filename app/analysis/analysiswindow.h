@@ -39,6 +39,7 @@ class FamilyPanel;
 class MeasuredPanel;
 class PhysicsPanel;
 class PinsTable;
+class ViewHistory;
 class ShadingPanel;
 
 class AnalysisWindow : public QWidget, public AnalysisWindowHandle {
@@ -68,6 +69,17 @@ public:
     // The cell model tab's entries into the model (breakdown, second
     // diode, reverse bias), or why not.
     void applyPhysics();
+    // The measured file's columns and units: the chooser, or a choice as
+    // the chooser gives it (the file read again).
+    void chooseMeasuredColumns();
+    void readMeasuredColumns(const MeasuredChoice& choice);
+    // A file dropped on the window: a saved session (.json) or measured data.
+    void openDroppedFile(const QString& path);
+    // Saved sessions (windowextras.cpp): pins, family and measured curve.
+    void saveSession();
+    bool saveSessionFile(const QString& path);
+    void openSession();
+    void openSessionFile(const QString& path);
     void sendFitToMainWindow();  // rounded unless "exact digits" is checked
     // The five parameters of the datasheet form's module into the main
     // window's fields, or why there are none.
@@ -101,6 +113,7 @@ public:
     MeasuredPanel* measuredPanel() const { return measured_; }
     DatasheetPanel* datasheetPanel() const { return datasheet_; }
     PhysicsPanel* physicsPanel() const { return physics_; }
+    ViewHistory* viewHistory() const { return history_; }
     ShadingPanel* shadingPanel() const { return shading_; }
 
 protected:
@@ -117,6 +130,8 @@ private:
     QString saveTarget(const QString& caption, const QString& suggested, const QString& filter);
     void removePinNumbered(int number);
     char decimalMark() const;
+    QString sessionFilter() const;
+    QWidget* sessionButton();
 
     AnalysisHost* host_;
     AnalysisModel model_;
@@ -133,6 +148,7 @@ private:
     MeasuredPanel* measured_;
     DatasheetPanel* datasheet_;
     PhysicsPanel* physics_;
+    ViewHistory* history_;
     ShadingPanel* shading_;
 };
 

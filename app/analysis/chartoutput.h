@@ -45,6 +45,8 @@ public:
     // onto `printer` as it is set up.
     void print();
     bool printTo(QPrinter& printer);
+    // Writes `path` safely (whole or not at all) and says so in a message.
+    bool write(const QString& path, const std::function<bool(QIODevice&)>& write);
     // The chart as shown, with its legend, at the screen's resolution or at `dpi`.
     QImage picture(double dpi = 0) const;
 
@@ -53,7 +55,6 @@ signals:
 
 private:
     QString pngFilter(int dpi) const;  // the save dialog's PNG type at dpi (0: the screen's)
-    bool write(const QString& path, const std::function<bool(QIODevice&)>& write);
 
     ChartPanel* chart_;
     QWidget* window_;

@@ -85,6 +85,7 @@ FamilyPanel::FamilyPanel(QWidget* parent) : QWidget(parent)
 
 void FamilyPanel::setRangeTexts(const FamilyRange& range, char decimalMark)
 {
+    parameter_->setCurrentIndex(range.parameter);
     from_->setText(QString::fromStdString(fieldTextFor(range.from, decimalMark)));
     to_->setText(QString::fromStdString(fieldTextFor(range.to, decimalMark)));
     count_->setText(QString::number(range.count));

@@ -38,7 +38,8 @@ public:
     // Moves the slider as a drag would (sliderMoved follows).
     void setSliderPosition(int position);
     void setSliderValueText(const QString& text);
-    // The range entries at `range`, numbers written with `decimalMark`.
+    // The range entries (the parameter too) at `range`, numbers written
+    // with `decimalMark`.
     void setRangeTexts(const FamilyRange& range, char decimalMark);
     // The note that the family was drawn around an earlier cell.
     void setStale(bool stale);

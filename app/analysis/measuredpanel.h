@@ -32,6 +32,8 @@ public:
 
     // A file was read: its name and point count; the fit's report cleared.
     void showMeasured(const QString& fileName, int points);
+    // No measured curve (a session without one).
+    void clearMeasured();
     // The fit's report, or none (then nothing can be sent).
     // The fit's report with its notes; `lines`: each measured point's line
     // in its file, for the points left out.
@@ -42,10 +44,14 @@ public:
     void showTwoDiodeFit(const TwoDiodeFit& fit);
     void clearFit();
     bool canSend() const;
+    // The report as plain text (its rows' cells separated by blanks).
     QString fitReportText() const;
+    // "Columns…" is there once a file was tried, read or refused.
+    void setColumnsEnabled(bool enabled);
 
 signals:
     void openRequested();
+    void columnsRequested();
     void fitRequested();
     void sendRequested();
 
@@ -55,6 +61,7 @@ private:
     QLineEdit* temperature_;
     QLabel* report_;
     QPushButton* send_;
+    QPushButton* columns_;
     QCheckBox* exactDigits_;
     QComboBox* model_;
     QString leftOutText(const std::vector<int>& leftOut, const std::vector<long>& lines) const;

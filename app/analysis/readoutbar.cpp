@@ -29,14 +29,16 @@ ReadoutBar::ReadoutBar(QWidget* parent) : QWidget(parent)
     auto* limits = new QPushButton(tr("Axes…"));
     describe(limits, tr("Axis limits"), tr("Type the limits of the voltage and current axes"));
     connect(limits, &QPushButton::clicked, this, &ReadoutBar::limitsClicked);
-    auto* row = new QHBoxLayout;
-    row->addWidget(readout_, 1);
-    row->addWidget(logBox);
-    row->addWidget(limits);
-    column->addLayout(row);
+    row_ = new QHBoxLayout;
+    row_->addWidget(readout_, 1);
+    row_->addWidget(logBox);
+    row_->addWidget(limits);
+    column->addLayout(row_);
     column->addWidget(hint);
 }
 
 void ReadoutBar::setReadout(const QString& text) { readout_->setText(text); }
+
+void ReadoutBar::addControl(QWidget* control) { row_->insertWidget(1 + added_++, control); }
 
 }  // namespace brenvik::analysis

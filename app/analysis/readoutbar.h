@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace brenvik::analysis {
@@ -14,6 +15,8 @@ public:
     explicit ReadoutBar(QWidget* parent = nullptr);
 
     void setReadout(const QString& text);
+    // A control beside the readout, before log |I| and Axes… (in the order added).
+    void addControl(QWidget* control);
 
 signals:
     void logCurrentToggled(bool on);
@@ -21,6 +24,8 @@ signals:
 
 private:
     QLabel* readout_;
+    QHBoxLayout* row_;
+    int added_ = 0;
 };
 
 }  // namespace brenvik::analysis

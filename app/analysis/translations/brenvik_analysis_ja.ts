@@ -672,6 +672,22 @@
         <translation>&apos;%1&apos;: 項目を指定できるのは cell-irradiance[K] だけです</translation>
     </message>
     <message>
+        <source>the measured curve needs as many lines as points, and one point at least</source>
+        <translation>測定曲線には点と同じ数の行番号と、少なくとも 1 点が必要です</translation>
+    </message>
+    <message>
+        <source>a measured point is not a finite number</source>
+        <translation>測定点が有限の数値ではありません</translation>
+    </message>
+    <message>
+        <source>unknown voltage unit &quot;%1&quot;</source>
+        <translation>不明な電圧の単位 &quot;%1&quot; です</translation>
+    </message>
+    <message>
+        <source>unknown current unit &quot;%1&quot;</source>
+        <translation>不明な電流の単位 &quot;%1&quot; です</translation>
+    </message>
+    <message>
         <source>Cells: &apos;%1&apos; is not a whole number from %2 to %3</source>
         <translation>セル数: &apos;%1&apos; は %2 から %3 までの整数ではありません</translation>
     </message>
@@ -694,6 +710,25 @@
     <message>
         <source>At most %1 strings can be pinned: remove one first</source>
         <translation>ピン留めできるストリングは %1 本までです: 先に 1 本外してください</translation>
+    </message>
+</context>
+<context>
+    <name>SessionFile</name>
+    <message>
+        <source>the entry &quot;%1&quot; is missing or not what it should be</source>
+        <translation>項目 &quot;%1&quot; がないか、正しくありません</translation>
+    </message>
+    <message>
+        <source>it is not a saved session (not a JSON object)</source>
+        <translation>保存したセッションではありません (JSON オブジェクトではありません)</translation>
+    </message>
+    <message>
+        <source>it is not a saved session of this window (no format &quot;%1&quot;)</source>
+        <translation>このウィンドウで保存したセッションではありません (format &quot;%1&quot; がありません)</translation>
+    </message>
+    <message>
+        <source>it was saved by a newer version of the program (session version %1)</source>
+        <translation>新しい版のプログラムで保存されています (セッションの版 %1)</translation>
     </message>
 </context>
 <context>
@@ -849,6 +884,56 @@
     <message>
         <source>Cell model applied</source>
         <translation>セルモデルを適用しました</translation>
+    </message>
+    <message>
+        <source>No columns to choose: %1</source>
+        <translation>選べる列がありません: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read &apos;%1&apos; with these columns: %2</source>
+        <translation>この列では &apos;%1&apos; を読めません: %2</translation>
+    </message>
+    <message>
+        <source>Saved session (*.json);;All files (*)</source>
+        <translation>保存したセッション (*.json);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Session</source>
+        <translation>セッション</translation>
+    </message>
+    <message>
+        <source>Save the pins, the family and the measured data to a file, or open them again</source>
+        <translation>ピン、ファミリー、測定データをファイルに保存し、また開きます</translation>
+    </message>
+    <message>
+        <source>Save session…</source>
+        <translation>セッションを保存…</translation>
+    </message>
+    <message>
+        <source>Open session…</source>
+        <translation>セッションを開く…</translation>
+    </message>
+    <message>
+        <source>Save the session</source>
+        <translation>セッションを保存</translation>
+    </message>
+    <message>
+        <source>Open a saved session</source>
+        <translation>保存したセッションを開く</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is too large for a saved session</source>
+        <translation>&apos;%1&apos; は保存したセッションとしては大きすぎます</translation>
+    </message>
+    <message>
+        <source>Cannot open the session &apos;%1&apos;: %2</source>
+        <translation>セッション &apos;%1&apos; を開けません: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Opened the session &apos;%1&apos;: %n pin(s)</source>
+        <translation>
+            <numerusform>セッション &apos;%1&apos; を開きました: ピン %n 本</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1087,6 +1172,57 @@
     <message>
         <source>%1: from %2 (light) to %3 (dark)</source>
         <translation>%1: %2 (淡) から %3 (濃) まで</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::ColumnChooser</name>
+    <message>
+        <source>Columns of the measured file</source>
+        <translation>測定ファイルの列</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>%1 列目</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>as in the file</source>
+        <translation>ファイルのとおり</translation>
+    </message>
+    <message>
+        <source>Voltage column</source>
+        <translation>電圧の列</translation>
+    </message>
+    <message>
+        <source>The column of the voltages</source>
+        <translation>電圧が入っている列</translation>
+    </message>
+    <message>
+        <source>Current column</source>
+        <translation>電流の列</translation>
+    </message>
+    <message>
+        <source>The column of the currents or current densities</source>
+        <translation>電流または電流密度が入っている列</translation>
+    </message>
+    <message>
+        <source>Voltage unit</source>
+        <translation>電圧の単位</translation>
+    </message>
+    <message>
+        <source>The voltages&apos; unit: as the file&apos;s header says, or this one</source>
+        <translation>電圧の単位: ファイルの見出しのとおり、またはここで選んだ単位</translation>
+    </message>
+    <message>
+        <source>Current unit</source>
+        <translation>電流の単位</translation>
+    </message>
+    <message>
+        <source>The currents&apos; unit: as the file&apos;s header says, or this one (a density per area is multiplied by S)</source>
+        <translation>電流の単位: ファイルの見出しのとおり、またはここで選んだ単位 (面積あたりの密度には S を掛けます)</translation>
     </message>
 </context>
 <context>
@@ -1414,14 +1550,6 @@
         <source>photocurrent positive</source>
         <translation>光電流が正</translation>
     </message>
-    <message numerus="yes">
-        <source>Fit (95 % intervals), %n point(s), %1:
-</source>
-        <translation>
-            <numerusform>フィット結果 (95 % 区間), %n 点, %1:
-</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Left out (outliers): line(s) %1</source>
         <translation>除外した点 (外れ値): %1 行目</translation>
@@ -1431,28 +1559,12 @@
         <translation>1ダイオード</translation>
     </message>
     <message>
-        <source>two diode (n = 1, n2 = 2)</source>
-        <translation>2ダイオード (n = 1, n2 = 2)</translation>
-    </message>
-    <message>
         <source>Fit model</source>
         <translation>フィットのモデル</translation>
     </message>
     <message>
-        <source>Fit the single-diode model, or the two-diode model with Jo2 beside it, compared by BIC</source>
-        <translation>1ダイオードモデル、または Jo2 を加えた2ダイオードモデルをフィットし、BIC で比較します</translation>
-    </message>
-    <message>
         <source>Model</source>
         <translation>モデル</translation>
-    </message>
-    <message numerus="yes">
-        <source>Two-diode fit (95 % intervals), %n point(s):
-</source>
-        <translation>
-            <numerusform>2ダイオードフィット結果 (95 % 区間), %n 点:
-</numerusform>
-        </translation>
     </message>
     <message>
         <source>BIC: two diode %1, single diode %2: %3</source>
@@ -1465,6 +1577,38 @@
     <message>
         <source>the single diode suffices</source>
         <translation>1ダイオードで十分です</translation>
+    </message>
+    <message>
+        <source>Columns…</source>
+        <translation>列…</translation>
+    </message>
+    <message>
+        <source>Choose the columns</source>
+        <translation>列を選ぶ</translation>
+    </message>
+    <message>
+        <source>Choose the voltage and current columns of the file, and their units, and read it again</source>
+        <translation>ファイルの電圧と電流の列とその単位を選び、読み直します</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fit (95 % intervals), %n point(s), %1:</source>
+        <translation>
+            <numerusform>フィット結果 (95 % 区間), %n 点, %1:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Two-diode fit (95 % intervals), %n point(s):</source>
+        <translation>
+            <numerusform>2ダイオードフィット結果 (95 % 区間), %n 点:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>two diode</source>
+        <translation>2ダイオード</translation>
+    </message>
+    <message>
+        <source>Fit the single-diode model, or the two-diode model (n = 1, n2 = 2) with Jo2 beside it, compared by BIC</source>
+        <translation>1ダイオードモデル、または Jo2 を加えた2ダイオードモデル (n = 1, n2 = 2) をフィットし、BIC で比較します</translation>
     </message>
 </context>
 <context>
@@ -1952,6 +2096,10 @@
         <translation>最大電力点、極大、バイパスされたグループとホットスポット</translation>
     </message>
     <message>
+        <source>Shading</source>
+        <translation>部分影</translation>
+    </message>
+    <message>
         <source>The string cannot be computed: %1</source>
         <translation>ストリングを計算できません: %1</translation>
     </message>
@@ -1970,6 +2118,10 @@
     <message>
         <source>No string: see the reason above</source>
         <translation>ストリングがありません: 上の理由を参照してください</translation>
+    </message>
+    <message>
+        <source>No maximum power point: the string delivers no power (Isc = %1 %2)</source>
+        <translation>最大電力点がありません: ストリングは電力を出しません (Isc = %1 %2)</translation>
     </message>
     <message>
         <source>Cell %1, group %2: G = %3 W/m²
@@ -2047,13 +2199,24 @@ at the maximum: V = %4 V, I = %5 %6, dissipating %7 %8</source>
         <source>No cells to save: the string could not be computed</source>
         <translation>保存するセルがありません: ストリングを計算できませんでした</translation>
     </message>
+</context>
+<context>
+    <name>brenvik::analysis::ViewHistory</name>
     <message>
-        <source>Shading</source>
-        <translation>部分影</translation>
+        <source>Previous view</source>
+        <translation>前の表示</translation>
     </message>
     <message>
-        <source>No maximum power point: the string delivers no power (Isc = %1 %2)</source>
-        <translation>最大電力点がありません: ストリングは電力を出しません (Isc = %1 %2)</translation>
+        <source>Back to the chart&apos;s previous zoom or pan (Alt+Left)</source>
+        <translation>グラフの前の拡大・移動に戻る (Alt+←)</translation>
+    </message>
+    <message>
+        <source>Next view</source>
+        <translation>次の表示</translation>
+    </message>
+    <message>
+        <source>Forward to the chart&apos;s next zoom or pan again (Alt+Right)</source>
+        <translation>グラフの次の拡大・移動に進む (Alt+→)</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,148 @@
+#include "app/analysis/sessionfile.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+#include "core/fields.h"
+#include "core/errors.h"
+#include "text/numtext.h"
+
+namespace brenvik::analysis {
+
+namespace {
+
+QString said(const char* text) { return QCoreApplication::translate("SessionFile", text); }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// A family parameter's name in the file: the field's, or G and Tc.
+QString parameterName(int parameter)
+{
+    if (parameter == kFamilyIrradiance) return QStringLiteral("G");
+    if (parameter == kFamilyCellTemperature) return QStringLiteral("Tc");
+    return QLatin1String(kParameterFields[static_cast<std::size_t>(parameter)].name);
+}
+
+int parameterOf(const QString& name)
+{
+    for (int p = 0; p < kFamilyParameterCount; ++p)
+        if (parameterName(p) == name) return p;
+    return -1;
+}
+
+// A number written as its exact field text ("inf" for an infinite shunt).
+QJsonValue exact(double v) { return qs(fieldTextFor(v, '.')); }
+
+std::optional<double> exactOf(const QJsonValue& v)
+{
+    if (!v.isString()) return std::nullopt;
+    const std::string text = v.toString().toStdString();
+    if (text == "inf") return HUGE_VAL;
+    try {
+        return parseFieldNumber(text, '.');
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString bad(const QString& entry) { return said(QT_TRANSLATE_NOOP("SessionFile", "the entry \"%1\" is missing or not what it should be")).arg(entry); }
+
+}  // namespace
+
+QByteArray sessionJson(const Session& s)
+{
+    QJsonObject root{{"format", QLatin1String(kSessionFormat)}, {"version", kSessionVersion}};
+    QJsonArray pins;
+    for (const SessionPin& p : s.pins) {
+        QJsonArray fields;
+        for (const std::string& t : p.texts) fields.append(qs(t));
+        pins.append(QJsonObject{{"fields", fields}, {"decimalMark", QString(QLatin1Char(p.decimalMark))}});
+    }
+    root.insert("pins", pins);
+    if (s.family) {
+        const FamilyRange& r = s.family->range;
+        QJsonObject base;
+        for (const ParameterField& f : kParameterFields) base.insert(QLatin1String(f.name), exact(s.family->base.*f.member));
+        root.insert("family", QJsonObject{{"parameter", parameterName(r.parameter)}, {"from", exact(r.from)},
+                                          {"to", exact(r.to)}, {"count", r.count}, {"logarithmic", r.logarithmic},
+                                          {"base", base}});
+    }
+    if (s.measured) {
+        QJsonArray points;
+        for (std::size_t k = 0; k < s.measured->points.size(); ++k)
+            points.append(QJsonArray{s.measured->points[k].V, s.measured->points[k].I,
+                                     static_cast<qint64>(k < s.measured->lines.size() ? s.measured->lines[k] : 0)});
+        root.insert("measured", QJsonObject{{"name", qs(s.measured->name)}, {"points", points}});
+    }
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+Result<Session, QString> readSessionJson(const QByteArray& json)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return said(QT_TRANSLATE_NOOP("SessionFile", "it is not a saved session (not a JSON object)"));
+    const QJsonObject root = doc.object();
+    if (root.value("format").toString() != QLatin1String(kSessionFormat))
+        return said(QT_TRANSLATE_NOOP("SessionFile", "it is not a saved session of this window (no format \"%1\")")).arg(QLatin1String(kSessionFormat));
+    const QJsonValue version = root.value("version");
+    if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble()) || version.toDouble() < 1)
+        return bad(QStringLiteral("version"));
+    if (version.toDouble() > kSessionVersion)
+        return said(QT_TRANSLATE_NOOP("SessionFile", "it was saved by a newer version of the program (session version %1)")).arg(version.toDouble());
+    Session s;
+    if (!root.value("pins").isArray()) return bad(QStringLiteral("pins"));
+    for (const QJsonValue& p : root.value("pins").toArray()) {
+        const QJsonArray fields = p.toObject().value("fields").toArray();
+        const QString mark = p.toObject().value("decimalMark").toString();
+        if (fields.size() != kFieldCount || (mark != "." && mark != ",")) return bad(QStringLiteral("pins"));
+        SessionPin pin;
+        pin.decimalMark = mark.at(0).toLatin1();
+        for (int k = 0; k < kFieldCount; ++k) {
+            if (!fields[k].isString()) return bad(QStringLiteral("pins"));
+            pin.texts[static_cast<std::size_t>(k)] = fields[k].toString().toStdString();
+        }
+        s.pins.push_back(pin);
+    }
+    if (root.contains("family")) {
+        const QJsonObject f = root.value("family").toObject();
+        SessionFamily family;
+        family.range.parameter = parameterOf(f.value("parameter").toString());
+        const auto from = exactOf(f.value("from")), to = exactOf(f.value("to"));
+        const QJsonValue count = f.value("count");
+        if (family.range.parameter < 0 || !from || !to || !count.isDouble() || !f.value("logarithmic").isBool())
+            return bad(QStringLiteral("family"));
+        family.range.from = *from;
+        family.range.to = *to;
+        family.range.count = count.toInt(-1);
+        family.range.logarithmic = f.value("logarithmic").toBool();
+        const QJsonObject base = f.value("base").toObject();
+        for (const ParameterField& field : kParameterFields) {
+            const auto v = exactOf(base.value(QLatin1String(field.name)));
+            if (!v) return bad(QStringLiteral("family.base.%1").arg(QLatin1String(field.name)));
+            family.base.*field.member = *v;
+        }
+        s.family = family;
+    }
+    if (root.contains("measured")) {
+        const QJsonObject m = root.value("measured").toObject();
+        SessionMeasured measured;
+        if (!m.value("name").isString() || !m.value("points").isArray()) return bad(QStringLiteral("measured"));
+        measured.name = m.value("name").toString().toStdString();
+        for (const QJsonValue& p : m.value("points").toArray()) {
+            const QJsonArray point = p.toArray();
+            if (point.size() != 3 || !point[0].isDouble() || !point[1].isDouble() || !point[2].isDouble())
+                return bad(QStringLiteral("measured.points"));
+            measured.points.push_back({point[0].toDouble(), point[1].toDouble()});
+            measured.lines.push_back(static_cast<long>(point[2].toInteger()));
+        }
+        s.measured = measured;
+    }
+    return s;
+}
+
+}  // namespace brenvik::analysis

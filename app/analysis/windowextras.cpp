@@ -1,0 +1,134 @@
+// The analysis window's lab commands: the measured file's columns, files
+// dropped on the window, and saved sessions.
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
+
+#include "app/analysis/analysiswindow.h"
+#include "app/analysis/columnchooser.h"
+#include "app/analysis/describe.h"
+#include "app/analysis/familypanel.h"
+#include "app/analysis/measuredpanel.h"
+#include "app/analysis/sessionfile.h"
+#include "app/analysis/settings.h"
+#include "app/analysis/translations.h"
+#include "text/readers.h"
+
+namespace brenvik::analysis {
+
+namespace {
+// A saved session is small; anything far larger is not one.
+constexpr qint64 kMaxSessionBytes = 64 * 1024 * 1024;
+}  // namespace
+
+void AnalysisWindow::chooseMeasuredColumns()
+{
+    const auto columns = model_.measured().triedColumns();
+    if (!columns) {
+        showMessage(tr("No columns to choose: %1").arg(messageString(columns.why())), true);
+        return;
+    }
+    ColumnChooser chooser(columns.value(), model_.measured().choice(), this);
+    if (chooser.exec() == QDialog::Accepted) readMeasuredColumns(chooser.choice());
+}
+
+void AnalysisWindow::readMeasuredColumns(const MeasuredChoice& choice)
+{
+    const auto area = readNumber(measured_->areaText().toStdString(), decimalMark());
+    const auto read = model_.rereadMeasured(choice, area ? *area : model_.baseCell().S);
+    const QString name = QString::fromStdString(model_.measured().triedName());
+    if (!read) {
+        showMessage(tr("Cannot read '%1' with these columns: %2").arg(name, messageString(read.why())), true);
+        return;
+    }
+    measured_->showMeasured(name, static_cast<int>(model_.measuredPoints().size()));
+    showMessage(tr("Read the measured data: %n point(s)", nullptr, static_cast<int>(model_.measuredPoints().size())), false);
+    refresh(ChartPanel::View::Measured);
+}
+
+void AnalysisWindow::openDroppedFile(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare(QStringLiteral("json"), Qt::CaseInsensitive) == 0)
+        openSessionFile(path);
+    else
+        openMeasuredFile(path);
+}
+
+QString AnalysisWindow::sessionFilter() const { return tr("Saved session (*.json);;All files (*)"); }
+
+QWidget* AnalysisWindow::sessionButton()
+{
+    auto* button = new QToolButton;
+    button->setText(tr("Session"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    describe(button, tr("Session"), tr("Save the pins, the family and the measured data to a file, or open them again"));
+    auto* menu = new QMenu(button);
+    menu->addAction(tr("Save session…"), this, [this] { saveSession(); });
+    menu->addAction(tr("Open session…"), this, [this] { openSession(); });
+    button->setMenu(menu);
+    return button;
+}
+
+void AnalysisWindow::saveSession()
+{
+    const QString path = saveTarget(tr("Save the session"), QStringLiteral("iv-session.json"), sessionFilter());
+    if (!path.isEmpty()) saveSessionFile(path);
+}
+
+bool AnalysisWindow::saveSessionFile(const QString& path)
+{
+    const QByteArray json = sessionJson(sessionOf(model_));
+    return output_->write(path, [&](QIODevice& out) { return out.write(json) == json.size(); });
+}
+
+void AnalysisWindow::openSession()
+{
+    const QString path = chooseOpenFile ? chooseOpenFile(tr("Open a saved session"), sessionFilter()) : QString();
+    if (path.isEmpty()) return;
+    AnalysisSettings().setFolder(QFileInfo(path).absolutePath());
+    openSessionFile(path);
+}
+
+void AnalysisWindow::openSessionFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage(tr("Cannot open '%1': %2").arg(path, file.errorString()), true);
+        return;
+    }
+    if (file.size() > kMaxSessionBytes) {
+        showMessage(tr("'%1' is too large for a saved session").arg(path), true);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const auto session = readSessionJson(bytes);
+    if (!session) {
+        showMessage(tr("Cannot open the session '%1': %2").arg(path, session.why()), true);
+        return;
+    }
+    if (const auto restored = model_.restore(session.value()); !restored) {
+        showMessage(tr("Cannot open the session '%1': %2").arg(path, messageString(restored.why())), true);
+        return;
+    }
+    if (model_.familyCurves().empty()) {
+        chart_->setSliderActive(false);
+        family_->clearFamily();
+    } else {
+        family_->setRangeTexts(model_.familyRange(), decimalMark());
+        family_->showFamily(model_.familyRange());
+        chart_->setSliderActive(true, family_->sliderPosition());
+    }
+    family_->setStale(model_.familyStale());
+    if (model_.measuredPoints().empty())
+        measured_->clearMeasured();
+    else
+        measured_->showMeasured(QString::fromStdString(model_.measuredName()),
+                                static_cast<int>(model_.measuredPoints().size()));
+    refresh();
+    showMessage(tr("Opened the session '%1': %n pin(s)", nullptr, static_cast<int>(model_.pins().size()))
+                    .arg(QFileInfo(path).fileName()),
+                false);
+}
+
+}  // namespace brenvik::analysis
