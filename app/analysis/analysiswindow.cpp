@@ -28,6 +28,7 @@
 #include "app/analysis/familypanel.h"
 #include "app/analysis/filedrop.h"
 #include "app/analysis/viewhistory.h"
+#include "app/analysis/measuredcommands.h"
 #include "app/analysis/measuredpanel.h"
 #include "app/analysis/physicspanel.h"
 #include "app/analysis/pinstable.h"
@@ -47,9 +48,6 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// The largest measured file read: far above any real curve, so that a wrong
-// file never fills the memory.
-constexpr qint64 kMaxMeasuredBytes = 64 * 1024 * 1024;
 // The window's smallest size when it has none remembered: what fits beside
 // the 688 x 445 main window (about 700 px with its frame) on a 1366 x 768
 // screen; larger screens give it more (roomySize).
@@ -151,6 +149,9 @@ void AnalysisWindow::buildUi()
     connect(measured_, &MeasuredPanel::columnsRequested, this, &AnalysisWindow::chooseMeasuredColumns);
     connect(measured_, &MeasuredPanel::fitRequested, this, &AnalysisWindow::runFit);
     connect(measured_, &MeasuredPanel::sendRequested, this, &AnalysisWindow::sendFitToMainWindow);
+    measuredCommands_ = new MeasuredCommands(model_, measured_, [this] { return decimalMark(); }, this);
+    connect(measuredCommands_, &MeasuredCommands::message, this, &AnalysisWindow::showMessage);
+    connect(measuredCommands_, &MeasuredCommands::measuredChanged, this, [this] { refresh(ChartPanel::View::Measured); });
     datasheet_ = new DatasheetPanel(decimalMark());
     connect(datasheet_, &DatasheetPanel::sendRequested, this, &AnalysisWindow::sendDatasheetToMainWindow);
     physics_ = new PhysicsPanel(decimalMark());
@@ -333,62 +334,10 @@ void AnalysisWindow::openMeasured()
     openMeasuredFile(path);
 }
 
-void AnalysisWindow::openMeasuredFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(tr("Cannot open '%1': %2").arg(path, file.errorString()), true);
-        return;
-    }
-    if (file.size() > kMaxMeasuredBytes) {
-        showMessage(tr("'%1' is too large (at most %2 MiB)").arg(path).arg(kMaxMeasuredBytes / (1024 * 1024)), true);
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        showMessage(tr("Cannot read '%1': %2").arg(path, file.errorString()), true);
-        return;
-    }
-    // A "V,J" file needs the area; others do not.  The fit reports a bad one.
-    const auto area = readNumber(measured_->areaText().toStdString(), decimalMark());
-    const double S = area ? *area : model_.baseCell().S;
-    const std::string name = QFileInfo(path).fileName().toStdString();
-    const auto loaded =
-        model_.loadMeasured(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name, S);
-    measured_->setColumnsEnabled(model_.measured().hasTried());
-    if (!loaded) {
-        showMessage(tr("Cannot read '%1': %2").arg(qs(name), messageString(loaded.why())), true);
-        return;
-    }
-    measured_->showMeasured(qs(name), static_cast<int>(model_.measuredPoints().size()));
-    showMessage(tr("Read the measured data: %n point(s)", nullptr, static_cast<int>(model_.measuredPoints().size())), false);
-    refresh(ChartPanel::View::Measured);
-}
-
-void AnalysisWindow::runFit()
-{
-    const auto request =
-        readFitRequest(measured_->areaText().toStdString(), measured_->temperatureText().toStdString(), decimalMark());
-    if (!request) {
-        showMessage(request.why().entry == "S" ? tr("Area S: '%1' is not a number").arg(measured_->areaText())
-                                               : tr("Temperature T: '%1' is not a number").arg(measured_->temperatureText()),
-                    true);
-        return;
-    }
-    const auto fitted = model_.fit(request->S, request->T, measured_->twoDiode());
-    if (!fitted) {
-        measured_->clearFit();
-        showMessage(messageString(fitted.why()), true);
-        refresh(ChartPanel::View::Measured);
-        return;
-    }
-    if (model_.twoDiodeFit())
-        measured_->showTwoDiodeFit(*model_.twoDiodeFit());
-    else
-        measured_->showFit(*model_.fitResult(), model_.measuredLines());
-    showMessage(tr("Fitted"), false);
-    refresh(ChartPanel::View::Measured);
-}
+void AnalysisWindow::openMeasuredFile(const QString& path) { measuredCommands_->openFile(path); }
+void AnalysisWindow::runFit() { measuredCommands_->fit(); }
+void AnalysisWindow::chooseMeasuredColumns() { measuredCommands_->chooseColumns(this); }
+void AnalysisWindow::readMeasuredColumns(const MeasuredChoice& choice) { measuredCommands_->readColumns(choice); }
 
 void AnalysisWindow::sendFitToMainWindow()
 {

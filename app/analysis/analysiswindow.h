@@ -36,6 +36,7 @@ namespace brenvik::analysis {
 class ChartPanel;
 class DatasheetPanel;
 class FamilyPanel;
+class MeasuredCommands;
 class MeasuredPanel;
 class PhysicsPanel;
 class PinsTable;
@@ -146,6 +147,7 @@ private:
     PinsTable* pins_;
     FamilyPanel* family_;
     MeasuredPanel* measured_;
+    MeasuredCommands* measuredCommands_;
     DatasheetPanel* datasheet_;
     PhysicsPanel* physics_;
     ViewHistory* history_;

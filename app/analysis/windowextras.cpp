@@ -1,12 +1,11 @@
-// The analysis window's lab commands: the measured file's columns, files
-// dropped on the window, and saved sessions.
+// The analysis window's session commands: files dropped on the window and
+// saved sessions.
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
 
 #include "app/analysis/analysiswindow.h"
-#include "app/analysis/columnchooser.h"
 #include "app/analysis/describe.h"
 #include "app/analysis/familypanel.h"
 #include "app/analysis/measuredpanel.h"
@@ -21,31 +20,6 @@ namespace {
 // A saved session is small; anything far larger is not one.
 constexpr qint64 kMaxSessionBytes = 64 * 1024 * 1024;
 }  // namespace
-
-void AnalysisWindow::chooseMeasuredColumns()
-{
-    const auto columns = model_.measured().triedColumns();
-    if (!columns) {
-        showMessage(tr("No columns to choose: %1").arg(messageString(columns.why())), true);
-        return;
-    }
-    ColumnChooser chooser(columns.value(), model_.measured().choice(), this);
-    if (chooser.exec() == QDialog::Accepted) readMeasuredColumns(chooser.choice());
-}
-
-void AnalysisWindow::readMeasuredColumns(const MeasuredChoice& choice)
-{
-    const auto area = readNumber(measured_->areaText().toStdString(), decimalMark());
-    const auto read = model_.rereadMeasured(choice, area ? *area : model_.baseCell().S);
-    const QString name = QString::fromStdString(model_.measured().triedName());
-    if (!read) {
-        showMessage(tr("Cannot read '%1' with these columns: %2").arg(name, messageString(read.why())), true);
-        return;
-    }
-    measured_->showMeasured(name, static_cast<int>(model_.measuredPoints().size()));
-    showMessage(tr("Read the measured data: %n point(s)", nullptr, static_cast<int>(model_.measuredPoints().size())), false);
-    refresh(ChartPanel::View::Measured);
-}
 
 void AnalysisWindow::openDroppedFile(const QString& path)
 {

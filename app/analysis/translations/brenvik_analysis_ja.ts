@@ -776,32 +776,6 @@
         <translation>&apos;%1&apos; を開けません: %2</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is too large (at most %2 MiB)</source>
-        <translation>&apos;%1&apos; は大きすぎます (%2 MiB まで)</translation>
-    </message>
-    <message>
-        <source>Cannot read &apos;%1&apos;: %2</source>
-        <translation>&apos;%1&apos; を読めません: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>Read the measured data: %n point(s)</source>
-        <translation>
-            <numerusform>測定データを読み込みました: %n 点</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Area S: &apos;%1&apos; is not a number</source>
-        <translation>面積 S: &apos;%1&apos; は数値ではありません</translation>
-    </message>
-    <message>
-        <source>Temperature T: &apos;%1&apos; is not a number</source>
-        <translation>温度 T: &apos;%1&apos; は数値ではありません</translation>
-    </message>
-    <message>
-        <source>Fitted</source>
-        <translation>フィットしました</translation>
-    </message>
-    <message>
         <source>Put the fit&apos;s exact values into the main window&apos;s fields: press Start</source>
         <translation>フィットの厳密な値を主ウィンドウの入力欄に入れました: Start を押してください</translation>
     </message>
@@ -884,14 +858,6 @@
     <message>
         <source>Cell model applied</source>
         <translation>セルモデルを適用しました</translation>
-    </message>
-    <message>
-        <source>No columns to choose: %1</source>
-        <translation>選べる列がありません: %1</translation>
-    </message>
-    <message>
-        <source>Cannot read &apos;%1&apos; with these columns: %2</source>
-        <translation>この列では &apos;%1&apos; を読めません: %2</translation>
     </message>
     <message>
         <source>Saved session (*.json);;All files (*)</source>
@@ -1460,6 +1426,47 @@
     <message>
         <source>%1 (second diode&apos;s ideality)</source>
         <translation>%1 (2つ目のダイオードの理想係数)</translation>
+    </message>
+</context>
+<context>
+    <name>brenvik::analysis::MeasuredCommands</name>
+    <message>
+        <source>Cannot open &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; を開けません: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is too large (at most %2 MiB)</source>
+        <translation>&apos;%1&apos; は大きすぎます (%2 MiB まで)</translation>
+    </message>
+    <message>
+        <source>Cannot read &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; を読めません: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Read the measured data: %n point(s)</source>
+        <translation>
+            <numerusform>測定データを読み込みました: %n 点</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No columns to choose: %1</source>
+        <translation>選べる列がありません: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read &apos;%1&apos; with these columns: %2</source>
+        <translation>この列では &apos;%1&apos; を読めません: %2</translation>
+    </message>
+    <message>
+        <source>Area S: &apos;%1&apos; is not a number</source>
+        <translation>面積 S: &apos;%1&apos; は数値ではありません</translation>
+    </message>
+    <message>
+        <source>Temperature T: &apos;%1&apos; is not a number</source>
+        <translation>温度 T: &apos;%1&apos; は数値ではありません</translation>
+    </message>
+    <message>
+        <source>Fitted</source>
+        <translation>フィットしました</translation>
     </message>
 </context>
 <context>
