@@ -170,8 +170,9 @@ void AnalysisWindow::buildUi()
     connect(shading_, &ShadingPanel::message, this, &AnalysisWindow::showMessage);
     shading_->attach(tabs_, root, status_, kTabsMaximumHeight);
     tabs_->setMaximumHeight(kTabsMaximumHeight);
-    describe(tabs_, tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
-    describe(tabs_->tabBar(), tr("Pages"), tr("Curves and figures, family of curves, measured data and fit, datasheet"));
+    const QString pages = tr("Curves and figures, family of curves, measured data and fit, datasheet, cell model, shaded string");
+    describe(tabs_, tr("Pages"), pages);
+    describe(tabs_->tabBar(), tr("Pages"), pages);
     root->addWidget(tabs_);
 
     // A reason about an entry goes once the entry is edited again.

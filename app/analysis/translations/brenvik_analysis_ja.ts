@@ -820,10 +820,6 @@
         <translation>データシート</translation>
     </message>
     <message>
-        <source>Curves and figures, family of curves, measured data and fit, datasheet</source>
-        <translation>曲線と特性値、曲線群、測定データとフィット、データシート</translation>
-    </message>
-    <message>
         <source>Send to the main window</source>
         <translation>メインウィンドウへ送る</translation>
     </message>
@@ -900,6 +896,10 @@
         <translation>
             <numerusform>セッション &apos;%1&apos; を開きました: ピン %n 本</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Curves and figures, family of curves, measured data and fit, datasheet, cell model, shaded string</source>
+        <translation>曲線と特性値、曲線群、測定データとフィット、データシート、セルモデル、部分影のストリング</translation>
     </message>
 </context>
 <context>
