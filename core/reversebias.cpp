@@ -74,6 +74,13 @@ constexpr int kMaxPreciseSteps = 3;
 // A 113-bit step of at most 2^-50 of the scale (|Vd| + aMin) leaves its square
 // times the curvature, under 2^-100 scale^2 / a: far below 1e-15 of the floor.
 constexpr ld kPreciseStepDone = 0x1p-50L;
+// The fast path's share of 1e-15: its bound (first order in each libm
+// result's 2^-52) plus the rounding to double (1.1e-16) stays below 5.2e-16,
+// half the promise, the rest a margin for what a first-order bound leaves out.
+constexpr ld kFastShare = 4e-16L;
+// Newton steps in double from a curve's hint before the point is solved as
+// if alone (a good hint needs one or two).
+constexpr int kMaxHintSteps = 6;
 
 Why why(Why::Kind kind, int field = -1, double value = 0) { return Why{kind, field, value, {}}; }
 ld expm1Of(ld x) { return std::expm1(x); }
@@ -201,6 +208,140 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
     return evaluate<T, Err>(k, Vd, T(Vd - k.VBR));
 }
 
+// The fast path of a cell with breakdown or a second diode (the model
+// without either keeps the code above, bit for bit).  Its transcendentals
+// are double libm calls (exp, expm1, pow: a few ns each, where expm1l,
+// logl and expl cost 20 to 45 ns), each within one unit in the last place
+// of its result (glibc's documented bound; singlediode.h takes the same),
+// 2^-52 of it.
+//
+// In double alone: the double phase's residual, its slope and the slope's
+// derivative dG/dVd (Newton's curvature), no bound.
+struct DoubleEval {
+    double I, G, dG;
+};
+
+DoubleEval evaluateDouble(const Coeffs<double>& k, double Vd, double s)
+{
+    double loss = 0, G = 0, dG = 0;
+    auto diode = [&](double I0, double a) {
+        const double x = Vd / a;
+        const double em1 = std::expm1(x);
+        const double D = I0 * (em1 + 1) / a;
+        loss += I0 * em1;
+        G += D;
+        dG += D / a;
+    };
+    if (k.I0 > 0) diode(k.I0, k.a);
+    if (k.I02 > 0) diode(k.I02, k.a2);
+    loss += Vd * k.g;
+    G += k.g;
+    if (k.B > 0 && k.g > 0) {
+        const double t = s / -k.VBR;
+        const double pw = k.M == 0 ? 1.0 : std::pow(t, -k.M);
+        const double Bg = k.B * k.g, r = Vd / s;
+        loss += Bg * Vd * pw;
+        G += Bg * pw * (1 - k.M * r);
+        // d2/dVd2 [Vd t^-M] = t^-M (M / s) ((M + 1) Vd / s - 2)
+        dG += Bg * pw * (k.M / s) * ((k.M + 1) * r - 2);
+    }
+    return {k.IL - loss, G, dG};
+}
+
+// In long double arithmetic where I's digits need it, with the double
+// transcendentals carried to the long double argument: e^x = e^xd (1 + r),
+// xd = x rounded to double, r = x - xd exact and at most 2^-53 |x| (the
+// neglected square is below 2^-107 x^2 of e^x), t^-M = td^-M (1 - M rt),
+// rt = (t - td) / td (the neglected term below M (M + 1) rt^2).  I in long
+// double with err, the bound on its error: the long double roundings
+// weighed as in `evaluate`, plus 2^-52 of each libm result.  G = -dI/dVd,
+// dG = dG/dVd and g3, a bound on |d2G/dVd2|, in double: they set the final
+// step, at most 2^-30 of the scale, and its remainders, where a double's
+// digits are plenty.  false where a libm result leaves the normal doubles
+// (the long double path takes such a point).
+struct MixedEval {
+    ld I;
+    double G, dG, g3, err;
+};
+
+// What evaluateMixed needs beyond Coeffs: reciprocals, so that its only
+// long double operations are products and sums.
+struct MixedCoeffs {
+    ld invA, invA2, invNegVBR;  // 1 / a, 1 / a2, 1 / -VBR
+    explicit MixedCoeffs(const Coeffs<ld>& k) : invA(1 / k.a), invA2(1 / k.a2), invNegVBR(1 / -k.VBR) {}
+};
+
+bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const MixedCoeffs& m, ld Vd, ld s, MixedEval& out)
+{
+    ld loss = 0;
+    double G = 0, dG = 0, g3 = 0;
+    double weight = kd.IL;  // in long double roundings (2^-64), as in `evaluate`
+    double ulps = 0;        // the libm results' magnitudes, each off by 2^-52 of itself
+    double tiny = 0;        // what the carries leave out, A
+    const double Vdd = static_cast<double>(Vd);
+    auto diode = [&](ld I0, double I0d, ld invA, double a) {
+        const ld x = Vd * invA;
+        const double xd = static_cast<double>(x);
+        // expm1 where it does not cancel, else exp - 1 (as expm1ViaDouble):
+        // either is within 2^-52 of e^x (x >= 0) or of |expm1| (x < 0).
+        const bool small = std::fabs(xd) < detail::kLn2;
+        const double lib = small ? std::expm1(xd) : std::exp(xd);
+        if (!std::isfinite(lib) || (!small && lib < DBL_MIN)) return false;
+        const ld em1d = small ? ld(lib) : lib - 1.0L;
+        const double r = static_cast<double>(x - xd);
+        const double e = small ? lib + 1 : lib;  // e^x to a few 2^-53
+        loss += I0 * (em1d + e * r);
+        const double D = I0d * e / a;
+        G += D;
+        dG += D / a;
+        g3 += D / (a * a);
+        // x off by 5 units of itself (a three roundings, 1 / a and the
+        // product two), e^x by 5 |x| units; the carry's product and sum, the
+        // product with I0 and e^x's own 2^-53 in the carry (below r's
+        // 2^-53 |x| of it): 5 more.
+        weight += I0d * (e * (5 + 5 * std::fabs(xd)) + 1);
+        ulps += I0d * (xd >= 0 ? e : std::fabs(static_cast<double>(em1d)));
+        tiny += I0d * e * xd * xd * 0x1p-107;
+        return true;
+    };
+    if (k.I0 > 0 && !diode(k.I0, kd.I0, m.invA, kd.a)) return false;
+    if (k.I02 > 0 && !diode(k.I02, kd.I02, m.invA2, kd.a2)) return false;
+    const ld shunt = Vd * k.g;
+    loss += shunt;
+    G += kd.g;
+    weight += 3 * std::fabs(static_cast<double>(shunt));
+    if (k.B > 0 && k.g > 0) {
+        ld pw = 1;
+        double pwd = 1;
+        const double sd = static_cast<double>(s);
+        if (k.M != 0) {
+            const ld t = s * m.invNegVBR;
+            const double td = static_cast<double>(t);
+            if (!(td >= DBL_MIN && td <= DBL_MAX)) return false;
+            pwd = std::pow(td, -kd.M);
+            if (!(pwd >= DBL_MIN && pwd <= DBL_MAX)) return false;
+            const double rt = static_cast<double>(t - td) / td;
+            pw = pwd - pwd * (kd.M * rt);
+            tiny += std::fabs(kd.B * kd.g * Vdd * pwd) * kd.M * (kd.M + 1) * rt * rt;
+        }
+        const double Bg = kd.B * kd.g, ratio = Vdd / sd;
+        const ld brk = k.B * k.g * Vd * pw;
+        loss += brk;
+        const double Bpw = Bg * pwd;
+        G += Bpw * (1 - kd.M * ratio);
+        dG += Bpw * (kd.M / sd) * ((kd.M + 1) * ratio - 2);
+        g3 += std::fabs(Bpw) * kd.M * (kd.M + 1) / (sd * sd) * (3 + (kd.M + 2) * std::fabs(ratio));
+        // s one rounding (or exact), VBR one, 1 / -VBR and t two more: t^-M
+        // off by 4 M units; the carry's product and difference, B g and the
+        // two products: 5 (rt's own error is a fraction of a 2^-53 of 2^-53).
+        weight += std::fabs(static_cast<double>(brk)) * (5 + 4 * kd.M);
+        ulps += std::fabs(static_cast<double>(brk));
+    }
+    // A few extra units for the bounds' own double roundings.
+    out = {k.IL - loss, G, dG, g3, 4 * 0x1p-64 * weight * (1 + 0x1p-40) + 0x1p-52 * (1 + 0x1p-20) * ulps + tiny};
+    return true;
+}
+
 bool hasAsymptote(const Breakdown& b, const CellParameters& p)
 {
     return b.factor > 0 && b.exp > 0 && !std::isinf(p.Rsh);
@@ -265,6 +406,16 @@ class Solver {
         if (!asymptote_) return evaluate<T, Err>(k, u, T(u - k.VBR));
         return evaluate<T, Err>(k, T(k.VBR + u), u);
     }
+    DoubleEval atDouble(double u) const
+    {
+        if (!asymptote_) return evaluateDouble(kd_, u, u - kd_.VBR);
+        return evaluateDouble(kd_, kd_.VBR + u, u);
+    }
+    bool atMixed(ld u, MixedEval& out) const
+    {
+        if (!asymptote_) return evaluateMixed(k_, kd_, km_, u, u - k_.VBR, out);
+        return evaluateMixed(k_, kd_, km_, k_.VBR + u, u, out);
+    }
 
 public:
     explicit Solver(const ReverseCell& c, const SecondDiode& d2 = {})
@@ -275,11 +426,54 @@ public:
         if (c.cells == 1 && c.cell.Rs > 0) start_.emplace(c.cell);
     }
 
+    // A curve's point from `hintVd`, an extrapolation from the points before
+    // it: Newton in double from there (one step, as a rule, from a hint good
+    // to 1e-8), then the final step of finishFast.  Where either does not
+    // settle, the point as asked alone (atVoltage), so that a curve's point
+    // is that point, bit for bit, whichever way it was found (finishFast
+    // starts from a grid point both ways reach).
+    Result<Point, Why> atVoltageNear(ld V, ld hintVd) const
+    {
+        if (!fast_ || k_.Rs == 0) return atVoltage(V);
+        const double c0d = static_cast<double>(base_ - V);
+        double x = static_cast<double>(hintVd - base_);
+        bool settled = false;
+        for (int i = 0; i < kMaxHintSteps && std::isfinite(x) && (!asymptote_ || x > 0); ++i) {
+            const DoubleEval e = atDouble(x);
+            const double f1 = 1 + kd_.Rs * e.G;
+            const double step = (c0d + x - kd_.Rs * e.I) / f1;
+            if (!std::isfinite(step)) break;
+            x -= step;
+            // Done where the step is below 2^-40 of the scale, or where its
+            // square times Newton's curvature |f''| / (2 f') (what the next
+            // step would still move) is below 2^-56 of it, under a double's
+            // own resolution: x is then the double root as the bracketed
+            // double phase finds it.
+            const double sc = static_cast<double>(scale(x));
+            const double K = std::fabs(kd_.Rs * e.dG) / (2 * f1);
+            if (std::fabs(step) <= 0x1p-40 * sc || (std::fabs(step) <= 0x1p-20 * sc && K * step * step <= 0x1p-56 * sc)) {
+                settled = std::isfinite(x) && (!asymptote_ || x > 0);
+                break;
+            }
+        }
+        if (settled)
+            if (const std::optional<Point> p = finishFast(V, x)) return *p;
+        return atVoltage(V);
+    }
+
     // `hint`: a start for Newton near the root in Vd (a curve's
     // extrapolation from its last points), instead of the single-diode root.
     Result<Point, Why> atVoltage(ld V, std::optional<ld> hint = std::nullopt) const
     {
-        if (k_.Rs == 0) return explicitAt(V);
+        if (k_.Rs == 0) {
+            if (fast_) {
+                if (asymptote_ && !(V > k_.VBR)) return why(Why::Kind::BelowBreakdown, -1, static_cast<double>(k_.VBR));
+                MixedEval e;
+                if (evaluateMixed(k_, kd_, km_, V, V - k_.VBR, e) && e.err <= kFastShare * std::fabs(e.I))
+                    return Point{V, e.I, V};
+            }
+            return explicitAt(V);
+        }
         // f = Vd - Rs I(Vd) - V, increasing.  With w = V + Rs IL: for
         // w >= 0 the root is in Vd in [0, w] (I(0) = IL, I <= IL above 0);
         // for w < 0 in [w, 0] (I >= IL below 0), or nearer the asymptote.
@@ -317,6 +511,10 @@ public:
         if (!(hi > lo)) lo = hi;  // w = 0: the root is Vd = 0
         if (lo == hi) return finishAtVoltage(V, lo, at(k_, lo), 0);
         auto fd = [this, c0d](double u) {
+            if (fast_) {
+                const DoubleEval e = atDouble(u);
+                return std::pair{c0d + u - kd_.Rs * e.I, 1 + kd_.Rs * e.G};
+            }
             const Eval<double> e = at<false>(kd_, u);
             return std::pair{c0d + u - kd_.Rs * e.I, 1 + kd_.Rs * e.G};
         };
@@ -327,6 +525,8 @@ public:
                                               : lo + (hi - lo) / 2;
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
                                                static_cast<double>(start), doubleDone());
+        if (fast_)
+            if (const std::optional<Point> p = finishFast(V, x)) return *p;
         Eval<ld> last;
         ld lastX = x;
         auto fl = [&f, &last, &lastX, this](ld u) {
@@ -397,6 +597,58 @@ public:
     const Coeffs<ld>& coeffs() const { return k_; }
 
 private:
+    // The final step of the fast path from the double root x: from c, x
+    // rounded to the grid of 2^-32 of the scale (so that a curve's
+    // continuation and the bracketed search, whose double roots differ by
+    // a few units of a double, start it from the same point), one Halley
+    // step in long double arithmetic on evaluateMixed.  Halley's error after
+    // the step is about (A^2 + B) e^3 for a start e off, with A = |f''| /
+    // (2 f') and B = |f'''| / (6 f'); e is at most 2^-32 of the scale and
+    // the step within a few 2^-64 of it, so twice that bound holds while the
+    // derivatives barely change over the step (it is at most 2^-20 of a and
+    // of s / (M + 2), the lengths over which they change).  I carried over
+    // the step to second order, its remainder |G''| step^3 / 6.  nullopt
+    // where the bounds exceed kFastShare of I or Vd (the long double path
+    // then takes the point).
+    std::optional<Point> finishFast(ld V, double x) const
+    {
+        const int e2 = std::ilogb(static_cast<double>(scale(x))) - 32;
+        const double c = std::ldexp(std::round(std::ldexp(x, -e2)), e2);
+        if (asymptote_ && !(c > 0)) return std::nullopt;
+        MixedEval m;
+        if (!atMixed(c, m)) return std::nullopt;
+        const ld c0 = base_ - V;
+        const double f = static_cast<double>(c0 + c - k_.Rs * m.I);
+        const double Rs = kd_.Rs, f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
+        const double newton = f / f1;
+        const double step = newton / (1 - newton * f2 / (2 * f1));
+        const double sVd = asymptote_ ? c : static_cast<double>(base_ + c) - kd_.VBR;
+        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd / (kd_.M + 2)) : kd_.aMin);
+        if (!(std::fabs(step) <= reach)) return std::nullopt;
+        const ld u = c - static_cast<ld>(step);
+        const ld Vd = base_ + u;
+        const double A = std::fabs(f2) / (2 * f1), B = Rs * m.g3 / (6 * f1);
+        const double s3 = std::fabs(step) * step * step;
+        const double halley = 2 * (A * A + B) * s3;
+        // The residual's roundings (c0 + c, the product, the difference; f's
+        // rounding to double moves the step by 2^-53 of itself) and I's
+        // error, over the slope; u's own rounding.
+        const double c0d = static_cast<double>(c0), ud = static_cast<double>(u), Vdd = static_cast<double>(Vd);
+        const double Id = static_cast<double>(m.I);
+        const double fErr = 0x1p-63 * (std::fabs(c0d) + std::fabs(c) + Rs * std::fabs(Id)) + Rs * m.err;
+        const double du = fErr / f1 + halley + 0x1p-62 * std::fabs(ud) + 0x1p-52 * std::fabs(step);
+        const double dVd = du + 0x1p-63 * std::fabs(Vdd);
+        const double carry = m.G * step - m.dG * step * step / 2;
+        const double errExp = m.err + m.G * du + m.g3 * s3 / 6 + 0x1p-52 * std::fabs(carry) + 0x1p-63 * std::fabs(Id);
+        const double errDiv = (du + 0x1p-63 * (std::fabs(c0d) + std::fabs(ud))) / Rs + 0x1p-63 * std::fabs(Id);
+        const bool div = errDiv < errExp;
+        const ld I = div ? (c0 + u) / k_.Rs : m.I + static_cast<ld>(carry);
+        const double errI = div ? errDiv : errExp;
+        const double limit = static_cast<double>(kFastShare);
+        if (!(errI <= limit * std::fabs(static_cast<double>(I)) && dVd <= limit * std::fabs(Vdd))) return std::nullopt;
+        return Point{V, I, Vd};
+    }
+
     // The first u = -VBR 2^-j, j = 1, 2, ..., where `below` holds, as a
     // bracket: `below` is a sign in double, so the bracket reaches one
     // probe beyond on either side, where the sign is certain (the current
@@ -505,6 +757,10 @@ private:
     Coeffs<double> kd_{c_, d2_};
     bool asymptote_;
     ld base_;
+    // Breakdown or a second diode: the fast path (evaluateDouble,
+    // evaluateMixed); without either the code as it always was.
+    bool fast_ = k_.B > 0 || k_.I02 > 0;
+    MixedCoeffs km_{k_};
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
 };
@@ -580,6 +836,23 @@ Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I, con
     return toDouble(Solver(c, d2).atCurrent(I));
 }
 
+namespace {
+
+// The polynomial through the n points (V[j], Vd[j]) at v (Neville's
+// scheme), a start for Newton; points at one voltage leave only the first.
+ld extrapolated(const double* V, const ld* Vd, int n, double v)
+{
+    for (int j = 1; j < n; ++j)
+        if (V[j] == V[j - 1]) n = j;
+    double p[4];
+    for (int j = 0; j < n; ++j) p[j] = static_cast<double>(Vd[j]);
+    for (int m = 1; m < n; ++m)
+        for (int j = 0; j + m < n; ++j) p[j] = ((v - V[j + m]) * p[j] + (V[j] - v) * p[j + 1]) / (V[j] - V[j + m]);
+    return p[0];
+}
+
+}  // namespace
+
 Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const ReverseCell& c,
                                                                        std::span<const double> V,
                                                                        const SecondDiode& d2)
@@ -594,21 +867,31 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
         return J;
     }
     const Solver s(c, d2);
-    // With a second diode the single-diode root is a poor start: each point
-    // starts from the line through the diode voltages of the two before it
-    // (neighbours on a curve), which leaves one or two Newton steps.
-    std::optional<Point> before, last;
+    // Each point starts from the cubic through the diode voltages of the
+    // (up to) four before it, the neighbours on a curve, good to 1e-8 or
+    // better on a curve of a few hundred points: one Newton step in double
+    // then settles it (Solver::atVoltageNear).
+    constexpr int kKnown = 4;
+    double knownV[kKnown];
+    ld knownVd[kKnown];
+    int known = 0;
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
-        std::optional<ld> hint;
-        if (d2.Jo2 > 0 && before && last && last->V != before->V)
-            hint = last->Vd + (last->Vd - before->Vd) * ((V[i] - last->V) / (last->V - before->V));
-        const Result<Point, Why> p = s.atVoltage(V[i], hint);
+        const Result<Point, Why> p = known > 0 ? s.atVoltageNear(V[i], extrapolated(knownV, knownVd, known, V[i]))
+                                               : s.atVoltage(V[i]);
         const Result<BiasPoint, Why> r = toDouble(p);
         if (r) J[i] = -r->I;
-        before = last;
-        last.reset();
-        if (p) last = *p;
+        if (!p) {
+            known = 0;
+            continue;
+        }
+        for (int j = std::min(known, kKnown - 1); j > 0; --j) {
+            knownV[j] = knownV[j - 1];
+            knownVd[j] = knownVd[j - 1];
+        }
+        knownV[0] = V[i];
+        knownVd[0] = p->Vd;
+        known = std::min(known + 1, kKnown);
     }
     return J;
 }
