@@ -39,6 +39,8 @@
 #include "core/reversebias.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -74,10 +76,11 @@ constexpr int kMaxPreciseSteps = 3;
 // A 113-bit step of at most 2^-50 of the scale (|Vd| + aMin) leaves its square
 // times the curvature, under 2^-100 scale^2 / a: far below 1e-15 of the floor.
 constexpr ld kPreciseStepDone = 0x1p-50L;
-// The fast path's share of 1e-15: its bound (first order in each libm
-// result's 2^-52) plus the rounding to double (1.1e-16) stays below 5.2e-16,
-// half the promise, the rest a margin for what a first-order bound leaves out.
-constexpr ld kFastShare = 4e-16L;
+// The fast path's share of 1e-15: its bound (each libm result's 2^-52 and
+// the long double roundings, to first order with the remainders bounded)
+// plus the rounding to double (1.1e-16) stays below 7.2e-16, the rest a
+// margin.
+constexpr ld kFastShare = 6e-16L;
 // Newton steps in double from a curve's hint before the point is solved as
 // if alone (a good hint needs one or two).
 constexpr int kMaxHintSteps = 6;
@@ -210,40 +213,56 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
 
 // The fast path of a cell with breakdown or a second diode (the model
 // without either keeps the code above, bit for bit).  Its transcendentals
-// are double libm calls (exp, expm1, pow: a few ns each, where expm1l,
-// logl and expl cost 20 to 45 ns), each within one unit in the last place
-// of its result (glibc's documented bound; singlediode.h takes the same),
-// 2^-52 of it.
-//
-// In double alone: the double phase's residual, its slope and the slope's
-// derivative dG/dVd (Newton's curvature), no bound.
+// are double libm calls (exp, expm1, pow: 9 to 22 ns, where expm1l, logl
+// and expl cost 40 ns and more), each within one unit in the last place of
+// its result (glibc's documented bound; singlediode.h takes the same),
+// 2^-52 of it.  Reciprocals are taken once (FastCoeffs), so that an
+// evaluation divides once, by s.
+struct FastCoeffs {
+    ld invA, invA2, invNegVBR, invRs;  // 1 / a, 1 / a2, 1 / -VBR, 1 / Rs (0 without)
+    double invAd, invA2d, invNegVBRd;  // the same in double
+    template <class K>
+    explicit FastCoeffs(const K& k)
+        : invA(1 / k.a), invA2(1 / k.a2), invNegVBR(1 / -k.VBR), invRs(k.Rs > 0 ? 1 / k.Rs : 0), invAd(static_cast<double>(invA)),
+          invA2d(static_cast<double>(invA2)), invNegVBRd(static_cast<double>(invNegVBR))
+    {
+    }
+};
+
+// In double alone: the double phase's current, its slope G = -dI/dVd and
+// dG/dVd (Newton's curvature), no bound.
 struct DoubleEval {
     double I, G, dG;
 };
 
-DoubleEval evaluateDouble(const Coeffs<double>& k, double Vd, double s)
+DoubleEval evaluateDouble(const Coeffs<double>& k, const FastCoeffs& f, double Vd, double s)
 {
-    double loss = 0, G = 0, dG = 0;
-    auto diode = [&](double I0, double a) {
-        const double x = Vd / a;
+    double loss = Vd * k.g, G = k.g, dG = 0;
+    if (k.I0 > 0) {
+        const double x = Vd * f.invAd;
         const double em1 = std::expm1(x);
-        const double D = I0 * (em1 + 1) / a;
-        loss += I0 * em1;
+        const double D = k.I0 * (em1 + 1) * f.invAd;
+        loss += k.I0 * em1;
         G += D;
-        dG += D / a;
-    };
-    if (k.I0 > 0) diode(k.I0, k.a);
-    if (k.I02 > 0) diode(k.I02, k.a2);
-    loss += Vd * k.g;
-    G += k.g;
+        dG += D * f.invAd;
+    }
+    if (k.I02 > 0) {
+        const double x = Vd * f.invA2d;
+        const double em1 = std::expm1(x);
+        const double D = k.I02 * (em1 + 1) * f.invA2d;
+        loss += k.I02 * em1;
+        G += D;
+        dG += D * f.invA2d;
+    }
     if (k.B > 0 && k.g > 0) {
-        const double t = s / -k.VBR;
+        const double t = s * f.invNegVBRd;
         const double pw = k.M == 0 ? 1.0 : std::pow(t, -k.M);
-        const double Bg = k.B * k.g, r = Vd / s;
-        loss += Bg * Vd * pw;
-        G += Bg * pw * (1 - k.M * r);
+        const double invS = 1 / s;
+        const double Bpw = k.B * k.g * pw, r = Vd * invS;
+        loss += Bpw * Vd;
+        G += Bpw * (1 - k.M * r);
         // d2/dVd2 [Vd t^-M] = t^-M (M / s) ((M + 1) Vd / s - 2)
-        dG += Bg * pw * (k.M / s) * ((k.M + 1) * r - 2);
+        dG += Bpw * (k.M * invS) * ((k.M + 1) * r - 2);
     }
     return {k.IL - loss, G, dG};
 }
@@ -254,68 +273,73 @@ DoubleEval evaluateDouble(const Coeffs<double>& k, double Vd, double s)
 // neglected square is below 2^-107 x^2 of e^x), t^-M = td^-M (1 - M rt),
 // rt = (t - td) / td (the neglected term below M (M + 1) rt^2).  I in long
 // double with err, the bound on its error: the long double roundings
-// weighed as in `evaluate`, plus 2^-52 of each libm result.  G = -dI/dVd,
-// dG = dG/dVd and g3, a bound on |d2G/dVd2|, in double: they set the final
-// step, at most 2^-30 of the scale, and its remainders, where a double's
-// digits are plenty.  false where a libm result leaves the normal doubles
-// (the long double path takes such a point).
+// weighed as in `evaluate`, plus 2^-52 of each libm result.  G, dG and g3,
+// a bound on |d2G/dVd2|, in double: they set the final step (a few 2^-33
+// of the scale) and its remainders, where a double's digits are plenty.
+// false where a libm result leaves the normal doubles (the long double
+// path takes such a point).
+//
+// kLongExp: the diodes' exponentials from expm1l instead (its error, a few
+// units of 2^-64, in the weight; 2^-62 of the result taken), for the band
+// by Voc where the diode's current nearly cancels the photocurrent and
+// 2^-52 of it is too much.
 struct MixedEval {
     ld I;
     double G, dG, g3, err;
 };
 
-// What evaluateMixed needs beyond Coeffs: reciprocals, so that its only
-// long double operations are products and sums.
-struct MixedCoeffs {
-    ld invA, invA2, invNegVBR;  // 1 / a, 1 / a2, 1 / -VBR
-    explicit MixedCoeffs(const Coeffs<ld>& k) : invA(1 / k.a), invA2(1 / k.a2), invNegVBR(1 / -k.VBR) {}
-};
-
-bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const MixedCoeffs& m, ld Vd, ld s, MixedEval& out)
+template <bool kLongExp>
+bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoeffs& f, ld Vd, ld s, MixedEval& out)
 {
-    ld loss = 0;
-    double G = 0, dG = 0, g3 = 0;
+    const ld shunt = Vd * k.g;
+    ld loss = shunt;
+    double G = kd.g, dG = 0, g3 = 0;
     double weight = kd.IL;  // in long double roundings (2^-64), as in `evaluate`
     double ulps = 0;        // the libm results' magnitudes, each off by 2^-52 of itself
     double tiny = 0;        // what the carries leave out, A
     const double Vdd = static_cast<double>(Vd);
-    auto diode = [&](ld I0, double I0d, ld invA, double a) {
+    weight += 3 * std::fabs(static_cast<double>(shunt));
+    auto diode = [&](ld I0, double I0d, ld invA, double invAd) {
         const ld x = Vd * invA;
         const double xd = static_cast<double>(x);
-        // expm1 where it does not cancel, else exp - 1 (as expm1ViaDouble):
-        // either is within 2^-52 of e^x (x >= 0) or of |expm1| (x < 0).
-        const bool small = std::fabs(xd) < detail::kLn2;
-        const double lib = small ? std::expm1(xd) : std::exp(xd);
-        if (!std::isfinite(lib) || (!small && lib < DBL_MIN)) return false;
-        const ld em1d = small ? ld(lib) : lib - 1.0L;
-        const double r = static_cast<double>(x - xd);
-        const double e = small ? lib + 1 : lib;  // e^x to a few 2^-53
-        loss += I0 * (em1d + e * r);
-        const double D = I0d * e / a;
+        double e = 0;
+        if constexpr (kLongExp) {
+            const ld em1 = std::expm1(x);
+            if (!(std::fabs(em1) <= LDBL_MAX)) return false;
+            e = static_cast<double>(em1 + 1);
+            loss += I0 * em1;
+            weight += 4 * I0d * std::fabs(static_cast<double>(em1));
+        } else {
+            // expm1 where it does not cancel, else exp - 1 (as expm1ViaDouble):
+            // either is within 2^-52 of e^x (x >= 0) or of |expm1| (x < 0).
+            const bool small = std::fabs(xd) < detail::kLn2;
+            const double lib = small ? std::expm1(xd) : std::exp(xd);
+            if (!(std::fabs(lib) <= DBL_MAX) || (!small && lib < DBL_MIN)) return false;
+            const ld em1d = small ? ld(lib) : lib - 1.0L;
+            const double r = static_cast<double>(x - xd);
+            e = small ? lib + 1 : lib;  // e^x to a few 2^-53: the carry's factor
+            loss += I0 * (em1d + e * r);
+            ulps += I0d * (xd >= 0 ? e : std::fabs(static_cast<double>(em1d)));
+            tiny += I0d * e * xd * xd * 0x1p-107;
+        }
+        const double D = I0d * e * invAd;
         G += D;
-        dG += D / a;
-        g3 += D / (a * a);
+        dG += D * invAd;
+        g3 += D * invAd * invAd;
         // x off by 5 units of itself (a three roundings, 1 / a and the
         // product two), e^x by 5 |x| units; the carry's product and sum, the
-        // product with I0 and e^x's own 2^-53 in the carry (below r's
-        // 2^-53 |x| of it): 5 more.
+        // product with I0 and e^x's own 2^-53 in the carry: 5 more.
         weight += I0d * (e * (5 + 5 * std::fabs(xd)) + 1);
-        ulps += I0d * (xd >= 0 ? e : std::fabs(static_cast<double>(em1d)));
-        tiny += I0d * e * xd * xd * 0x1p-107;
         return true;
     };
-    if (k.I0 > 0 && !diode(k.I0, kd.I0, m.invA, kd.a)) return false;
-    if (k.I02 > 0 && !diode(k.I02, kd.I02, m.invA2, kd.a2)) return false;
-    const ld shunt = Vd * k.g;
-    loss += shunt;
-    G += kd.g;
-    weight += 3 * std::fabs(static_cast<double>(shunt));
+    if (k.I0 > 0 && !diode(k.I0, kd.I0, f.invA, f.invAd)) return false;
+    if (k.I02 > 0 && !diode(k.I02, kd.I02, f.invA2, f.invA2d)) return false;
     if (k.B > 0 && k.g > 0) {
         ld pw = 1;
         double pwd = 1;
         const double sd = static_cast<double>(s);
         if (k.M != 0) {
-            const ld t = s * m.invNegVBR;
+            const ld t = s * f.invNegVBR;
             const double td = static_cast<double>(t);
             if (!(td >= DBL_MIN && td <= DBL_MAX)) return false;
             pwd = std::pow(td, -kd.M);
@@ -324,20 +348,23 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const MixedCoe
             pw = pwd - pwd * (kd.M * rt);
             tiny += std::fabs(kd.B * kd.g * Vdd * pwd) * kd.M * (kd.M + 1) * rt * rt;
         }
-        const double Bg = kd.B * kd.g, ratio = Vdd / sd;
         const ld brk = k.B * k.g * Vd * pw;
         loss += brk;
-        const double Bpw = Bg * pwd;
+        const double invS = 1 / sd, ratio = Vdd * invS, Bpw = kd.B * kd.g * pwd, brkd = static_cast<double>(brk);
         G += Bpw * (1 - kd.M * ratio);
-        dG += Bpw * (kd.M / sd) * ((kd.M + 1) * ratio - 2);
-        g3 += std::fabs(Bpw) * kd.M * (kd.M + 1) / (sd * sd) * (3 + (kd.M + 2) * std::fabs(ratio));
+        dG += Bpw * (kd.M * invS) * ((kd.M + 1) * ratio - 2);
+        g3 += std::fabs(Bpw) * kd.M * (kd.M + 1) * invS * invS * (3 + (kd.M + 2) * std::fabs(ratio));
         // s one rounding (or exact), VBR one, 1 / -VBR and t two more: t^-M
         // off by 4 M units; the carry's product and difference, B g and the
-        // two products: 5 (rt's own error is a fraction of a 2^-53 of 2^-53).
-        weight += std::fabs(static_cast<double>(brk)) * (5 + 4 * kd.M);
-        ulps += std::fabs(static_cast<double>(brk));
+        // two products: 5 (rt's own error is a fraction of 2^-53 of 2^-53).
+        // Near the asymptote s is the variable and Vd = VBR + s one
+        // rounding from it: that moves the term by M |brk| / s a unit of Vd.
+        weight += std::fabs(brkd) * (5 + 4 * kd.M) + kd.M * std::fabs(brkd * invS * Vdd);
     }
-    // A few extra units for the bounds' own double roundings.
+    // Vd one rounding from the point asked (near the asymptote), which
+    // moves I by G a unit of Vd; a few extra units for the bounds' own
+    // double roundings.
+    weight += std::fabs(G * Vdd);
     out = {k.IL - loss, G, dG, g3, 4 * 0x1p-64 * weight * (1 + 0x1p-40) + 0x1p-52 * (1 + 0x1p-20) * ulps + tiny};
     return true;
 }
@@ -408,13 +435,14 @@ class Solver {
     }
     DoubleEval atDouble(double u) const
     {
-        if (!asymptote_) return evaluateDouble(kd_, u, u - kd_.VBR);
-        return evaluateDouble(kd_, kd_.VBR + u, u);
+        if (!asymptote_) return evaluateDouble(kd_, fc_, u, u - kd_.VBR);
+        return evaluateDouble(kd_, fc_, kd_.VBR + u, u);
     }
-    bool atMixed(ld u, MixedEval& out) const
+    // The scale in double (the fast path's steps and grid).
+    double scaleDouble(double u) const
     {
-        if (!asymptote_) return evaluateMixed(k_, kd_, km_, u, u - k_.VBR, out);
-        return evaluateMixed(k_, kd_, km_, k_.VBR + u, u, out);
+        if (!asymptote_) return std::fabs(u) + kd_.aMin;
+        return std::min(std::fabs(kd_.VBR + u) + kd_.aMin, u);
     }
 
 public:
@@ -435,13 +463,13 @@ public:
     Result<Point, Why> atVoltageNear(ld V, ld hintVd) const
     {
         if (!fast_ || k_.Rs == 0) return atVoltage(V);
-        const double c0d = static_cast<double>(base_ - V);
+        const double c0d = static_cast<double>(base_ - V), Rs = kd_.Rs;
         double x = static_cast<double>(hintVd - base_);
         bool settled = false;
         for (int i = 0; i < kMaxHintSteps && std::isfinite(x) && (!asymptote_ || x > 0); ++i) {
             const DoubleEval e = atDouble(x);
-            const double f1 = 1 + kd_.Rs * e.G;
-            const double step = (c0d + x - kd_.Rs * e.I) / f1;
+            const double f1 = 1 + Rs * e.G;
+            const double step = (c0d + x - Rs * e.I) / f1;
             if (!std::isfinite(step)) break;
             x -= step;
             // Done where the step is below 2^-40 of the scale, or where its
@@ -449,9 +477,9 @@ public:
             // step would still move) is below 2^-56 of it, under a double's
             // own resolution: x is then the double root as the bracketed
             // double phase finds it.
-            const double sc = static_cast<double>(scale(x));
-            const double K = std::fabs(kd_.Rs * e.dG) / (2 * f1);
-            if (std::fabs(step) <= 0x1p-40 * sc || (std::fabs(step) <= 0x1p-20 * sc && K * step * step <= 0x1p-56 * sc)) {
+            const double sc = scaleDouble(x), step2 = step * step;
+            if (std::fabs(step) <= 0x1p-40 * sc ||
+                (std::fabs(step) <= 0x1p-20 * sc && std::fabs(Rs * e.dG) * step2 <= 0x1p-55 * sc * f1)) {
                 settled = std::isfinite(x) && (!asymptote_ || x > 0);
                 break;
             }
@@ -463,13 +491,20 @@ public:
 
     // `hint`: a start for Newton near the root in Vd (a curve's
     // extrapolation from its last points), instead of the single-diode root.
-    Result<Point, Why> atVoltage(ld V, std::optional<ld> hint = std::nullopt) const
+    // withFast = false: without the fast path (the figures: their maximum
+    // power point's bracket takes the diode voltages at short and open
+    // circuit to the last long double bit as the long double path finds
+    // them).
+    Result<Point, Why> atVoltage(ld V, std::optional<ld> hint = std::nullopt, bool withFast = true) const
     {
+        const bool fast = fast_ && withFast;
         if (k_.Rs == 0) {
-            if (fast_) {
+            if (fast) {
                 if (asymptote_ && !(V > k_.VBR)) return why(Why::Kind::BelowBreakdown, -1, static_cast<double>(k_.VBR));
                 MixedEval e;
-                if (evaluateMixed(k_, kd_, km_, V, V - k_.VBR, e) && e.err <= kFastShare * std::fabs(e.I))
+                if (evaluateMixed<false>(k_, kd_, fc_, V, V - k_.VBR, e) && e.err <= kFastShare * std::fabs(e.I))
+                    return Point{V, e.I, V};
+                if (evaluateMixed<true>(k_, kd_, fc_, V, V - k_.VBR, e) && e.err <= kFastShare * std::fabs(e.I))
                     return Point{V, e.I, V};
             }
             return explicitAt(V);
@@ -510,8 +545,8 @@ public:
         }
         if (!(hi > lo)) lo = hi;  // w = 0: the root is Vd = 0
         if (lo == hi) return finishAtVoltage(V, lo, at(k_, lo), 0);
-        auto fd = [this, c0d](double u) {
-            if (fast_) {
+        auto fd = [this, c0d, fast](double u) {
+            if (fast) {
                 const DoubleEval e = atDouble(u);
                 return std::pair{c0d + u - kd_.Rs * e.I, 1 + kd_.Rs * e.G};
             }
@@ -525,7 +560,7 @@ public:
                                               : lo + (hi - lo) / 2;
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
                                                static_cast<double>(start), doubleDone());
-        if (fast_)
+        if (fast)
             if (const std::optional<Point> p = finishFast(V, x)) return *p;
         Eval<ld> last;
         ld lastX = x;
@@ -600,11 +635,13 @@ private:
     // The final step of the fast path from the double root x: from c, x
     // rounded to the grid of 2^-32 of the scale (so that a curve's
     // continuation and the bracketed search, whose double roots differ by
-    // a few units of a double, start it from the same point), one Halley
-    // step in long double arithmetic on evaluateMixed.  Halley's error after
-    // the step is about (A^2 + B) e^3 for a start e off, with A = |f''| /
-    // (2 f') and B = |f'''| / (6 f'); e is at most 2^-32 of the scale and
-    // the step within a few 2^-64 of it, so twice that bound holds while the
+    // a few units of a double, start it from the same point; they straddle
+    // a grid line once in about 2^18 points), one Halley step in long double
+    // arithmetic on evaluateMixed, first with the double exponentials, then
+    // where their bound is too wide with expm1l.  Halley's error after the
+    // step is about (A^2 + B) e^3 for a start e off, with A = |f''| / (2 f')
+    // and B = |f'''| / (6 f'); e is at most 2^-32 of the scale and the step
+    // within a few 2^-64 of it, so twice that bound holds while the
     // derivatives barely change over the step (it is at most 2^-20 of a and
     // of s / (M + 2), the lengths over which they change).  I carried over
     // the step to second order, its remainder |G''| step^3 / 6.  nullopt
@@ -612,37 +649,50 @@ private:
     // then takes the point).
     std::optional<Point> finishFast(ld V, double x) const
     {
-        const int e2 = std::ilogb(static_cast<double>(scale(x))) - 32;
-        const double c = std::ldexp(std::round(std::ldexp(x, -e2)), e2);
+        const double sc = scaleDouble(x);
+        if (!(sc >= DBL_MIN && std::fabs(x) < 0x1p18 * sc)) return std::nullopt;
+        // (x + big) - big rounds x to a multiple of q = 2^(ilogb(sc) - 32):
+        // big = 1.5 2^52 q, |x| below 2^50 q.
+        const double q = std::bit_cast<double>(std::bit_cast<std::uint64_t>(sc) & 0x7ff0000000000000u) * 0x1p-32;
+        const double big = q * 0x1.8p52;
+        const double c = (x + big) - big;
         if (asymptote_ && !(c > 0)) return std::nullopt;
+        const ld Vdc = base_ + c;  // one rounding of Vdc (in MixedEval's weight)
+        const ld sc0 = asymptote_ ? ld(c) : Vdc - k_.VBR;
         MixedEval m;
-        if (!atMixed(c, m)) return std::nullopt;
-        const ld c0 = base_ - V;
-        const double f = static_cast<double>(c0 + c - k_.Rs * m.I);
+        if (!evaluateMixed<false>(k_, kd_, fc_, Vdc, sc0, m)) return std::nullopt;
+        std::optional<Point> p = finishFastFrom(V, c, Vdc, m);
+        if (!p && evaluateMixed<true>(k_, kd_, fc_, Vdc, sc0, m)) p = finishFastFrom(V, c, Vdc, m);
+        return p;
+    }
+
+    std::optional<Point> finishFastFrom(ld V, double c, ld Vdc, const MixedEval& m) const
+    {
+        const ld dV = Vdc - V;
+        const double f = static_cast<double>(dV - k_.Rs * m.I);
         const double Rs = kd_.Rs, f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
-        const double newton = f / f1;
-        const double step = newton / (1 - newton * f2 / (2 * f1));
-        const double sVd = asymptote_ ? c : static_cast<double>(base_ + c) - kd_.VBR;
+        // Halley: f / f' / (1 - f f'' / (2 f'^2)).
+        const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
+        const double sVd = asymptote_ ? c : static_cast<double>(Vdc) - kd_.VBR;
         const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd / (kd_.M + 2)) : kd_.aMin);
         if (!(std::fabs(step) <= reach)) return std::nullopt;
-        const ld u = c - static_cast<ld>(step);
-        const ld Vd = base_ + u;
-        const double A = std::fabs(f2) / (2 * f1), B = Rs * m.g3 / (6 * f1);
+        const ld Vd = Vdc - step;
+        const double invF1 = 1 / f1;
+        const double A = std::fabs(f2) * 0.5 * invF1, B = Rs * m.g3 * invF1 / 6;
         const double s3 = std::fabs(step) * step * step;
         const double halley = 2 * (A * A + B) * s3;
-        // The residual's roundings (c0 + c, the product, the difference; f's
+        // The residual's roundings (Vdc - V, the product, the difference; f's
         // rounding to double moves the step by 2^-53 of itself) and I's
-        // error, over the slope; u's own rounding.
-        const double c0d = static_cast<double>(c0), ud = static_cast<double>(u), Vdd = static_cast<double>(Vd);
-        const double Id = static_cast<double>(m.I);
-        const double fErr = 0x1p-63 * (std::fabs(c0d) + std::fabs(c) + Rs * std::fabs(Id)) + Rs * m.err;
-        const double du = fErr / f1 + halley + 0x1p-62 * std::fabs(ud) + 0x1p-52 * std::fabs(step);
-        const double dVd = du + 0x1p-63 * std::fabs(Vdd);
+        // error, over the slope; Vd's own rounding.
+        const double dVd0 = static_cast<double>(dV), Vdd = static_cast<double>(Vd), Id = static_cast<double>(m.I);
+        const double fErr = 0x1p-63 * (std::fabs(dVd0) + Rs * std::fabs(Id)) + Rs * m.err;
+        const double dVd = fErr * invF1 + halley + 0x1p-52 * std::fabs(step) + 0x1p-63 * std::fabs(Vdd);
         const double carry = m.G * step - m.dG * step * step / 2;
-        const double errExp = m.err + m.G * du + m.g3 * s3 / 6 + 0x1p-52 * std::fabs(carry) + 0x1p-63 * std::fabs(Id);
-        const double errDiv = (du + 0x1p-63 * (std::fabs(c0d) + std::fabs(ud))) / Rs + 0x1p-63 * std::fabs(Id);
+        const double errExp = m.err + m.G * dVd + m.g3 * s3 / 6 + 0x1p-52 * std::fabs(carry) + 0x1p-63 * std::fabs(Id);
+        const ld dVfinal = Vd - V;
+        const double errDiv = (dVd + 0x1p-63 * std::fabs(static_cast<double>(dVfinal))) / Rs + 0x1p-62 * std::fabs(Id);
         const bool div = errDiv < errExp;
-        const ld I = div ? (c0 + u) / k_.Rs : m.I + static_cast<ld>(carry);
+        const ld I = div ? dVfinal * fc_.invRs : m.I + static_cast<ld>(carry);
         const double errI = div ? errDiv : errExp;
         const double limit = static_cast<double>(kFastShare);
         if (!(errI <= limit * std::fabs(static_cast<double>(I)) && dVd <= limit * std::fabs(Vdd))) return std::nullopt;
@@ -760,7 +810,7 @@ private:
     // Breakdown or a second diode: the fast path (evaluateDouble,
     // evaluateMixed); without either the code as it always was.
     bool fast_ = k_.B > 0 || k_.I02 > 0;
-    MixedCoeffs km_{k_};
+    FastCoeffs fc_{k_};
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
 };
@@ -838,10 +888,17 @@ Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I, con
 
 namespace {
 
-// The polynomial through the n points (V[j], Vd[j]) at v (Neville's
-// scheme), a start for Newton; points at one voltage leave only the first.
+// The polynomial through the n points (V[j], Vd[j]) at v, a start for
+// Newton: on evenly spaced voltages (to 1e-9 of the spacing) the cubic's
+// fixed weights, else Neville's scheme (points at one voltage leave only
+// the first).
 ld extrapolated(const double* V, const ld* Vd, int n, double v)
 {
+    if (n == 4) {
+        const double h = v - V[0], tol = 1e-9 * std::fabs(h);
+        if (std::fabs(V[0] - V[1] - h) <= tol && std::fabs(V[1] - V[2] - h) <= tol && std::fabs(V[2] - V[3] - h) <= tol)
+            return 4 * (Vd[0] + Vd[2]) - 6 * Vd[1] - Vd[3];
+    }
     for (int j = 1; j < n; ++j)
         if (V[j] == V[j - 1]) n = j;
     double p[4];
@@ -917,7 +974,7 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, c
     const Solver s(ReverseCell{p, b, 1}, d2);
     auto put = [&f](std::optional<double> ReferenceFigures::*member, ld v) { putFigure(f, member, v); };
     const Result<Point, Why> oc = s.atCurrent(0);
-    const Result<Point, Why> sc = s.atVoltage(0);
+    const Result<Point, Why> sc = s.atVoltage(0, std::nullopt, false);
     if (!oc || !sc) {  // no conduction: the shunt and the diode both absent cannot happen (Rsh finite)
         for (const char* name : {"Voc", "Isc", "Vmp", "Imp", "Pmax", "FF", "efficiency", "Roc", "Rsc"})
             f.notes.push_back({referenceFigureIndex(name), FigureGap::AboveDoubleRange});
