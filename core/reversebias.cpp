@@ -81,6 +81,10 @@ constexpr ld kPreciseStepDone = 0x1p-50L;
 // plus the rounding to double (1.1e-16) stays below 7.2e-16, the rest a
 // margin.
 constexpr ld kFastShare = 6e-16L;
+// The share of the fast path in double alone (finishDouble), whose result
+// is the double given: 1e-15 less a margin of a fifth for what its first
+// order bound leaves out.
+constexpr ld kDoubleShare = 8e-16L;
 // Newton steps in double from a curve's hint before the point is solved as
 // if alone (a good hint needs one or two).
 constexpr int kMaxHintSteps = 6;
@@ -267,6 +271,62 @@ DoubleEval evaluateDouble(const Coeffs<double>& k, const FastCoeffs& f, double V
     return {k.IL - loss, G, dG};
 }
 
+// The same in double with a bound on I's error (err, A), and g3 bounding
+// |d2G/dVd2|, for the final step where no digit cancels (reverse bias, the
+// forward flank below the knee): each double operation rounds by u =
+// 2^-53 of its result, each libm result is within 2u.  x = Vd / a is off
+// by 2u of itself (1 / a and the product; a's long double roundings are far
+// below), e^x by 2u |x|; t by 3u, t^-M by 3M u, pow's own 2u and four
+// products; the sums a u of the running sum each.  Near the asymptote the
+// point is s (exact) and Vd = VBR + s a rounding from it, which moves the
+// diodes and the shunt by their slope times u |Vd|, the breakdown term by
+// u of itself (it is Vd times a function of s).
+struct BoundedEval {
+    double I, G, dG, g3, err;
+};
+
+BoundedEval evaluateDoubleBounded(const Coeffs<double>& k, const FastCoeffs& f, double Vd, double s, bool VdRounded)
+{
+    const double shunt = Vd * k.g;
+    double loss = shunt, G = k.g, dG = 0, g3 = 0;
+    double weight = k.IL + 3 * std::fabs(shunt), terms = std::fabs(shunt);
+    auto diode = [&](double I0, double invA) {
+        const double x = Vd * invA;
+        const double em1 = std::expm1(x), e = em1 + 1;
+        const double term = I0 * em1;
+        const double D = I0 * e * invA;
+        loss += term;
+        terms += std::fabs(term);
+        G += D;
+        dG += D * invA;
+        g3 += D * invA * invA;
+        weight += I0 * (e * (3 * std::fabs(x) + 2) + 3 * std::fabs(em1));
+        if (!(e >= DBL_MIN)) weight += I0 * 0x1p-1021;  // a subnormal e^x: 2^-1074 absolute
+    };
+    if (k.I0 > 0) diode(k.I0, f.invAd);
+    if (k.I02 > 0) diode(k.I02, f.invA2d);
+    const double diodesAndShunt = G;
+    if (k.B > 0 && k.g > 0) {
+        const double t = s * f.invNegVBRd;
+        const double pw = k.M == 0 ? 1.0 : std::pow(t, -k.M);
+        if (!(pw >= DBL_MIN && pw <= DBL_MAX)) return {0, 0, 0, 0, INFINITY};
+        const double invS = 1 / s;
+        const double Bpw = k.B * k.g * pw, r = Vd * invS;
+        const double brk = Bpw * Vd;
+        loss += brk;
+        terms += std::fabs(brk);
+        G += Bpw * (1 - k.M * r);
+        dG += Bpw * (k.M * invS) * ((k.M + 1) * r - 2);
+        g3 += std::fabs(Bpw) * k.M * (k.M + 1) * invS * invS * (3 + (k.M + 2) * std::fabs(r));
+        weight += std::fabs(brk) * (7 + 3 * k.M + (VdRounded ? 1 : 0));
+    }
+    const double I = k.IL - loss;
+    if (VdRounded) weight += std::fabs(Vd) * diodesAndShunt;
+    weight += 4 * terms + std::fabs(I);
+    // A margin of 2^-20 for the bound's own roundings.
+    return {I, G, dG, g3, 0x1p-53 * (1 + 0x1p-20) * weight};
+}
+
 // In long double arithmetic where I's digits need it, with the double
 // transcendentals carried to the long double argument: e^x = e^xd (1 + r),
 // xd = x rounded to double, r = x - xd exact and at most 2^-53 |x| (the
@@ -334,6 +394,7 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoef
     };
     if (k.I0 > 0 && !diode(k.I0, kd.I0, f.invA, f.invAd)) return false;
     if (k.I02 > 0 && !diode(k.I02, kd.I02, f.invA2, f.invA2d)) return false;
+    const double diodesAndShunt = G;
     if (k.B > 0 && k.g > 0) {
         ld pw = 1;
         double pwd = 1;
@@ -357,14 +418,13 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoef
         // s one rounding (or exact), VBR one, 1 / -VBR and t two more: t^-M
         // off by 4 M units; the carry's product and difference, B g and the
         // two products: 5 (rt's own error is a fraction of 2^-53 of 2^-53).
-        // Near the asymptote s is the variable and Vd = VBR + s one
-        // rounding from it: that moves the term by M |brk| / s a unit of Vd.
-        weight += std::fabs(brkd) * (5 + 4 * kd.M) + kd.M * std::fabs(brkd * invS * Vdd);
+        // Near the asymptote s is the point and Vd = VBR + s one rounding
+        // from it: a unit of the term (Vd times a function of s).
+        weight += std::fabs(brkd) * (6 + 4 * kd.M);
     }
-    // Vd one rounding from the point asked (near the asymptote), which
-    // moves I by G a unit of Vd; a few extra units for the bounds' own
-    // double roundings.
-    weight += std::fabs(G * Vdd);
+    // ... and the diodes and shunt their slope times a unit of Vd; a few
+    // extra units for the bounds' own double roundings.
+    weight += std::fabs(diodesAndShunt * Vdd);
     out = {k.IL - loss, G, dG, g3, 4 * 0x1p-64 * weight * (1 + 0x1p-40) + 0x1p-52 * (1 + 0x1p-20) * ulps + tiny};
     return true;
 }
@@ -657,6 +717,7 @@ private:
         const double big = q * 0x1.8p52;
         const double c = (x + big) - big;
         if (asymptote_ && !(c > 0)) return std::nullopt;
+        if (const std::optional<Point> p = finishDouble(V, c)) return *p;
         const ld Vdc = base_ + c;  // one rounding of Vdc (in MixedEval's weight)
         const ld sc0 = asymptote_ ? ld(c) : Vdc - k_.VBR;
         MixedEval m;
@@ -664,6 +725,45 @@ private:
         std::optional<Point> p = finishFastFrom(V, c, Vdc, m);
         if (!p && evaluateMixed<true>(k_, kd_, fc_, Vdc, sc0, m)) p = finishFastFrom(V, c, Vdc, m);
         return p;
+    }
+
+    // The same step in double alone, where its bound allows (no digit
+    // cancels): a double result needs no further rounding, so its bound may
+    // take kDoubleShare, most of the 1e-15.
+    std::optional<Point> finishDouble(ld V, double c) const
+    {
+        const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
+        const BoundedEval m = evaluateDoubleBounded(kd_, fc_, Vd0, s0, asymptote_);
+        if (!(m.err <= DBL_MAX && std::fabs(m.I) <= DBL_MAX && m.G <= DBL_MAX)) return std::nullopt;
+        const double Vt = static_cast<double>(V), Rs = kd_.Rs;
+        const double dV = Vd0 - Vt;
+        const double f = dV - Rs * m.I;
+        const double f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
+        const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
+        const double sVd = asymptote_ ? c : s0;
+        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd / (kd_.M + 2)) : kd_.aMin);
+        if (!(std::fabs(step) <= reach)) return std::nullopt;
+        const double Vd = Vd0 - step;
+        const double invF1 = 1 / f1;
+        const double A = std::fabs(f2) * 0.5 * invF1, B = Rs * m.g3 * invF1 * (1.0 / 6);
+        const double s3 = std::fabs(step) * step * step;
+        // The residual's roundings (Vd0 - V, the product, the difference)
+        // and I's error over the slope, Halley's remainder, the step's
+        // roundings (a few u of itself) and Vd's own (u, and u of Vd0 near
+        // the asymptote).
+        const double u = 0x1p-53;
+        const double fErr = u * (std::fabs(dV) + 2 * Rs * std::fabs(m.I) + (asymptote_ ? std::fabs(Vd0) : 0)) + Rs * m.err;
+        const double dVd = fErr * invF1 + 2 * (A * A + B) * s3 + 4 * u * std::fabs(step) + u * (std::fabs(Vd) + std::fabs(Vd0));
+        const double carry = m.G * step - m.dG * step * step * 0.5;
+        const double Iexp = m.I + carry;
+        const double errExp = m.err + m.G * dVd + m.g3 * s3 * (1.0 / 6) + 4 * u * std::fabs(carry) + u * std::fabs(Iexp);
+        const double dVfinal = Vd - Vt, Idiv = dVfinal / Rs;
+        const double errDiv = (dVd + u * std::fabs(dVfinal)) / Rs + 2 * u * std::fabs(Idiv);
+        const bool div = errDiv < errExp;
+        const double I = div ? Idiv : Iexp, errI = div ? errDiv : errExp;
+        const double limit = static_cast<double>(kDoubleShare);
+        if (!(errI <= limit * std::fabs(I) && dVd <= limit * std::fabs(Vd) && I != 0)) return std::nullopt;
+        return Point{V, I, Vd};
     }
 
     std::optional<Point> finishFastFrom(ld V, double c, ld Vdc, const MixedEval& m) const
@@ -685,7 +785,7 @@ private:
         // rounding to double moves the step by 2^-53 of itself) and I's
         // error, over the slope; Vd's own rounding.
         const double dVd0 = static_cast<double>(dV), Vdd = static_cast<double>(Vd), Id = static_cast<double>(m.I);
-        const double fErr = 0x1p-63 * (std::fabs(dVd0) + Rs * std::fabs(Id)) + Rs * m.err;
+        const double fErr = 0x1p-63 * (std::fabs(dVd0) + Rs * std::fabs(Id) + std::fabs(static_cast<double>(Vdc))) + Rs * m.err;
         const double dVd = fErr * invF1 + halley + 0x1p-52 * std::fabs(step) + 0x1p-63 * std::fabs(Vdd);
         const double carry = m.G * step - m.dG * step * step / 2;
         const double errExp = m.err + m.G * dVd + m.g3 * s3 / 6 + 0x1p-52 * std::fabs(carry) + 0x1p-63 * std::fabs(Id);
@@ -925,30 +1025,36 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
     }
     const Solver s(c, d2);
     // Each point starts from the cubic through the diode voltages of the
-    // (up to) four before it, the neighbours on a curve, good to 1e-8 or
-    // better on a curve of a few hundred points: one Newton step in double
-    // then settles it (Solver::atVoltageNear).
+    // (up to) four points two, four, six and eight before it (good to 1e-8
+    // or better on a curve of a few hundred points: one Newton step in
+    // double then settles it, Solver::atVoltageNear).  Two interleaved
+    // continuations, so that neighbouring points do not wait for each other
+    // (each point's work is a chain of libm calls).
     constexpr int kKnown = 4;
-    double knownV[kKnown];
-    ld knownVd[kKnown];
-    int known = 0;
+    struct Lane {
+        double V[kKnown];
+        ld Vd[kKnown];
+        int known = 0;
+    } lanes[2];
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
-        const Result<Point, Why> p = known > 0 ? s.atVoltageNear(V[i], extrapolated(knownV, knownVd, known, V[i]))
-                                               : s.atVoltage(V[i]);
+        Lane& lane = lanes[i % 2];
+        const Result<Point, Why> p = lane.known > 0
+                                         ? s.atVoltageNear(V[i], extrapolated(lane.V, lane.Vd, lane.known, V[i]))
+                                         : s.atVoltage(V[i]);
         const Result<BiasPoint, Why> r = toDouble(p);
         if (r) J[i] = -r->I;
         if (!p) {
-            known = 0;
+            lane.known = 0;
             continue;
         }
-        for (int j = std::min(known, kKnown - 1); j > 0; --j) {
-            knownV[j] = knownV[j - 1];
-            knownVd[j] = knownVd[j - 1];
+        for (int j = std::min(lane.known, kKnown - 1); j > 0; --j) {
+            lane.V[j] = lane.V[j - 1];
+            lane.Vd[j] = lane.Vd[j - 1];
         }
-        knownV[0] = V[i];
-        knownVd[0] = p->Vd;
-        known = std::min(known + 1, kKnown);
+        lane.V[0] = V[i];
+        lane.Vd[0] = p->Vd;
+        lane.known = std::min(lane.known + 1, kKnown);
     }
     return J;
 }
