@@ -300,8 +300,9 @@ BoundedEval evaluateDoubleBounded(const Coeffs<double>& k, const FastCoeffs& f, 
         G += D;
         dG += D * invA;
         g3 += D * invA * invA;
+        // (Where e^x is below a unit of -1, em1 + 1 is 0 or a few units of
+        // 2^-53 and expm1's 2u |em1| is the bound.)
         weight += I0 * (e * (3 * std::fabs(x) + 2) + 3 * std::fabs(em1));
-        if (!(e >= DBL_MIN)) weight += I0 * 0x1p-1021;  // a subnormal e^x: 2^-1074 absolute
     };
     if (k.I0 > 0) diode(k.I0, f.invAd);
     if (k.I02 > 0) diode(k.I02, f.invA2d);
@@ -525,6 +526,26 @@ public:
         if (!fast_ || k_.Rs == 0) return atVoltage(V);
         const double c0d = static_cast<double>(base_ - V), Rs = kd_.Rs;
         double x = static_cast<double>(hintVd - base_);
+        // The hint's own grid point first: one Halley step in double from
+        // there (a step of at most 2^-27 of the scale from a point that
+        // close leaves a few units of a double) lands in the same grid cell
+        // where the hint was within it, and that cell is the one the
+        // point's bracketed search reaches: the evaluation there serves the
+        // final step too.  Otherwise Newton from the hint as below.
+        if (const std::optional<double> ch = onGrid(x)) {
+            const BoundedEval m = boundedAt(*ch);
+            const double Vd0 = asymptote_ ? kd_.VBR + *ch : *ch;
+            const double f = (Vd0 - static_cast<double>(V)) - Rs * m.I, f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
+            const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
+            const double r = *ch - step;
+            if (std::isfinite(r) && std::fabs(step) <= 0x1p-27 * scaleDouble(*ch)) {
+                if (onGrid(r) == ch) {
+                    if (const std::optional<Point> p = finishAt(V, *ch, m)) return *p;
+                    return atVoltage(V);
+                }
+            }
+            if (std::isfinite(r) && (!asymptote_ || r > 0)) x = r;
+        }
         bool settled = false;
         for (int i = 0; i < kMaxHintSteps && std::isfinite(x) && (!asymptote_ || x > 0); ++i) {
             const DoubleEval e = atDouble(x);
@@ -693,14 +714,14 @@ public:
 
 private:
     // The final step of the fast path from the double root x: from c, x
-    // rounded to the grid of 2^-32 of the scale (so that a curve's
+    // rounded to the grid of 2^-28 of the scale (so that a curve's
     // continuation and the bracketed search, whose double roots differ by
     // a few units of a double, start it from the same point; they straddle
-    // a grid line once in about 2^18 points), one Halley step in long double
+    // a grid line once in about 2^22 points), one Halley step in long double
     // arithmetic on evaluateMixed, first with the double exponentials, then
     // where their bound is too wide with expm1l.  Halley's error after the
     // step is about (A^2 + B) e^3 for a start e off, with A = |f''| / (2 f')
-    // and B = |f'''| / (6 f'); e is at most 2^-32 of the scale and the step
+    // and B = |f'''| / (6 f'); e is at most 2^-28 of the scale and the step
     // within a few 2^-64 of it, so twice that bound holds while the
     // derivatives barely change over the step (it is at most 2^-20 of a and
     // of s / (M + 2), the lengths over which they change).  I carried over
@@ -709,15 +730,35 @@ private:
     // then takes the point).
     std::optional<Point> finishFast(ld V, double x) const
     {
+        const std::optional<double> c = onGrid(x);
+        if (!c) return std::nullopt;
+        return finishAt(V, *c, boundedAt(*c));
+    }
+
+    // x rounded to the grid of kGridBits below its scale, if it has one.
+    std::optional<double> onGrid(double x) const
+    {
         const double sc = scaleDouble(x);
         if (!(sc >= DBL_MIN && std::fabs(x) < 0x1p18 * sc)) return std::nullopt;
-        // (x + big) - big rounds x to a multiple of q = 2^(ilogb(sc) - 32):
-        // big = 1.5 2^52 q, |x| below 2^50 q.
-        const double q = std::bit_cast<double>(std::bit_cast<std::uint64_t>(sc) & 0x7ff0000000000000u) * 0x1p-32;
+        // (x + big) - big rounds x to a multiple of q = 2^(ilogb(sc) - 28):
+        // big = 1.5 2^52 q, |x| below 2^46 q.
+        const double q = std::bit_cast<double>(std::bit_cast<std::uint64_t>(sc) & 0x7ff0000000000000u) * 0x1p-28;
         const double big = q * 0x1.8p52;
         const double c = (x + big) - big;
         if (asymptote_ && !(c > 0)) return std::nullopt;
-        if (const std::optional<Point> p = finishDouble(V, c)) return *p;
+        return c;
+    }
+
+    BoundedEval boundedAt(double c) const
+    {
+        const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
+        return evaluateDoubleBounded(kd_, fc_, Vd0, s0, asymptote_);
+    }
+
+    // The final step from the grid point c, m0 the double evaluation there.
+    std::optional<Point> finishAt(ld V, double c, const BoundedEval& m0) const
+    {
+        if (const std::optional<Point> p = finishDouble(V, c, m0)) return *p;
         const ld Vdc = base_ + c;  // one rounding of Vdc (in MixedEval's weight)
         const ld sc0 = asymptote_ ? ld(c) : Vdc - k_.VBR;
         MixedEval m;
@@ -730,10 +771,9 @@ private:
     // The same step in double alone, where its bound allows (no digit
     // cancels): a double result needs no further rounding, so its bound may
     // take kDoubleShare, most of the 1e-15.
-    std::optional<Point> finishDouble(ld V, double c) const
+    std::optional<Point> finishDouble(ld V, double c, const BoundedEval& m) const
     {
         const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
-        const BoundedEval m = evaluateDoubleBounded(kd_, fc_, Vd0, s0, asymptote_);
         if (!(m.err <= DBL_MAX && std::fabs(m.I) <= DBL_MAX && m.G <= DBL_MAX)) return std::nullopt;
         const double Vt = static_cast<double>(V), Rs = kd_.Rs;
         const double dV = Vd0 - Vt;
