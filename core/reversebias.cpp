@@ -1065,36 +1065,29 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
     }
     const Solver s(c, d2);
     // Each point starts from the cubic through the diode voltages of the
-    // (up to) four points two, four, six and eight before it (good to 1e-8
-    // or better on a curve of a few hundred points: one Newton step in
-    // double then settles it, Solver::atVoltageNear).  Two interleaved
-    // continuations, so that neighbouring points do not wait for each other
-    // (each point's work is a chain of libm calls).
+    // (up to) four before it, the neighbours on a curve (good to 1e-9 or
+    // better on a curve of a few hundred points), Solver::atVoltageNear.
     constexpr int kKnown = 4;
-    struct Lane {
-        double V[kKnown];
-        ld Vd[kKnown];
-        int known = 0;
-    } lanes[2];
+    double knownV[kKnown];
+    ld knownVd[kKnown];
+    int known = 0;
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
-        Lane& lane = lanes[i % 2];
-        const Result<Point, Why> p = lane.known > 0
-                                         ? s.atVoltageNear(V[i], extrapolated(lane.V, lane.Vd, lane.known, V[i]))
-                                         : s.atVoltage(V[i]);
+        const Result<Point, Why> p = known > 0 ? s.atVoltageNear(V[i], extrapolated(knownV, knownVd, known, V[i]))
+                                               : s.atVoltage(V[i]);
         const Result<BiasPoint, Why> r = toDouble(p);
         if (r) J[i] = -r->I;
         if (!p) {
-            lane.known = 0;
+            known = 0;
             continue;
         }
-        for (int j = std::min(lane.known, kKnown - 1); j > 0; --j) {
-            lane.V[j] = lane.V[j - 1];
-            lane.Vd[j] = lane.Vd[j - 1];
+        for (int j = std::min(known, kKnown - 1); j > 0; --j) {
+            knownV[j] = knownV[j - 1];
+            knownVd[j] = knownVd[j - 1];
         }
-        lane.V[0] = V[i];
-        lane.Vd[0] = p->Vd;
-        lane.known = std::min(lane.known + 1, kKnown);
+        knownV[0] = V[i];
+        knownVd[0] = p->Vd;
+        known = std::min(known + 1, kKnown);
     }
     return J;
 }
