@@ -28,6 +28,30 @@
 //     the floor (1e-6 of IL, 1e-6 V).  Only the few points of a curve near
 //     such a crossing take it.
 //
+// The fast path (breakdown or a second diode; without either the steps
+// above alone, bit for bit).  The long double exponential, logarithm and
+// power cost 40 ns and more each, a point of the forward curve about as
+// much, so a point here takes double libm calls (each within 2^-52 of its
+// result) and a final step whose bound is computed:
+//
+//  a. The double root x: the bracketed Newton of step 2 in double, or on
+//     a curve Newton from the cubic through the four points before
+//     (Solver::atVoltageNear), one step as a rule.
+//  b. c = x on the grid of 2^-28 of the scale, the same point from either
+//     start (their x differ by a few units of a double), so that a curve's
+//     point is the point asked alone, bit for bit; a curve's hint whose own
+//     grid point one Halley step does not leave is that point already,
+//     and its evaluation serves (one evaluation a point).
+//  c. At c one Halley step, whose error (A^2 + B) e^3 with e <= 2^-28 of
+//     the scale is below 2^-70 of it (finishAt), first all in double
+//     (evaluateDoubleBounded: every rounding and libm error weighed; the
+//     result is a double, so its bound may take kDoubleShare = 8e-16),
+//     where digits cancel in long double arithmetic on the double libm
+//     results carried to the long double argument (evaluateMixed:
+//     kFastShare = 6e-16 plus the final rounding), by Voc with expm1l.
+//     Where none of these bounds holds (near I = 0 or Vd = 0 mostly),
+//     steps 2 and 3 above from x.
+//
 // The second diode of the two-diode model is one more block in `evaluate`:
 // its value, its slope and the weight of its roundings, the same budget as
 // the first diode's.  The brackets stay valid because the term is >= 0 for
@@ -335,7 +359,7 @@ BoundedEval evaluateDoubleBounded(const Coeffs<double>& k, const FastCoeffs& f, 
 // rt = (t - td) / td (the neglected term below M (M + 1) rt^2).  I in long
 // double with err, the bound on its error: the long double roundings
 // weighed as in `evaluate`, plus 2^-52 of each libm result.  G, dG and g3,
-// a bound on |d2G/dVd2|, in double: they set the final step (a few 2^-33
+// a bound on |d2G/dVd2|, in double: they set the final step (at most 2^-27
 // of the scale) and its remainders, where a double's digits are plenty.
 // false where a libm result leaves the normal doubles (the long double
 // path takes such a point).
