@@ -246,6 +246,26 @@ TEST(BreakdownCurve, WholeCurveEveryPointMatchesFiftyDigits)
     }
 }
 
+// The knee of a cell whose diode has x = Vd / a near 55 there: every point
+// of the band where the diode takes 5 to 60 % of the photocurrent, where
+// the final step in double must count an error in x 55 times in e^x (it
+// carries over to the current while the diode's share is large).
+TEST(BreakdownCurve, KneeOfALargeExponentCellMatchesFiftyDigits)
+{
+    const ReverseCell c{{1, 1e-25, 0.03, 0.01, 1000, 1, 300}, {0.01, -10, 3}, 1};
+    const Exact e(c);
+    const mp Isc = e.current(e.diodeAtVoltage(0));
+    const double from = static_cast<double>(e.voltageAt(Isc * mp(0.95))), to = static_cast<double>(e.voltageAt(Isc * mp(0.4)));
+    std::vector<double> V(400);
+    for (std::size_t i = 0; i < V.size(); ++i) V[i] = from + (to - from) * static_cast<double>(i) / 399;
+    const auto curve = breakdownCurve(c, V);
+    ASSERT_TRUE(curve);
+    for (std::size_t i = 0; i < V.size(); ++i) {
+        ASSERT_TRUE((*curve)[i]) << V[i];
+        expectClose(-*(*curve)[i], e.current(e.diodeAtVoltage(V[i])), Isc * 1e-6, "I", V[i]);
+    }
+}
+
 // Voltages in no order, unevenly spaced and repeated (a measured curve's,
 // as the two-diode fit passes them): each point is still the point asked
 // alone, bit for bit, whatever start its neighbours gave it.
