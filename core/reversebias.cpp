@@ -603,17 +603,7 @@ public:
     Result<Point, Why> atVoltage(ld V, std::optional<ld> hint = std::nullopt, bool withFast = true) const
     {
         const bool fast = fast_ && withFast;
-        if (k_.Rs == 0) {
-            if (fast) {
-                if (asymptote_ && !(V > k_.VBR)) return why(Why::Kind::BelowBreakdown, -1, static_cast<double>(k_.VBR));
-                MixedEval e;
-                if (evaluateMixed<false>(k_, kd_, fc_, V, V - k_.VBR, e) && e.err <= kFastShare * std::fabs(e.I))
-                    return Point{V, e.I, V};
-                if (evaluateMixed<true>(k_, kd_, fc_, V, V - k_.VBR, e) && e.err <= kFastShare * std::fabs(e.I))
-                    return Point{V, e.I, V};
-            }
-            return explicitAt(V);
-        }
+        if (k_.Rs == 0) return explicitAt(V, fast);
         // f = Vd - Rs I(Vd) - V, increasing.  With w = V + Rs IL: for
         // w >= 0 the root is in Vd in [0, w] (I(0) = IL, I <= IL above 0);
         // for w < 0 in [w, 0] (I >= IL below 0), or nearer the asymptote.
@@ -903,9 +893,16 @@ private:
         return *hp_;
     }
 
-    Result<Point, Why> explicitAt(ld V) const
+    // fast: the explicit current from evaluateMixed first, with the double
+    // exponentials, then expm1l, where its bound allows.
+    Result<Point, Why> explicitAt(ld V, bool fast) const
     {
         if (asymptote_ && !(V > k_.VBR)) return why(Why::Kind::BelowBreakdown, -1, static_cast<double>(k_.VBR));
+        MixedEval m;
+        if (fast && evaluateMixed<false>(k_, kd_, fc_, V, V - k_.VBR, m) && m.err <= kFastShare * std::fabs(m.I))
+            return Point{V, m.I, V};
+        if (fast && evaluateMixed<true>(k_, kd_, fc_, V, V - k_.VBR, m) && m.err <= kFastShare * std::fabs(m.I))
+            return Point{V, m.I, V};
         const Eval<ld> e = evaluate(k_, V);
         if (e.err <= kLongDoubleShare * std::fabs(e.I)) return Point{V, e.I, V};
         return Point{V, static_cast<ld>(evaluate(precise(), hp(V)).I), V};
