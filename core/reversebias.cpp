@@ -28,6 +28,30 @@
 //     the floor (1e-6 of IL, 1e-6 V).  Only the few points of a curve near
 //     such a crossing take it.
 //
+// The fast path (breakdown or a second diode; without either the steps
+// above alone, bit for bit).  The long double exponential, logarithm and
+// power cost 40 ns and more each, a point of the forward curve about as
+// much, so a point here takes double libm calls (each within 2^-52 of its
+// result) and a final step whose bound is computed:
+//
+//  a. The double root x: the bracketed Newton of step 2 in double, or on
+//     a curve Newton from the cubic through the four points before
+//     (Solver::atVoltageNear), one step as a rule.
+//  b. c = x on the grid of 2^-28 of the scale, the same point from either
+//     start (their x differ by a few units of a double), so that a curve's
+//     point is the point asked alone, bit for bit; a curve's hint whose own
+//     grid point one Halley step does not leave is that point already,
+//     and its evaluation serves (one evaluation a point).
+//  c. At c one Halley step, whose error (A^2 + B) e^3 with e <= 2^-28 of
+//     the scale is below 2^-70 of it (finishAt), first all in double
+//     (evaluateDoubleBounded: every rounding and libm error weighed; the
+//     result is a double, so its bound may take kDoubleShare = 8e-16),
+//     where digits cancel in long double arithmetic on the double libm
+//     results carried to the long double argument (evaluateMixed:
+//     kFastShare = 6e-16 plus the final rounding), by Voc with expm1l.
+//     Where none of these bounds holds (near I = 0 or Vd = 0 mostly),
+//     steps 2 and 3 above from x.
+//
 // The second diode of the two-diode model is one more block in `evaluate`:
 // its value, its slope and the weight of its roundings, the same budget as
 // the first diode's.  The brackets stay valid because the term is >= 0 for
@@ -39,6 +63,8 @@
 #include "core/reversebias.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -74,6 +100,18 @@ constexpr int kMaxPreciseSteps = 3;
 // A 113-bit step of at most 2^-50 of the scale (|Vd| + aMin) leaves its square
 // times the curvature, under 2^-100 scale^2 / a: far below 1e-15 of the floor.
 constexpr ld kPreciseStepDone = 0x1p-50L;
+// The fast path's share of 1e-15: its bound (each libm result's 2^-52 and
+// the long double roundings, to first order with the remainders bounded)
+// plus the rounding to double (1.1e-16) stays below 7.2e-16, the rest a
+// margin.
+constexpr ld kFastShare = 6e-16L;
+// The share of the fast path in double alone (finishDouble), whose result
+// is the double given: 1e-15 less a margin of a fifth for what its first
+// order bound leaves out.
+constexpr ld kDoubleShare = 8e-16L;
+// Newton steps in double from a curve's hint before the point is solved as
+// if alone (a good hint needs one or two).
+constexpr int kMaxHintSteps = 6;
 
 Why why(Why::Kind kind, int field = -1, double value = 0) { return Why{kind, field, value, {}}; }
 ld expm1Of(ld x) { return std::expm1(x); }
@@ -201,6 +239,221 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
     return evaluate<T, Err>(k, Vd, T(Vd - k.VBR));
 }
 
+// The fast path of a cell with breakdown or a second diode (the model
+// without either keeps the code above, bit for bit).  Its transcendentals
+// are double libm calls (exp, expm1, pow: 9 to 22 ns, where expm1l, logl
+// and expl cost 40 ns and more), each within one unit in the last place of
+// its result (glibc's documented bound; singlediode.h takes the same),
+// 2^-52 of it.  Reciprocals are taken once (FastCoeffs), so that an
+// evaluation divides once, by s.
+struct FastCoeffs {
+    ld invA, invA2, invNegVBR, invRs;  // 1 / a, 1 / a2, 1 / -VBR, 1 / Rs (0 without)
+    double invAd, invA2d, invNegVBRd;  // the same in double
+    template <class K>
+    explicit FastCoeffs(const K& k)
+        : invA(1 / k.a), invA2(1 / k.a2), invNegVBR(1 / -k.VBR), invRs(k.Rs > 0 ? 1 / k.Rs : 0), invAd(static_cast<double>(invA)),
+          invA2d(static_cast<double>(invA2)), invNegVBRd(static_cast<double>(invNegVBR))
+    {
+    }
+};
+
+// In double alone: the double phase's current, its slope G = -dI/dVd and
+// dG/dVd (Newton's curvature), no bound.
+struct DoubleEval {
+    double I, G, dG;
+};
+
+DoubleEval evaluateDouble(const Coeffs<double>& k, const FastCoeffs& f, double Vd, double s)
+{
+    double loss = Vd * k.g, G = k.g, dG = 0;
+    if (k.I0 > 0) {
+        const double x = Vd * f.invAd;
+        const double em1 = std::expm1(x);
+        const double D = k.I0 * (em1 + 1) * f.invAd;
+        loss += k.I0 * em1;
+        G += D;
+        dG += D * f.invAd;
+    }
+    if (k.I02 > 0) {
+        const double x = Vd * f.invA2d;
+        const double em1 = std::expm1(x);
+        const double D = k.I02 * (em1 + 1) * f.invA2d;
+        loss += k.I02 * em1;
+        G += D;
+        dG += D * f.invA2d;
+    }
+    if (k.B > 0 && k.g > 0) {
+        const double t = s * f.invNegVBRd;
+        const double pw = k.M == 0 ? 1.0 : std::pow(t, -k.M);
+        const double invS = 1 / s;
+        const double Bpw = k.B * k.g * pw, r = Vd * invS;
+        loss += Bpw * Vd;
+        G += Bpw * (1 - k.M * r);
+        // d2/dVd2 [Vd t^-M] = t^-M (M / s) ((M + 1) Vd / s - 2)
+        dG += Bpw * (k.M * invS) * ((k.M + 1) * r - 2);
+    }
+    return {k.IL - loss, G, dG};
+}
+
+// The same in double with a bound on I's error (err, A), and g3 bounding
+// |d2G/dVd2|, for the final step where no digit cancels (reverse bias, the
+// forward flank below the knee): each double operation rounds by u =
+// 2^-53 of its result, each libm result is within 2u.  x = Vd / a is off
+// by 2u of itself (1 / a and the product; a's long double roundings are far
+// below), e^x by 2u |x|; t by 3u, t^-M by 3M u, pow's own 2u and four
+// products; the sums a u of the running sum each.  Near the asymptote the
+// point is s (exact) and Vd = VBR + s a rounding from it, which moves the
+// diodes and the shunt by their slope times u |Vd|, the breakdown term by
+// u of itself (it is Vd times a function of s).
+struct BoundedEval {
+    double I, G, dG, g3, err;
+};
+
+BoundedEval evaluateDoubleBounded(const Coeffs<double>& k, const FastCoeffs& f, double Vd, double s, bool VdRounded)
+{
+    const double shunt = Vd * k.g;
+    double loss = shunt, G = k.g, dG = 0, g3 = 0;
+    double weight = k.IL + 3 * std::fabs(shunt), terms = std::fabs(shunt);
+    auto diode = [&](double I0, double invA) {
+        const double x = Vd * invA;
+        const double em1 = std::expm1(x), e = em1 + 1;
+        const double term = I0 * em1;
+        const double D = I0 * e * invA;
+        loss += term;
+        terms += std::fabs(term);
+        G += D;
+        dG += D * invA;
+        g3 += D * invA * invA;
+        // (Where e^x is below a unit of -1, em1 + 1 is 0 or a few units of
+        // 2^-53 and expm1's 2u |em1| is the bound.)
+        weight += I0 * (e * (3 * std::fabs(x) + 2) + 3 * std::fabs(em1));
+    };
+    if (k.I0 > 0) diode(k.I0, f.invAd);
+    if (k.I02 > 0) diode(k.I02, f.invA2d);
+    const double diodesAndShunt = G;
+    if (k.B > 0 && k.g > 0) {
+        const double t = s * f.invNegVBRd;
+        const double pw = k.M == 0 ? 1.0 : std::pow(t, -k.M);
+        if (!(pw >= DBL_MIN && pw <= DBL_MAX)) return {0, 0, 0, 0, INFINITY};
+        const double invS = 1 / s;
+        const double Bpw = k.B * k.g * pw, r = Vd * invS;
+        const double brk = Bpw * Vd;
+        loss += brk;
+        terms += std::fabs(brk);
+        G += Bpw * (1 - k.M * r);
+        dG += Bpw * (k.M * invS) * ((k.M + 1) * r - 2);
+        g3 += std::fabs(Bpw) * k.M * (k.M + 1) * invS * invS * (3 + (k.M + 2) * std::fabs(r));
+        weight += std::fabs(brk) * (7 + 3 * k.M + (VdRounded ? 1 : 0));
+    }
+    const double I = k.IL - loss;
+    if (VdRounded) weight += std::fabs(Vd) * diodesAndShunt;
+    weight += 4 * terms + std::fabs(I);
+    // A margin of 2^-20 for the bound's own roundings.
+    return {I, G, dG, g3, 0x1p-53 * (1 + 0x1p-20) * weight};
+}
+
+// In long double arithmetic where I's digits need it, with the double
+// transcendentals carried to the long double argument: e^x = e^xd (1 + r),
+// xd = x rounded to double, r = x - xd exact and at most 2^-53 |x| (the
+// neglected square is below 2^-107 x^2 of e^x), t^-M = td^-M (1 - M rt),
+// rt = (t - td) / td (the neglected term below M (M + 1) rt^2).  I in long
+// double with err, the bound on its error: the long double roundings
+// weighed as in `evaluate`, plus 2^-52 of each libm result.  G, dG and g3,
+// a bound on |d2G/dVd2|, in double: they set the final step (at most 2^-27
+// of the scale) and its remainders, where a double's digits are plenty.
+// false where a libm result leaves the normal doubles (the long double
+// path takes such a point).
+//
+// kLongExp: the diodes' exponentials from expm1l instead (its error, a few
+// units of 2^-64, in the weight; 2^-62 of the result taken), for the band
+// by Voc where the diode's current nearly cancels the photocurrent and
+// 2^-52 of it is too much.
+struct MixedEval {
+    ld I;
+    double G, dG, g3, err;
+};
+
+template <bool kLongExp>
+bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoeffs& f, ld Vd, ld s, MixedEval& out)
+{
+    const ld shunt = Vd * k.g;
+    ld loss = shunt;
+    double G = kd.g, dG = 0, g3 = 0;
+    double weight = kd.IL;  // in long double roundings (2^-64), as in `evaluate`
+    double ulps = 0;        // the libm results' magnitudes, each off by 2^-52 of itself
+    double tiny = 0;        // what the carries leave out, A
+    const double Vdd = static_cast<double>(Vd);
+    weight += 3 * std::fabs(static_cast<double>(shunt));
+    auto diode = [&](ld I0, double I0d, ld invA, double invAd) {
+        const ld x = Vd * invA;
+        const double xd = static_cast<double>(x);
+        double e = 0;
+        if constexpr (kLongExp) {
+            const ld em1 = std::expm1(x);
+            if (!(std::fabs(em1) <= LDBL_MAX)) return false;
+            e = static_cast<double>(em1 + 1);
+            loss += I0 * em1;
+            weight += 4 * I0d * std::fabs(static_cast<double>(em1));
+        } else {
+            // expm1 where it does not cancel, else exp - 1 (as expm1ViaDouble):
+            // either is within 2^-52 of e^x (x >= 0) or of |expm1| (x < 0).
+            const bool small = std::fabs(xd) < detail::kLn2;
+            const double lib = small ? std::expm1(xd) : std::exp(xd);
+            if (!(std::fabs(lib) <= DBL_MAX) || (!small && lib < DBL_MIN)) return false;
+            const ld em1d = small ? ld(lib) : lib - 1.0L;
+            const double r = static_cast<double>(x - xd);
+            e = small ? lib + 1 : lib;  // e^x to a few 2^-53: the carry's factor
+            loss += I0 * (em1d + e * r);
+            ulps += I0d * (xd >= 0 ? e : std::fabs(static_cast<double>(em1d)));
+            tiny += I0d * e * xd * xd * 0x1p-107;
+        }
+        const double D = I0d * e * invAd;
+        G += D;
+        dG += D * invAd;
+        g3 += D * invAd * invAd;
+        // x off by 5 units of itself (a three roundings, 1 / a and the
+        // product two), e^x by 5 |x| units; the carry's product and sum, the
+        // product with I0 and e^x's own 2^-53 in the carry: 5 more.
+        weight += I0d * (e * (5 + 5 * std::fabs(xd)) + 1);
+        return true;
+    };
+    if (k.I0 > 0 && !diode(k.I0, kd.I0, f.invA, f.invAd)) return false;
+    if (k.I02 > 0 && !diode(k.I02, kd.I02, f.invA2, f.invA2d)) return false;
+    const double diodesAndShunt = G;
+    if (k.B > 0 && k.g > 0) {
+        ld pw = 1;
+        double pwd = 1;
+        const double sd = static_cast<double>(s);
+        if (k.M != 0) {
+            const ld t = s * f.invNegVBR;
+            const double td = static_cast<double>(t);
+            if (!(td >= DBL_MIN && td <= DBL_MAX)) return false;
+            pwd = std::pow(td, -kd.M);
+            if (!(pwd >= DBL_MIN && pwd <= DBL_MAX)) return false;
+            const double rt = static_cast<double>(t - td) / td;
+            pw = pwd - pwd * (kd.M * rt);
+            tiny += std::fabs(kd.B * kd.g * Vdd * pwd) * kd.M * (kd.M + 1) * rt * rt;
+        }
+        const ld brk = k.B * k.g * Vd * pw;
+        loss += brk;
+        const double invS = 1 / sd, ratio = Vdd * invS, Bpw = kd.B * kd.g * pwd, brkd = static_cast<double>(brk);
+        G += Bpw * (1 - kd.M * ratio);
+        dG += Bpw * (kd.M * invS) * ((kd.M + 1) * ratio - 2);
+        g3 += std::fabs(Bpw) * kd.M * (kd.M + 1) * invS * invS * (3 + (kd.M + 2) * std::fabs(ratio));
+        // s one rounding (or exact), VBR one, 1 / -VBR and t two more: t^-M
+        // off by 4 M units; the carry's product and difference, B g and the
+        // two products: 5 (rt's own error is a fraction of 2^-53 of 2^-53).
+        // Near the asymptote s is the point and Vd = VBR + s one rounding
+        // from it: a unit of the term (Vd times a function of s).
+        weight += std::fabs(brkd) * (6 + 4 * kd.M);
+    }
+    // ... and the diodes and shunt their slope times a unit of Vd; a few
+    // extra units for the bounds' own double roundings.
+    weight += std::fabs(diodesAndShunt * Vdd);
+    out = {k.IL - loss, G, dG, g3, 4 * 0x1p-64 * weight * (1 + 0x1p-40) + 0x1p-52 * (1 + 0x1p-20) * ulps + tiny};
+    return true;
+}
+
 bool hasAsymptote(const Breakdown& b, const CellParameters& p)
 {
     return b.factor > 0 && b.exp > 0 && !std::isinf(p.Rsh);
@@ -265,6 +518,17 @@ class Solver {
         if (!asymptote_) return evaluate<T, Err>(k, u, T(u - k.VBR));
         return evaluate<T, Err>(k, T(k.VBR + u), u);
     }
+    DoubleEval atDouble(double u) const
+    {
+        if (!asymptote_) return evaluateDouble(kd_, fc_, u, u - kd_.VBR);
+        return evaluateDouble(kd_, fc_, kd_.VBR + u, u);
+    }
+    // The scale in double (the fast path's steps and grid).
+    double scaleDouble(double u) const
+    {
+        if (!asymptote_) return std::fabs(u) + kd_.aMin;
+        return std::min(std::fabs(kd_.VBR + u) + kd_.aMin, u);
+    }
 
 public:
     explicit Solver(const ReverseCell& c, const SecondDiode& d2 = {})
@@ -275,11 +539,71 @@ public:
         if (c.cells == 1 && c.cell.Rs > 0) start_.emplace(c.cell);
     }
 
+    // A curve's point from `hintVd`, an extrapolation from the points before
+    // it: Newton in double from there (one step, as a rule, from a hint good
+    // to 1e-8), then the final step of finishFast.  Where either does not
+    // settle, the point as asked alone (atVoltage), so that a curve's point
+    // is that point, bit for bit, whichever way it was found (finishFast
+    // starts from a grid point both ways reach).
+    Result<Point, Why> atVoltageNear(ld V, ld hintVd) const
+    {
+        if (!fast_ || k_.Rs == 0) return atVoltage(V);
+        const double c0d = static_cast<double>(base_ - V), Rs = kd_.Rs;
+        double x = static_cast<double>(hintVd - base_);
+        // The hint's own grid point first: one Halley step in double from
+        // there (a step of at most 2^-27 of the scale from a point that
+        // close leaves a few units of a double) lands in the same grid cell
+        // where the hint was within it, and that cell is the one the
+        // point's bracketed search reaches: the evaluation there serves the
+        // final step too.  Otherwise Newton from the hint as below.
+        if (const std::optional<double> ch = onGrid(x)) {
+            const BoundedEval m = boundedAt(*ch);
+            const double Vd0 = asymptote_ ? kd_.VBR + *ch : *ch;
+            const double f = (Vd0 - static_cast<double>(V)) - Rs * m.I, f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
+            const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
+            const double r = *ch - step;
+            if (std::isfinite(r) && std::fabs(step) <= 0x1p-27 * scaleDouble(*ch)) {
+                if (onGrid(r) == ch) {
+                    if (const std::optional<Point> p = finishAt(V, *ch, m)) return *p;
+                    return atVoltage(V);
+                }
+            }
+            if (std::isfinite(r) && (!asymptote_ || r > 0)) x = r;
+        }
+        bool settled = false;
+        for (int i = 0; i < kMaxHintSteps && std::isfinite(x) && (!asymptote_ || x > 0); ++i) {
+            const DoubleEval e = atDouble(x);
+            const double f1 = 1 + Rs * e.G;
+            const double step = (c0d + x - Rs * e.I) / f1;
+            if (!std::isfinite(step)) break;
+            x -= step;
+            // Done where the step is below 2^-40 of the scale, or where its
+            // square times Newton's curvature |f''| / (2 f') (what the next
+            // step would still move) is below 2^-56 of it, under a double's
+            // own resolution: x is then the double root as the bracketed
+            // double phase finds it.
+            const double sc = scaleDouble(x), step2 = step * step;
+            if (std::fabs(step) <= 0x1p-40 * sc ||
+                (std::fabs(step) <= 0x1p-20 * sc && std::fabs(Rs * e.dG) * step2 <= 0x1p-55 * sc * f1)) {
+                settled = std::isfinite(x) && (!asymptote_ || x > 0);
+                break;
+            }
+        }
+        if (settled)
+            if (const std::optional<Point> p = finishFast(V, x)) return *p;
+        return atVoltage(V);
+    }
+
     // `hint`: a start for Newton near the root in Vd (a curve's
     // extrapolation from its last points), instead of the single-diode root.
-    Result<Point, Why> atVoltage(ld V, std::optional<ld> hint = std::nullopt) const
+    // withFast = false: without the fast path (the figures: their maximum
+    // power point's bracket takes the diode voltages at short and open
+    // circuit to the last long double bit as the long double path finds
+    // them).
+    Result<Point, Why> atVoltage(ld V, std::optional<ld> hint = std::nullopt, bool withFast = true) const
     {
-        if (k_.Rs == 0) return explicitAt(V);
+        const bool fast = fast_ && withFast;
+        if (k_.Rs == 0) return explicitAt(V, fast);
         // f = Vd - Rs I(Vd) - V, increasing.  With w = V + Rs IL: for
         // w >= 0 the root is in Vd in [0, w] (I(0) = IL, I <= IL above 0);
         // for w < 0 in [w, 0] (I >= IL below 0), or nearer the asymptote.
@@ -316,7 +640,11 @@ public:
         }
         if (!(hi > lo)) lo = hi;  // w = 0: the root is Vd = 0
         if (lo == hi) return finishAtVoltage(V, lo, at(k_, lo), 0);
-        auto fd = [this, c0d](double u) {
+        auto fd = [this, c0d, fast](double u) {
+            if (fast) {
+                const DoubleEval e = atDouble(u);
+                return std::pair{c0d + u - kd_.Rs * e.I, 1 + kd_.Rs * e.G};
+            }
             const Eval<double> e = at<false>(kd_, u);
             return std::pair{c0d + u - kd_.Rs * e.I, 1 + kd_.Rs * e.G};
         };
@@ -327,6 +655,8 @@ public:
                                               : lo + (hi - lo) / 2;
         const double x = bracketedRoot<double>(fd, static_cast<double>(lo), static_cast<double>(hi),
                                                static_cast<double>(start), doubleDone());
+        if (fast)
+            if (const std::optional<Point> p = finishFast(V, x)) return *p;
         Eval<ld> last;
         ld lastX = x;
         auto fl = [&f, &last, &lastX, this](ld u) {
@@ -397,6 +727,132 @@ public:
     const Coeffs<ld>& coeffs() const { return k_; }
 
 private:
+    // The final step of the fast path from the double root x: from c, x
+    // rounded to the grid of 2^-28 of the scale (so that a curve's
+    // continuation and the bracketed search, whose double roots differ by
+    // a few units of a double, start it from the same point; they straddle
+    // a grid line once in about 2^22 points), one Halley step in long double
+    // arithmetic on evaluateMixed, first with the double exponentials, then
+    // where their bound is too wide with expm1l.  Halley's error after the
+    // step is about (A^2 + B) e^3 for a start e off, with A = |f''| / (2 f')
+    // and B = |f'''| / (6 f'); e is at most 2^-28 of the scale and the step
+    // within a few 2^-64 of it, so twice that bound holds while the
+    // derivatives barely change over the step (it is at most 2^-20 of a and
+    // of s / (M + 2), the lengths over which they change).  I carried over
+    // the step to second order, its remainder |G''| step^3 / 6.  nullopt
+    // where the bounds exceed kFastShare of I or Vd (the long double path
+    // then takes the point).
+    std::optional<Point> finishFast(ld V, double x) const
+    {
+        const std::optional<double> c = onGrid(x);
+        if (!c) return std::nullopt;
+        return finishAt(V, *c, boundedAt(*c));
+    }
+
+    // x rounded to the grid of kGridBits below its scale, if it has one.
+    std::optional<double> onGrid(double x) const
+    {
+        const double sc = scaleDouble(x);
+        if (!(sc >= DBL_MIN && std::fabs(x) < 0x1p18 * sc)) return std::nullopt;
+        // (x + big) - big rounds x to a multiple of q = 2^(ilogb(sc) - 28):
+        // big = 1.5 2^52 q, |x| below 2^46 q.
+        const double q = std::bit_cast<double>(std::bit_cast<std::uint64_t>(sc) & 0x7ff0000000000000u) * 0x1p-28;
+        const double big = q * 0x1.8p52;
+        const double c = (x + big) - big;
+        if (asymptote_ && !(c > 0)) return std::nullopt;
+        return c;
+    }
+
+    BoundedEval boundedAt(double c) const
+    {
+        const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
+        return evaluateDoubleBounded(kd_, fc_, Vd0, s0, asymptote_);
+    }
+
+    // The final step from the grid point c, m0 the double evaluation there.
+    std::optional<Point> finishAt(ld V, double c, const BoundedEval& m0) const
+    {
+        if (const std::optional<Point> p = finishDouble(V, c, m0)) return *p;
+        const ld Vdc = base_ + c;  // one rounding of Vdc (in MixedEval's weight)
+        const ld sc0 = asymptote_ ? ld(c) : Vdc - k_.VBR;
+        MixedEval m;
+        if (!evaluateMixed<false>(k_, kd_, fc_, Vdc, sc0, m)) return std::nullopt;
+        std::optional<Point> p = finishFastFrom(V, c, Vdc, m);
+        if (!p && evaluateMixed<true>(k_, kd_, fc_, Vdc, sc0, m)) p = finishFastFrom(V, c, Vdc, m);
+        return p;
+    }
+
+    // The same step in double alone, where its bound allows (no digit
+    // cancels): a double result needs no further rounding, so its bound may
+    // take kDoubleShare, most of the 1e-15.
+    std::optional<Point> finishDouble(ld V, double c, const BoundedEval& m) const
+    {
+        const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
+        if (!(m.err <= DBL_MAX && std::fabs(m.I) <= DBL_MAX && m.G <= DBL_MAX)) return std::nullopt;
+        const double Vt = static_cast<double>(V), Rs = kd_.Rs;
+        const double dV = Vd0 - Vt;
+        const double f = dV - Rs * m.I;
+        const double f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
+        const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
+        const double sVd = asymptote_ ? c : s0;
+        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd / (kd_.M + 2)) : kd_.aMin);
+        if (!(std::fabs(step) <= reach)) return std::nullopt;
+        const double Vd = Vd0 - step;
+        const double invF1 = 1 / f1;
+        const double A = std::fabs(f2) * 0.5 * invF1, B = Rs * m.g3 * invF1 * (1.0 / 6);
+        const double s3 = std::fabs(step) * step * step;
+        // The residual's roundings (Vd0 - V, the product, the difference)
+        // and I's error over the slope, Halley's remainder, the step's
+        // roundings (a few u of itself) and Vd's own (u, and u of Vd0 near
+        // the asymptote).
+        const double u = 0x1p-53;
+        const double fErr = u * (std::fabs(dV) + 2 * Rs * std::fabs(m.I) + (asymptote_ ? std::fabs(Vd0) : 0)) + Rs * m.err;
+        const double dVd = fErr * invF1 + 2 * (A * A + B) * s3 + 4 * u * std::fabs(step) + u * (std::fabs(Vd) + std::fabs(Vd0));
+        const double carry = m.G * step - m.dG * step * step * 0.5;
+        const double Iexp = m.I + carry;
+        const double errExp = m.err + m.G * dVd + m.g3 * s3 * (1.0 / 6) + 4 * u * std::fabs(carry) + u * std::fabs(Iexp);
+        const double dVfinal = Vd - Vt, Idiv = dVfinal / Rs;
+        const double errDiv = (dVd + u * std::fabs(dVfinal)) / Rs + 2 * u * std::fabs(Idiv);
+        const bool div = errDiv < errExp;
+        const double I = div ? Idiv : Iexp, errI = div ? errDiv : errExp;
+        const double limit = static_cast<double>(kDoubleShare);
+        if (!(errI <= limit * std::fabs(I) && dVd <= limit * std::fabs(Vd) && I != 0)) return std::nullopt;
+        return Point{V, I, Vd};
+    }
+
+    std::optional<Point> finishFastFrom(ld V, double c, ld Vdc, const MixedEval& m) const
+    {
+        const ld dV = Vdc - V;
+        const double f = static_cast<double>(dV - k_.Rs * m.I);
+        const double Rs = kd_.Rs, f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
+        // Halley: f / f' / (1 - f f'' / (2 f'^2)).
+        const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
+        const double sVd = asymptote_ ? c : static_cast<double>(Vdc) - kd_.VBR;
+        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd / (kd_.M + 2)) : kd_.aMin);
+        if (!(std::fabs(step) <= reach)) return std::nullopt;
+        const ld Vd = Vdc - step;
+        const double invF1 = 1 / f1;
+        const double A = std::fabs(f2) * 0.5 * invF1, B = Rs * m.g3 * invF1 / 6;
+        const double s3 = std::fabs(step) * step * step;
+        const double halley = 2 * (A * A + B) * s3;
+        // The residual's roundings (Vdc - V, the product, the difference; f's
+        // rounding to double moves the step by 2^-53 of itself) and I's
+        // error, over the slope; Vd's own rounding.
+        const double dVd0 = static_cast<double>(dV), Vdd = static_cast<double>(Vd), Id = static_cast<double>(m.I);
+        const double fErr = 0x1p-63 * (std::fabs(dVd0) + Rs * std::fabs(Id) + std::fabs(static_cast<double>(Vdc))) + Rs * m.err;
+        const double dVd = fErr * invF1 + halley + 0x1p-52 * std::fabs(step) + 0x1p-63 * std::fabs(Vdd);
+        const double carry = m.G * step - m.dG * step * step / 2;
+        const double errExp = m.err + m.G * dVd + m.g3 * s3 / 6 + 0x1p-52 * std::fabs(carry) + 0x1p-63 * std::fabs(Id);
+        const ld dVfinal = Vd - V;
+        const double errDiv = (dVd + 0x1p-63 * std::fabs(static_cast<double>(dVfinal))) / Rs + 0x1p-62 * std::fabs(Id);
+        const bool div = errDiv < errExp;
+        const ld I = div ? dVfinal * fc_.invRs : m.I + static_cast<ld>(carry);
+        const double errI = div ? errDiv : errExp;
+        const double limit = static_cast<double>(kFastShare);
+        if (!(errI <= limit * std::fabs(static_cast<double>(I)) && dVd <= limit * std::fabs(Vdd))) return std::nullopt;
+        return Point{V, I, Vd};
+    }
+
     // The first u = -VBR 2^-j, j = 1, 2, ..., where `below` holds, as a
     // bracket: `below` is a sign in double, so the bracket reaches one
     // probe beyond on either side, where the sign is certain (the current
@@ -437,9 +893,16 @@ private:
         return *hp_;
     }
 
-    Result<Point, Why> explicitAt(ld V) const
+    // fast: the explicit current from evaluateMixed first, with the double
+    // exponentials, then expm1l, where its bound allows.
+    Result<Point, Why> explicitAt(ld V, bool fast) const
     {
         if (asymptote_ && !(V > k_.VBR)) return why(Why::Kind::BelowBreakdown, -1, static_cast<double>(k_.VBR));
+        MixedEval m;
+        if (fast && evaluateMixed<false>(k_, kd_, fc_, V, V - k_.VBR, m) && m.err <= kFastShare * std::fabs(m.I))
+            return Point{V, m.I, V};
+        if (fast && evaluateMixed<true>(k_, kd_, fc_, V, V - k_.VBR, m) && m.err <= kFastShare * std::fabs(m.I))
+            return Point{V, m.I, V};
         const Eval<ld> e = evaluate(k_, V);
         if (e.err <= kLongDoubleShare * std::fabs(e.I)) return Point{V, e.I, V};
         return Point{V, static_cast<ld>(evaluate(precise(), hp(V)).I), V};
@@ -505,6 +968,10 @@ private:
     Coeffs<double> kd_{c_, d2_};
     bool asymptote_;
     ld base_;
+    // Breakdown or a second diode: the fast path (evaluateDouble,
+    // evaluateMixed); without either the code as it always was.
+    bool fast_ = k_.B > 0 || k_.I02 > 0;
+    FastCoeffs fc_{k_};
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
 };
@@ -580,6 +1047,30 @@ Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I, con
     return toDouble(Solver(c, d2).atCurrent(I));
 }
 
+namespace {
+
+// The polynomial through the n points (V[j], Vd[j]) at v, a start for
+// Newton: on evenly spaced voltages (to 1e-9 of the spacing) the cubic's
+// fixed weights, else Neville's scheme (points at one voltage leave only
+// the first).
+ld extrapolated(const double* V, const ld* Vd, int n, double v)
+{
+    if (n == 4) {
+        const double h = v - V[0], tol = 1e-9 * std::fabs(h);
+        if (std::fabs(V[0] - V[1] - h) <= tol && std::fabs(V[1] - V[2] - h) <= tol && std::fabs(V[2] - V[3] - h) <= tol)
+            return 4 * (Vd[0] + Vd[2]) - 6 * Vd[1] - Vd[3];
+    }
+    for (int j = 1; j < n; ++j)
+        if (V[j] == V[j - 1]) n = j;
+    double p[4];
+    for (int j = 0; j < n; ++j) p[j] = static_cast<double>(Vd[j]);
+    for (int m = 1; m < n; ++m)
+        for (int j = 0; j + m < n; ++j) p[j] = ((v - V[j + m]) * p[j] + (V[j] - v) * p[j + 1]) / (V[j] - V[j + m]);
+    return p[0];
+}
+
+}  // namespace
+
 Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const ReverseCell& c,
                                                                        std::span<const double> V,
                                                                        const SecondDiode& d2)
@@ -594,21 +1085,30 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
         return J;
     }
     const Solver s(c, d2);
-    // With a second diode the single-diode root is a poor start: each point
-    // starts from the line through the diode voltages of the two before it
-    // (neighbours on a curve), which leaves one or two Newton steps.
-    std::optional<Point> before, last;
+    // Each point starts from the cubic through the diode voltages of the
+    // (up to) four before it, the neighbours on a curve (good to 1e-9 or
+    // better on a curve of a few hundred points), Solver::atVoltageNear.
+    constexpr int kKnown = 4;
+    double knownV[kKnown];
+    ld knownVd[kKnown];
+    int known = 0;
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
-        std::optional<ld> hint;
-        if (d2.Jo2 > 0 && before && last && last->V != before->V)
-            hint = last->Vd + (last->Vd - before->Vd) * ((V[i] - last->V) / (last->V - before->V));
-        const Result<Point, Why> p = s.atVoltage(V[i], hint);
+        const Result<Point, Why> p = known > 0 ? s.atVoltageNear(V[i], extrapolated(knownV, knownVd, known, V[i]))
+                                               : s.atVoltage(V[i]);
         const Result<BiasPoint, Why> r = toDouble(p);
         if (r) J[i] = -r->I;
-        before = last;
-        last.reset();
-        if (p) last = *p;
+        if (!p) {
+            known = 0;
+            continue;
+        }
+        for (int j = std::min(known, kKnown - 1); j > 0; --j) {
+            knownV[j] = knownV[j - 1];
+            knownVd[j] = knownVd[j - 1];
+        }
+        knownV[0] = V[i];
+        knownVd[0] = p->Vd;
+        known = std::min(known + 1, kKnown);
     }
     return J;
 }
@@ -634,7 +1134,7 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, c
     const Solver s(ReverseCell{p, b, 1}, d2);
     auto put = [&f](std::optional<double> ReferenceFigures::*member, ld v) { putFigure(f, member, v); };
     const Result<Point, Why> oc = s.atCurrent(0);
-    const Result<Point, Why> sc = s.atVoltage(0);
+    const Result<Point, Why> sc = s.atVoltage(0, std::nullopt, false);
     if (!oc || !sc) {  // no conduction: the shunt and the diode both absent cannot happen (Rsh finite)
         for (const char* name : {"Voc", "Isc", "Vmp", "Imp", "Pmax", "FF", "efficiency", "Roc", "Rsc"})
             f.notes.push_back({referenceFigureIndex(name), FigureGap::AboveDoubleRange});

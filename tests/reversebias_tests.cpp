@@ -216,6 +216,75 @@ TEST(BreakdownCurve, NearOpenCircuitEveryPointMatches)
     }
 }
 
+// A whole curve from VBR - 1 V to Voc, 1000 points, against 50 digits at
+// every point: the continuation's paths (the hint's own grid point, Newton
+// from the hint, the final step in double, in long double with double or
+// extended exponentials, the 113-bit finish at Voc) all meet there, in
+// reverse bias, at the asymptote, across Vd = 0 and through the knee; and
+// each point is the point asked alone.  One cell's diode has x = Vd / a
+// near 55 at its knee, where an error in x moves e^x 55 times as much; the
+// module without breakdown takes the long double path alone.
+TEST(BreakdownCurve, WholeCurveEveryPointMatchesFiftyDigits)
+{
+    const ReverseCell cells[] = {{kCell8A, {0.1, -15, 3}, 1},
+                                 {kModule, {1e-4, -5.5, 3.28}, 1},
+                                 {{1, 1e-25, 0.03, 0.01, 1000, 1, 300}, {0.01, -10, 3}, 1},
+                                 {{243, 3e-13, 0.037, 0.003, 300, 1.1, 318.15}, {0, -12, 4.5}, 60},
+                                 {{0.5, 1e-13, 0.01, 10, 50000, 1, 300}, {1.036748445065697e-4, -5.527260068445654, 3.284628553041425}, 1},
+                                 {{243, 3e-13, 0.037, 0.003, 300, 1.1, 318.15}, {5e-3, -12, 4.5}, 60}};
+    for (const ReverseCell& c : cells) {
+        const Exact e(c);
+        const mp Isc = e.current(e.diodeAtVoltage(0));
+        const double Voc = static_cast<double>(e.voltageAt(0)), lowest = static_cast<double>(e.VBR) - 1;
+        std::vector<double> V(1000);
+        for (std::size_t i = 0; i < V.size(); ++i) V[i] = lowest + (Voc - lowest) * static_cast<double>(i) / 999;
+        const auto curve = breakdownCurve(c, V);
+        ASSERT_TRUE(curve);
+        for (std::size_t i = 0; i < V.size(); ++i) {
+            ASSERT_TRUE((*curve)[i]) << V[i];
+            expectClose(-*(*curve)[i], e.current(e.diodeAtVoltage(V[i])), Isc * 1e-6, "I", V[i]);
+            EXPECT_EQ(*(*curve)[i], -pointAtVoltage(c, V[i])->I) << V[i];
+        }
+    }
+}
+
+// The knee of a cell whose diode has x = Vd / a near 55 there: every point
+// of the band where the diode takes 5 to 60 % of the photocurrent, where
+// the final step in double must count an error in x 55 times in e^x (it
+// carries over to the current while the diode's share is large).
+TEST(BreakdownCurve, KneeOfALargeExponentCellMatchesFiftyDigits)
+{
+    const ReverseCell c{{1, 1e-25, 0.03, 0.01, 1000, 1, 300}, {0.01, -10, 3}, 1};
+    const Exact e(c);
+    const mp Isc = e.current(e.diodeAtVoltage(0));
+    const double from = static_cast<double>(e.voltageAt(Isc * mp(0.95))), to = static_cast<double>(e.voltageAt(Isc * mp(0.4)));
+    std::vector<double> V(400);
+    for (std::size_t i = 0; i < V.size(); ++i) V[i] = from + (to - from) * static_cast<double>(i) / 399;
+    const auto curve = breakdownCurve(c, V);
+    ASSERT_TRUE(curve);
+    for (std::size_t i = 0; i < V.size(); ++i) {
+        ASSERT_TRUE((*curve)[i]) << V[i];
+        expectClose(-*(*curve)[i], e.current(e.diodeAtVoltage(V[i])), Isc * 1e-6, "I", V[i]);
+    }
+}
+
+// Voltages in no order, unevenly spaced and repeated (a measured curve's,
+// as the two-diode fit passes them): each point is still the point asked
+// alone, bit for bit, whatever start its neighbours gave it.
+TEST(BreakdownCurve, UnorderedVoltagesGiveThePointsAskedAlone)
+{
+    const ReverseCell c{kCell8A, {0.1, -15, 3}, 1};
+    std::vector<double> V;
+    std::mt19937_64 rng(35);
+    std::uniform_real_distribution<double> any(-16, 0.62);
+    for (int i = 0; i < 150; ++i) V.push_back(-16 + 16.6 * std::pow(i / 149.0, 0.7));
+    for (int i = 0; i < 60; ++i) V.push_back(any(rng));
+    V.insert(V.end(), {0.3, 0.3, 0.3, -15.2, 0.3, -14.999});
+    const auto curve = breakdownCurve(c, V);
+    ASSERT_TRUE(curve);
+    for (std::size_t i = 0; i < V.size(); ++i) EXPECT_EQ((*curve)[i], -pointAtVoltage(c, V[i])->I) << V[i];
+}
+
 // Cells drawn over realistic ranges, breakdown and all, each at voltages
 // from VBR - 2 V to past Voc and currents from -Isc to 5 Isc: the paths no
 // one chose (near the asymptote, across Vd = 0, the 113-bit finish).

@@ -205,6 +205,27 @@ TEST(TwoDiodeCurve, NearOpenCircuitEveryPointMatches)
     }
 }
 
+// The curve a plot draws, 1000 points from 0 V to Voc, against 50 digits at
+// every point (the continuation's paths: the hint's own grid point, the
+// final step in double and in long double, the 113-bit finish at Voc).
+TEST(TwoDiodeCurve, WholeCurveEveryPointMatchesFiftyDigits)
+{
+    for (const Cell2& c : {kMismatch, Cell2{{k156, {}, 1}, k156d2},
+                           Cell2{{{1, 1e-15, 0.035, 0.5, 1e4, 1, 300}, {}, 1}, {1e-7, 2}}}) {
+        const Exact e(c);
+        const mp Isc = e.current(e.diodeAtVoltage(0));
+        const double Voc = static_cast<double>(e.voltageAt(0));
+        std::vector<double> V(1000);
+        for (std::size_t i = 0; i < V.size(); ++i) V[i] = Voc * static_cast<double>(i) / 999;
+        const auto curve = breakdownCurve(c.cell, V, c.d2);
+        ASSERT_TRUE(curve);
+        for (std::size_t i = 0; i < V.size(); ++i) {
+            ASSERT_TRUE((*curve)[i]) << V[i];
+            expectClose(-*(*curve)[i], e.current(e.diodeAtVoltage(V[i])), Isc * 1e-6, "I", V[i]);
+        }
+    }
+}
+
 // Jo2 = 0 is the single-diode code, bit for bit, whatever n2 says.
 TEST(TwoDiodeFigures, NoSecondDiodeIsTheSingleDiodeModelBitForBit)
 {
