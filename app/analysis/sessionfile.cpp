@@ -9,6 +9,7 @@
 #include "core/fields.h"
 #include "core/errors.h"
 #include "text/numtext.h"
+#include "text/readers.h"
 
 namespace brenvik::analysis {
 
@@ -41,11 +42,9 @@ std::optional<double> exactOf(const QJsonValue& v)
     if (!v.isString()) return std::nullopt;
     const std::string text = v.toString().toStdString();
     if (text == "inf") return HUGE_VAL;
-    try {
-        return parseFieldNumber(text, '.');
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const auto value = readNumber(text, '.');
+    if (!value) return std::nullopt;
+    return *value;
 }
 
 QString bad(const QString& entry) { return said(QT_TRANSLATE_NOOP("SessionFile", "the entry \"%1\" is missing or not what it should be")).arg(entry); }
