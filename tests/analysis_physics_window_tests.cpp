@@ -25,41 +25,17 @@
 #include "command/pressrecord.h"
 #include "command/startcommand.h"
 #include "plot/nullcanvas.h"
+#include "support/analysis_window_fixture.h"
 #include "core/reversebias.h"
 #include "text/numtext.h"
 
 using namespace brenvik;
 using namespace brenvik::analysis;
+using namespace brenvik::analysis::testing;
 
 namespace {
 
-const bool kScratchConfig = [] {
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    return true;
-}();
-
-struct Host : AnalysisHost {
-    PressRecord record;
-    FieldTexts put{};
-    int puts = 0;
-    const PressRecord& lastPress() const override { return record; }
-    char decimalMark() const override { return '.'; }
-    void putFieldTexts(const FieldTexts& t) override
-    {
-        put = t;
-        ++puts;
-    }
-};
-
-template <class Control>
-Control* named(const QWidget* root, const QString& name)
-{
-    for (Control* c : root->findChildren<Control*>())
-        if (c->accessibleName() == name) return c;
-    ADD_FAILURE() << "no control named " << name.toStdString();
-    return nullptr;
-}
+const bool kScratchConfig = useScratchConfig();
 
 class CellModelTest : public ::testing::Test {
 protected:
@@ -106,7 +82,7 @@ protected:
             for (int c = 0; c < t.columnCount(); ++c) s.table << t.data(t.index(r, c)).toString();
         return s;
     }
-    Host host;
+    FakeHost host;
     std::unique_ptr<AnalysisWindow> window;
     QTemporaryDir dir;
 };

@@ -61,19 +61,17 @@
 #include "canvas/imagecanvas.h"
 #include "support/windows_fixture.h"
 #include "plot/nullcanvas.h"
+#include "support/analysis_window_fixture.h"
 #include "text/numtext.h"
 
 using namespace brenvik;
+using brenvik::analysis::testing::FakeHost;
+using brenvik::analysis::testing::named;
+using brenvik::analysis::testing::useScratchConfig;
 
 namespace {
 
-// The window's remembered place and folder go to a scratch configuration
-// folder, set before anything reads it.
-const bool kScratchConfig = [] {
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    return true;
-}();
+const bool kScratchConfig = useScratchConfig();
 
 struct RecordingPresenter : MessagePresenter {
     QStringList boxes;
@@ -356,30 +354,6 @@ TEST_F(PlotMenuTest, AMissingModuleIsReported)
 // ------------------------------------------------- the window on its own
 
 namespace {
-
-struct FakeHost : AnalysisHost {
-    PressRecord record;
-    FieldTexts put{};
-    int puts = 0;
-    char mark = '.';
-    const PressRecord& lastPress() const override { return record; }
-    char decimalMark() const override { return mark; }
-    void putFieldTexts(const FieldTexts& t) override
-    {
-        put = t;
-        ++puts;
-    }
-};
-
-// The control under `root` of the name assistive technology reads.
-template <class Control>
-Control* named(const QWidget* root, const QString& name)
-{
-    for (Control* c : root->findChildren<Control*>())
-        if (c->accessibleName() == name) return c;
-    ADD_FAILURE() << "no control named " << name.toStdString();
-    return nullptr;
-}
 
 class AnalysisWindowTest : public ::testing::Test {
 protected:

@@ -42,40 +42,23 @@
 #include "app/analysis/viewhistory.h"
 #include "core/reference.h"
 #include "plot/nullcanvas.h"
+#include "support/analysis_window_fixture.h"
 #include "text/numtext.h"
 
 using namespace brenvik;
 using namespace brenvik::analysis;
+using namespace brenvik::analysis::testing;
 
 namespace {
 
-// The window's remembered place and folder go to a scratch configuration
-// folder, set before anything reads it.
 const bool kScratchConfig = [] {
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    useScratchConfig();
     // The fonts of a Japanese desktop (before the first font is matched):
     // its Latin letters from a Japanese face, the Greek Ω and the blanks
     // and digits after it from another unless the window sees to it.
     qputenv("FC_LANG", "ja");
     return true;
 }();
-
-struct FakeHost : AnalysisHost {
-    PressRecord record;
-    const PressRecord& lastPress() const override { return record; }
-    char decimalMark() const override { return '.'; }
-    void putFieldTexts(const FieldTexts&) override {}
-};
-
-template <class Control>
-Control* named(const QWidget* root, const QString& name)
-{
-    for (Control* c : root->findChildren<Control*>())
-        if (c->accessibleName() == name) return c;
-    ADD_FAILURE() << "no control named " << name.toStdString();
-    return nullptr;
-}
 
 // The window's smallest default size (what fits beside the main window on
 // a 1366 x 768 screen).

@@ -25,17 +25,15 @@
 #include "app/analysis/shadingpanel.h"
 #include "app/analysis/stripwidget.h"
 #include "plot/nullcanvas.h"
+#include "support/analysis_window_fixture.h"
 
 using namespace brenvik;
 using namespace brenvik::analysis;
+using namespace brenvik::analysis::testing;
 
 namespace {
 
-const bool kScratchConfig = [] {
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    return true;
-}();
+const bool kScratchConfig = useScratchConfig();
 
 QByteArray fileBytes(const QString& path)
 {
