@@ -1626,8 +1626,10 @@ TEST(AnalysisPlacement, BesideTheMainWindowAndNeverOffTheScreen)
          {313, 200, 690, 470}, 520, {690, 200, 590, 730}, QPoint(0, 200)},
         {"1280x720 (2560x1440 at scale 2), narrowed", {0, 0, 1280, 720}, {296, 125, 690, 470}, 590,
          {690, 0, 590, 720}, QPoint(0, 125)},
-        {"1280x720, too wide to narrow: over the main window, on the screen", {0, 0, 1280, 720},
-         {296, 125, 690, 470}, 591, {630, 0, 650, 720}, {}},
+        {"1280x720, too wide to narrow: the main window moves left, the least overlap", {0, 0, 1280, 720},
+         {296, 125, 690, 470}, 620, {660, 0, 620, 720}, QPoint(0, 125)},
+        {"a main window wider than the screen: over it, on the screen", {0, 0, 640, 480}, {0, 5, 690, 470}, 520,
+         {0, 0, 640, 480}, {}},
         {"a screen not at the origin", {1920, 0, 1366, 768}, {2234, 222, 690, 470}, 520, {2610, 38, 650, 730},
          QPoint(1920, 222)},
     };
@@ -1636,9 +1638,11 @@ TEST(AnalysisPlacement, BesideTheMainWindowAndNeverOffTheScreen)
         EXPECT_TRUE(c.screen.contains(p.frame)) << c.what;
         EXPECT_EQ(p.moveMainTo, c.moveMain) << c.what;
         if (p.moveMainTo) {
+            // Over the main window only by what the screen lacks.
             const QRect moved(*p.moveMainTo, c.main.size());
             EXPECT_TRUE(c.screen.contains(moved)) << c.what;
-            EXPECT_FALSE(moved.intersects(p.frame)) << c.what;
+            const int lacking = std::min(c.narrowest, wanted.width()) - (c.screen.width() - c.main.width());
+            EXPECT_EQ(moved.intersected(p.frame).width(), std::max(0, lacking)) << c.what;
         } else if (c.screen.width() >= c.main.width() + wanted.width()) {
             EXPECT_FALSE(c.main.intersects(p.frame)) << c.what;
         }

@@ -42,11 +42,16 @@ Placement placeBeside(const QRect& main, const QSize& wanted, const QRect& avail
         placed.frame = QRect(QPoint(main.right() + 1, y), size);
     } else if (main.left() - available.left() >= size.width()) {
         placed.frame = QRect(QPoint(main.left() - size.width(), y), size);
-    } else if (available.width() >= main.width() + std::min(narrowest, size.width())) {
+    } else if (available.width() >= main.width()) {
+        // The main window to the screen's left edge, this one beside it as
+        // narrow as it must be; narrower than it can be (1280 x 720, a
+        // 2560 x 1440 screen at scale 2): flush right at its narrowest, over
+        // as little of the main window as there is no room for.
         placed.moveMainTo = QPoint(available.left(), std::clamp(main.top(), available.top(),
                                                                  std::max(available.top(), available.bottom() + 1 - main.height())));
-        const int width = std::min(size.width(), available.width() - main.width());
-        placed.frame = QRect(QPoint(available.left() + main.width(), y), QSize(width, size.height()));
+        const int width = std::max(std::min(size.width(), available.width() - main.width()), std::min(narrowest, size.width()));
+        const int x = std::min(available.left() + main.width(), available.right() + 1 - width);
+        placed.frame = QRect(QPoint(x, y), QSize(width, size.height()));
     } else {
         placed.frame = QRect(QPoint(available.right() + 1 - size.width(), y), size);
     }
