@@ -23,10 +23,13 @@ constexpr int kPatternLevels = 3;
 
 char listSeparator(char decimalMark) { return decimalMark == ',' ? ';' : ','; }
 
-StringSetup setupOf(const CellParameters& cell, const StringLayout& layout, std::vector<double> irradiance)
+StringSetup setupOf(const CellParameters& cell, const StringLayout& layout, std::vector<double> irradiance,
+                    const Breakdown& breakdown = {}, std::optional<double> Tc = std::nullopt)
 {
     StringSetup s;
     s.reference = cell;
+    s.breakdown = breakdown;
+    s.Tc = Tc;
     s.irradiance = std::move(irradiance);
     s.groups = layout.groups;
     s.bypassVoltage = layout.bypassVoltage;
@@ -116,7 +119,7 @@ Result<Done, Message> ShadingModel::setLayout(const StringLayout& layout, char d
 {
     std::vector<double> G = irradiance_;
     G.resize(static_cast<std::size_t>(std::max(layout.cells, 0)), kFullSun);
-    const auto made = ShadedString::make(setupOf(cell_, layout, G));
+    const auto made = ShadedString::make(setupOf(cell_, layout, G, physics_.breakdown, Tc_));
     // A cell the string cannot take is compute()'s to say: the layout stands.
     if (!made && layoutReason(made.why().kind)) return mismatchMessage(made.why(), cell_, decimalMark);
     layout_ = layout;
@@ -140,7 +143,7 @@ Result<double, Message> ShadingModel::readShade(std::string_view text, char deci
     const auto G = readNumber(trimmed(text), decimalMark);
     if (!G) return entryMessage(EntryWhy{"G", std::string(text), G.why()}, EntryStyle::Label);
     // One cell at G: the translation's own reason when it has none.
-    const auto one = ShadedString::make(setupOf(cell_, StringLayout{1, {}, kDefaultBypassVoltage}, {*G}));
+    const auto one = ShadedString::make(setupOf(cell_, StringLayout{1, {}, kDefaultBypassVoltage}, {*G}, {}, Tc_));
     if (!one) {
         const MismatchWhy& w = one.why();
         if (w.kind == MismatchWhy::Kind::IrradianceNotPositive)
@@ -150,6 +153,28 @@ Result<double, Message> ShadingModel::readShade(std::string_view text, char deci
         return mismatchMessage(w, cell_, decimalMark);
     }
     return *G;
+}
+
+Result<Done, Message> ShadingModel::setTemperature(std::string_view text, char decimalMark)
+{
+    const std::string typed = trimmed(text);
+    if (typed.empty()) {
+        Tc_.reset();
+        result_.reset();
+        return Done{};
+    }
+    const auto Tc = readNumber(typed, decimalMark);
+    if (!Tc) return entryMessage(EntryWhy{"Tc", std::string(text), Tc.why()}, EntryStyle::Label);
+    // One cell at full sun and Tc: the translation's reason when it has none.
+    const auto one = ShadedString::make(setupOf(cell_, StringLayout{1, {}, kDefaultBypassVoltage}, {kFullSun}, {}, *Tc));
+    if (!one) {
+        const MismatchWhy& w = one.why();
+        if (w.kind == MismatchWhy::Kind::Conditions) return conditionsMessage(w.conditions, cell_, decimalMark);
+        return mismatchMessage(w, cell_, decimalMark);
+    }
+    Tc_ = *Tc;
+    result_.reset();
+    return Done{};
 }
 
 bool ShadingModel::shade(int from, int to, double G)
@@ -172,7 +197,7 @@ void ShadingModel::shadeAll(double G) { std::fill(irradiance_.begin(), irradianc
 Result<Done, Message> ShadingModel::compute(char decimalMark)
 {
     result_.reset();
-    const auto string = ShadedString::make(setupOf(cell_, layout_, irradiance_));
+    const auto string = ShadedString::make(setupOf(cell_, layout_, irradiance_, physics_.breakdown, Tc_));
     if (!string) return mismatchMessage(string.why(), cell_, decimalMark);
     auto figures = string->figures();
     if (!figures) return mismatchMessage(figures.why(), cell_, decimalMark);
@@ -205,7 +230,7 @@ Result<Done, Message> ShadingModel::pin(char decimalMark)
     if (pins_.size() >= static_cast<std::size_t>(kMaxStringPins))
         return Message{BRENVIK_TRANSLATE_NOOP("Messages", "At most %1 strings can be pinned: remove one first"),
                        {std::to_string(kMaxStringPins)}};
-    pins_.push_back({nextPin_++, layout_.cells, patternText(irradiance_, decimalMark), groupsText(layout_, decimalMark),
+    pins_.push_back({nextPin_++, layout_.cells, patternText(irradiance_, decimalMark), groupsText(layout_, decimalMark), Tc_,
                      result_->figures.Pmax, result_->V, result_->I});
     return Done{};
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/curves.h"
+#include "analysis/physics.h"
 #include "core/mismatch.h"
 #include "text/message.h"
 
@@ -74,6 +75,7 @@ struct StringPin {
     int cells = 0;
     std::string pattern;  // patternText
     std::string groups;   // groupsText, "" without bypass diodes
+    std::optional<double> Tc;  // K; absent: the T field
     double Pmax = 0;      // W
     std::vector<double> V, I;
 };
@@ -85,6 +87,19 @@ public:
     // The fields' cell (the last press's) at reference conditions.
     void setCell(const CellParameters& cell) { cell_ = cell; }
     const CellParameters& cell() const { return cell_; }
+    // The cell model tab's breakdown (B, VBR, M) drives a shaded cell into
+    // reverse bias and sets its dissipation.  core/mismatch.h has no second
+    // diode: a two-diode model is kept aside (secondDiodeLeftOut) and the
+    // string is the single-diode cell with the breakdown.
+    void setPhysics(const CellPhysics& physics) { physics_ = physics; }
+    const CellPhysics& physics() const { return physics_; }
+    bool secondDiodeLeftOut() const { return physics_.twoDiode(); }
+
+    // The string's common cell temperature as typed: "" the T field's,
+    // else a number in K at which the fields' cell can be translated.
+    // Refused (the temperature unchanged) with the reason.
+    Result<Done, Message> setTemperature(std::string_view text, char decimalMark);
+    const std::optional<double>& temperature() const { return Tc_; }
 
     // A new layout: the cells that remain keep their irradiance, new ones
     // are at full sun.  Refused (the layout unchanged) when the string
@@ -123,6 +138,8 @@ public:
 
 private:
     CellParameters cell_;
+    CellPhysics physics_;
+    std::optional<double> Tc_;
     StringLayout layout_;
     std::vector<double> irradiance_;
     std::optional<StringResult> result_;

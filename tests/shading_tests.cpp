@@ -197,6 +197,99 @@ TEST(ShadingString, ComputedAsTheStringOfTheLayout)
     EXPECT_TRUE(throughMpp);
 }
 
+TEST(ShadingString, CellModelAndTemperatureReachTheString)
+{
+    // One cell at 200 W/m^2: its reverse voltage and the hot spot follow the
+    // cell model tab's breakdown and the string's Tc; the model's string is
+    // core/mismatch.h's for the same setup, and a breakdown or a warmer
+    // string moves the shaded cell.
+    const Breakdown soft{0.1, -5.5, 3.28};
+    struct Case {
+        const char* name;
+        Breakdown breakdown;
+        const char* Tc;
+    } cases[] = {
+        {"plain", {}, ""},
+        {"breakdown", soft, ""},
+        {"warm", {}, "318.15"},
+        {"breakdown, warm", soft, " 318.15 "},
+    };
+    double plainV = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShadingModel m = oneShaded();
+        CellPhysics physics;
+        physics.breakdown = c.breakdown;
+        m.setPhysics(physics);
+        ASSERT_TRUE(m.setTemperature(c.Tc, '.'));
+        ASSERT_TRUE(m.compute('.'));
+        StringSetup s;
+        s.reference = startupCell();
+        s.irradiance = m.irradiance();
+        s.groups = {24, 24, 24};
+        s.breakdown = c.breakdown;
+        if (*c.Tc) s.Tc = 318.15;
+        const auto expected = stringFigures(s);
+        ASSERT_TRUE(expected);
+        const StringFigures& f = m.result()->figures;
+        EXPECT_EQ(f.Pmax, expected->Pmax);
+        EXPECT_EQ(f.cellsAtMpp[71].V, expected->cellsAtMpp[71].V);
+        EXPECT_EQ(f.dissipationAtMpp, expected->dissipationAtMpp);
+        ASSERT_TRUE(m.pin('.'));
+        EXPECT_EQ(m.pins().back().Tc, s.Tc);
+        if (plainV == 0) {
+            plainV = f.cellsAtMpp[71].V;
+        } else {
+            EXPECT_NE(f.cellsAtMpp[71].V, plainV);
+        }
+    }
+}
+
+TEST(ShadingString, TemperatureEntryRefusedKeepsTheLast)
+{
+    ShadingModel m;
+    ASSERT_TRUE(m.setTemperature("318.15", '.'));
+    struct Case {
+        const char* text;
+        char mark;
+        const char* reason;
+    } cases[] = {
+        {"warm", '.', "Tc: 'warm' is not a number"},
+        {"318,15", '.', "Tc: '318,15' is not a number"},
+        {"0", '.', "the cell temperature Tc must be greater than 0 K; got 0 K"},
+        {"-5", '.', "the cell temperature Tc must be greater than 0 K; got -5 K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = m.setTemperature(c.text, c.mark);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(says(r.why()), c.reason);
+        EXPECT_EQ(m.temperature(), 318.15);
+    }
+    ASSERT_TRUE(m.setTemperature("300,5", ','));
+    EXPECT_EQ(m.temperature(), 300.5);
+    ASSERT_TRUE(m.setTemperature("  ", '.'));
+    EXPECT_FALSE(m.temperature());  // the T field's again
+}
+
+TEST(ShadingString, SecondDiodeLeftOutAndBadBreakdownSaid)
+{
+    ShadingModel m = oneShaded();
+    CellPhysics physics;
+    physics.diode2 = {1e-8, 2};
+    m.setPhysics(physics);
+    EXPECT_TRUE(m.secondDiodeLeftOut());
+    ASSERT_TRUE(m.compute('.'));  // the single-diode string, said beside it
+    physics = {};
+    physics.breakdown = {0.1, 1, 3.28};  // VBR above 0: no breakdown voltage
+    m.setPhysics(physics);
+    EXPECT_FALSE(m.secondDiodeLeftOut());
+    const auto r = m.compute('.');
+    ASSERT_FALSE(r);
+    EXPECT_FALSE(says(r.why()).empty());
+    EXPECT_FALSE(m.result());
+}
+
 TEST(ShadingString, HotSpotOnlyWhereACellDissipates)
 {
     ShadingModel uniform;
