@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QClipboard>
+#include <QDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +25,8 @@
 
 #include "app/analysis/analysiswindow.h"
 #include "app/analysis/chartpanel.h"
+#include "app/analysis/chartview.h"
+#include "app/analysis/physicspanel.h"
 #include "app/analysis/shadingchart.h"
 #include "app/analysis/shadingpanel.h"
 #include "app/analysis/stripwidget.h"
@@ -319,4 +325,103 @@ TEST(ShadingTab, PageInTheChartsPlaceFollowingThePress)
     captions.clear();
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(captions, QStringList{"Save the chart as PNG"});
+}
+
+TEST_F(ShadingPanelTest, StringTemperatureEntry)
+{
+    click(71);
+    const double coolVoc = panel.model().result()->figures.Voc;
+    type(panel.temperatureEntry(), "318.15");
+    ASSERT_TRUE(panel.model().result());
+    EXPECT_EQ(panel.model().temperature(), 318.15);
+    EXPECT_LT(panel.model().result()->figures.Voc, coolVoc);  // a warm string
+    panel.pin();
+    EXPECT_TRUE(legendNames().contains("#1 72 cells: 71 × 1000, 1 × 200 W/m², groups 24, 318.15 K")) << legendNames().join('|').toStdString();
+    // A temperature the cell cannot take: said, the last one kept.
+    type(panel.temperatureEntry(), "0");
+    EXPECT_TRUE(saidError);
+    EXPECT_EQ(said, "String temperature: the cell temperature Tc must be greater than 0 K; got 0 K");
+    EXPECT_EQ(panel.model().temperature(), 318.15);
+    type(panel.temperatureEntry(), "");
+    EXPECT_FALSE(panel.model().temperature());
+    EXPECT_EQ(panel.model().result()->figures.Voc, coolVoc);
+    // Printing draws the string's chart onto the printer (here a PDF).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("string.pdf"));
+    ASSERT_TRUE(panel.printTo(printer));
+    EXPECT_GT(fileBytes(dir.filePath("string.pdf")).size(), 1000);
+}
+
+TEST(ShadingTab, CellModelAndKeysReachTheString)
+{
+    struct Host : AnalysisHost {
+        PressRecord record;
+        const PressRecord& lastPress() const override { return record; }
+        char decimalMark() const override { return '.'; }
+        void putFieldTexts(const FieldTexts&) override {}
+    } host;
+    NullCanvas canvas;
+    host.record = recordPress(kStartupFieldTexts, '.', canvas, {}, 1);
+    AnalysisWindow window(&host);
+    window.pressRecorded();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    auto* tabs = window.findChild<QTabWidget*>();
+    ShadingPanel* shading = window.shadingPanel();
+    PhysicsPanel* physics = window.physicsPanel();
+    ASSERT_TRUE(tabs && shading && physics);
+
+    // The cell model's breakdown reaches the string; a second diode is said
+    // to be left out, and the note goes with it.
+    physics->entry(PhysicsPanel::Factor)->setText("0.1");
+    physics->setSecondDiodeTexts("1e-8", "2");
+    window.applyPhysics();
+    EXPECT_EQ(shading->model().physics().breakdown.factor, 0.1);
+    EXPECT_TRUE(shading->model().secondDiodeLeftOut());
+    EXPECT_FALSE(shading->modelNote()->isHidden());
+    EXPECT_TRUE(shading->modelNote()->text().contains("no second diode"));
+    physics->setTwoDiode(false);
+    window.applyPhysics();
+    EXPECT_TRUE(shading->modelNote()->isHidden());
+    EXPECT_EQ(shading->model().physics().breakdown.factor, 0.1);
+
+    // While the tab is current, + zooms the string's chart, not the cell's,
+    // and Ctrl+C copies the string's chart.
+    tabs->setCurrentWidget(shading);
+    QCoreApplication::processEvents();
+    QValueAxis* stringV = shading->chart()->voltageAxis();
+    const double stringSpan = stringV->max() - stringV->min();
+    auto* cellV = qobject_cast<QValueAxis*>(window.chartPanel()->view()->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(cellV);
+    const double cellSpan = cellV->max() - cellV->min();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Plus);
+    EXPECT_LT(stringV->max() - stringV->min(), stringSpan);
+    EXPECT_EQ(cellV->max() - cellV->min(), cellSpan);
+    QTest::keyClick(tabs, Qt::Key_0);
+    EXPECT_DOUBLE_EQ(stringV->max() - stringV->min(), stringSpan);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(tabs, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(window.statusText(), "Copied the string chart as a picture");
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    // Ctrl+P: the string chart's print dialog.
+    QString title;
+    QTimer::singleShot(100, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal) title = modal->windowTitle();
+        if (modal) static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(tabs, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(title, "Print the string chart");
+    QApplication::setActiveWindow(&window);
+    // The cell's page again: the keys are the cell chart's.
+    tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Plus);
+    EXPECT_LT(cellV->max() - cellV->min(), cellSpan);
+    QTest::keyClick(tabs, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(window.statusText(), "Copied the chart as a picture");
 }

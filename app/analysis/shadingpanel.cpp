@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageWriter>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include "app/analysis/shadingchart.h"
 #include "app/analysis/stripwidget.h"
 #include "app/analysis/translations.h"
-#include "app/safewrite.h"
 #include "text/numtext.h"
 
 namespace brenvik::analysis {
@@ -67,6 +65,10 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
                 tr("VF: a bypassed group's voltage is −VF [V]"));
     shade_ = entry(qs(fieldTextFor(kDefaultShadeIrradiance, mark_)), tr("Shade irradiance"),
                    tr("The irradiance G [W/m²] that a click or a drag gives the cells"));
+    tc_ = entry(QString(), tr("String temperature"),
+                tr("The common cell temperature Tc [K] of the string's cells; empty: the T field"));
+    tc_->setPlaceholderText(tr("T field"));
+    connect(tc_, &QLineEdit::editingFinished, this, [this] { applyTemperature(); });
     for (QLineEdit* e : {cells_, groups_, vf_}) connect(e, &QLineEdit::editingFinished, this, [this] { applyLayout(); });
     auto* fullSun = new QPushButton(tr("All at %1 W/m²").arg(kFullSun));
     describe(fullSun, tr("Full sun"), tr("Every cell at %1 W/m² again").arg(kFullSun));
@@ -79,6 +81,8 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     settings->addWidget(groups_);
     settings->addWidget(new QLabel(tr("VF [V]")));
     settings->addWidget(vf_);
+    settings->addWidget(new QLabel(tr("Tc [K]")));
+    settings->addWidget(tc_);
     settings->addStretch();
 
     auto* hint = new QLabel(tr("Click or drag over cells to shade them; hatched: bypassed at the maximum, red: the hot spot"));
@@ -142,6 +146,11 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     describe(summary_, tr("String figures"), tr("The global maximum, the local maxima, the bypassed groups and the hot spot"));
 
+    note_ = new QLabel;
+    note_->setWordWrap(true);
+    note_->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    note_->hide();
+
     auto* column = new QVBoxLayout(this);
     column->addLayout(settings);
     column->addLayout(actions);
@@ -149,6 +158,7 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     column->addWidget(hint);
     column->addWidget(split, 1);
     column->addWidget(summary_);
+    column->addWidget(note_);
 
     timer_->setSingleShot(true);
     timer_->setInterval(0);
@@ -171,7 +181,7 @@ void ShadingPanel::attach(QTabWidget* tabs, QBoxLayout* root, QWidget* keep, int
 ShadingPanel::~ShadingPanel()
 {
     // The entries lose the focus as they go: nothing of this panel may run then.
-    for (QObject* o : std::initializer_list<QObject*>{cells_, groups_, vf_, strip_, timer_}) o->disconnect(this);
+    for (QObject* o : std::initializer_list<QObject*>{cells_, groups_, vf_, tc_, strip_, timer_}) o->disconnect(this);
     blockSignals(true);
 }
 
@@ -192,6 +202,28 @@ void ShadingPanel::showEvent(QShowEvent* event)
 void ShadingPanel::setCell(const CellParameters& cell)
 {
     model_.setCell(cell);
+    schedule();
+}
+
+void ShadingPanel::setPhysics(const CellPhysics& physics)
+{
+    model_.setPhysics(physics);
+    // The second diode is not in the string's solver: said, not dropped silently.
+    note_->setText(model_.secondDiodeLeftOut()
+                       ? tr("The string uses the single-diode cell: its solver has no second diode (the cell model's "
+                            "breakdown applies)")
+                       : QString());
+    note_->setVisible(model_.secondDiodeLeftOut());
+    schedule();
+}
+
+void ShadingPanel::applyTemperature()
+{
+    const auto set = model_.setTemperature(tc_->text().toStdString(), mark_);
+    if (!set) {
+        emit message(tr("String temperature: %1").arg(messageString(set.why())), true);
+        return;
+    }
     schedule();
 }
 
@@ -261,7 +293,8 @@ QString ShadingPanel::number(double x) const
 QString ShadingPanel::pinName(const StringPin& pin) const
 {
     const QString groups = pin.groups.empty() ? tr("no bypass diode") : tr("groups %1").arg(qs(pin.groups));
-    return tr("#%1 %2 cells: %3 W/m², %4").arg(pin.number).arg(pin.cells).arg(qs(pin.pattern), groups);
+    const QString name = tr("#%1 %2 cells: %3 W/m², %4").arg(pin.number).arg(pin.cells).arg(qs(pin.pattern), groups);
+    return pin.Tc ? tr("%1, %2 K").arg(name, qs(fieldTextFor(*pin.Tc, mark_))) : name;
 }
 
 void ShadingPanel::showResult()
@@ -357,90 +390,6 @@ void ShadingPanel::fillTable()
     // A new hot spot comes into view; the same one leaves the user's scrolling alone.
     if (hot && hot != shownHot_) table_->scrollToItem(table_->item(*hot, 0));
     shownHot_ = hot;
-}
-
-void ShadingPanel::pin()
-{
-    settle();
-    const auto pinned = model_.pin(mark_);
-    if (!pinned) {
-        emit message(messageString(pinned.why()), true);
-        return;
-    }
-    emit message(tr("Pinned: %1").arg(pinName(model_.pins().back())), false);
-    showResult();
-}
-
-void ShadingPanel::unpinLast()
-{
-    if (model_.pins().empty()) {
-        emit message(tr("No pinned string to remove"), false);
-        return;
-    }
-    const QString name = pinName(model_.pins().back());
-    model_.removePin(static_cast<int>(model_.pins().size()) - 1);
-    emit message(tr("Removed: %1").arg(name), false);
-    showResult();
-}
-
-void ShadingPanel::savePng()
-{
-    save(tr("Save the string chart as PNG"), QStringLiteral("string.png"), tr("PNG (*.png)"),
-         [this](const QString& p) { return exportPng(p); });
-}
-
-void ShadingPanel::save(const QString& caption, const QString& suggested, const QString& filter,
-                        const std::function<bool(const QString&)>& write)
-{
-    const QString path = chooseSaveFile ? chooseSaveFile(caption, suggested, filter) : QString();
-    if (!path.isEmpty()) write(path);
-}
-
-bool ShadingPanel::write(const QString& path, const QByteArray& bytes)
-{
-    const QString failure =
-        writeSafely(path, [&](QIODevice& out) { return !bytes.isEmpty() && out.write(bytes) == bytes.size(); });
-    if (!failure.isEmpty()) {
-        emit message(tr("Cannot save '%1': %2").arg(path, failure), true);
-        return false;
-    }
-    emit message(tr("Saved: %1").arg(path), false);
-    return true;
-}
-
-bool ShadingPanel::exportPng(const QString& path, double dpi)
-{
-    settle();
-    const QImage image = chart_->picture(dpi);
-    const QString failure = writeSafely(path, [&](QIODevice& out) { return QImageWriter(&out, "png").write(image); });
-    if (!failure.isEmpty()) {
-        emit message(tr("Cannot save '%1': %2").arg(path, failure), true);
-        return false;
-    }
-    emit message(tr("Saved: %1").arg(path), false);
-    return true;
-}
-
-bool ShadingPanel::exportSvg(const QString& path)
-{
-    settle();
-    return write(path, chart_->drawing(tr("Shaded string")));
-}
-
-bool ShadingPanel::exportCsv(const QString& path)
-{
-    settle();
-    return write(path, QByteArray::fromStdString(seriesCsv(chart_->shownSeries())));
-}
-
-bool ShadingPanel::exportCellsCsv(const QString& path)
-{
-    settle();
-    if (!model_.result()) {
-        emit message(tr("No cells to save: the string could not be computed"), true);
-        return false;
-    }
-    return write(path, QByteArray::fromStdString(model_.cellsCsv()));
 }
 
 }  // namespace brenvik::analysis

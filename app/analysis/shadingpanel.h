@@ -18,6 +18,7 @@ class QBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QPrinter;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
@@ -40,11 +41,15 @@ public:
     void attach(QTabWidget* tabs, QBoxLayout* root, QWidget* keep, int tabsHeight);
     // The fields' cell (the last press's): the string is computed anew.
     void setCell(const CellParameters& cell);
+    // The cell model tab's breakdown (and whether it has a second diode,
+    // which the string leaves out and says so): computed anew.
+    void setPhysics(const CellPhysics& physics);
     // Save dialogs: "" = cancelled.
     std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> chooseSaveFile;
 
     // Commands behind the entries and buttons (also for tests).
     void applyLayout();        // the cells, groups and VF entries
+    void applyTemperature();   // the Tc entry
     void shadeCell(int cell);  // at the entry's G, as a click does
     void shadeAll();           // every cell at full sun
     void pin();
@@ -54,6 +59,10 @@ public:
     bool exportSvg(const QString& path);
     bool exportCsv(const QString& path);       // the shown curves
     bool exportCellsCsv(const QString& path);  // each cell at the maximum
+    // The window's Ctrl+C and Ctrl+P while the tab is current.
+    void copyChart();
+    void print();
+    bool printTo(QPrinter& printer);
     // Computes a change now instead of on the next pass of the event loop.
     void computeNow();
 
@@ -66,6 +75,9 @@ public:
     QLineEdit* groupsEntry() const { return groups_; }
     QLineEdit* bypassVoltageEntry() const { return vf_; }
     QLineEdit* shadeEntry() const { return shade_; }
+    QLineEdit* temperatureEntry() const { return tc_; }
+    // What the string leaves out of the cell model ("" when nothing).
+    QLabel* modelNote() const { return note_; }
     // A pin's name in the legend: "#2 72 cells: 71 × 1000, 1 × 200 W/m², 24 per diode".
     QString pinName(const StringPin& pin) const;
 
@@ -95,6 +107,8 @@ private:
     QLineEdit* groups_;
     QLineEdit* vf_;
     QLineEdit* shade_;
+    QLineEdit* tc_;
+    QLabel* note_;
     StripWidget* strip_;
     ShadingChart* chart_;
     QTableWidget* table_;
