@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTabWidget>
@@ -271,6 +272,38 @@ TEST_F(ShadingPanelTest, PinsAndExports)
     panel.unpinLast();
     EXPECT_EQ(panel.model().pins().size(), 1u);
     EXPECT_FALSE(legendNames().contains(second));
+}
+
+TEST_F(ShadingPanelTest, UnpinMenuRemovesTheChosenPin)
+{
+    for (int k : {71, 70, 69}) {
+        click(k);
+        panel.pin();
+    }
+    ASSERT_EQ(panel.model().pins().size(), 3u);
+    QPushButton* unpin = nullptr;
+    for (QPushButton* b : panel.findChildren<QPushButton*>())
+        if (b->text() == "Unpin") unpin = b;
+    ASSERT_TRUE(unpin && unpin->menu());
+    QMenu* menu = unpin->menu();
+    emit menu->aboutToShow();
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);  // three pins, a line, all
+    const QString middle = panel.pinName(panel.model().pins()[1]);
+    EXPECT_EQ(actions[1]->text(), middle);
+    actions[1]->trigger();
+    ASSERT_EQ(panel.model().pins().size(), 2u);
+    EXPECT_EQ(panel.model().pins()[0].number, 1);
+    EXPECT_EQ(panel.model().pins()[1].number, 3);
+    EXPECT_FALSE(legendNames().contains(middle));
+    EXPECT_EQ(said, "Removed: " + middle);
+    emit menu->aboutToShow();  // made anew: two pins
+    EXPECT_EQ(menu->actions().size(), 4);
+    menu->actions().last()->trigger();
+    EXPECT_TRUE(panel.model().pins().empty());
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
 }
 
 TEST(ShadingTab, PageInTheChartsPlaceFollowingThePress)

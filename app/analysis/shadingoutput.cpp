@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -27,16 +28,35 @@ void ShadingPanel::pin()
     showResult();
 }
 
-void ShadingPanel::unpinLast()
+void ShadingPanel::unpinLast() { unpin(static_cast<int>(model_.pins().size()) - 1); }
+
+void ShadingPanel::unpin(int index)
 {
-    if (model_.pins().empty()) {
+    if (index < 0 || index >= static_cast<int>(model_.pins().size())) {
         emit message(tr("No pinned string to remove"), false);
         return;
     }
-    const QString name = pinName(model_.pins().back());
-    model_.removePin(static_cast<int>(model_.pins().size()) - 1);
+    const QString name = pinName(model_.pins()[static_cast<std::size_t>(index)]);
+    model_.removePin(index);
     emit message(tr("Removed: %1").arg(name), false);
     showResult();
+}
+
+void ShadingPanel::fillUnpinMenu(QMenu* menu)
+{
+    menu->clear();
+    const auto& pins = model_.pins();
+    for (std::size_t i = 0; i < pins.size(); ++i)
+        menu->addAction(pinName(pins[i]), this, [this, i] { unpin(static_cast<int>(i)); });
+    if (pins.empty()) menu->addAction(tr("No pinned string"))->setEnabled(false);
+    if (pins.size() > 1) {
+        menu->addSeparator();
+        menu->addAction(tr("Remove all"), this, [this] {
+            model_.clearPins();
+            emit message(tr("Removed every pinned string"), false);
+            showResult();
+        });
+    }
 }
 
 void ShadingPanel::savePng()

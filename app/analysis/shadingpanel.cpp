@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -101,7 +102,7 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     const QString csv = QStringLiteral("CSV (*.csv)");
     const Button buttons[] = {
         {tr("Pin"), tr("Pin the string"), tr("Keep the string's curve in the chart"), [this] { pin(); }},
-        {tr("Unpin"), tr("Unpin the string"), tr("Remove the last pinned string"), [this] { unpinLast(); }},
+        {tr("Unpin"), tr("Unpin a string"), tr("Remove a pinned string, chosen from the list"), [] {}},
         {tr("PNG…"), tr("Save the string chart as PNG"), tr("The string chart as shown, with its legend, as a PNG picture"),
          [this] { savePng(); }},
         {tr("SVG…"), tr("Save the string chart as SVG"), tr("The string chart as shown, with its legend, as an SVG drawing"),
@@ -120,6 +121,12 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
         describe(button, b.name, b.description);
         connect(button, &QPushButton::clicked, this, b.run);
         (&b < buttons + 2 ? settings : actions)->addWidget(button);
+        if (&b == buttons + 1) {
+            // One entry a pin, made when the menu opens.
+            auto* menu = new QMenu(button);
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillUnpinMenu(menu); });
+            button->setMenu(menu);
+        }
     }
 
     strip_ = new StripWidget;

@@ -18,6 +18,7 @@ class QBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QMenu;
 class QPrinter;
 class QSplitter;
 class QTabWidget;
@@ -53,6 +54,7 @@ public:
     void shadeCell(int cell);  // at the entry's G, as a click does
     void shadeAll();           // every cell at full sun
     void pin();
+    void unpin(int index);  // pins() order; nothing for a bad index
     void unpinLast();
     void savePng();  // asks where (Ctrl+S while the tab is current)
     bool exportPng(const QString& path, double dpi = 0);
@@ -92,6 +94,7 @@ private:
     void settle();  // a change still waiting computed now
     void showResult();
     void fillTable();
+    void fillUnpinMenu(QMenu* menu);
     QString number(double x) const;  // 5 significant digits, the user's decimal mark
     bool write(const QString& path, const QByteArray& bytes);
     void save(const QString& caption, const QString& suggested, const QString& filter,
