@@ -125,6 +125,7 @@ Result<Done, Message> ShadingModel::setLayout(const StringLayout& layout, char d
     layout_ = layout;
     irradiance_ = std::move(G);
     result_.reset();
+    ++setup_;
     return Done{};
 }
 
@@ -161,6 +162,7 @@ Result<Done, Message> ShadingModel::setTemperature(std::string_view text, char d
     if (typed.empty()) {
         Tc_.reset();
         result_.reset();
+        ++setup_;
         return Done{};
     }
     const auto Tc = readNumber(typed, decimalMark);
@@ -174,6 +176,7 @@ Result<Done, Message> ShadingModel::setTemperature(std::string_view text, char d
     }
     Tc_ = *Tc;
     result_.reset();
+    ++setup_;
     return Done{};
 }
 
@@ -194,15 +197,14 @@ bool ShadingModel::shade(int from, int to, double G)
 
 void ShadingModel::shadeAll(double G) { std::fill(irradiance_.begin(), irradiance_.end(), G); }
 
-Result<Done, Message> ShadingModel::compute(char decimalMark)
+Result<StringResult, Message> computeString(const StringRequest& q, char decimalMark)
 {
-    result_.reset();
-    const auto string = ShadedString::make(setupOf(cell_, layout_, irradiance_, physics_.breakdown, Tc_));
-    if (!string) return mismatchMessage(string.why(), cell_, decimalMark);
+    const auto string = ShadedString::make(setupOf(q.cell, q.layout, q.irradiance, q.physics.breakdown, q.Tc));
+    if (!string) return mismatchMessage(string.why(), q.cell, decimalMark);
     auto figures = string->figures();
-    if (!figures) return mismatchMessage(figures.why(), cell_, decimalMark);
+    if (!figures) return mismatchMessage(figures.why(), q.cell, decimalMark);
     const auto curve = string->curve(kStringCurvePoints);
-    if (!curve) return mismatchMessage(curve.why(), cell_, decimalMark);
+    if (!curve) return mismatchMessage(curve.why(), q.cell, decimalMark);
     StringResult r;
     r.figures = std::move(figures.value());
     r.V.reserve(curve->size());
@@ -211,7 +213,32 @@ Result<Done, Message> ShadingModel::compute(char decimalMark)
         r.V.push_back(p.V);
         r.I.push_back(p.I);
     }
-    result_ = std::move(r);
+    r.irradiance = q.irradiance;
+    r.setup = q.setup;
+    return r;
+}
+
+StringRequest ShadingModel::request() const { return {cell_, physics_, Tc_, layout_, irradiance_, setup_}; }
+
+bool ShadingModel::take(Result<StringResult, Message> computed)
+{
+    if (!computed) {
+        result_.reset();
+        return true;
+    }
+    if (computed->setup != setup_) return false;
+    result_ = std::move(computed.value());
+    return true;
+}
+
+Result<Done, Message> ShadingModel::compute(char decimalMark)
+{
+    auto computed = computeString(request(), decimalMark);
+    if (!computed) {
+        result_.reset();
+        return computed.why();
+    }
+    take(std::move(computed));
     return Done{};
 }
 
@@ -230,7 +257,7 @@ Result<Done, Message> ShadingModel::pin(char decimalMark)
     if (pins_.size() >= static_cast<std::size_t>(kMaxStringPins))
         return Message{BRENVIK_TRANSLATE_NOOP("Messages", "At most %1 strings can be pinned: remove one first"),
                        {std::to_string(kMaxStringPins)}};
-    pins_.push_back({nextPin_++, layout_.cells, patternText(irradiance_, decimalMark), groupsText(layout_, decimalMark), Tc_,
+    pins_.push_back({nextPin_++, layout_.cells, patternText(result_->irradiance, decimalMark), groupsText(layout_, decimalMark), Tc_,
                      result_->figures.Pmax, result_->V, result_->I});
     return Done{};
 }
@@ -248,7 +275,7 @@ std::string ShadingModel::cellsCsv() const
     if (!hasMaximumPower(f)) return out;
     for (std::size_t i = 0; i < f.cellsAtMpp.size(); ++i) {
         const int cell = static_cast<int>(i);
-        out += std::to_string(cell + 1) + ',' + std::to_string(groupOf(cell) + 1) + ',' + fieldTextFor(irradiance_[i], '.') +
+        out += std::to_string(cell + 1) + ',' + std::to_string(groupOf(cell) + 1) + ',' + fieldTextFor(result_->irradiance[i], '.') +
                ',' + fieldTextFor(f.cellsAtMpp[i].V, '.') + ',' + fieldTextFor(f.cellsAtMpp[i].I, '.') + ',' +
                fieldTextFor(f.dissipationAtMpp[i], '.') + '\n';
     }

@@ -58,7 +58,22 @@ std::string patternText(const std::vector<double>& irradiance, char decimalMark)
 struct StringResult {
     StringFigures figures;
     std::vector<double> V, I;
+    std::vector<double> irradiance;  // the pattern it is of, W/m^2
+    unsigned setup = 0;              // ShadingModel::setupVersion() it was computed at
 };
+
+// What a computation needs, copied out of the model so that it can run on
+// another thread while the model goes on changing.
+struct StringRequest {
+    CellParameters cell;
+    CellPhysics physics;
+    std::optional<double> Tc;
+    StringLayout layout;
+    std::vector<double> irradiance;
+    unsigned setup = 0;
+};
+// The string of `request`, or why not; pure (any thread).
+Result<StringResult, Message> computeString(const StringRequest& request, char decimalMark);
 
 // Whether the string has a maximum power point with each cell at it: not
 // when it delivers no power (a dark cell, Isc = 0).
@@ -85,13 +100,21 @@ public:
     ShadingModel();  // the start-up cell, the default layout, every cell at full sun
 
     // The fields' cell (the last press's) at reference conditions.
-    void setCell(const CellParameters& cell) { cell_ = cell; }
+    void setCell(const CellParameters& cell)
+    {
+        cell_ = cell;
+        ++setup_;
+    }
     const CellParameters& cell() const { return cell_; }
     // The cell model tab's breakdown (B, VBR, M) drives a shaded cell into
     // reverse bias and sets its dissipation.  core/mismatch.h has no second
     // diode: a two-diode model is kept aside (secondDiodeLeftOut) and the
     // string is the single-diode cell with the breakdown.
-    void setPhysics(const CellPhysics& physics) { physics_ = physics; }
+    void setPhysics(const CellPhysics& physics)
+    {
+        physics_ = physics;
+        ++setup_;
+    }
     const CellPhysics& physics() const { return physics_; }
     bool secondDiodeLeftOut() const { return physics_.twoDiode(); }
 
@@ -120,6 +143,15 @@ public:
 
     // The string at its present pattern, or why not (then result() is empty).
     Result<Done, Message> compute(char decimalMark);
+    // The same in two steps, the first one anywhere: the present string as
+    // a request, then computeString's answer taken (a failure empties
+    // result()).  A result of an older pattern is taken, shown as of its
+    // own pattern; one of an older cell, model, Tc or layout (an older
+    // setupVersion) is not: false, nothing changed.
+    StringRequest request() const;
+    bool take(Result<StringResult, Message> computed);
+    // Counts every change but shading (cell, model, Tc, layout).
+    unsigned setupVersion() const { return setup_; }
     const std::optional<StringResult>& result() const { return result_; }
     // The cell that dissipates most at the maximum power point, when one
     // dissipates at all (a cell driven into reverse).
@@ -145,6 +177,7 @@ private:
     std::optional<StringResult> result_;
     std::vector<StringPin> pins_;
     int nextPin_ = 1;
+    unsigned setup_ = 0;
 };
 
 }  // namespace brenvik::analysis

@@ -2,6 +2,7 @@
 // cells, the string it computes, the hot spot, pins and the cells' CSV.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "analysis/curves.h"
@@ -288,6 +289,51 @@ TEST(ShadingString, SecondDiodeLeftOutAndBadBreakdownSaid)
     ASSERT_FALSE(r);
     EXPECT_FALSE(says(r.why()).empty());
     EXPECT_FALSE(m.result());
+}
+
+TEST(ShadingString, ComputedAsideAndTakenWhileItStillFits)
+{
+    // The tab computes a request on another thread while the user goes on
+    // shading: a result of an older pattern is shown as of that pattern.
+    ShadingModel m = oneShaded();
+    const StringRequest before = m.request();
+    m.shade(70, 70, 500);
+    auto older = computeString(before, '.');
+    ASSERT_TRUE(older);
+    ASSERT_TRUE(m.take(std::move(older)));
+    EXPECT_EQ(m.result()->irradiance[70], 1000);
+    EXPECT_EQ(m.irradiance()[70], 500);
+    EXPECT_NE(m.cellsCsv().find("\n71,3,1000,"), std::string::npos);
+    ASSERT_TRUE(m.pin('.'));
+    EXPECT_EQ(m.pins().back().pattern, "71 × 1000, 1 × 200");
+
+    // The cell, the model, Tc or the layout changed meanwhile: not taken.
+    CellPhysics soft;
+    soft.breakdown.factor = 0.1;
+    const std::function<void(ShadingModel&)> changes[] = {
+        [](ShadingModel& s) { s.setCell(startupCell()); },
+        [&](ShadingModel& s) { s.setPhysics(soft); },
+        [](ShadingModel& s) { ASSERT_TRUE(s.setTemperature("318.15", '.')); },
+        [](ShadingModel& s) { ASSERT_TRUE(s.setLayout({72, {36, 36}, 0.5}, '.')); },
+    };
+    for (const auto& change : changes) {
+        ShadingModel s = oneShaded();
+        const StringRequest asked = s.request();
+        change(s);
+        auto stale = computeString(asked, '.');
+        ASSERT_TRUE(stale);
+        EXPECT_FALSE(s.take(std::move(stale)));
+        EXPECT_FALSE(s.result());
+    }
+    // A failure is taken: no string.
+    ShadingModel f = oneShaded();
+    ASSERT_TRUE(f.compute('.'));
+    StringRequest bad = f.request();
+    bad.cell.T = -1;
+    auto failed = computeString(bad, '.');
+    ASSERT_FALSE(failed);
+    EXPECT_TRUE(f.take(std::move(failed)));
+    EXPECT_FALSE(f.result());
 }
 
 TEST(ShadingString, HotSpotOnlyWhereACellDissipates)
