@@ -306,6 +306,41 @@ TEST_F(ShadingPanelTest, UnpinMenuRemovesTheChosenPin)
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
 }
 
+TEST_F(ShadingPanelTest, SlowStringComputedAsideTheLatestChangeWins)
+{
+    // 72 different irradiances take far more than half a frame: the tab
+    // computes them on the worker thread, the window goes on.
+    for (int k = 0; k < 72; ++k) {
+        panel.shadeEntry()->setText(QString::number(100 + 12.5 * k));
+        panel.shadeCell(k);
+    }
+    panel.computeNow();
+    panel.shadeEntry()->setText("150");
+    for (int k = 0; k < 6; ++k) click(k);  // a drag, one pass of the loop a cell
+    EXPECT_TRUE(panel.computing());
+    EXPECT_EQ(panel.strip()->irradiance()[5], 150);  // the grid at once
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.computing(), 20000);
+    // The last one shown is the pattern as it is now, the same as computed here.
+    ASSERT_TRUE(panel.model().result());
+    EXPECT_EQ(panel.model().result()->irradiance, panel.model().irradiance());
+    ShadingModel here = panel.model();
+    ASSERT_TRUE(here.compute('.'));
+    EXPECT_EQ(panel.model().result()->figures.Pmax, here.result()->figures.Pmax);
+    EXPECT_EQ(panel.cellsTable()->item(5, 2)->text(), "150");
+
+    // A new layout while it computes: the old string is never shown on it.
+    click(6);
+    ASSERT_TRUE(panel.computing());
+    type(panel.groupsEntry(), "36");
+    EXPECT_FALSE(panel.model().result());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.computing() && panel.model().result(), 20000);
+    EXPECT_EQ(panel.model().result()->figures.groups, 2);
+    // An export waits for nothing: it computes the latest now.
+    click(7);
+    ASSERT_TRUE(panel.exportCellsCsv(dir.filePath("c.csv")));
+    EXPECT_TRUE(fileBytes(dir.filePath("c.csv")).contains("\n8,1,150,"));
+}
+
 TEST(ShadingTab, PageInTheChartsPlaceFollowingThePress)
 {
     struct Host : AnalysisHost {

@@ -169,7 +169,7 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
 
     timer_->setSingleShot(true);
     timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, [this] { computeNow(); });
+    connect(timer_, &QTimer::timeout, this, [this] { step(); });
     strip_->setCells(model_.irradiance(), {});
     applyLayout();
 }
@@ -190,6 +190,8 @@ ShadingPanel::~ShadingPanel()
     // The entries lose the focus as they go: nothing of this panel may run then.
     for (QObject* o : std::initializer_list<QObject*>{cells_, groups_, vf_, tc_, strip_, timer_}) o->disconnect(this);
     blockSignals(true);
+    // A computation still running ends first; what it posts goes with the panel.
+    if (worker_.joinable()) worker_.join();
 }
 
 void ShadingPanel::showEvent(QShowEvent* event)
@@ -270,28 +272,6 @@ void ShadingPanel::shadeAll()
     schedule();
 }
 
-void ShadingPanel::settle()
-{
-    if (timer_->isActive()) computeNow();
-}
-
-void ShadingPanel::computeNow()
-{
-    timer_->stop();
-    std::vector<int> group;
-    for (int i = 0; i < model_.layout().cells; ++i) group.push_back(model_.groupOf(i));
-    strip_->setCells(model_.irradiance(), group);
-    const auto done = model_.compute(mark_);
-    if (!done) {
-        failed_ = true;
-        emit message(tr("The string cannot be computed: %1").arg(messageString(done.why())), true);
-    } else if (failed_) {
-        failed_ = false;
-        emit message(QString(), false);  // the reason is gone
-    }
-    showResult();
-}
-
 QString ShadingPanel::number(double x) const
 {
     return QString::number(x, 'g', 5).replace(QLatin1Char('.'), QLatin1Char(mark_));
@@ -331,7 +311,7 @@ void ShadingPanel::showResult()
         tips << tr("Cell %1, group %2: G = %3 W/m²\nat the maximum: V = %4 V, I = %5 %6, dissipating %7 %8")
                     .arg(i + 1)
                     .arg(model_.groupOf(i) + 1)
-                    .arg(number(model_.irradiance()[k]), number(f.cellsAtMpp[k].V), number(f.cellsAtMpp[k].I * unit.scale), I,
+                    .arg(number(result->irradiance[k]), number(f.cellsAtMpp[k].V), number(f.cellsAtMpp[k].I * unit.scale), I,
                          number(f.dissipationAtMpp[k] * unit.scale), P);
     }
     strip_->setState(f.bypassedAtMpp, model_.hotSpot(), tips);
@@ -374,7 +354,7 @@ void ShadingPanel::fillTable()
         const bool bypassed = static_cast<std::size_t>(g) < f.bypassedAtMpp.size() && f.bypassedAtMpp[static_cast<std::size_t>(g)];
         const QString texts[] = {QString::number(i + 1),
                                  QString::number(g + 1),
-                                 number(model_.irradiance()[k]),
+                                 number(result->irradiance[k]),
                                  number(f.cellsAtMpp[k].V),
                                  number(f.cellsAtMpp[k].I * unit.scale),
                                  number(f.dissipationAtMpp[k] * unit.scale)};

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <thread>
 
 #include "analysis/shadingmodel.h"
 
@@ -67,6 +68,8 @@ public:
     bool printTo(QPrinter& printer);
     // Computes a change now instead of on the next pass of the event loop.
     void computeNow();
+    // Whether a computation runs on the worker thread.
+    bool computing() const { return busy_; }
 
     const ShadingModel& model() const { return model_; }
     StripWidget* strip() const { return strip_; }
@@ -92,6 +95,15 @@ protected:
 private:
     void schedule();
     void settle();  // a change still waiting computed now
+    // The next pass of the event loop: a string that took less than half a
+    // frame is computed here, a slower one on the worker thread, one at a
+    // time; changes meanwhile wait and the latest goes next, so the view is
+    // never more than one computation behind and the window never waits.
+    void step();
+    void startWorker();
+    void finished(Result<StringResult, Message> computed, unsigned generation, double ms);
+    void present(Result<StringResult, Message> computed, unsigned generation);
+    void showStrip();
     void showResult();
     void fillTable();
     void fillUnpinMenu(QMenu* menu);
@@ -106,6 +118,11 @@ private:
     bool sized_ = false;
     std::optional<int> shownHot_;  // the hot spot the table last showed  // the splitter's first sizes set  // the last computation said why not
     QTimer* timer_;
+    std::thread worker_;
+    bool busy_ = false;      // the worker computes
+    bool pending_ = false;   // a change came while it did
+    unsigned generation_ = 0, shownGeneration_ = 0;  // computations started; the one shown
+    double lastMs_ = 0;      // the last computation's time, ms
     QLineEdit* cells_;
     QLineEdit* groups_;
     QLineEdit* vf_;
