@@ -180,6 +180,29 @@ Result<Done, Message> ShadingModel::setTemperature(std::string_view text, char d
     return Done{};
 }
 
+Result<Done, Message> ShadingModel::restore(const StringLayout& layout, const std::vector<double>& irradiance,
+                                          std::optional<double> Tc, char decimalMark)
+{
+    if (layout.cells < 1 || layout.cells > kMaxStringCells || irradiance.size() != static_cast<std::size_t>(layout.cells))
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the shaded string needs 1 to %1 cells, each with its irradiance"),
+                       {std::to_string(kMaxStringCells)}};
+    ShadingModel trial = *this;
+    if (auto set = trial.setLayout(layout, decimalMark); !set) return set.why();
+    if (Tc) {
+        if (auto t = trial.setTemperature(fieldTextFor(*Tc, '.'), '.'); !t) return t.why();
+    } else {
+        trial.Tc_.reset();
+    }
+    // Each G as a click would take it.
+    for (double G : irradiance)
+        if (auto read = trial.readShade(fieldTextFor(G, '.'), '.'); !read) return read.why();
+    trial.irradiance_ = irradiance;
+    trial.result_.reset();
+    ++trial.setup_;
+    *this = std::move(trial);
+    return Done{};
+}
+
 bool ShadingModel::shade(int from, int to, double G)
 {
     const int last = static_cast<int>(irradiance_.size()) - 1;

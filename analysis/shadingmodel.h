@@ -34,6 +34,7 @@ struct StringLayout {
     int cells = kDefaultStringCells;
     std::vector<int> groups = std::vector<int>(kDefaultStringCells / kDefaultCellsPerDiode, kDefaultCellsPerDiode);
     double bypassVoltage = kDefaultBypassVoltage;  // V
+    bool operator==(const StringLayout&) const = default;
 };
 
 // The tab's entries read: the number of cells (1 to kMaxStringCells), the
@@ -156,6 +157,11 @@ public:
     // The cell that dissipates most at the maximum power point, when one
     // dissipates at all (a cell driven into reverse).
     std::optional<int> hotSpot() const;
+
+    // A saved string (analysis/session.h) in place of this one: its layout,
+    // pattern and Tc, or why not (then nothing changes).  Not computed.
+    Result<Done, Message> restore(const StringLayout& layout, const std::vector<double>& irradiance,
+                                  std::optional<double> Tc, char decimalMark);
 
     // Keeps the computed string; why not (none computed, too many pins).
     Result<Done, Message> pin(char decimalMark);

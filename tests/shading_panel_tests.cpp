@@ -493,3 +493,66 @@ TEST(ShadingTab, CellModelAndKeysReachTheString)
     QTest::keyClick(tabs, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(window.statusText(), "Copied the chart as a picture");
 }
+
+TEST(ShadingTab, SessionKeepsTheString)
+{
+    struct Host : AnalysisHost {
+        PressRecord record;
+        const PressRecord& lastPress() const override { return record; }
+        char decimalMark() const override { return ','; }
+        void putFieldTexts(const FieldTexts&) override {}
+    } host;
+    QTemporaryDir dir;
+    AnalysisWindow window(&host);
+    ShadingPanel* shading = window.shadingPanel();
+    shading->cellsEntry()->setText("60");
+    shading->groupsEntry()->setText("20");
+    shading->bypassVoltageEntry()->setText("0,7");
+    shading->applyLayout();
+    shading->shadeEntry()->setText("123,5");
+    shading->shadeCell(7);
+    shading->temperatureEntry()->setText("318,15");
+    shading->applyTemperature();
+    const QString path = dir.filePath("s.json");
+    ASSERT_TRUE(window.saveSessionFile(path));
+    const std::vector<double> saved = shading->model().irradiance();
+
+    // Another string, then the session: the saved one, its entries with it.
+    shading->cellsEntry()->setText("10");
+    shading->groupsEntry()->setText("");
+    shading->applyLayout();
+    shading->shadeCell(2);
+    shading->temperatureEntry()->setText("");
+    shading->applyTemperature();
+    window.openSessionFile(path);
+    EXPECT_FALSE(window.statusIsError()) << window.statusText().toStdString();
+    EXPECT_EQ(shading->model().layout(), (StringLayout{60, {20, 20, 20}, 0.7}));
+    EXPECT_EQ(shading->model().irradiance(), saved);
+    EXPECT_EQ(shading->model().temperature(), 318.15);
+    EXPECT_EQ(shading->cellsEntry()->text(), "60");
+    EXPECT_EQ(shading->groupsEntry()->text(), "20");
+    EXPECT_EQ(shading->bypassVoltageEntry()->text(), "0,7");
+    EXPECT_EQ(shading->temperatureEntry()->text(), "318,15");
+    shading->computeNow();
+    ASSERT_TRUE(shading->model().result());
+    EXPECT_EQ(shading->strip()->cellCount(), 60);
+
+    // A session whose string cannot be: said, and nothing of it taken.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray json = file.readAll();
+    file.close();
+    json.replace("\"cells\": 60", "\"cells\": 61");
+    const QString bad = dir.filePath("bad.json");
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(json);
+    out.close();
+    shading->cellsEntry()->setText("10");
+    shading->groupsEntry()->setText("");
+    shading->applyLayout();
+    window.openSessionFile(bad);
+    EXPECT_TRUE(window.statusIsError());
+    EXPECT_TRUE(window.statusText().contains("each with its irradiance")) << window.statusText().toStdString();
+    EXPECT_EQ(shading->model().layout().cells, 10);
+}

@@ -16,6 +16,16 @@ namespace {
 
 std::string says(const Message& m) { return messageText(m); }
 
+// A layout built member by member (GCC 12 warns of a braced one in a table).
+StringLayout layoutOf(int cells, std::vector<int> groups, double vf)
+{
+    StringLayout l;
+    l.cells = cells;
+    l.groups = std::move(groups);
+    l.bypassVoltage = vf;
+    return l;
+}
+
 ShadingModel oneShaded(double G = 200)
 {
     ShadingModel m;
@@ -378,6 +388,51 @@ TEST(ShadingString, ReasonWhenTheCellCannotBeTranslated)
     EXPECT_EQ(m.irradiance()[71], 200);  // the pattern is kept
     m.setCell(startupCell());
     EXPECT_TRUE(m.compute('.'));
+}
+
+TEST(ShadingSession, SavedStringRestoredOrRefusedWhole)
+{
+    ShadingModel m = oneShaded();
+    ASSERT_TRUE(m.compute('.'));
+    ASSERT_TRUE(m.pin('.'));
+    std::vector<double> G(96, 1000);
+    G[5] = 300;
+    ASSERT_TRUE(m.restore({96, {24, 48, 24}, 0.7}, G, 318.15, '.'));
+    EXPECT_EQ(m.layout(), (StringLayout{96, {24, 48, 24}, 0.7}));
+    EXPECT_EQ(m.irradiance(), G);
+    EXPECT_EQ(m.temperature(), 318.15);
+    EXPECT_FALSE(m.result());
+    EXPECT_EQ(m.pins().size(), 1u);  // pins are the window's, not the session's string
+    ASSERT_TRUE(m.compute('.'));
+    EXPECT_EQ(m.result()->figures.cells, 96);
+
+    struct Case {
+        const char* name;
+        StringLayout layout;
+        std::vector<double> irradiance;
+        std::optional<double> Tc;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a G short", layoutOf(3, {}, 0.5), {1000, 1000}, {}, "the shaded string needs 1 to 400 cells, each with its irradiance"},
+        {"no cell", layoutOf(0, {}, 0.5), {}, {}, "the shaded string needs 1 to 400 cells, each with its irradiance"},
+        {"groups", layoutOf(3, {1, 1}, 0.5), {1000, 1000, 1000}, {}, "the bypass groups hold 2 cells, the string has 3"},
+        {"G = 0", layoutOf(2, {}, 0.5), {1000, 0}, {}, "G: the irradiance must be above 0 W/m^2, not 0"},
+        {"Tc = 0", layoutOf(2, {}, 0.5), {1000, 1000}, 0.0, "the cell temperature Tc must be greater than 0 K; got 0 K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = m.restore(c.layout, c.irradiance, c.Tc, '.');
+        ASSERT_FALSE(r);
+        EXPECT_EQ(says(r.why()), c.reason);
+        EXPECT_EQ(m.irradiance(), G);  // nothing changed
+        EXPECT_EQ(m.layout().cells, 96);
+        EXPECT_EQ(m.temperature(), 318.15);
+        EXPECT_TRUE(m.result());
+    }
+    // Without Tc: the T field's again.
+    ASSERT_TRUE(m.restore({2, {}, 0.5}, {1000, 400}, std::nullopt, '.'));
+    EXPECT_FALSE(m.temperature());
 }
 
 TEST(ShadingPins, KeptWithTheirPatternAndRemoved)

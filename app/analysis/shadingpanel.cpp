@@ -236,6 +236,19 @@ void ShadingPanel::applyTemperature()
     schedule();
 }
 
+Result<Done, Message> ShadingPanel::restore(const StringLayout& layout, const std::vector<double>& irradiance,
+                                          std::optional<double> Tc)
+{
+    if (auto restored = model_.restore(layout, irradiance, Tc, mark_); !restored) return restored.why();
+    cells_->setText(QString::number(layout.cells));
+    groups_->setText(qs(groupsText(layout, mark_)));
+    vf_->setText(qs(fieldTextFor(layout.bypassVoltage, mark_)));
+    tc_->setText(Tc ? qs(fieldTextFor(*Tc, mark_)) : QString());
+    showStrip();
+    schedule();
+    return Done{};
+}
+
 void ShadingPanel::schedule()
 {
     if (!timer_->isActive()) timer_->start();

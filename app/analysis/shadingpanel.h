@@ -52,6 +52,10 @@ public:
     // Commands behind the entries and buttons (also for tests).
     void applyLayout();        // the cells, groups and VF entries
     void applyTemperature();   // the Tc entry
+    // A saved session's string into the model and the entries, or why not
+    // (nothing changes).
+    Result<Done, Message> restore(const StringLayout& layout, const std::vector<double>& irradiance,
+                                  std::optional<double> Tc);
     void shadeCell(int cell);  // at the entry's G, as a click does
     void shadeAll();           // every cell at full sun
     void pin();
