@@ -4,7 +4,8 @@
 // (shadingchart.h), each cell at the maximum power point in a table with
 // the hot spot highlighted, pins and the exports.  A thin view over
 // ShadingModel (analysis/shadingmodel.h): each change is computed once on
-// the next pass of the event loop, so a drag over many cells stays smooth.
+// the next pass of the event loop (a slow string on a worker thread,
+// shadingcompute.cpp), so a drag over many cells stays smooth.
 // When it is the current tab it takes the place of the window's chart
 // (attach).
 #pragma once
