@@ -8,9 +8,10 @@
 
 namespace brenvik::analysis {
 
-Session sessionOf(const AnalysisModel& model)
+Session sessionOf(const AnalysisModel& model, const ShadingModel* shading)
 {
     Session s;
+    if (shading) s.shading = SessionShading{shading->layout(), shading->irradiance(), shading->temperature()};
     for (const Pin& p : model.pins()) s.pins.push_back({p.press.fieldTexts, p.press.decimalMark});
     if (!model.familyCurves().empty()) s.family = SessionFamily{model.familyBase(), model.familyRange()};
     if (!model.measuredPoints().empty())

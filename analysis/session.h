@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/family.h"
+#include "analysis/shadingmodel.h"
 #include "command/startcommand.h"
 #include "core/measured.h"
 
@@ -32,13 +33,22 @@ struct SessionMeasured {
     std::vector<long> lines;            // each point's line in its file
 };
 
+// The shading tab's string: its layout, each cell's G (W/m^2), Tc (K;
+// absent: the T field).  ShadingModel::restore checks it.
+struct SessionShading {
+    StringLayout layout;
+    std::vector<double> irradiance;
+    std::optional<double> Tc;
+};
+
 struct Session {
     std::vector<SessionPin> pins;
     std::optional<SessionFamily> family;
     std::optional<SessionMeasured> measured;
+    std::optional<SessionShading> shading;  // absent in sessions saved before the tab
 };
 
-// What `model` holds now.
-Session sessionOf(const AnalysisModel& model);
+// What `model` (and the shading tab's `shading`) holds now.
+Session sessionOf(const AnalysisModel& model, const ShadingModel* shading = nullptr);
 
 }  // namespace brenvik::analysis

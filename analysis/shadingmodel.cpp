@@ -23,10 +23,13 @@ constexpr int kPatternLevels = 3;
 
 char listSeparator(char decimalMark) { return decimalMark == ',' ? ';' : ','; }
 
-StringSetup setupOf(const CellParameters& cell, const StringLayout& layout, std::vector<double> irradiance)
+StringSetup setupOf(const CellParameters& cell, const StringLayout& layout, std::vector<double> irradiance,
+                    const Breakdown& breakdown = {}, std::optional<double> Tc = std::nullopt)
 {
     StringSetup s;
     s.reference = cell;
+    s.breakdown = breakdown;
+    s.Tc = Tc;
     s.irradiance = std::move(irradiance);
     s.groups = layout.groups;
     s.bypassVoltage = layout.bypassVoltage;
@@ -116,12 +119,13 @@ Result<Done, Message> ShadingModel::setLayout(const StringLayout& layout, char d
 {
     std::vector<double> G = irradiance_;
     G.resize(static_cast<std::size_t>(std::max(layout.cells, 0)), kFullSun);
-    const auto made = ShadedString::make(setupOf(cell_, layout, G));
+    const auto made = ShadedString::make(setupOf(cell_, layout, G, physics_.breakdown, Tc_));
     // A cell the string cannot take is compute()'s to say: the layout stands.
     if (!made && layoutReason(made.why().kind)) return mismatchMessage(made.why(), cell_, decimalMark);
     layout_ = layout;
     irradiance_ = std::move(G);
     result_.reset();
+    ++setup_;
     return Done{};
 }
 
@@ -140,7 +144,7 @@ Result<double, Message> ShadingModel::readShade(std::string_view text, char deci
     const auto G = readNumber(trimmed(text), decimalMark);
     if (!G) return entryMessage(EntryWhy{"G", std::string(text), G.why()}, EntryStyle::Label);
     // One cell at G: the translation's own reason when it has none.
-    const auto one = ShadedString::make(setupOf(cell_, StringLayout{1, {}, kDefaultBypassVoltage}, {*G}));
+    const auto one = ShadedString::make(setupOf(cell_, StringLayout{1, {}, kDefaultBypassVoltage}, {*G}, {}, Tc_));
     if (!one) {
         const MismatchWhy& w = one.why();
         if (w.kind == MismatchWhy::Kind::IrradianceNotPositive)
@@ -150,6 +154,53 @@ Result<double, Message> ShadingModel::readShade(std::string_view text, char deci
         return mismatchMessage(w, cell_, decimalMark);
     }
     return *G;
+}
+
+Result<Done, Message> ShadingModel::setTemperature(std::string_view text, char decimalMark)
+{
+    const std::string typed = trimmed(text);
+    if (typed.empty()) {
+        Tc_.reset();
+        result_.reset();
+        ++setup_;
+        return Done{};
+    }
+    const auto Tc = readNumber(typed, decimalMark);
+    if (!Tc) return entryMessage(EntryWhy{"Tc", std::string(text), Tc.why()}, EntryStyle::Label);
+    // One cell at full sun and Tc: the translation's reason when it has none.
+    const auto one = ShadedString::make(setupOf(cell_, StringLayout{1, {}, kDefaultBypassVoltage}, {kFullSun}, {}, *Tc));
+    if (!one) {
+        const MismatchWhy& w = one.why();
+        if (w.kind == MismatchWhy::Kind::Conditions) return conditionsMessage(w.conditions, cell_, decimalMark);
+        return mismatchMessage(w, cell_, decimalMark);
+    }
+    Tc_ = *Tc;
+    result_.reset();
+    ++setup_;
+    return Done{};
+}
+
+Result<Done, Message> ShadingModel::restore(const StringLayout& layout, const std::vector<double>& irradiance,
+                                          std::optional<double> Tc, char decimalMark)
+{
+    if (layout.cells < 1 || layout.cells > kMaxStringCells || irradiance.size() != static_cast<std::size_t>(layout.cells))
+        return Message{BRENVIK_TRANSLATE_NOOP("Messages", "the shaded string needs 1 to %1 cells, each with its irradiance"),
+                       {std::to_string(kMaxStringCells)}};
+    ShadingModel trial = *this;
+    if (auto set = trial.setLayout(layout, decimalMark); !set) return set.why();
+    if (Tc) {
+        if (auto t = trial.setTemperature(fieldTextFor(*Tc, '.'), '.'); !t) return t.why();
+    } else {
+        trial.Tc_.reset();
+    }
+    // Each G as a click would take it.
+    for (double G : irradiance)
+        if (auto read = trial.readShade(fieldTextFor(G, '.'), '.'); !read) return read.why();
+    trial.irradiance_ = irradiance;
+    trial.result_.reset();
+    ++trial.setup_;
+    *this = std::move(trial);
+    return Done{};
 }
 
 bool ShadingModel::shade(int from, int to, double G)
@@ -169,15 +220,14 @@ bool ShadingModel::shade(int from, int to, double G)
 
 void ShadingModel::shadeAll(double G) { std::fill(irradiance_.begin(), irradiance_.end(), G); }
 
-Result<Done, Message> ShadingModel::compute(char decimalMark)
+Result<StringResult, Message> computeString(const StringRequest& q, char decimalMark)
 {
-    result_.reset();
-    const auto string = ShadedString::make(setupOf(cell_, layout_, irradiance_));
-    if (!string) return mismatchMessage(string.why(), cell_, decimalMark);
+    const auto string = ShadedString::make(setupOf(q.cell, q.layout, q.irradiance, q.physics.breakdown, q.Tc));
+    if (!string) return mismatchMessage(string.why(), q.cell, decimalMark);
     auto figures = string->figures();
-    if (!figures) return mismatchMessage(figures.why(), cell_, decimalMark);
+    if (!figures) return mismatchMessage(figures.why(), q.cell, decimalMark);
     const auto curve = string->curve(kStringCurvePoints);
-    if (!curve) return mismatchMessage(curve.why(), cell_, decimalMark);
+    if (!curve) return mismatchMessage(curve.why(), q.cell, decimalMark);
     StringResult r;
     r.figures = std::move(figures.value());
     r.V.reserve(curve->size());
@@ -186,7 +236,32 @@ Result<Done, Message> ShadingModel::compute(char decimalMark)
         r.V.push_back(p.V);
         r.I.push_back(p.I);
     }
-    result_ = std::move(r);
+    r.irradiance = q.irradiance;
+    r.setup = q.setup;
+    return r;
+}
+
+StringRequest ShadingModel::request() const { return {cell_, physics_, Tc_, layout_, irradiance_, setup_}; }
+
+bool ShadingModel::take(Result<StringResult, Message> computed)
+{
+    if (!computed) {
+        result_.reset();
+        return true;
+    }
+    if (computed->setup != setup_) return false;
+    result_ = std::move(computed.value());
+    return true;
+}
+
+Result<Done, Message> ShadingModel::compute(char decimalMark)
+{
+    auto computed = computeString(request(), decimalMark);
+    if (!computed) {
+        result_.reset();
+        return computed.why();
+    }
+    take(std::move(computed));
     return Done{};
 }
 
@@ -205,7 +280,7 @@ Result<Done, Message> ShadingModel::pin(char decimalMark)
     if (pins_.size() >= static_cast<std::size_t>(kMaxStringPins))
         return Message{BRENVIK_TRANSLATE_NOOP("Messages", "At most %1 strings can be pinned: remove one first"),
                        {std::to_string(kMaxStringPins)}};
-    pins_.push_back({nextPin_++, layout_.cells, patternText(irradiance_, decimalMark), groupsText(layout_, decimalMark),
+    pins_.push_back({nextPin_++, layout_.cells, patternText(result_->irradiance, decimalMark), groupsText(layout_, decimalMark), Tc_,
                      result_->figures.Pmax, result_->V, result_->I});
     return Done{};
 }
@@ -223,7 +298,7 @@ std::string ShadingModel::cellsCsv() const
     if (!hasMaximumPower(f)) return out;
     for (std::size_t i = 0; i < f.cellsAtMpp.size(); ++i) {
         const int cell = static_cast<int>(i);
-        out += std::to_string(cell + 1) + ',' + std::to_string(groupOf(cell) + 1) + ',' + fieldTextFor(irradiance_[i], '.') +
+        out += std::to_string(cell + 1) + ',' + std::to_string(groupOf(cell) + 1) + ',' + fieldTextFor(result_->irradiance[i], '.') +
                ',' + fieldTextFor(f.cellsAtMpp[i].V, '.') + ',' + fieldTextFor(f.cellsAtMpp[i].I, '.') + ',' +
                fieldTextFor(f.dissipationAtMpp[i], '.') + '\n';
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/curves.h"
+#include "analysis/physics.h"
 #include "core/mismatch.h"
 #include "text/message.h"
 
@@ -33,6 +34,7 @@ struct StringLayout {
     int cells = kDefaultStringCells;
     std::vector<int> groups = std::vector<int>(kDefaultStringCells / kDefaultCellsPerDiode, kDefaultCellsPerDiode);
     double bypassVoltage = kDefaultBypassVoltage;  // V
+    bool operator==(const StringLayout&) const = default;
 };
 
 // The tab's entries read: the number of cells (1 to kMaxStringCells), the
@@ -57,7 +59,22 @@ std::string patternText(const std::vector<double>& irradiance, char decimalMark)
 struct StringResult {
     StringFigures figures;
     std::vector<double> V, I;
+    std::vector<double> irradiance;  // the pattern it is of, W/m^2
+    unsigned setup = 0;              // ShadingModel::setupVersion() it was computed at
 };
+
+// What a computation needs, copied out of the model so that it can run on
+// another thread while the model goes on changing.
+struct StringRequest {
+    CellParameters cell;
+    CellPhysics physics;
+    std::optional<double> Tc;
+    StringLayout layout;
+    std::vector<double> irradiance;
+    unsigned setup = 0;
+};
+// The string of `request`, or why not; pure (any thread).
+Result<StringResult, Message> computeString(const StringRequest& request, char decimalMark);
 
 // Whether the string has a maximum power point with each cell at it: not
 // when it delivers no power (a dark cell, Isc = 0).
@@ -74,6 +91,7 @@ struct StringPin {
     int cells = 0;
     std::string pattern;  // patternText
     std::string groups;   // groupsText, "" without bypass diodes
+    std::optional<double> Tc;  // K; absent: the T field
     double Pmax = 0;      // W
     std::vector<double> V, I;
 };
@@ -83,8 +101,29 @@ public:
     ShadingModel();  // the start-up cell, the default layout, every cell at full sun
 
     // The fields' cell (the last press's) at reference conditions.
-    void setCell(const CellParameters& cell) { cell_ = cell; }
+    void setCell(const CellParameters& cell)
+    {
+        cell_ = cell;
+        ++setup_;
+    }
     const CellParameters& cell() const { return cell_; }
+    // The cell model tab's breakdown (B, VBR, M) drives a shaded cell into
+    // reverse bias and sets its dissipation.  core/mismatch.h has no second
+    // diode: a two-diode model is kept aside (secondDiodeLeftOut) and the
+    // string is the single-diode cell with the breakdown.
+    void setPhysics(const CellPhysics& physics)
+    {
+        physics_ = physics;
+        ++setup_;
+    }
+    const CellPhysics& physics() const { return physics_; }
+    bool secondDiodeLeftOut() const { return physics_.twoDiode(); }
+
+    // The string's common cell temperature as typed: "" the T field's,
+    // else a number in K at which the fields' cell can be translated.
+    // Refused (the temperature unchanged) with the reason.
+    Result<Done, Message> setTemperature(std::string_view text, char decimalMark);
+    const std::optional<double>& temperature() const { return Tc_; }
 
     // A new layout: the cells that remain keep their irradiance, new ones
     // are at full sun.  Refused (the layout unchanged) when the string
@@ -105,10 +144,24 @@ public:
 
     // The string at its present pattern, or why not (then result() is empty).
     Result<Done, Message> compute(char decimalMark);
+    // The same in two steps, the first one anywhere: the present string as
+    // a request, then computeString's answer taken (a failure empties
+    // result()).  A result of an older pattern is taken, shown as of its
+    // own pattern; one of an older cell, model, Tc or layout (an older
+    // setupVersion) is not: false, nothing changed.
+    StringRequest request() const;
+    bool take(Result<StringResult, Message> computed);
+    // Counts every change but shading (cell, model, Tc, layout).
+    unsigned setupVersion() const { return setup_; }
     const std::optional<StringResult>& result() const { return result_; }
     // The cell that dissipates most at the maximum power point, when one
     // dissipates at all (a cell driven into reverse).
     std::optional<int> hotSpot() const;
+
+    // A saved string (analysis/session.h) in place of this one: its layout,
+    // pattern and Tc, or why not (then nothing changes).  Not computed.
+    Result<Done, Message> restore(const StringLayout& layout, const std::vector<double>& irradiance,
+                                  std::optional<double> Tc, char decimalMark);
 
     // Keeps the computed string; why not (none computed, too many pins).
     Result<Done, Message> pin(char decimalMark);
@@ -123,11 +176,14 @@ public:
 
 private:
     CellParameters cell_;
+    CellPhysics physics_;
+    std::optional<double> Tc_;
     StringLayout layout_;
     std::vector<double> irradiance_;
     std::optional<StringResult> result_;
     std::vector<StringPin> pins_;
     int nextPin_ = 1;
+    unsigned setup_ = 0;
 };
 
 }  // namespace brenvik::analysis

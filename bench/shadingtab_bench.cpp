@@ -2,10 +2,13 @@
 // changed and the 72-cell string computed (the model), and the same with
 // everything the tab shows of it anew (chart, grid, table, figures).  The
 // budget of a step is one frame, 16 ms; the ratio of the two says what the
-// view adds to the computation.
+// view adds to the computation.  A string that slow is computed on the
+// tab's worker thread: the drag's step on the GUI thread and the lag until
+// a step's string is shown are the last two.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <random>
 
@@ -75,5 +78,53 @@ void panelRandom(benchmark::State& state)
     }
 }
 BENCHMARK(panelRandom)->Name("shadingTab/panel-random-72")->Unit(benchmark::kMillisecond);
+
+// The same drag as the user sees it: one step is the cell shaded and one
+// pass of the event loop (the worker computes beside it; a result that has
+// come is shown in the pass).  Then the lag: from a step to its own string
+// shown, the worker's computation and the showing.
+void panelRandomSlow(ShadingPanel& panel, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> G(100, 1000);
+    for (int i = 0; i < 72; ++i) {
+        panel.shadeEntry()->setText(QString::number(G(random)));
+        panel.shadeCell(i);
+    }
+    panel.computeNow();  // slow: what follows goes to the worker
+}
+
+void panelRandomDrag(benchmark::State& state)
+{
+    ShadingPanel panel('.');
+    panel.resize(900, 700);
+    std::mt19937 random(36);
+    panelRandomSlow(panel, random);
+    std::uniform_real_distribution<double> G(100, 1000);
+    int k = 0;
+    for (auto _ : state) {
+        panel.shadeEntry()->setText(QString::number(G(random)));
+        panel.shadeCell(k++ % 72);
+        QCoreApplication::processEvents();
+    }
+    while (panel.computing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+BENCHMARK(panelRandomDrag)->Name("shadingTab/panel-random-72-drag-step")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void panelRandomLag(benchmark::State& state)
+{
+    ShadingPanel panel('.');
+    panel.resize(900, 700);
+    std::mt19937 random(36);
+    panelRandomSlow(panel, random);
+    std::uniform_real_distribution<double> G(100, 1000);
+    int k = 0;
+    for (auto _ : state) {
+        panel.shadeEntry()->setText(QString::number(G(random)));
+        panel.shadeCell(k++ % 72);
+        QCoreApplication::processEvents();
+        while (panel.computing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+BENCHMARK(panelRandomLag)->Name("shadingTab/panel-random-72-lag")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

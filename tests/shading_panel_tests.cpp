@@ -6,11 +6,16 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QClipboard>
+#include <QDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTabWidget>
@@ -21,6 +26,8 @@
 
 #include "app/analysis/analysiswindow.h"
 #include "app/analysis/chartpanel.h"
+#include "app/analysis/chartview.h"
+#include "app/analysis/physicspanel.h"
 #include "app/analysis/shadingchart.h"
 #include "app/analysis/shadingpanel.h"
 #include "app/analysis/stripwidget.h"
@@ -265,6 +272,73 @@ TEST_F(ShadingPanelTest, PinsAndExports)
     EXPECT_FALSE(legendNames().contains(second));
 }
 
+TEST_F(ShadingPanelTest, UnpinMenuRemovesTheChosenPin)
+{
+    for (int k : {71, 70, 69}) {
+        click(k);
+        panel.pin();
+    }
+    ASSERT_EQ(panel.model().pins().size(), 3u);
+    QPushButton* unpin = nullptr;
+    for (QPushButton* b : panel.findChildren<QPushButton*>())
+        if (b->text() == "Unpin") unpin = b;
+    ASSERT_TRUE(unpin && unpin->menu());
+    QMenu* menu = unpin->menu();
+    emit menu->aboutToShow();
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);  // three pins, a line, all
+    const QString middle = panel.pinName(panel.model().pins()[1]);
+    EXPECT_EQ(actions[1]->text(), middle);
+    actions[1]->trigger();
+    ASSERT_EQ(panel.model().pins().size(), 2u);
+    EXPECT_EQ(panel.model().pins()[0].number, 1);
+    EXPECT_EQ(panel.model().pins()[1].number, 3);
+    EXPECT_FALSE(legendNames().contains(middle));
+    EXPECT_EQ(said, "Removed: " + middle);
+    emit menu->aboutToShow();  // made anew: two pins
+    EXPECT_EQ(menu->actions().size(), 4);
+    menu->actions().last()->trigger();
+    EXPECT_TRUE(panel.model().pins().empty());
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+}
+
+TEST_F(ShadingPanelTest, SlowStringComputedAsideTheLatestChangeWins)
+{
+    // 72 different irradiances take far more than half a frame: the tab
+    // computes them on the worker thread, the window goes on.
+    for (int k = 0; k < 72; ++k) {
+        panel.shadeEntry()->setText(QString::number(100 + 12.5 * k));
+        panel.shadeCell(k);
+    }
+    panel.computeNow();
+    panel.shadeEntry()->setText("150");
+    for (int k = 0; k < 6; ++k) click(k);  // a drag, one pass of the loop a cell
+    EXPECT_TRUE(panel.computing());
+    EXPECT_EQ(panel.strip()->irradiance()[5], 150);  // the grid at once
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.computing(), 20000);
+    // The last one shown is the pattern as it is now, the same as computed here.
+    ASSERT_TRUE(panel.model().result());
+    EXPECT_EQ(panel.model().result()->irradiance, panel.model().irradiance());
+    ShadingModel here = panel.model();
+    ASSERT_TRUE(here.compute('.'));
+    EXPECT_EQ(panel.model().result()->figures.Pmax, here.result()->figures.Pmax);
+    EXPECT_EQ(panel.cellsTable()->item(5, 2)->text(), "150");
+
+    // A new layout while it computes: the old string is never shown on it.
+    click(6);
+    ASSERT_TRUE(panel.computing());
+    type(panel.groupsEntry(), "36");
+    EXPECT_FALSE(panel.model().result());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.computing() && panel.model().result(), 20000);
+    EXPECT_EQ(panel.model().result()->figures.groups, 2);
+    // An export waits for nothing: it computes the latest now.
+    click(7);
+    ASSERT_TRUE(panel.exportCellsCsv(dir.filePath("c.csv")));
+    EXPECT_TRUE(fileBytes(dir.filePath("c.csv")).contains("\n8,1,150,"));
+}
+
 TEST(ShadingTab, PageInTheChartsPlaceFollowingThePress)
 {
     struct Host : AnalysisHost {
@@ -317,4 +391,166 @@ TEST(ShadingTab, PageInTheChartsPlaceFollowingThePress)
     captions.clear();
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(captions, QStringList{"Save the chart as PNG"});
+}
+
+TEST_F(ShadingPanelTest, StringTemperatureEntry)
+{
+    click(71);
+    const double coolVoc = panel.model().result()->figures.Voc;
+    type(panel.temperatureEntry(), "318.15");
+    ASSERT_TRUE(panel.model().result());
+    EXPECT_EQ(panel.model().temperature(), 318.15);
+    EXPECT_LT(panel.model().result()->figures.Voc, coolVoc);  // a warm string
+    panel.pin();
+    EXPECT_TRUE(legendNames().contains("#1 72 cells: 71 × 1000, 1 × 200 W/m², groups 24, 318.15 K")) << legendNames().join('|').toStdString();
+    // A temperature the cell cannot take: said, the last one kept.
+    type(panel.temperatureEntry(), "0");
+    EXPECT_TRUE(saidError);
+    EXPECT_EQ(said, "String temperature: the cell temperature Tc must be greater than 0 K; got 0 K");
+    EXPECT_EQ(panel.model().temperature(), 318.15);
+    type(panel.temperatureEntry(), "");
+    EXPECT_FALSE(panel.model().temperature());
+    EXPECT_EQ(panel.model().result()->figures.Voc, coolVoc);
+    // Printing draws the string's chart onto the printer (here a PDF).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("string.pdf"));
+    ASSERT_TRUE(panel.printTo(printer));
+    EXPECT_GT(fileBytes(dir.filePath("string.pdf")).size(), 1000);
+}
+
+TEST(ShadingTab, CellModelAndKeysReachTheString)
+{
+    struct Host : AnalysisHost {
+        PressRecord record;
+        const PressRecord& lastPress() const override { return record; }
+        char decimalMark() const override { return '.'; }
+        void putFieldTexts(const FieldTexts&) override {}
+    } host;
+    NullCanvas canvas;
+    host.record = recordPress(kStartupFieldTexts, '.', canvas, {}, 1);
+    AnalysisWindow window(&host);
+    window.pressRecorded();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    auto* tabs = window.findChild<QTabWidget*>();
+    ShadingPanel* shading = window.shadingPanel();
+    PhysicsPanel* physics = window.physicsPanel();
+    ASSERT_TRUE(tabs && shading && physics);
+
+    // The cell model's breakdown reaches the string; a second diode is said
+    // to be left out, and the note goes with it.
+    physics->entry(PhysicsPanel::Factor)->setText("0.1");
+    physics->setSecondDiodeTexts("1e-8", "2");
+    window.applyPhysics();
+    EXPECT_EQ(shading->model().physics().breakdown.factor, 0.1);
+    EXPECT_TRUE(shading->model().secondDiodeLeftOut());
+    EXPECT_FALSE(shading->modelNote()->isHidden());
+    EXPECT_TRUE(shading->modelNote()->text().contains("no second diode"));
+    physics->setTwoDiode(false);
+    window.applyPhysics();
+    EXPECT_TRUE(shading->modelNote()->isHidden());
+    EXPECT_EQ(shading->model().physics().breakdown.factor, 0.1);
+
+    // While the tab is current, + zooms the string's chart, not the cell's,
+    // and Ctrl+C copies the string's chart.
+    tabs->setCurrentWidget(shading);
+    QCoreApplication::processEvents();
+    QValueAxis* stringV = shading->chart()->voltageAxis();
+    const double stringSpan = stringV->max() - stringV->min();
+    auto* cellV = qobject_cast<QValueAxis*>(window.chartPanel()->view()->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(cellV);
+    const double cellSpan = cellV->max() - cellV->min();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Plus);
+    EXPECT_LT(stringV->max() - stringV->min(), stringSpan);
+    EXPECT_EQ(cellV->max() - cellV->min(), cellSpan);
+    QTest::keyClick(tabs, Qt::Key_0);
+    EXPECT_DOUBLE_EQ(stringV->max() - stringV->min(), stringSpan);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(tabs, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(window.statusText(), "Copied the string chart as a picture");
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    // Ctrl+P: the string chart's print dialog.
+    QString title;
+    QTimer::singleShot(100, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal) title = modal->windowTitle();
+        if (modal) static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(tabs, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(title, "Print the string chart");
+    QApplication::setActiveWindow(&window);
+    // The cell's page again: the keys are the cell chart's.
+    tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Plus);
+    EXPECT_LT(cellV->max() - cellV->min(), cellSpan);
+    QTest::keyClick(tabs, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(window.statusText(), "Copied the chart as a picture");
+}
+
+TEST(ShadingTab, SessionKeepsTheString)
+{
+    struct Host : AnalysisHost {
+        PressRecord record;
+        const PressRecord& lastPress() const override { return record; }
+        char decimalMark() const override { return ','; }
+        void putFieldTexts(const FieldTexts&) override {}
+    } host;
+    QTemporaryDir dir;
+    AnalysisWindow window(&host);
+    ShadingPanel* shading = window.shadingPanel();
+    shading->cellsEntry()->setText("60");
+    shading->groupsEntry()->setText("20");
+    shading->bypassVoltageEntry()->setText("0,7");
+    shading->applyLayout();
+    shading->shadeEntry()->setText("123,5");
+    shading->shadeCell(7);
+    shading->temperatureEntry()->setText("318,15");
+    shading->applyTemperature();
+    const QString path = dir.filePath("s.json");
+    ASSERT_TRUE(window.saveSessionFile(path));
+    const std::vector<double> saved = shading->model().irradiance();
+
+    // Another string, then the session: the saved one, its entries with it.
+    shading->cellsEntry()->setText("10");
+    shading->groupsEntry()->setText("");
+    shading->applyLayout();
+    shading->shadeCell(2);
+    shading->temperatureEntry()->setText("");
+    shading->applyTemperature();
+    window.openSessionFile(path);
+    EXPECT_FALSE(window.statusIsError()) << window.statusText().toStdString();
+    EXPECT_EQ(shading->model().layout(), (StringLayout{60, {20, 20, 20}, 0.7}));
+    EXPECT_EQ(shading->model().irradiance(), saved);
+    EXPECT_EQ(shading->model().temperature(), 318.15);
+    EXPECT_EQ(shading->cellsEntry()->text(), "60");
+    EXPECT_EQ(shading->groupsEntry()->text(), "20");
+    EXPECT_EQ(shading->bypassVoltageEntry()->text(), "0,7");
+    EXPECT_EQ(shading->temperatureEntry()->text(), "318,15");
+    shading->computeNow();
+    ASSERT_TRUE(shading->model().result());
+    EXPECT_EQ(shading->strip()->cellCount(), 60);
+
+    // A session whose string cannot be: said, and nothing of it taken.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray json = file.readAll();
+    file.close();
+    json.replace("\"cells\": 60", "\"cells\": 61");
+    const QString bad = dir.filePath("bad.json");
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(json);
+    out.close();
+    shading->cellsEntry()->setText("10");
+    shading->groupsEntry()->setText("");
+    shading->applyLayout();
+    window.openSessionFile(bad);
+    EXPECT_TRUE(window.statusIsError());
+    EXPECT_TRUE(window.statusText().contains("each with its irradiance")) << window.statusText().toStdString();
+    EXPECT_EQ(shading->model().layout().cells, 10);
 }

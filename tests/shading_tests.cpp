@@ -2,6 +2,7 @@
 // cells, the string it computes, the hot spot, pins and the cells' CSV.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "analysis/curves.h"
@@ -14,6 +15,16 @@ using namespace brenvik::analysis;
 namespace {
 
 std::string says(const Message& m) { return messageText(m); }
+
+// A layout built member by member (GCC 12 warns of a braced one in a table).
+StringLayout layoutOf(int cells, std::vector<int> groups, double vf)
+{
+    StringLayout l;
+    l.cells = cells;
+    l.groups = std::move(groups);
+    l.bypassVoltage = vf;
+    return l;
+}
 
 ShadingModel oneShaded(double G = 200)
 {
@@ -197,6 +208,144 @@ TEST(ShadingString, ComputedAsTheStringOfTheLayout)
     EXPECT_TRUE(throughMpp);
 }
 
+TEST(ShadingString, CellModelAndTemperatureReachTheString)
+{
+    // One cell at 200 W/m^2: its reverse voltage and the hot spot follow the
+    // cell model tab's breakdown and the string's Tc; the model's string is
+    // core/mismatch.h's for the same setup, and a breakdown or a warmer
+    // string moves the shaded cell.
+    const Breakdown soft{0.1, -5.5, 3.28};
+    struct Case {
+        const char* name;
+        Breakdown breakdown;
+        const char* Tc;
+    } cases[] = {
+        {"plain", {}, ""},
+        {"breakdown", soft, ""},
+        {"warm", {}, "318.15"},
+        {"breakdown, warm", soft, " 318.15 "},
+    };
+    double plainV = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShadingModel m = oneShaded();
+        CellPhysics physics;
+        physics.breakdown = c.breakdown;
+        m.setPhysics(physics);
+        ASSERT_TRUE(m.setTemperature(c.Tc, '.'));
+        ASSERT_TRUE(m.compute('.'));
+        StringSetup s;
+        s.reference = startupCell();
+        s.irradiance = m.irradiance();
+        s.groups = {24, 24, 24};
+        s.breakdown = c.breakdown;
+        if (*c.Tc) s.Tc = 318.15;
+        const auto expected = stringFigures(s);
+        ASSERT_TRUE(expected);
+        const StringFigures& f = m.result()->figures;
+        EXPECT_EQ(f.Pmax, expected->Pmax);
+        EXPECT_EQ(f.cellsAtMpp[71].V, expected->cellsAtMpp[71].V);
+        EXPECT_EQ(f.dissipationAtMpp, expected->dissipationAtMpp);
+        ASSERT_TRUE(m.pin('.'));
+        EXPECT_EQ(m.pins().back().Tc, s.Tc);
+        if (plainV == 0) {
+            plainV = f.cellsAtMpp[71].V;
+        } else {
+            EXPECT_NE(f.cellsAtMpp[71].V, plainV);
+        }
+    }
+}
+
+TEST(ShadingString, TemperatureEntryRefusedKeepsTheLast)
+{
+    ShadingModel m;
+    ASSERT_TRUE(m.setTemperature("318.15", '.'));
+    struct Case {
+        const char* text;
+        char mark;
+        const char* reason;
+    } cases[] = {
+        {"warm", '.', "Tc: 'warm' is not a number"},
+        {"318,15", '.', "Tc: '318,15' is not a number"},
+        {"0", '.', "the cell temperature Tc must be greater than 0 K; got 0 K"},
+        {"-5", '.', "the cell temperature Tc must be greater than 0 K; got -5 K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = m.setTemperature(c.text, c.mark);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(says(r.why()), c.reason);
+        EXPECT_EQ(m.temperature(), 318.15);
+    }
+    ASSERT_TRUE(m.setTemperature("300,5", ','));
+    EXPECT_EQ(m.temperature(), 300.5);
+    ASSERT_TRUE(m.setTemperature("  ", '.'));
+    EXPECT_FALSE(m.temperature());  // the T field's again
+}
+
+TEST(ShadingString, SecondDiodeLeftOutAndBadBreakdownSaid)
+{
+    ShadingModel m = oneShaded();
+    CellPhysics physics;
+    physics.diode2 = {1e-8, 2};
+    m.setPhysics(physics);
+    EXPECT_TRUE(m.secondDiodeLeftOut());
+    ASSERT_TRUE(m.compute('.'));  // the single-diode string, said beside it
+    physics = {};
+    physics.breakdown = {0.1, 1, 3.28};  // VBR above 0: no breakdown voltage
+    m.setPhysics(physics);
+    EXPECT_FALSE(m.secondDiodeLeftOut());
+    const auto r = m.compute('.');
+    ASSERT_FALSE(r);
+    EXPECT_FALSE(says(r.why()).empty());
+    EXPECT_FALSE(m.result());
+}
+
+TEST(ShadingString, ComputedAsideAndTakenWhileItStillFits)
+{
+    // The tab computes a request on another thread while the user goes on
+    // shading: a result of an older pattern is shown as of that pattern.
+    ShadingModel m = oneShaded();
+    const StringRequest before = m.request();
+    m.shade(70, 70, 500);
+    auto older = computeString(before, '.');
+    ASSERT_TRUE(older);
+    ASSERT_TRUE(m.take(std::move(older)));
+    EXPECT_EQ(m.result()->irradiance[70], 1000);
+    EXPECT_EQ(m.irradiance()[70], 500);
+    EXPECT_NE(m.cellsCsv().find("\n71,3,1000,"), std::string::npos);
+    ASSERT_TRUE(m.pin('.'));
+    EXPECT_EQ(m.pins().back().pattern, "71 × 1000, 1 × 200");
+
+    // The cell, the model, Tc or the layout changed meanwhile: not taken.
+    CellPhysics soft;
+    soft.breakdown.factor = 0.1;
+    const std::function<void(ShadingModel&)> changes[] = {
+        [](ShadingModel& s) { s.setCell(startupCell()); },
+        [&](ShadingModel& s) { s.setPhysics(soft); },
+        [](ShadingModel& s) { ASSERT_TRUE(s.setTemperature("318.15", '.')); },
+        [](ShadingModel& s) { ASSERT_TRUE(s.setLayout({72, {36, 36}, 0.5}, '.')); },
+    };
+    for (const auto& change : changes) {
+        ShadingModel s = oneShaded();
+        const StringRequest asked = s.request();
+        change(s);
+        auto stale = computeString(asked, '.');
+        ASSERT_TRUE(stale);
+        EXPECT_FALSE(s.take(std::move(stale)));
+        EXPECT_FALSE(s.result());
+    }
+    // A failure is taken: no string.
+    ShadingModel f = oneShaded();
+    ASSERT_TRUE(f.compute('.'));
+    StringRequest bad = f.request();
+    bad.cell.T = -1;
+    auto failed = computeString(bad, '.');
+    ASSERT_FALSE(failed);
+    EXPECT_TRUE(f.take(std::move(failed)));
+    EXPECT_FALSE(f.result());
+}
+
 TEST(ShadingString, HotSpotOnlyWhereACellDissipates)
 {
     ShadingModel uniform;
@@ -239,6 +388,51 @@ TEST(ShadingString, ReasonWhenTheCellCannotBeTranslated)
     EXPECT_EQ(m.irradiance()[71], 200);  // the pattern is kept
     m.setCell(startupCell());
     EXPECT_TRUE(m.compute('.'));
+}
+
+TEST(ShadingSession, SavedStringRestoredOrRefusedWhole)
+{
+    ShadingModel m = oneShaded();
+    ASSERT_TRUE(m.compute('.'));
+    ASSERT_TRUE(m.pin('.'));
+    std::vector<double> G(96, 1000);
+    G[5] = 300;
+    ASSERT_TRUE(m.restore({96, {24, 48, 24}, 0.7}, G, 318.15, '.'));
+    EXPECT_EQ(m.layout(), (StringLayout{96, {24, 48, 24}, 0.7}));
+    EXPECT_EQ(m.irradiance(), G);
+    EXPECT_EQ(m.temperature(), 318.15);
+    EXPECT_FALSE(m.result());
+    EXPECT_EQ(m.pins().size(), 1u);  // pins are the window's, not the session's string
+    ASSERT_TRUE(m.compute('.'));
+    EXPECT_EQ(m.result()->figures.cells, 96);
+
+    struct Case {
+        const char* name;
+        StringLayout layout;
+        std::vector<double> irradiance;
+        std::optional<double> Tc;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a G short", layoutOf(3, {}, 0.5), {1000, 1000}, {}, "the shaded string needs 1 to 400 cells, each with its irradiance"},
+        {"no cell", layoutOf(0, {}, 0.5), {}, {}, "the shaded string needs 1 to 400 cells, each with its irradiance"},
+        {"groups", layoutOf(3, {1, 1}, 0.5), {1000, 1000, 1000}, {}, "the bypass groups hold 2 cells, the string has 3"},
+        {"G = 0", layoutOf(2, {}, 0.5), {1000, 0}, {}, "G: the irradiance must be above 0 W/m^2, not 0"},
+        {"Tc = 0", layoutOf(2, {}, 0.5), {1000, 1000}, 0.0, "the cell temperature Tc must be greater than 0 K; got 0 K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = m.restore(c.layout, c.irradiance, c.Tc, '.');
+        ASSERT_FALSE(r);
+        EXPECT_EQ(says(r.why()), c.reason);
+        EXPECT_EQ(m.irradiance(), G);  // nothing changed
+        EXPECT_EQ(m.layout().cells, 96);
+        EXPECT_EQ(m.temperature(), 318.15);
+        EXPECT_TRUE(m.result());
+    }
+    // Without Tc: the T field's again.
+    ASSERT_TRUE(m.restore({2, {}, 0.5}, {1000, 400}, std::nullopt, '.'));
+    EXPECT_FALSE(m.temperature());
 }
 
 TEST(ShadingPins, KeptWithTheirPatternAndRemoved)

@@ -35,6 +35,7 @@
 #include "app/analysis/placement.h"
 #include "app/analysis/readoutbar.h"
 #include "app/analysis/settings.h"
+#include "app/analysis/shadingchart.h"
 #include "app/analysis/shadingpanel.h"
 #include "app/analysis/translations.h"
 #include "command/pressforecast.h"
@@ -190,13 +191,15 @@ void AnalysisWindow::buildUi()
         connect(shortcut, &QShortcut::activated, this, action);
     };
     for (int k : {int(Qt::Key_Plus), int(Qt::Key_Equal), int(Qt::Key_Minus), int(Qt::Key_0)})
-        key(QKeySequence(k), [this, k] { chart_->view()->keyAction(k); });
+        key(QKeySequence(k), [this, k] {
+            (tabs_->currentWidget() == shading_ ? shading_->chart()->view() : chart_->view())->keyAction(k);
+        });
     key(QKeySequence::Save, [this] {
         if (tabs_->currentWidget() == shading_) return shading_->savePng();  // the chart in view
         save(ChartFile::Png);
     });
-    key(QKeySequence::Copy, [this] { output_->copyChart(); });
-    key(QKeySequence::Print, [this] { output_->print(); });
+    key(QKeySequence::Copy, [this] { tabs_->currentWidget() == shading_ ? shading_->copyChart() : output_->copyChart(); });
+    key(QKeySequence::Print, [this] { tabs_->currentWidget() == shading_ ? shading_->print() : output_->print(); });
 }
 
 void AnalysisWindow::placeOnScreen()
@@ -363,6 +366,7 @@ void AnalysisWindow::applyPhysics()
     const auto physics = physics_->physics(decimalMark());
     if (!physics) return showMessage(tr("Cell model: %1").arg(messageString(physics.why())), true);
     model_.setPhysics(*physics);
+    shading_->setPhysics(*physics);
     family_->setStale(model_.familyStale());
     refresh();
     showMessage(physics->plain() ? tr("Cell model: single diode, no breakdown") : tr("Cell model applied"), false);

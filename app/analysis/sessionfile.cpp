@@ -76,6 +76,16 @@ QByteArray sessionJson(const Session& s)
                                      static_cast<qint64>(k < s.measured->lines.size() ? s.measured->lines[k] : 0)});
         root.insert("measured", QJsonObject{{"name", qs(s.measured->name)}, {"points", points}});
     }
+    if (s.shading) {
+        const SessionShading& sh = *s.shading;
+        QJsonArray groups, irradiance;
+        for (int n : sh.layout.groups) groups.append(n);
+        for (double G : sh.irradiance) irradiance.append(exact(G));
+        QJsonObject shading{{"cells", sh.layout.cells}, {"groups", groups}, {"bypassVoltage", exact(sh.layout.bypassVoltage)},
+                            {"irradiance", irradiance}};
+        if (sh.Tc) shading.insert("Tc", exact(*sh.Tc));
+        root.insert("shading", shading);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -140,6 +150,31 @@ Result<Session, QString> readSessionJson(const QByteArray& json)
             measured.lines.push_back(static_cast<long>(point[2].toInteger()));
         }
         s.measured = measured;
+    }
+    if (root.contains("shading")) {
+        const QJsonObject sh = root.value("shading").toObject();
+        SessionShading shading;
+        const QJsonValue cells = sh.value("cells");
+        const auto vf = exactOf(sh.value("bypassVoltage"));
+        if (!cells.isDouble() || !vf || !sh.value("groups").isArray() || !sh.value("irradiance").isArray())
+            return bad(QStringLiteral("shading"));
+        shading.layout.cells = cells.toInt(-1);
+        shading.layout.bypassVoltage = *vf;
+        shading.layout.groups.clear();
+        for (const QJsonValue& g : sh.value("groups").toArray()) {
+            if (!g.isDouble()) return bad(QStringLiteral("shading.groups"));
+            shading.layout.groups.push_back(g.toInt(-1));
+        }
+        for (const QJsonValue& G : sh.value("irradiance").toArray()) {
+            const auto v = exactOf(G);
+            if (!v) return bad(QStringLiteral("shading.irradiance"));
+            shading.irradiance.push_back(*v);
+        }
+        if (sh.contains("Tc")) {
+            shading.Tc = exactOf(sh.value("Tc"));
+            if (!shading.Tc) return bad(QStringLiteral("shading.Tc"));
+        }
+        s.shading = shading;
     }
     return s;
 }

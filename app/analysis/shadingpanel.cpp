@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageWriter>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -20,7 +20,6 @@
 #include "app/analysis/shadingchart.h"
 #include "app/analysis/stripwidget.h"
 #include "app/analysis/translations.h"
-#include "app/safewrite.h"
 #include "text/numtext.h"
 
 namespace brenvik::analysis {
@@ -67,6 +66,10 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
                 tr("VF: a bypassed group's voltage is −VF [V]"));
     shade_ = entry(qs(fieldTextFor(kDefaultShadeIrradiance, mark_)), tr("Shade irradiance"),
                    tr("The irradiance G [W/m²] that a click or a drag gives the cells"));
+    tc_ = entry(QString(), tr("String temperature"),
+                tr("The common cell temperature Tc [K] of the string's cells; empty: the T field"));
+    tc_->setPlaceholderText(tr("T field"));
+    connect(tc_, &QLineEdit::editingFinished, this, [this] { applyTemperature(); });
     for (QLineEdit* e : {cells_, groups_, vf_}) connect(e, &QLineEdit::editingFinished, this, [this] { applyLayout(); });
     auto* fullSun = new QPushButton(tr("All at %1 W/m²").arg(kFullSun));
     describe(fullSun, tr("Full sun"), tr("Every cell at %1 W/m² again").arg(kFullSun));
@@ -79,6 +82,8 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     settings->addWidget(groups_);
     settings->addWidget(new QLabel(tr("VF [V]")));
     settings->addWidget(vf_);
+    settings->addWidget(new QLabel(tr("Tc [K]")));
+    settings->addWidget(tc_);
     settings->addStretch();
 
     auto* hint = new QLabel(tr("Click or drag over cells to shade them; hatched: bypassed at the maximum, red: the hot spot"));
@@ -97,7 +102,7 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     const QString csv = QStringLiteral("CSV (*.csv)");
     const Button buttons[] = {
         {tr("Pin"), tr("Pin the string"), tr("Keep the string's curve in the chart"), [this] { pin(); }},
-        {tr("Unpin"), tr("Unpin the string"), tr("Remove the last pinned string"), [this] { unpinLast(); }},
+        {tr("Unpin"), tr("Unpin a string"), tr("Remove a pinned string, chosen from the list"), [] {}},
         {tr("PNG…"), tr("Save the string chart as PNG"), tr("The string chart as shown, with its legend, as a PNG picture"),
          [this] { savePng(); }},
         {tr("SVG…"), tr("Save the string chart as SVG"), tr("The string chart as shown, with its legend, as an SVG drawing"),
@@ -116,6 +121,12 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
         describe(button, b.name, b.description);
         connect(button, &QPushButton::clicked, this, b.run);
         (&b < buttons + 2 ? settings : actions)->addWidget(button);
+        if (&b == buttons + 1) {
+            // One entry a pin, made when the menu opens.
+            auto* menu = new QMenu(button);
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillUnpinMenu(menu); });
+            button->setMenu(menu);
+        }
     }
 
     strip_ = new StripWidget;
@@ -142,6 +153,11 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     describe(summary_, tr("String figures"), tr("The global maximum, the local maxima, the bypassed groups and the hot spot"));
 
+    note_ = new QLabel;
+    note_->setWordWrap(true);
+    note_->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    note_->hide();
+
     auto* column = new QVBoxLayout(this);
     column->addLayout(settings);
     column->addLayout(actions);
@@ -149,10 +165,11 @@ ShadingPanel::ShadingPanel(char decimalMark, QWidget* parent) : QWidget(parent),
     column->addWidget(hint);
     column->addWidget(split, 1);
     column->addWidget(summary_);
+    column->addWidget(note_);
 
     timer_->setSingleShot(true);
     timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, [this] { computeNow(); });
+    connect(timer_, &QTimer::timeout, this, [this] { step(); });
     strip_->setCells(model_.irradiance(), {});
     applyLayout();
 }
@@ -171,8 +188,10 @@ void ShadingPanel::attach(QTabWidget* tabs, QBoxLayout* root, QWidget* keep, int
 ShadingPanel::~ShadingPanel()
 {
     // The entries lose the focus as they go: nothing of this panel may run then.
-    for (QObject* o : std::initializer_list<QObject*>{cells_, groups_, vf_, strip_, timer_}) o->disconnect(this);
+    for (QObject* o : std::initializer_list<QObject*>{cells_, groups_, vf_, tc_, strip_, timer_}) o->disconnect(this);
     blockSignals(true);
+    // A computation still running ends first; what it posts goes with the panel.
+    if (worker_.joinable()) worker_.join();
 }
 
 void ShadingPanel::showEvent(QShowEvent* event)
@@ -193,6 +212,41 @@ void ShadingPanel::setCell(const CellParameters& cell)
 {
     model_.setCell(cell);
     schedule();
+}
+
+void ShadingPanel::setPhysics(const CellPhysics& physics)
+{
+    model_.setPhysics(physics);
+    // The second diode is not in the string's solver: said, not dropped silently.
+    note_->setText(model_.secondDiodeLeftOut()
+                       ? tr("The string uses the single-diode cell: its solver has no second diode (the cell model's "
+                            "breakdown applies)")
+                       : QString());
+    note_->setVisible(model_.secondDiodeLeftOut());
+    schedule();
+}
+
+void ShadingPanel::applyTemperature()
+{
+    const auto set = model_.setTemperature(tc_->text().toStdString(), mark_);
+    if (!set) {
+        emit message(tr("String temperature: %1").arg(messageString(set.why())), true);
+        return;
+    }
+    schedule();
+}
+
+Result<Done, Message> ShadingPanel::restore(const StringLayout& layout, const std::vector<double>& irradiance,
+                                          std::optional<double> Tc)
+{
+    if (auto restored = model_.restore(layout, irradiance, Tc, mark_); !restored) return restored.why();
+    cells_->setText(QString::number(layout.cells));
+    groups_->setText(qs(groupsText(layout, mark_)));
+    vf_->setText(qs(fieldTextFor(layout.bypassVoltage, mark_)));
+    tc_->setText(Tc ? qs(fieldTextFor(*Tc, mark_)) : QString());
+    showStrip();
+    schedule();
+    return Done{};
 }
 
 void ShadingPanel::schedule()
@@ -231,28 +285,6 @@ void ShadingPanel::shadeAll()
     schedule();
 }
 
-void ShadingPanel::settle()
-{
-    if (timer_->isActive()) computeNow();
-}
-
-void ShadingPanel::computeNow()
-{
-    timer_->stop();
-    std::vector<int> group;
-    for (int i = 0; i < model_.layout().cells; ++i) group.push_back(model_.groupOf(i));
-    strip_->setCells(model_.irradiance(), group);
-    const auto done = model_.compute(mark_);
-    if (!done) {
-        failed_ = true;
-        emit message(tr("The string cannot be computed: %1").arg(messageString(done.why())), true);
-    } else if (failed_) {
-        failed_ = false;
-        emit message(QString(), false);  // the reason is gone
-    }
-    showResult();
-}
-
 QString ShadingPanel::number(double x) const
 {
     return QString::number(x, 'g', 5).replace(QLatin1Char('.'), QLatin1Char(mark_));
@@ -261,7 +293,8 @@ QString ShadingPanel::number(double x) const
 QString ShadingPanel::pinName(const StringPin& pin) const
 {
     const QString groups = pin.groups.empty() ? tr("no bypass diode") : tr("groups %1").arg(qs(pin.groups));
-    return tr("#%1 %2 cells: %3 W/m², %4").arg(pin.number).arg(pin.cells).arg(qs(pin.pattern), groups);
+    const QString name = tr("#%1 %2 cells: %3 W/m², %4").arg(pin.number).arg(pin.cells).arg(qs(pin.pattern), groups);
+    return pin.Tc ? tr("%1, %2 K").arg(name, qs(fieldTextFor(*pin.Tc, mark_))) : name;
 }
 
 void ShadingPanel::showResult()
@@ -291,7 +324,7 @@ void ShadingPanel::showResult()
         tips << tr("Cell %1, group %2: G = %3 W/m²\nat the maximum: V = %4 V, I = %5 %6, dissipating %7 %8")
                     .arg(i + 1)
                     .arg(model_.groupOf(i) + 1)
-                    .arg(number(model_.irradiance()[k]), number(f.cellsAtMpp[k].V), number(f.cellsAtMpp[k].I * unit.scale), I,
+                    .arg(number(result->irradiance[k]), number(f.cellsAtMpp[k].V), number(f.cellsAtMpp[k].I * unit.scale), I,
                          number(f.dissipationAtMpp[k] * unit.scale), P);
     }
     strip_->setState(f.bypassedAtMpp, model_.hotSpot(), tips);
@@ -334,7 +367,7 @@ void ShadingPanel::fillTable()
         const bool bypassed = static_cast<std::size_t>(g) < f.bypassedAtMpp.size() && f.bypassedAtMpp[static_cast<std::size_t>(g)];
         const QString texts[] = {QString::number(i + 1),
                                  QString::number(g + 1),
-                                 number(model_.irradiance()[k]),
+                                 number(result->irradiance[k]),
                                  number(f.cellsAtMpp[k].V),
                                  number(f.cellsAtMpp[k].I * unit.scale),
                                  number(f.dissipationAtMpp[k] * unit.scale)};
@@ -357,90 +390,6 @@ void ShadingPanel::fillTable()
     // A new hot spot comes into view; the same one leaves the user's scrolling alone.
     if (hot && hot != shownHot_) table_->scrollToItem(table_->item(*hot, 0));
     shownHot_ = hot;
-}
-
-void ShadingPanel::pin()
-{
-    settle();
-    const auto pinned = model_.pin(mark_);
-    if (!pinned) {
-        emit message(messageString(pinned.why()), true);
-        return;
-    }
-    emit message(tr("Pinned: %1").arg(pinName(model_.pins().back())), false);
-    showResult();
-}
-
-void ShadingPanel::unpinLast()
-{
-    if (model_.pins().empty()) {
-        emit message(tr("No pinned string to remove"), false);
-        return;
-    }
-    const QString name = pinName(model_.pins().back());
-    model_.removePin(static_cast<int>(model_.pins().size()) - 1);
-    emit message(tr("Removed: %1").arg(name), false);
-    showResult();
-}
-
-void ShadingPanel::savePng()
-{
-    save(tr("Save the string chart as PNG"), QStringLiteral("string.png"), tr("PNG (*.png)"),
-         [this](const QString& p) { return exportPng(p); });
-}
-
-void ShadingPanel::save(const QString& caption, const QString& suggested, const QString& filter,
-                        const std::function<bool(const QString&)>& write)
-{
-    const QString path = chooseSaveFile ? chooseSaveFile(caption, suggested, filter) : QString();
-    if (!path.isEmpty()) write(path);
-}
-
-bool ShadingPanel::write(const QString& path, const QByteArray& bytes)
-{
-    const QString failure =
-        writeSafely(path, [&](QIODevice& out) { return !bytes.isEmpty() && out.write(bytes) == bytes.size(); });
-    if (!failure.isEmpty()) {
-        emit message(tr("Cannot save '%1': %2").arg(path, failure), true);
-        return false;
-    }
-    emit message(tr("Saved: %1").arg(path), false);
-    return true;
-}
-
-bool ShadingPanel::exportPng(const QString& path, double dpi)
-{
-    settle();
-    const QImage image = chart_->picture(dpi);
-    const QString failure = writeSafely(path, [&](QIODevice& out) { return QImageWriter(&out, "png").write(image); });
-    if (!failure.isEmpty()) {
-        emit message(tr("Cannot save '%1': %2").arg(path, failure), true);
-        return false;
-    }
-    emit message(tr("Saved: %1").arg(path), false);
-    return true;
-}
-
-bool ShadingPanel::exportSvg(const QString& path)
-{
-    settle();
-    return write(path, chart_->drawing(tr("Shaded string")));
-}
-
-bool ShadingPanel::exportCsv(const QString& path)
-{
-    settle();
-    return write(path, QByteArray::fromStdString(seriesCsv(chart_->shownSeries())));
-}
-
-bool ShadingPanel::exportCellsCsv(const QString& path)
-{
-    settle();
-    if (!model_.result()) {
-        emit message(tr("No cells to save: the string could not be computed"), true);
-        return false;
-    }
-    return write(path, QByteArray::fromStdString(model_.cellsCsv()));
 }
 
 }  // namespace brenvik::analysis

@@ -28,6 +28,7 @@ public:
     void setState(const std::vector<bool>& bypassed, std::optional<int> hotSpot, const QStringList& tips);
 
     int cellCount() const { return static_cast<int>(irradiance_.size()); }
+    const std::vector<double>& irradiance() const { return irradiance_; }
     // Cells per row: a row a group where the groups are equal and short.
     int columns() const;
     QRect cellRect(int cell) const;

@@ -11,6 +11,7 @@
 #include "app/analysis/measuredpanel.h"
 #include "app/analysis/sessionfile.h"
 #include "app/analysis/settings.h"
+#include "app/analysis/shadingpanel.h"
 #include "app/analysis/translations.h"
 #include "text/readers.h"
 
@@ -52,7 +53,7 @@ void AnalysisWindow::saveSession()
 
 bool AnalysisWindow::saveSessionFile(const QString& path)
 {
-    const QByteArray json = sessionJson(sessionOf(model_));
+    const QByteArray json = sessionJson(sessionOf(model_, &shading_->model()));
     return output_->write(path, [&](QIODevice& out) { return out.write(json) == json.size(); });
 }
 
@@ -81,6 +82,14 @@ void AnalysisWindow::openSessionFile(const QString& path)
         showMessage(tr("Cannot open the session '%1': %2").arg(path, session.why()), true);
         return;
     }
+    // The shaded string checked on a copy first: a refusal changes nothing.
+    if (const auto& sh = session->shading) {
+        ShadingModel trial = shading_->model();
+        if (const auto fits = trial.restore(sh->layout, sh->irradiance, sh->Tc, decimalMark()); !fits) {
+            showMessage(tr("Cannot open the session '%1': %2").arg(path, messageString(fits.why())), true);
+            return;
+        }
+    }
     if (const auto restored = model_.restore(session.value()); !restored) {
         showMessage(tr("Cannot open the session '%1': %2").arg(path, messageString(restored.why())), true);
         return;
@@ -99,6 +108,7 @@ void AnalysisWindow::openSessionFile(const QString& path)
     else
         measured_->showMeasured(QString::fromStdString(model_.measuredName()),
                                 static_cast<int>(model_.measuredPoints().size()));
+    if (const auto& sh = session->shading) shading_->restore(sh->layout, sh->irradiance, sh->Tc);
     refresh();
     showMessage(tr("Opened the session '%1': %n pin(s)", nullptr, static_cast<int>(model_.pins().size()))
                     .arg(QFileInfo(path).fileName()),

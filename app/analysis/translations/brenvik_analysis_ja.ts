@@ -711,6 +711,10 @@
         <source>At most %1 strings can be pinned: remove one first</source>
         <translation>ピン留めできるストリングは %1 本までです: 先に 1 本外してください</translation>
     </message>
+    <message>
+        <source>the shaded string needs 1 to %1 cells, each with its irradiance</source>
+        <translation>影のストリングには 1～%1 個のセルと、各セルの放射照度が必要です</translation>
+    </message>
 </context>
 <context>
     <name>SessionFile</name>
@@ -1999,14 +2003,6 @@
         <translation>ピンを外す</translation>
     </message>
     <message>
-        <source>Unpin the string</source>
-        <translation>ストリングのピンを外す</translation>
-    </message>
-    <message>
-        <source>Remove the last pinned string</source>
-        <translation>最後にピン留めしたストリングを外す</translation>
-    </message>
-    <message>
         <source>PNG…</source>
         <translation>PNG保存…</translation>
     </message>
@@ -2205,6 +2201,70 @@ at the maximum: V = %4 V, I = %5 %6, dissipating %7 %8</source>
     <message>
         <source>No cells to save: the string could not be computed</source>
         <translation>保存するセルがありません: ストリングを計算できませんでした</translation>
+    </message>
+    <message>
+        <source>No pinned string</source>
+        <translation>ピン留めしたストリングはありません</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>すべて外す</translation>
+    </message>
+    <message>
+        <source>Removed every pinned string</source>
+        <translation>ピン留めしたストリングをすべて外しました</translation>
+    </message>
+    <message>
+        <source>Copied the string chart as a picture</source>
+        <translation>ストリングのグラフを画像としてコピーしました</translation>
+    </message>
+    <message>
+        <source>Print the string chart</source>
+        <translation>ストリングのグラフを印刷</translation>
+    </message>
+    <message>
+        <source>Printed the string chart</source>
+        <translation>ストリングのグラフを印刷しました</translation>
+    </message>
+    <message>
+        <source>Cannot print: the printer could not be started</source>
+        <translation>印刷できません: プリンターを開始できませんでした</translation>
+    </message>
+    <message>
+        <source>String temperature</source>
+        <translation>ストリングの温度</translation>
+    </message>
+    <message>
+        <source>The common cell temperature Tc [K] of the string&apos;s cells; empty: the T field</source>
+        <translation>ストリングの全セルに共通のセル温度 Tc [K]。空欄: T フィールドの値</translation>
+    </message>
+    <message>
+        <source>T field</source>
+        <translation>T フィールド</translation>
+    </message>
+    <message>
+        <source>Tc [K]</source>
+        <translation>Tc [K]</translation>
+    </message>
+    <message>
+        <source>Unpin a string</source>
+        <translation>ストリングのピンを外す</translation>
+    </message>
+    <message>
+        <source>Remove a pinned string, chosen from the list</source>
+        <translation>ピン留めしたストリングを一覧から選んで外す</translation>
+    </message>
+    <message>
+        <source>The string uses the single-diode cell: its solver has no second diode (the cell model&apos;s breakdown applies)</source>
+        <translation>ストリングは単一ダイオードのセルで計算されます: ストリングの解法には第 2 ダイオードがありません (セルモデルの降伏は適用されます)</translation>
+    </message>
+    <message>
+        <source>String temperature: %1</source>
+        <translation>ストリングの温度: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 K</source>
+        <translation>%1、%2 K</translation>
     </message>
 </context>
 <context>
