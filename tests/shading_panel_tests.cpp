@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,20 @@ TEST_F(ShadingPanelTest, UniformStringAtFirst)
     EXPECT_EQ(panel.cellsTable()->rowCount(), 72);
     EXPECT_NE(panel.summary()->text().indexOf("no cell dissipates at the maximum"), -1);
     EXPECT_NE(panel.summary()->text().indexOf("no group bypassed at the maximum"), -1);
+}
+
+TEST_F(ShadingPanelTest, TheCellsTableShowsEveryColumnWhereThereIsRoom)
+{
+    // Sized by its filled columns (the dissipation last), not by its headers
+    // before the first string arrives.
+    ShadingPanel wide{'.'};
+    wide.resize(1300, 700);  // the tab at 1366 x 768
+    wide.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QTableWidget* t = wide.cellsTable();
+    ASSERT_GT(t->rowCount(), 0);
+    EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
 }
 
 TEST_F(ShadingPanelTest, ClickShadesACellAndShowsTheHotSpot)

@@ -196,16 +196,23 @@ ShadingPanel::~ShadingPanel()
 
 void ShadingPanel::showEvent(QShowEvent* event)
 {
-    // The chart the larger part at first; the splitter keeps what the user sets.
-    if (!sized_) {
-        sized_ = true;
-        // The table as wide as its columns where the window has room (2/5 at most).
-        const int columns = table_->horizontalHeader()->length() + table_->verticalScrollBar()->sizeHint().width() +
-                            2 * table_->frameWidth() + 4;
-        const int table = std::max(kTableWidth, std::min(columns, split_->width() * 2 / 5));
-        split_->setSizes({std::max(split_->width() - table, kTableWidth), table});
-    }
     QWidget::showEvent(event);
+    sizeTableOnce();
+}
+
+void ShadingPanel::sizeTableOnce()
+{
+    // The chart the larger part at first; the splitter keeps what the user
+    // sets.  Once shown with its first cells (their figures are wider than
+    // the headers): the table as wide as its columns where the window has
+    // room (2/5 at most).
+    if (sized_ || !isVisible() || table_->rowCount() == 0) return;
+    sized_ = true;
+    table_->resizeColumnsToContents();
+    const int columns = table_->horizontalHeader()->length() + table_->verticalScrollBar()->sizeHint().width() +
+                        2 * table_->frameWidth() + 4;
+    const int table = std::max(kTableWidth, std::min(columns, split_->width() * 2 / 5));
+    split_->setSizes({std::max(split_->width() - table, kTableWidth), table});
 }
 
 void ShadingPanel::setCell(const CellParameters& cell)
@@ -390,6 +397,7 @@ void ShadingPanel::fillTable()
     // A new hot spot comes into view; the same one leaves the user's scrolling alone.
     if (hot && hot != shownHot_) table_->scrollToItem(table_->item(*hot, 0));
     shownHot_ = hot;
+    sizeTableOnce();
 }
 
 }  // namespace brenvik::analysis

@@ -98,6 +98,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void sizeTableOnce();
     void schedule();
     void settle();  // a change still waiting computed now
     // The next pass of the event loop: a string that took less than half a
