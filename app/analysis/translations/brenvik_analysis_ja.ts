@@ -711,6 +711,14 @@
         <source>At most %1 strings can be pinned: remove one first</source>
         <translation>ピン留めできるストリングは %1 本までです: 先に 1 本外してください</translation>
     </message>
+    <message>
+        <source>%1 outlying bins left out of the fit</source>
+        <translation>外れ値の区間 %1 個をフィットから除外しました</translation>
+    </message>
+    <message>
+        <source>%1 outlying points left out of the fit</source>
+        <translation>外れ値 %1 点をフィットから除外しました</translation>
+    </message>
 </context>
 <context>
     <name>SessionFile</name>
