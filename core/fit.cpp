@@ -396,13 +396,17 @@ double plainResiduals(const Residuals& f, const std::vector<double>& base, const
 // and its plain residual understates how far it lies from the curve of the
 // others.  False when the model cannot be evaluated at x.
 constexpr double kMaxLeverage = 0.95;  // h kept below 1: a point that alone sets a parameter
-bool scaledResiduals(Residuals& f, const std::vector<double>& base, const Vec& x, std::vector<double>& scaled)
+// `known`: the residuals at x with the weights `base`, where the caller
+// has them (no evaluation more).
+bool scaledResiduals(Residuals& f, const std::vector<double>& base, const Vec& x, std::vector<double>& scaled,
+                     const Vec* known = nullptr)
 {
     const std::vector<double> weights = f.sw;
     f.sw = base;
     Vec r(f.values());
     Mat jac(f.values(), f.inputs());
-    const bool ok = f(x, r) == 0 && f.df(x, jac) == 0;
+    if (known) r = *known;
+    const bool ok = (known || f(x, r) == 0) && f.df(x, jac) == 0;
     f.sw = weights;
     if (!ok) return false;
     Mat kept = jac;
@@ -470,6 +474,7 @@ constexpr double kCauchySettled = 1e-3;
 // Rounds of leaving out the points beyond the cut at the fit of the others
 // until the set no longer changes.
 constexpr int kTrimRounds = 4;
+constexpr double kTrimEntry = 3;
 
 // The robust path, only where outliers are suspected: the Cauchy start,
 // then the points beyond the cut of its scaled residuals left out and the
@@ -480,7 +485,7 @@ constexpr int kTrimRounds = 4;
 int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s)
 {
     std::vector<double> scaled;
-    if (!scaledResiduals(f, base, s.best.x, scaled)) return -1;
+    if (!scaledResiduals(f, base, s.best.x, scaled, f.sw == base ? &s.best.r : nullptr)) return -1;
     std::vector<double> sorted = scaled;
     const double suspect = kSuspectCut * kMadToSigma * median(sorted);
     if (*std::max_element(scaled.begin(), scaled.end()) <= suspect) return -1;
@@ -514,14 +519,21 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
     int left = 0;
     for (int round = 0; round < kTrimRounds; ++round) {
         const double cut = scaledCut(f, base, scaled);
+        // The first round leaves out what lies beyond kTrimEntry standard
+        // deviations of the robust start (still pulled a little by the
+        // outliers, which may then lie just under the cut); the others
+        // come back in the next round where the fit without them puts
+        // them within the cut.
+        const double entry = round == 0 ? cut * kTrimEntry / kHuberCut : cut;
         std::vector<double> weights(base.size());
-        int out = 0;
+        int out = 0, far = 0;
         for (std::size_t i = 0; i < base.size(); ++i) {
-            const bool beyond = scaled[i] > cut;
+            const bool beyond = scaled[i] > entry;
             weights[i] = beyond ? 0.0 : base[i];
             out += beyond;
+            far += scaled[i] > cut;
         }
-        if (round == 0 && out == 0) return putBack();
+        if (round == 0 && far == 0) return putBack();
         if (weights == f.sw) break;
         if (out > kMaxOutlierShare * static_cast<double>(base.size())) {
             if (round == 0) return putBack();

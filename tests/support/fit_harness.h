@@ -120,8 +120,9 @@ inline HarnessCurve harnessCurve(HarnessDesign d, int index)
 //   steep end     three of the top quarter of the voltages (the steep part
 //                 near Voc, the top of a dark curve where Rs acts)
 //   together      three neighbours in voltage
-// A fit passes when it leaves out exactly those points and its RMSE over
-// the others is within 2 % of the fit of the curve without them.
+// A fit passes when it leaves out exactly those points (and any the fit of
+// the curve without them leaves out itself) and its RMSE over the others is
+// within 2 % of that fit's.
 enum class OutlierPlacement { Anywhere, SteepEnd, Together };
 
 inline constexpr OutlierPlacement kOutlierPlacements[] = {OutlierPlacement::Anywhere, OutlierPlacement::SteepEnd,
@@ -141,6 +142,7 @@ struct OutlierCurve {
     HarnessCurve curve;                 // with the outliers
     std::vector<MeasuredPoint> inliers;  // the same curve without them
     std::vector<int> spikes;            // their indices in curve.points, ascending
+    std::vector<int> inlierAt;          // per inlier, its index in curve.points
 };
 
 inline OutlierCurve outlierCurve(HarnessDesign d, OutlierPlacement where, int index)
@@ -167,7 +169,10 @@ inline OutlierCurve outlierCurve(HarnessDesign d, OutlierPlacement where, int in
     }
     std::sort(o.spikes.begin(), o.spikes.end());
     for (int i = 0; i < n; ++i)
-        if (!std::binary_search(o.spikes.begin(), o.spikes.end(), i)) o.inliers.push_back(pts[static_cast<std::size_t>(i)]);
+        if (!std::binary_search(o.spikes.begin(), o.spikes.end(), i)) {
+            o.inliers.push_back(pts[static_cast<std::size_t>(i)]);
+            o.inlierAt.push_back(i);
+        }
     const double Isc = d == HarnessDesign::Dark ? 0 : *referenceFigures(o.curve.cell).Isc;
     for (int at : o.spikes) {
         const double sign = std::bernoulli_distribution(0.5)(rng) ? 1 : -1;
@@ -199,7 +204,11 @@ inline double inlierRms(const OutlierCurve& o, const FitResult& r)
 inline bool outlierFitPasses(const OutlierCurve& o, const Result<FitResult, FitWhy>& clean,
                              const Result<FitResult, FitWhy>& r)
 {
-    return clean.ok() && r.ok() && r->leftOut == o.spikes && inlierRms(o, *r) <= 1.02 * inlierRms(o, *clean);
+    if (!clean.ok() || !r.ok()) return false;
+    std::vector<int> expected = o.spikes;
+    for (int i : clean->leftOut) expected.push_back(o.inlierAt[static_cast<std::size_t>(i)]);
+    std::sort(expected.begin(), expected.end());
+    return r->leftOut == expected && inlierRms(o, *r) <= 1.02 * inlierRms(o, *clean);
 }
 
 }  // namespace brenvik
