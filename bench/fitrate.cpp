@@ -4,6 +4,9 @@
 // time per fit.  Usage: brenvik-fitrate [curves per design=10000] [seed=1] [design name]
 // or: brenvik-fitrate harness [N] -- the fixed sets of the fit tests (60 curves
 // of each lab design, or N): fitted, interval coverage per parameter, CPU time;
+// or: brenvik-fitrate outliers [N] -- the outlier study on the same sets
+// (designs x placements of three 10-sigma outliers): curves whose fit names
+// the outliers and reaches the inliers' RMSE, CPU time against the clean fits;
 // or: brenvik-fitrate million -- brenvik-cli --fit on a file of 1 000 000
 // noisy points: wall and CPU time, peak memory.
 #include <algorithm>
@@ -185,11 +188,49 @@ int runHarness(int curves)
     return 0;
 }
 
+// The outlier study: per design and placement, the curves whose fit names
+// exactly the three outliers and comes within 2 % of the inliers' RMSE.
+int runOutliers(int curves)
+{
+    int allPassed = 0, all = 0;
+    for (HarnessDesign d : kHarnessDesigns) {
+        std::printf("%-13s", harnessDesignName(d));
+        for (OutlierPlacement w : kOutlierPlacements) {
+            int passed = 0;
+            std::vector<double> msClean, msSpiked;
+            for (int i = 0; i < curves; ++i) {
+                const OutlierCurve o = outlierCurve(d, w, i);
+                const double a = cpuMs();
+                const auto clean = fitCurve(o.inliers, o.curve.cell.S, o.curve.cell.T, FitOptions{o.curve.dark});
+                const double b = cpuMs();
+                const auto r = fitCurve(o.curve.points, o.curve.cell.S, o.curve.cell.T, FitOptions{o.curve.dark});
+                const double e = cpuMs();
+                msClean.push_back(b - a);
+                msSpiked.push_back(e - b);
+                const bool ok = outlierFitPasses(o, clean, r);
+                passed += ok;
+                if (!ok && std::getenv("FITRATE_VERBOSE"))
+                    std::printf("\n  %s %s %d: %zu points, %s, left out %zu, RMSE ratio %.3f", harnessDesignName(d),
+                                outlierPlacementName(w), i, o.curve.points.size(), r ? "fitted" : "refused",
+                                r ? r->leftOut.size() : 0, r && clean ? inlierRms(o, *r) / inlierRms(o, *clean) : NAN);
+            }
+            std::printf("  %s %2d/%d (CPU median %.3f ms, clean %.3f ms)", outlierPlacementName(w), passed, curves,
+                        median(msSpiked), median(msClean));
+            allPassed += passed;
+            all += curves;
+        }
+        std::printf("\n");
+    }
+    std::printf("passed %d of %d\n", allPassed, all);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "million") == 0) return runMillion();
+    if (argc > 1 && std::strcmp(argv[1], "outliers") == 0) return runOutliers(argc > 2 ? std::atoi(argv[2]) : kHarnessCurves);
     if (argc > 1 && std::strcmp(argv[1], "harness") == 0) return runHarness(argc > 2 ? std::atoi(argv[2]) : kHarnessCurves);
     const long curves = argc > 1 ? std::atol(argv[1]) : 10000;
     const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;

@@ -383,6 +383,181 @@ double plainResiduals(const Residuals& f, const std::vector<double>& base, const
     return kHuberCut * std::max(sigma, floor);
 }
 
+// Each point's residual (bin weights only, as in plainResiduals) at the
+// unknowns x, scaled by its leverage h (the share of the point's own
+// value in its fitted value, from the Jacobian of the points kept): a
+// point kept is divided by sqrt(1 - h), which puts it on the scale of the
+// noise; one left out keeps its plain residual from the fit of the others
+// (not divided by sqrt(1 + h): a point the robust start found far off
+// stays out unless it lies within the cut of the curve itself, however
+// little the others say about the curve there, as at the last point past
+// Voc).  A point of high leverage (the steep
+// part near Voc, the ends of a short curve) pulls the fit towards itself
+// and its plain residual understates how far it lies from the curve of the
+// others.  False when the model cannot be evaluated at x.
+constexpr double kMaxLeverage = 0.95;  // h kept below 1: a point that alone sets a parameter
+// `known`: the residuals at x with the weights `base`, where the caller
+// has them (no evaluation more).
+bool scaledResiduals(Residuals& f, const std::vector<double>& base, const Vec& x, std::vector<double>& scaled,
+                     const Vec* known = nullptr)
+{
+    const std::vector<double> weights = f.sw;
+    f.sw = base;
+    Vec r(f.values());
+    Mat jac(f.values(), f.inputs());
+    if (known) r = *known;
+    const bool ok = (known || f(x, r) == 0) && f.df(x, jac) == 0;
+    f.sw = weights;
+    if (!ok) return false;
+    Mat kept = jac;
+    for (Eigen::Index i = 0; i < kept.rows(); ++i)
+        if (weights[static_cast<std::size_t>(i)] == 0) kept.row(i).setZero();
+    // h_i = |R^-T P^T j_i|^2 with j_i the point's row of the Jacobian, over
+    // the unknowns the points kept resolve (an unknown on a plateau, whose
+    // column vanishes, sets no point's value).
+    const Eigen::ColPivHouseholderQR<Mat> qr(kept);
+    const Eigen::Index rank = qr.rank();
+    if (rank == 0) return false;
+    const Mat R = qr.matrixR().topLeftCorner(rank, rank).triangularView<Eigen::Upper>();
+    const Mat rows = (jac * qr.colsPermutation()).transpose().topRows(rank);
+    const Mat z = R.transpose().triangularView<Eigen::Lower>().solve(rows);
+    scaled.resize(base.size());
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        const auto row = static_cast<Eigen::Index>(i);
+        const double h = z.col(row).squaredNorm();
+        const double plain = std::fabs(r[row]);
+        scaled[i] = weights[i] == 0 ? plain : plain / std::sqrt(1 - std::min(h, kMaxLeverage));
+        if (!std::isfinite(scaled[i])) return false;
+    }
+    return true;
+}
+
+// The cut of plainResiduals over scaled residuals: kHuberCut robust
+// standard deviations of the points kept.
+double scaledCut(const Residuals& f, const std::vector<double>& base, const std::vector<double>& scaled)
+{
+    std::vector<double> kept(scaled.size());
+    double largest = 0;
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+        kept[i] = f.sw[i] > 0 ? scaled[i] : std::numeric_limits<double>::infinity();
+        largest = std::max(largest, std::fabs(f.hData[i]) * base[i]);
+    }
+    const double floor = kMinRobustScale * largest, rough = std::max(kMadToSigma * median(kept), floor);
+    double sum = 0;
+    int within = 0;
+    for (double k : kept)
+        if (k <= kRmsWithin * rough) {
+            sum += k * k;
+            ++within;
+        }
+    const int dof = within - f.inputs();
+    const double sigma = dof > 0 ? std::sqrt(sum / (dof * kTruncatedVariance)) : rough;
+    return kHuberCut * std::max(sigma, floor);
+}
+
+// Outliers are suspected where a scaled residual of the least-squares fit
+// lies beyond kSuspectCut standard deviations: least squares pulls towards
+// three 10-sigma outliers on 20-40 points until they lie at 4-6 sigma,
+// below the Huber cut.  Gaussian noise passes 3.5 sigma once in 2000
+// points, so a clean curve is rarely looked at again, and then changes
+// nothing (see robustTrim).
+constexpr double kSuspectCut = 3.5;
+// The robust start: Cauchy weights 1 / (1 + (r / (c s))^2) on the scaled
+// residuals, c = 2.385 (95 % efficiency on Gaussian noise), s their MAD
+// scale, by rounds of weighted least squares until no unknown moves by
+// more than 1e-3, at most 8.  Its loss falls off far out, so that points
+// 10 sigma off hardly pull the fit, which least squares and Huber's loss
+// (a convex loss: its optimum does not depend on the start) do.
+constexpr double kCauchyC = 2.385;
+constexpr int kCauchyRounds = 8;
+constexpr double kCauchySettled = 1e-3;
+// Rounds of leaving out the points beyond the cut at the fit of the others
+// until the set no longer changes.
+constexpr int kTrimRounds = 4;
+constexpr double kTrimEntry = 3;
+
+// The robust path, only where outliers are suspected: the Cauchy start,
+// then the points beyond the cut of its scaled residuals left out and the
+// others fitted by least squares, again until the points left out stay the
+// same.  Where the robust start finds no point beyond the cut, everything
+// is put back as it was (the least-squares fit stands, bit for bit) and
+// -1 is returned; else the points left out.
+int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s)
+{
+    std::vector<double> scaled;
+    if (!scaledResiduals(f, base, s.best.x, scaled, f.sw == base ? &s.best.r : nullptr)) return -1;
+    std::vector<double> sorted = scaled;
+    const double suspect = kSuspectCut * kMadToSigma * median(sorted);
+    if (*std::max_element(scaled.begin(), scaled.end()) <= suspect) return -1;
+    const Search saved = s;
+    const std::vector<double> savedWeights = f.sw;
+    auto putBack = [&] {
+        s = saved;
+        f.sw = savedWeights;
+        return -1;
+    };
+    const double floor = kMinRobustScale * scaledCut(f, base, scaled) / kHuberCut;
+    Vec x = s.best.x;
+    for (int round = 0; round < kCauchyRounds; ++round) {
+        const double scale = std::max(kMadToSigma * median(scaled), floor);
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            const double u = scaled[i] / (kCauchyC * scale);
+            f.sw[i] = base[i] / std::sqrt(1 + u * u);
+        }
+        s.best = Outcome{};
+        const Outcome o = runFrom(f, x, s);
+        if (!o.converged) return putBack();
+        const double moved = (o.x - x).cwiseAbs().maxCoeff();
+        x = o.x;
+        f.sw = base;
+        if (!scaledResiduals(f, base, x, scaled)) return putBack();
+        if (moved <= kCauchySettled) break;
+    }
+    // From the robust start: leave out the points beyond the cut, fit the
+    // others, judge again at that fit.
+    f.sw = base;
+    int left = 0;
+    for (int round = 0; round < kTrimRounds; ++round) {
+        const double cut = scaledCut(f, base, scaled);
+        // The first round leaves out what lies beyond kTrimEntry standard
+        // deviations of the robust start (still pulled a little by the
+        // outliers, which may then lie just under the cut); the others
+        // come back in the next round where the fit without them puts
+        // them within the cut.
+        const double entry = round == 0 ? cut * kTrimEntry / kHuberCut : cut;
+        std::vector<double> weights(base.size());
+        int out = 0, far = 0;
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            const bool beyond = scaled[i] > entry;
+            weights[i] = beyond ? 0.0 : base[i];
+            out += beyond;
+            far += scaled[i] > cut;
+        }
+        if (round == 0 && far == 0) return putBack();
+        if (weights == f.sw) break;
+        if (out > kMaxOutlierShare * static_cast<double>(base.size())) {
+            if (round == 0) return putBack();
+            break;
+        }
+        const std::vector<double> before = f.sw;
+        const Outcome previous = s.best;
+        f.sw = weights;
+        s.best = Outcome{};
+        runFrom(f, x, s);
+        if (!s.best.converged) {
+            if (round == 0) return putBack();
+            f.sw = before;
+            s.best = previous;
+            break;
+        }
+        x = s.best.x;
+        left = out;
+        if (!scaledResiduals(f, base, x, scaled)) break;
+    }
+    releasePlateaus(f, st, s);
+    return left;
+}
+
 // Huber re-weighting by rounds of weighted least squares, only when some
 // residual lies beyond the cut, until the cut settles; then a last round
 // without the points still beyond it (a Huber point far out keeps a pull of
@@ -391,6 +566,7 @@ double plainResiduals(const Residuals& f, const std::vector<double>& base, const
 // off.  Returns the points down-weighted; f.sw then holds the final weights.
 int huber(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s)
 {
+    if (const int trimmed = robustTrim(f, base, st, s); trimmed >= 0) return trimmed;
     std::vector<double> plain;
     double lastCut = 0;
     int beyond = 0;
@@ -942,9 +1118,11 @@ Result<FitResult, FitWhy> fitCurve(std::span<const MeasuredPoint> points, double
     if (!s.best.converged) return FitWhy{.kind = FitWhy::Kind::NoConvergence, .runs = s.runs};
     FitResult out;
     out.downWeighted = huber(f, base, *starts, s);
-    if (!bin)
-        for (std::size_t i = 0; i < f.sw.size(); ++i)
-            if (f.sw[i] == 0) out.leftOut.push_back(static_cast<int>(prep.given[i]));
+    for (std::size_t i = 0; i < f.sw.size(); ++i)
+        if (f.sw[i] == 0) {
+            ++out.excluded;
+            if (!bin) out.leftOut.push_back(static_cast<int>(prep.given[i]));
+        }
     std::sort(out.leftOut.begin(), out.leftOut.end());
     if (out.downWeighted > kMaxOutlierShare * static_cast<double>(curve.size()))
         return FitWhy{.kind = FitWhy::Kind::TooManyOutliers, .points = static_cast<long>(curve.size()),

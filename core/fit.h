@@ -16,10 +16,13 @@
 //   detection decides otherwise;
 // - repeated voltages: kept, each point its own residual (averaging would
 //   change the weights of the least squares and nothing else);
-// - outliers: a Huber loss, only when some residual lies beyond
-//   kHuberCut standard deviations (a clean curve is fitted by plain least
-//   squares), then the points still beyond it left out; the result says how
-//   many points it down-weighted and which it left out;
+// - outliers: where some residual scaled by its point's leverage lies
+//   beyond 3.5 robust standard deviations, a robust start (Cauchy loss by
+//   re-weighted least squares) and the points beyond kHuberCut standard
+//   deviations of it left out; where that finds none, a Huber loss when
+//   some residual lies beyond kHuberCut, then the points still beyond it
+//   left out (a clean curve is fitted by plain least squares, bit for bit);
+//   the result says how many points it left out and which;
 // - large files: above kMaxFitPoints points the sorted points are averaged
 //   in kMaxFitPoints bins of equal count, weighted by their count.
 //
@@ -99,7 +102,8 @@ struct FitResult {
     int points = 0;          // points given
     int binnedInto = 0;      // 0, or the bins the points were averaged in
     int repeatedVoltages = 0;  // points with the voltage of another point (kept)
-    int downWeighted = 0;    // points the Huber loss down-weighted
+    int downWeighted = 0;    // points the robust fit treated as outliers (left out, or kept with a Huber weight)
+    int excluded = 0;        // of those, the points (bins when binned) left out of the final fit
     std::vector<int> leftOut;  // 0-based indices (in the points given) of the points left out; empty when binned
     bool reachesVoc = true;  // illuminated: some point at or past zero current
     int starts = 0;          // least-squares runs (starts and restarts)

@@ -304,6 +304,11 @@ TEST(Fit, OutliersAreLeftOut)
     EXPECT_EQ(r->downWeighted, 5);
     EXPECT_EQ(r->leftOut, std::vector<int>(spikes.begin(), spikes.end()));
     EXPECT_TRUE(clean->leftOut.empty());
+    // The note says what was done to them: left out, not down-weighted.
+    std::vector<std::string> notes;
+    for (const Message& m : fitNotes(*r)) notes.push_back(messageText(m));
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "5 outlying points left out of the fit"), notes.end());
+    for (const std::string& n : notes) EXPECT_EQ(n.find("down-weighted"), std::string::npos) << n;
     for (std::size_t k = 0; k < 5; ++k) {
         const double a = std::log(truth(r->cell, k)), b = std::log(truth(clean->cell, k));
         const double width = std::log(clean->interval[k].hi / clean->interval[k].lo);
@@ -342,6 +347,42 @@ TEST(Fit, ThreeOutliersAreNamed)
             sum += e * e;
         }
         EXPECT_LE(std::sqrt(sum / static_cast<double>(inliers.size())), 1.02 * clean->rmse);
+    }
+}
+
+// The outlier study (support/fit_harness.h) on every lab set: three
+// 10-sigma outliers anywhere, at the steep end or side by side.  Per
+// design and placement the curves whose fit names exactly the outliers and
+// comes within 2 % of the inliers' own RMSE (see outlierFitPasses), at
+// least as many as measured with the robust start: 834 of 900, where least
+// squares and the Huber loss alone gave 788 (they pull towards outliers on
+// short curves and at the steep end until these hide under the cut).
+TEST(Fit, OutlierStudyOnTheLabSets)
+{
+    struct Row {
+        HarnessDesign design;
+        int anywhere, steepEnd, together;  // curves of kHarnessCurves that pass, at least
+    };
+    const Row rows[] = {
+        {HarnessDesign::ToVoc, 60, 53, 57},    {HarnessDesign::ToNinetyTwoVoc, 56, 50, 56},
+        {HarnessDesign::PastIsc, 58, 50, 58},  {HarnessDesign::Reverse, 56, 47, 58},
+        {HarnessDesign::Dark, 60, 55, 60},
+    };
+    for (const Row& row : rows) {
+        const int atLeast[] = {row.anywhere, row.steepEnd, row.together};
+        for (std::size_t w = 0; w < std::size(kOutlierPlacements); ++w) {
+            int passed = 0;
+            for (int i = 0; i < kHarnessCurves; ++i) {
+                const OutlierCurve o = outlierCurve(row.design, kOutlierPlacements[w], i);
+                const FitOptions options{o.curve.dark};
+                const auto clean = fitCurve(o.inliers, o.curve.cell.S, o.curve.cell.T, options);
+                const auto r = fitCurve(o.curve.points, o.curve.cell.S, o.curve.cell.T, options);
+                ASSERT_TRUE(r.ok()) << harnessDesignName(row.design) << " " << i << ": " << why(r);
+                passed += outlierFitPasses(o, clean, r);
+            }
+            EXPECT_GE(passed, atLeast[w]) << harnessDesignName(row.design) << ", "
+                                          << outlierPlacementName(kOutlierPlacements[w]);
+        }
     }
 }
 

@@ -74,9 +74,17 @@ std::vector<Message> fitNotes(const FitResult& f)
     if (f.binnedInto > 0)
         notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "%1 points averaged in %2 bins of equal count for the fit"),
                          {std::to_string(f.points), std::to_string(f.binnedInto)}});
-    if (f.downWeighted > 0)
+    // Outliers are left out of the final fit; only a Huber round that
+    // failed to converge keeps some with a reduced weight.
+    if (f.excluded > 0)
+        notes.push_back(f.binnedInto > 0
+                            ? Message{BRENVIK_TRANSLATE_NOOP("Messages", "%1 outlying bins left out of the fit"),
+                                      {std::to_string(f.excluded)}}
+                            : Message{BRENVIK_TRANSLATE_NOOP("Messages", "%1 outlying points left out of the fit"),
+                                      {std::to_string(f.excluded)}});
+    if (f.downWeighted > f.excluded)
         notes.push_back({BRENVIK_TRANSLATE_NOOP("Messages", "%1 outlying points down-weighted (Huber loss)"),
-                         {std::to_string(f.downWeighted)}});
+                         {std::to_string(f.downWeighted - f.excluded)}});
     for (std::size_t k = 0; k < kCellParameterFields.size(); ++k) {
         const ParameterInterval& iv = f.interval[k];
         const std::string name = kParameterFields[kCellParameterFields[k]].name;

@@ -715,6 +715,14 @@
         <source>the shaded string needs 1 to %1 cells, each with its irradiance</source>
         <translation>影のストリングには 1～%1 個のセルと、各セルの放射照度が必要です</translation>
     </message>
+    <message>
+        <source>%1 outlying bins left out of the fit</source>
+        <translation>外れ値の区間 %1 個をフィットから除外しました</translation>
+    </message>
+    <message>
+        <source>%1 outlying points left out of the fit</source>
+        <translation>外れ値 %1 点をフィットから除外しました</translation>
+    </message>
 </context>
 <context>
     <name>SessionFile</name>
