@@ -1056,9 +1056,9 @@ namespace {
 ld extrapolated(const double* V, const ld* Vd, int n, double v)
 {
     if (n == 4) {
-        const double h = v - V[0], tol = 1e-9 * std::fabs(h);
+        const double h = (v - V[0]) / 2, tol = 1e-9 * std::fabs(h);
         if (std::fabs(V[0] - V[1] - h) <= tol && std::fabs(V[1] - V[2] - h) <= tol && std::fabs(V[2] - V[3] - h) <= tol)
-            return 4 * (Vd[0] + Vd[2]) - 6 * Vd[1] - Vd[3];
+            return 10 * Vd[0] - 20 * Vd[1] + 15 * Vd[2] - 4 * Vd[3];
     }
     for (int j = 1; j < n; ++j)
         if (V[j] == V[j - 1]) n = j;
@@ -1086,29 +1086,40 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
     }
     const Solver s(c, d2);
     // Each point starts from the cubic through the diode voltages of the
-    // (up to) four before it, the neighbours on a curve (good to 1e-9 or
-    // better on a curve of a few hundred points), Solver::atVoltageNear.
+    // (up to) four before the point before it (good to 1e-8 or better on a
+    // curve of a few hundred points), Solver::atVoltageNear.  Leaving out
+    // the point just before makes each point's search independent of its
+    // neighbour's: two points' chains of dependent operations (libm calls,
+    // divisions) overlap in the processor, where one after the other they
+    // would each wait for the last.  The point just solved waits in
+    // `pending` until the next point's start is taken.
     constexpr int kKnown = 4;
     double knownV[kKnown];
     ld knownVd[kKnown];
     int known = 0;
+    std::optional<std::pair<double, ld>> pending;
+    auto remember = [&](double v, ld vd) {
+        for (int j = std::min(known, kKnown - 1); j > 0; --j) {
+            knownV[j] = knownV[j - 1];
+            knownVd[j] = knownVd[j - 1];
+        }
+        knownV[0] = v;
+        knownVd[0] = vd;
+        known = std::min(known + 1, kKnown);
+    };
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
         const Result<Point, Why> p = known > 0 ? s.atVoltageNear(V[i], extrapolated(knownV, knownVd, known, V[i]))
                                                : s.atVoltage(V[i]);
+        if (pending) remember(pending->first, pending->second);
+        pending.reset();
         const Result<BiasPoint, Why> r = toDouble(p);
         if (r) J[i] = -r->I;
         if (!p) {
             known = 0;
             continue;
         }
-        for (int j = std::min(known, kKnown - 1); j > 0; --j) {
-            knownV[j] = knownV[j - 1];
-            knownVd[j] = knownVd[j - 1];
-        }
-        knownV[0] = V[i];
-        knownVd[0] = p->Vd;
-        known = std::min(known + 1, kKnown);
+        pending = std::pair{V[i], p->Vd};
     }
     return J;
 }
