@@ -35,8 +35,8 @@
 // result) and a final step whose bound is computed:
 //
 //  a. The double root x: the bracketed Newton of step 2 in double, or on
-//     a curve Newton from the cubic through the four points before
-//     (Solver::atVoltageNear), one step as a rule.
+//     a curve Newton from the quartic through the five points before the
+//     one before (Solver::atVoltageNear), one step as a rule.
 //  b. c = x on the grid of 2^-28 of the scale, the same point from either
 //     start (their x differ by a few units of a double), so that a curve's
 //     point is the point asked alone, bit for bit; a curve's hint whose own
@@ -1050,19 +1050,21 @@ Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I, con
 namespace {
 
 // The polynomial through the n points (V[j], Vd[j]) at v, a start for
-// Newton: on evenly spaced voltages (to 1e-9 of the spacing) the cubic's
-// fixed weights, else Neville's scheme (points at one voltage leave only
-// the first).
+// Newton: where v lies two spacings beyond V[0] on evenly spaced voltages
+// (to 1e-9 of the spacing) the quartic's fixed weights (its error five
+// times that of a cubic one spacing ahead), else Neville's scheme (points
+// at one voltage leave only the first).
 ld extrapolated(const double* V, const ld* Vd, int n, double v)
 {
-    if (n == 4) {
+    if (n == 5) {
         const double h = (v - V[0]) / 2, tol = 1e-9 * std::fabs(h);
-        if (std::fabs(V[0] - V[1] - h) <= tol && std::fabs(V[1] - V[2] - h) <= tol && std::fabs(V[2] - V[3] - h) <= tol)
-            return 10 * Vd[0] - 20 * Vd[1] + 15 * Vd[2] - 4 * Vd[3];
+        if (std::fabs(V[0] - V[1] - h) <= tol && std::fabs(V[1] - V[2] - h) <= tol && std::fabs(V[2] - V[3] - h) <= tol &&
+            std::fabs(V[3] - V[4] - h) <= tol)
+            return 15 * Vd[0] - 40 * Vd[1] + 45 * Vd[2] - 24 * Vd[3] + 5 * Vd[4];
     }
     for (int j = 1; j < n; ++j)
         if (V[j] == V[j - 1]) n = j;
-    double p[4];
+    double p[5];
     for (int j = 0; j < n; ++j) p[j] = static_cast<double>(Vd[j]);
     for (int m = 1; m < n; ++m)
         for (int j = 0; j + m < n; ++j) p[j] = ((v - V[j + m]) * p[j] + (V[j] - v) * p[j + 1]) / (V[j] - V[j + m]);
@@ -1085,15 +1087,15 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
         return J;
     }
     const Solver s(c, d2);
-    // Each point starts from the cubic through the diode voltages of the
-    // (up to) four before the point before it (good to 1e-8 or better on a
+    // Each point starts from the quartic through the diode voltages of the
+    // (up to) five before the point before it (good to 1e-9 or better on a
     // curve of a few hundred points), Solver::atVoltageNear.  Leaving out
     // the point just before makes each point's search independent of its
     // neighbour's: two points' chains of dependent operations (libm calls,
     // divisions) overlap in the processor, where one after the other they
     // would each wait for the last.  The point just solved waits in
     // `pending` until the next point's start is taken.
-    constexpr int kKnown = 4;
+    constexpr int kKnown = 5;
     double knownV[kKnown];
     ld knownVd[kKnown];
     int known = 0;
