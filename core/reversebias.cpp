@@ -26,7 +26,10 @@
 //     whose error (about 1e-18 of the terms) they square away; the
 //     residual's roundings there are 1e-34 of the terms, far below 1e-15 of
 //     the floor (1e-6 of IL, 1e-6 V).  Only the few points of a curve near
-//     such a crossing take it.
+//     such a crossing take it.  A two-diode cell without breakdown first
+//     tries one long double step with the diodes' arguments exact
+//     (finishExactArgument): by Voc its points down to I near 3e-3 of IL
+//     stay in long double, and only the point nearest I = 0 is left.
 //
 // The fast path (breakdown or a second diode; without either the steps
 // above alone, bit for bit).  The long double exponential, logarithm and
