@@ -26,7 +26,10 @@
 //     whose error (about 1e-18 of the terms) they square away; the
 //     residual's roundings there are 1e-34 of the terms, far below 1e-15 of
 //     the floor (1e-6 of IL, 1e-6 V).  Only the few points of a curve near
-//     such a crossing take it.
+//     such a crossing take it.  A two-diode cell without breakdown first
+//     tries one long double step with the diodes' arguments exact
+//     (finishExactArgument): by Voc its points down to I near 3e-3 of IL
+//     stay in long double, and only the point nearest I = 0 is left.
 //
 // The fast path (breakdown or a second diode; without either the steps
 // above alone, bit for bit).  The long double exponential, logarithm and
@@ -35,8 +38,8 @@
 // result) and a final step whose bound is computed:
 //
 //  a. The double root x: the bracketed Newton of step 2 in double, or on
-//     a curve Newton from the cubic through the four points before
-//     (Solver::atVoltageNear), one step as a rule.
+//     a curve Newton from the quartic through the five points before the
+//     one before (Solver::atVoltageNear), one step as a rule.
 //  b. c = x on the grid of 2^-28 of the scale, the same point from either
 //     start (their x differ by a few units of a double), so that a curve's
 //     point is the point asked alone, bit for bit; a curve's hint whose own
@@ -452,6 +455,86 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoef
     weight += std::fabs(diodesAndShunt * Vdd);
     out = {k.IL - loss, G, dG, g3, 4 * 0x1p-64 * weight * (1 + 0x1p-40) + 0x1p-52 * (1 + 0x1p-20) * ulps + tiny};
     return true;
+}
+
+// A two-diode cell without breakdown by Voc, where the current is a small
+// difference of the photocurrent and the diodes': there the long double
+// evaluation's bound is set by x = Vd / a, off by 4 units of itself (a's
+// three roundings and the quotient), which e^x carries 4 |x| times (x near
+// 27 at Voc) -- most points within 2 % of IL of I = 0 would take the
+// 113-bit finish.  Here x is exact instead: 1 / a as hi + lo from the
+// 113-bit a (to 2^-110 of itself), Vd hi split into two exact long double
+// products (Dekker's two-product, halves of 32 bits), so that x = xh + xl
+// with xh = Vd hi rounded and xl its exact remainder plus Vd lo; x's error
+// (2^-100 of x at most, below a unit of 2^-64 in e^x while |x| < 2^30) is
+// no longer multiplied by x.  e^x - 1 = expm1l(xh) + e^xh xl (the next term,
+// e^xh xl^2, below 2^-126 x^2 e^xh, in `tiny`).  The bound in units of
+// 2^-64: expm1l's 4 of its result (as evaluateMixed<true> takes it), e^xh's
+// rounding a unit of e^xh, the carry's sum one of the result; I0 (one
+// rounding) and the product two of the term; the shunt's three (as in
+// `evaluate`); IL one; the partial sums and the difference IL - loss a
+// unit each of at most IL plus the terms.  The current is then within
+// about 15 units of IL of its value, good to 2.5e-16 down to I near 3e-3
+// of IL; only the points nearer I = 0 keep the 113-bit finish.
+struct ExactReciprocal {
+    ld hi = 0, lo = 0;
+};
+
+ExactReciprocal exactReciprocal(const hp& a)
+{
+    const hp r = 1 / a;
+    const ld hi = static_cast<ld>(r);
+    return {hi, static_cast<ld>(r - hp(hi))};
+}
+
+// x = hi + lo exactly (Veltkamp's split at 32 bits of a 64-bit mantissa).
+std::pair<ld, ld> splitLd(ld x)
+{
+    constexpr ld kSplit = 0x1p32L + 1;
+    const ld t = kSplit * x;
+    const ld hi = t - (t - x);
+    return {hi, x - hi};
+}
+
+// a b - p exactly, p = a b rounded (no overflow, no underflow).
+ld productError(ld a, ld b, ld p)
+{
+    const auto [a1, a2] = splitLd(a);
+    const auto [b1, b2] = splitLd(b);
+    return ((a1 * b1 - p) + a1 * b2 + a2 * b1) + a2 * b2;
+}
+
+Eval<ld> evaluateExactArgument(const Coeffs<ld>& k, const ExactReciprocal& r1, const ExactReciprocal& r2, ld Vd)
+{
+    ld loss = 0, G = k.g, weight = k.IL, terms = 0, tiny = 0;
+    bool finite = true;
+    auto diode = [&](ld I0, const ExactReciprocal& r) {
+        const ld xh = Vd * r.hi;
+        if (!(std::fabs(xh) < 0x1p30L)) {
+            finite = false;
+            return;
+        }
+        const ld xl = productError(Vd, r.hi, xh) + Vd * r.lo;
+        const ld em1h = std::expm1(xh), eh = em1h + 1;
+        const ld em1 = em1h + eh * xl;
+        const ld term = I0 * em1;
+        if (!(std::fabs(term) <= LDBL_MAX)) finite = false;
+        loss += term;
+        terms += std::fabs(term);
+        G += I0 * eh * r.hi;
+        weight += I0 * (4 * std::fabs(em1h) + eh + std::fabs(em1)) + 2 * std::fabs(term);
+        tiny += I0 * eh * xl * xl;
+    };
+    if (k.I0 > 0) diode(k.I0, r1);
+    if (k.I02 > 0) diode(k.I02, r2);
+    const ld shunt = Vd * k.g;
+    loss += shunt;
+    terms += std::fabs(shunt);
+    weight += 3 * std::fabs(shunt) + 3 * (k.IL + terms);
+    if (!finite) return {0, 0, std::numeric_limits<ld>::infinity()};
+    // A margin of 2^-20 for the bound's own roundings; x's 2^-100 (a unit of
+    // e^x while |x| < 2^30, with the diodes' e^x in `weight` already).
+    return {k.IL - loss, G, kLdUnit * weight * (1 + 0x1p-20L) + tiny};
 }
 
 bool hasAsymptote(const Breakdown& b, const CellParameters& p)
@@ -909,6 +992,36 @@ private:
     }
 
     // u after its last step `step` from the point of `e`.
+    // A two-diode cell without breakdown by Voc: one Newton step from the
+    // long double root u (Vd = u, base 0) on the residual with the exact
+    // diode arguments (evaluateExactArgument), I carried over the step from
+    // u, where it was evaluated, so that Vd's rounding does not enter it
+    // (G |Vd| 2^-64 would be x units of IL again).  The residual c0 + u - Rs I:
+    // c0 + u exact where u and V are within a factor 2 (Sterbenz; Vd near V
+    // by Voc), else a unit of it; Rs I two (Rs's rounding, the product), the
+    // difference one of f, and Rs times I's error.  The step: that over the
+    // slope, and 4 units of itself (the quotient, the slope's roundings);
+    // Newton's remainder below G / aMin step^2 (d2I/dVd2 = sum of I0 e^x / a^2).
+    // I: its error, G times the step's, 4 units of G step and one of I.
+    // nullopt where that is not within kLongDoubleShare (the 113-bit finish).
+    std::optional<Point> finishExactArgument(ld V, ld u) const
+    {
+        const Coeffs<hp>& kh = precise();
+        if (!exactArg_) exactArg_.emplace(exactReciprocal(kh.a), exactReciprocal(kh.a2));
+        const Eval<ld> ex = evaluateExactArgument(k_, exactArg_->first, exactArg_->second, u);
+        if (!(ex.err <= LDBL_MAX) || !(u > 0) || !(V > 0)) return std::nullopt;
+        const ld c0 = -V, cu = c0 + u, RsI = k_.Rs * ex.I, f = cu - RsI, f1 = 1 + k_.Rs * ex.G;
+        const bool sterbenz = V >= u / 2 && V <= 2 * u;
+        const ld fErr = (sterbenz ? 0 : kLdUnit * std::fabs(cu)) + kLdUnit * (2 * std::fabs(RsI) + std::fabs(f)) + k_.Rs * ex.err;
+        const ld step = f / f1;
+        const ld errStep = fErr / f1 + kLdUnit * 4 * std::fabs(step) + ex.G / k_.aMin * step * step;
+        const ld carry = ex.G * step, I = ex.I + carry, Vd = u - step;
+        const ld errI = ex.err + ex.G * errStep + kLdUnit * (4 * std::fabs(carry) + std::fabs(I));
+        const ld dVd = errStep + kLdUnit * std::fabs(Vd);
+        if (!(errI <= kLongDoubleShare * std::fabs(I) && dVd <= kLongDoubleShare * std::fabs(Vd))) return std::nullopt;
+        return Point{V, I, Vd};
+    }
+
     Result<Point, Why> finishAtVoltage(ld V, ld u, const Eval<ld>& e, ld step) const
     {
         // u is off by the residual's roundings over its slope, and by its
@@ -928,6 +1041,8 @@ private:
         const bool div = errDiv < errExp;
         const ld I = div ? Idiv : Iexp, errI = div ? errDiv : errExp;
         if (errI <= kLongDoubleShare * std::fabs(I) && dVd <= kLongDoubleShare * std::fabs(Vd)) return Point{V, I, Vd};
+        if (k_.I02 > 0 && k_.B == 0 && !asymptote_)
+            if (const std::optional<Point> p = finishExactArgument(V, u)) return *p;
         // 113-bit Newton steps on the same residual from u.
         const Coeffs<hp>& k = precise();
         const hp base = asymptote_ ? k.VBR : hp(0), c0h = base - hp(V);
@@ -974,6 +1089,8 @@ private:
     FastCoeffs fc_{k_};
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
+    // 1 / a and 1 / a2 as hi + lo (evaluateExactArgument), once needed.
+    mutable std::optional<std::pair<ExactReciprocal, ExactReciprocal>> exactArg_;
 };
 
 // A long double value as a double, or why not.
@@ -1050,19 +1167,21 @@ Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I, con
 namespace {
 
 // The polynomial through the n points (V[j], Vd[j]) at v, a start for
-// Newton: on evenly spaced voltages (to 1e-9 of the spacing) the cubic's
-// fixed weights, else Neville's scheme (points at one voltage leave only
-// the first).
+// Newton: where v lies two spacings beyond V[0] on evenly spaced voltages
+// (to 1e-9 of the spacing) the quartic's fixed weights (its error five
+// times that of a cubic one spacing ahead), else Neville's scheme (points
+// at one voltage leave only the first).
 ld extrapolated(const double* V, const ld* Vd, int n, double v)
 {
-    if (n == 4) {
-        const double h = v - V[0], tol = 1e-9 * std::fabs(h);
-        if (std::fabs(V[0] - V[1] - h) <= tol && std::fabs(V[1] - V[2] - h) <= tol && std::fabs(V[2] - V[3] - h) <= tol)
-            return 4 * (Vd[0] + Vd[2]) - 6 * Vd[1] - Vd[3];
+    if (n == 5) {
+        const double h = (v - V[0]) / 2, tol = 1e-9 * std::fabs(h);
+        if (std::fabs(V[0] - V[1] - h) <= tol && std::fabs(V[1] - V[2] - h) <= tol && std::fabs(V[2] - V[3] - h) <= tol &&
+            std::fabs(V[3] - V[4] - h) <= tol)
+            return 15 * Vd[0] - 40 * Vd[1] + 45 * Vd[2] - 24 * Vd[3] + 5 * Vd[4];
     }
     for (int j = 1; j < n; ++j)
         if (V[j] == V[j - 1]) n = j;
-    double p[4];
+    double p[5];
     for (int j = 0; j < n; ++j) p[j] = static_cast<double>(Vd[j]);
     for (int m = 1; m < n; ++m)
         for (int j = 0; j + m < n; ++j) p[j] = ((v - V[j + m]) * p[j] + (V[j] - v) * p[j + 1]) / (V[j] - V[j + m]);
@@ -1085,30 +1204,41 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
         return J;
     }
     const Solver s(c, d2);
-    // Each point starts from the cubic through the diode voltages of the
-    // (up to) four before it, the neighbours on a curve (good to 1e-9 or
-    // better on a curve of a few hundred points), Solver::atVoltageNear.
-    constexpr int kKnown = 4;
+    // Each point starts from the quartic through the diode voltages of the
+    // (up to) five before the point before it (good to 1e-9 or better on a
+    // curve of a few hundred points), Solver::atVoltageNear.  Leaving out
+    // the point just before makes each point's search independent of its
+    // neighbour's: two points' chains of dependent operations (libm calls,
+    // divisions) overlap in the processor, where one after the other they
+    // would each wait for the last.  The point just solved waits in
+    // `pending` until the next point's start is taken.
+    constexpr int kKnown = 5;
     double knownV[kKnown];
     ld knownVd[kKnown];
     int known = 0;
+    std::optional<std::pair<double, ld>> pending;
+    auto remember = [&](double v, ld vd) {
+        for (int j = std::min(known, kKnown - 1); j > 0; --j) {
+            knownV[j] = knownV[j - 1];
+            knownVd[j] = knownVd[j - 1];
+        }
+        knownV[0] = v;
+        knownVd[0] = vd;
+        known = std::min(known + 1, kKnown);
+    };
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
         const Result<Point, Why> p = known > 0 ? s.atVoltageNear(V[i], extrapolated(knownV, knownVd, known, V[i]))
                                                : s.atVoltage(V[i]);
+        if (pending) remember(pending->first, pending->second);
+        pending.reset();
         const Result<BiasPoint, Why> r = toDouble(p);
         if (r) J[i] = -r->I;
         if (!p) {
             known = 0;
             continue;
         }
-        for (int j = std::min(known, kKnown - 1); j > 0; --j) {
-            knownV[j] = knownV[j - 1];
-            knownVd[j] = knownVd[j - 1];
-        }
-        knownV[0] = V[i];
-        knownVd[0] = p->Vd;
-        known = std::min(known + 1, kKnown);
+        pending = std::pair{V[i], p->Vd};
     }
     return J;
 }

@@ -189,10 +189,13 @@ INSTANTIATE_TEST_SUITE_P(Cells, TwoDiodeCases, ::testing::ValuesIn(kCases), [](c
 });
 
 // Near Voc the current is a small difference: every point of the last
-// 3 mV of the 156 mm and the mismatch cell, on the floor of 1e-6 Isc.
+// 3 mV of the 156 mm, the mismatch and a recombination-dominated cell, on
+// the floor of 1e-6 Isc (the finish with exact diode arguments, then the
+// 113-bit one nearest I = 0).
 TEST(TwoDiodeCurve, NearOpenCircuitEveryPointMatches)
 {
-    for (const Cell2& c : {kMismatch, Cell2{{k156, {}, 1}, k156d2}}) {
+    for (const Cell2& c : {kMismatch, Cell2{{k156, {}, 1}, k156d2},
+                           Cell2{{{1, 1e-15, 0.035, 0.5, 1e4, 1, 300}, {}, 1}, {1e-7, 2}}}) {
         const double Voc = *breakdownFigures(c.cell.cell, c.cell.breakdown, c.d2).Voc;
         const Exact e(c);
         const mp Isc = e.current(e.diodeAtVoltage(0));
