@@ -307,6 +307,28 @@ TEST_F(LabWindowTest, ASavedSessionOpensAsItWasAndABadFileChangesNothing)
     EXPECT_TRUE(status().contains("missing.json"));
 }
 
+// A device has no size to check before reading (size() is 0): the reads
+// stop at their limits instead of filling the memory.
+TEST_F(LabWindowTest, AFileWithoutASizeIsReadOnlyToTheLimit)
+{
+    if (!QFile::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    window->pin();
+    window->openMeasuredFile(cellCsv());
+    ASSERT_EQ(window->model().pins().size(), 1u);
+    const std::size_t points = window->model().measuredPoints().size();
+    for (const bool session : {true, false}) {
+        SCOPED_TRACE(session ? "a session" : "a measured curve");
+        if (session)
+            window->openSessionFile("/dev/zero");
+        else
+            window->openMeasuredFile("/dev/zero");
+        EXPECT_TRUE(window->statusIsError());
+        EXPECT_TRUE(status().contains("too large")) << status().toStdString();
+        EXPECT_EQ(window->model().pins().size(), 1u);
+        EXPECT_EQ(window->model().measuredPoints().size(), points);
+    }
+}
+
 TEST_F(LabWindowTest, BackAndForwardThroughTheChartsViewsByKeysAndButtons)
 {
     QValueAxis* V = window->chartPanel()->voltageAxis();

@@ -39,7 +39,12 @@ void MeasuredCommands::openFile(const QString& path)
         emit message(tr("'%1' is too large (at most %2 MiB)").arg(path).arg(kMaxMeasuredBytes / (1024 * 1024)), true);
         return;
     }
-    const QByteArray bytes = file.readAll();
+    // Read to one byte past the limit: a device or pipe has no size to check first.
+    const QByteArray bytes = file.read(kMaxMeasuredBytes + 1);
+    if (bytes.size() > kMaxMeasuredBytes) {
+        emit message(tr("'%1' is too large (at most %2 MiB)").arg(path).arg(kMaxMeasuredBytes / (1024 * 1024)), true);
+        return;
+    }
     if (file.error() != QFileDevice::NoError) {
         emit message(tr("Cannot read '%1': %2").arg(path, file.errorString()), true);
         return;

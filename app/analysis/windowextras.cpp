@@ -76,7 +76,16 @@ void AnalysisWindow::openSessionFile(const QString& path)
         showMessage(tr("'%1' is too large for a saved session").arg(path), true);
         return;
     }
-    const QByteArray bytes = file.readAll();
+    // Read to one byte past the limit: a device or pipe has no size to check first.
+    const QByteArray bytes = file.read(kMaxSessionBytes + 1);
+    if (bytes.size() > kMaxSessionBytes) {
+        showMessage(tr("'%1' is too large for a saved session").arg(path), true);
+        return;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        showMessage(tr("Cannot read '%1': %2").arg(path, file.errorString()), true);
+        return;
+    }
     const auto session = readSessionJson(bytes);
     if (!session) {
         showMessage(tr("Cannot open the session '%1': %2").arg(path, session.why()), true);

@@ -913,6 +913,10 @@
         <source>Curves and figures, family of curves, measured data and fit, datasheet, cell model, shaded string</source>
         <translation>曲線と特性値、曲線群、測定データとフィット、データシート、セルモデル、部分影のストリング</translation>
     </message>
+    <message>
+        <source>Cannot read &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; を読めません: %2</translation>
+    </message>
 </context>
 <context>
     <name>brenvik::analysis::AxisLimitsDialog</name>
