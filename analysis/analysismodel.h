@@ -56,6 +56,7 @@ public:
     }
     const FamilyRange& familyRange() const { return family_.range(); }
     const CellParameters& familyBase() const { return family_.base(); }
+    const CellPhysics& familyPhysics() const { return family_.physics(); }
     const std::vector<FamilyCurve>& familyCurves() const { return family_.curves(); }
     void clearFamily() { family_.clear(); }
     // A family drawn around another cell than baseCell() (a Start since):

@@ -12,8 +12,8 @@ Session sessionOf(const AnalysisModel& model, const ShadingModel* shading)
 {
     Session s;
     if (shading) s.shading = SessionShading{shading->layout(), shading->irradiance(), shading->temperature()};
-    for (const Pin& p : model.pins()) s.pins.push_back({p.press.fieldTexts, p.press.decimalMark});
-    if (!model.familyCurves().empty()) s.family = SessionFamily{model.familyBase(), model.familyRange()};
+    for (const Pin& p : model.pins()) s.pins.push_back({p.press.fieldTexts, p.press.decimalMark, p.physics});
+    if (!model.familyCurves().empty()) s.family = SessionFamily{model.familyBase(), model.familyRange(), model.familyPhysics()};
     if (!model.measuredPoints().empty())
         s.measured = SessionMeasured{model.measuredName(), model.measuredPoints(), model.measuredLines()};
     return s;
@@ -26,14 +26,15 @@ Result<Done, Message> AnalysisModel::restore(const Session& session)
     for (const SessionPin& p : session.pins) {
         NullCanvas canvas;
         const PressRecord press = recordPress(p.texts, p.decimalMark, canvas);
-        const ReferenceCurve reference = press.parameters() ? referenceCurveOf(*press.parameters()) : ReferenceCurve{};
-        if (auto pinned = pins.pin(press, reference); !pinned) return pinned.why();
+        const ReferenceCurve reference = press.parameters() ? physicsCurveOf(*press.parameters(), p.physics) : ReferenceCurve{};
+        if (auto pinned = pins.pin(press, reference, p.physics); !pinned) return pinned.why();
     }
     Family family;
     if (session.family) {
         const FamilyRange& r = session.family->range;
         const auto drawn = family.set(session.family->base, r.parameter, fieldTextFor(r.from, '.'),
-                                      fieldTextFor(r.to, '.'), std::to_string(r.count), r.logarithmic, '.');
+                                      fieldTextFor(r.to, '.'), std::to_string(r.count), r.logarithmic, '.',
+                                      session.family->physics);
         if (!drawn) return drawn.why();
     }
     MeasuredFit measured;

@@ -20,11 +20,13 @@ class AnalysisModel;
 struct SessionPin {
     FieldTexts texts;  // as typed for the press
     char decimalMark = '.';
+    CellPhysics physics;  // the model it was drawn with (absent in older files: plain)
 };
 
 struct SessionFamily {
     CellParameters base;  // the cell it was drawn around
     FamilyRange range;
+    CellPhysics physics;  // the model its curves were drawn with
 };
 
 struct SessionMeasured {

@@ -168,7 +168,7 @@ AnalysisModel filledModel()
     press.serial = 1;
     press.fieldTexts = kStartupFieldTexts;
     m.setPress(press);  // not read: the start-up cell
-    EXPECT_TRUE(m.restore({{{kStartupFieldTexts, '.'}, {startupWith(3, "20"), '.'}}, {}, {}, {}}));
+    EXPECT_TRUE(m.restore({{{kStartupFieldTexts, '.', {}}, {startupWith(3, "20"), '.', {}}}, {}, {}, {}}));
     EXPECT_TRUE(m.setFamily(fieldIndex("n"), "1", "2", "5", false, '.'));
     EXPECT_TRUE(m.loadMeasured("V,I\n0,0.03\n0.3,0.02\n0.5,0.001\n", "cell.csv", 1));
     return m;

@@ -307,6 +307,58 @@ TEST_F(LabWindowTest, ASavedSessionOpensAsItWasAndABadFileChangesNothing)
     EXPECT_TRUE(status().contains("missing.json"));
 }
 
+// Pins and a family drawn with the cell model beyond the fields (breakdown,
+// second diode, reverse bias) come back with it, not as plain curves; a
+// model the window's entries would refuse is refused.
+TEST(SessionFile, TheCellModelOfPinsAndFamilyComesBack)
+{
+    CellPhysics physics;
+    physics.breakdown = {0.1, -15, 3.28};
+    physics.diode2 = {1e-8, 2};
+    physics.lowest = -5;
+    FieldTexts rs20 = kStartupFieldTexts;
+    rs20[3] = "20";
+    AnalysisModel saved;
+    ASSERT_TRUE(saved.restore({{{kStartupFieldTexts, '.', {}}, {rs20, '.', physics}}, {}, {}, {}}));
+    saved.setPhysics(physics);
+    ASSERT_TRUE(saved.setFamily(fieldIndex("n"), "1", "2", "3", false, '.'));
+    ASSERT_NE(saved.pins()[1].reference.I.size(), saved.pins()[0].reference.I.size()) << "into reverse bias";
+
+    const QByteArray json = sessionJson(sessionOf(saved));
+    const auto read = readSessionJson(json);
+    ASSERT_TRUE(read) << read.why().toStdString();
+    AnalysisModel opened;
+    ASSERT_TRUE(opened.restore(read.value()));
+    ASSERT_EQ(opened.pins().size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(opened.pins()[k].physics, saved.pins()[k].physics);
+        EXPECT_EQ(opened.pins()[k].label, saved.pins()[k].label);
+        EXPECT_EQ(opened.pins()[k].reference.I, saved.pins()[k].reference.I);
+    }
+    EXPECT_EQ(opened.familyPhysics(), physics);
+    ASSERT_EQ(opened.familyCurves().size(), 3u);
+    EXPECT_EQ(opened.familyCurves().back().curve.I, saved.familyCurves().back().curve.I);
+
+    auto with = [&](const char* entry, const char* text) {
+        QString t = QString::fromUtf8(json);
+        const QString key = QStringLiteral("\"%1\": \"").arg(QLatin1String(entry));
+        const qsizetype at = t.indexOf(key) + key.size();
+        t.replace(at, t.indexOf(QLatin1Char('"'), at) - at, QLatin1String(text));
+        return t.toUtf8();
+    };
+    const struct {
+        const char* entry;
+        const char* text;
+    } bad[] = {{"B", "-1"}, {"n2", "nan"}, {"Jo2", "x"}, {"lowest", "-1e9"}, {"M", ""}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(std::string(c.entry) + " = " + c.text);
+        const auto refused = readSessionJson(with(c.entry, c.text));
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.why().contains("physics")) << refused.why().toStdString();
+    }
+}
+
 // A device has no size to check before reading (size() is 0): the reads
 // stop at their limits instead of filling the memory.
 TEST_F(LabWindowTest, AFileWithoutASizeIsReadOnlyToTheLimit)

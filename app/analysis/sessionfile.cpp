@@ -10,6 +10,8 @@
 #include "core/errors.h"
 #include "text/numtext.h"
 #include "text/readers.h"
+#include "analysis/physics.h"
+#include "app/analysis/translations.h"
 
 namespace brenvik::analysis {
 
@@ -47,6 +49,37 @@ std::optional<double> exactOf(const QJsonValue& v)
     return *value;
 }
 
+// The cell model beyond the fields as exact texts; plain: none written.
+void insertPhysics(QJsonObject& into, const CellPhysics& p)
+{
+    if (p.plain()) return;
+    into.insert("physics", QJsonObject{{"B", exact(p.breakdown.factor)}, {"VBR", exact(p.breakdown.voltage)},
+                                       {"M", exact(p.breakdown.exp)}, {"Jo2", exact(p.diode2.Jo2)},
+                                       {"n2", exact(p.diode2.n2)}, {"lowest", exact(p.lowest)}});
+}
+
+// The entry "physics" of `from` read back as the window's entries would be
+// (absent: the plain model), or why not.
+Result<CellPhysics, QString> physicsOf(const QJsonObject& from, const QString& where)
+{
+    if (!from.contains("physics")) return CellPhysics{};
+    const QJsonObject o = from.value("physics").toObject();
+    std::string texts[6];
+    const char* names[6] = {"B", "VBR", "M", "Jo2", "n2", "lowest"};
+    for (int k = 0; k < 6; ++k) {
+        const QJsonValue v = o.value(QLatin1String(names[k]));
+        if (!v.isString()) return said(QT_TRANSLATE_NOOP("SessionFile", "the entry \"%1\" is missing or not what it should be")).arg(where + ".physics." + names[k]);
+        texts[k] = v.toString().toStdString();
+    }
+    const auto lowest = readNumber(texts[5], '.');
+    const auto Jo2 = readNumber(texts[3], '.');
+    const PhysicsTexts t{!Jo2 || *Jo2 != 0, texts[3], texts[4], texts[0], texts[1], texts[2],
+                         !lowest || *lowest < kSweepLowest, texts[5]};
+    auto read = readPhysics(t, '.');
+    if (!read) return where + QStringLiteral(".physics: ") + messageString(read.why());
+    return read.value();
+}
+
 QString bad(const QString& entry) { return said(QT_TRANSLATE_NOOP("SessionFile", "the entry \"%1\" is missing or not what it should be")).arg(entry); }
 
 }  // namespace
@@ -58,16 +91,20 @@ QByteArray sessionJson(const Session& s)
     for (const SessionPin& p : s.pins) {
         QJsonArray fields;
         for (const std::string& t : p.texts) fields.append(qs(t));
-        pins.append(QJsonObject{{"fields", fields}, {"decimalMark", QString(QLatin1Char(p.decimalMark))}});
+        QJsonObject pin{{"fields", fields}, {"decimalMark", QString(QLatin1Char(p.decimalMark))}};
+        insertPhysics(pin, p.physics);
+        pins.append(pin);
     }
     root.insert("pins", pins);
     if (s.family) {
         const FamilyRange& r = s.family->range;
         QJsonObject base;
         for (const ParameterField& f : kParameterFields) base.insert(QLatin1String(f.name), exact(s.family->base.*f.member));
-        root.insert("family", QJsonObject{{"parameter", parameterName(r.parameter)}, {"from", exact(r.from)},
-                                          {"to", exact(r.to)}, {"count", r.count}, {"logarithmic", r.logarithmic},
-                                          {"base", base}});
+        QJsonObject family{{"parameter", parameterName(r.parameter)}, {"from", exact(r.from)},
+                           {"to", exact(r.to)}, {"count", r.count}, {"logarithmic", r.logarithmic},
+                           {"base", base}};
+        insertPhysics(family, s.family->physics);
+        root.insert("family", family);
     }
     if (s.measured) {
         QJsonArray points;
@@ -115,6 +152,9 @@ Result<Session, QString> readSessionJson(const QByteArray& json)
             if (!fields[k].isString()) return bad(QStringLiteral("pins"));
             pin.texts[static_cast<std::size_t>(k)] = fields[k].toString().toStdString();
         }
+        const auto physics = physicsOf(p.toObject(), QStringLiteral("pins"));
+        if (!physics) return physics.why();
+        pin.physics = physics.value();
         s.pins.push_back(pin);
     }
     if (root.contains("family")) {
@@ -135,6 +175,9 @@ Result<Session, QString> readSessionJson(const QByteArray& json)
             if (!v) return bad(QStringLiteral("family.base.%1").arg(QLatin1String(field.name)));
             family.base.*field.member = *v;
         }
+        const auto physics = physicsOf(f, QStringLiteral("family"));
+        if (!physics) return physics.why();
+        family.physics = physics.value();
         s.family = family;
     }
     if (root.contains("measured")) {
