@@ -554,6 +554,11 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
         left = out;
         if (!scaledResiduals(f, base, x, scaled)) break;
     }
+    // The others also fitted from the data's own starts: the fit from the
+    // robust start may stay in a hollow the outliers made (outliers 1e3
+    // times the curve drive the shunt to 0 and the series resistance off).
+    if (left > 0)
+        for (const Vec& x0 : st.x) runFrom(f, f.fromLogI0(x0), s);
     releasePlateaus(f, st, s);
     return left;
 }

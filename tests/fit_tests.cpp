@@ -350,6 +350,33 @@ TEST(Fit, ThreeOutliersAreNamed)
     }
 }
 
+// Two outliers on a short curve, from barely off to a million times its
+// current: left out, and the fit of the others is the fit without them
+// (before: from 100 times on it stayed where the outliers had pulled the
+// shunt to 0, a cell of Voc 1e-29 V).
+TEST(Fit, FarOutliersLeaveTheFitOfTheOthers)
+{
+    const std::vector<MeasuredPoint> inliers = {{0, 0.03},    {0.1, 0.03},  {0.2, 0.03},  {0.3, 0.029},
+                                                {0.4, 0.025}, {0.5, 0.01},  {0.55, 0.0},  {0.6, -0.02}};
+    const auto clean = fitCurve(inliers, 0.5, 300);
+    ASSERT_TRUE(clean.ok()) << why(clean);
+    for (const double off : {1.0, 100.0, 1e6}) {
+        SCOPED_TRACE(off);
+        std::vector<MeasuredPoint> points = inliers;
+        points.push_back({0.3, off});
+        points.push_back({0.35, -off});
+        const auto r = fitCurve(points, 0.5, 300);
+        ASSERT_TRUE(r.ok()) << why(r);
+        EXPECT_EQ(r->leftOut, (std::vector<int>{8, 9}));
+        double sum = 0;
+        for (const MeasuredPoint& q : inliers) {
+            const double e = -*referenceCurrent(r->cell, q.V) - q.I;
+            sum += e * e;
+        }
+        EXPECT_LE(std::sqrt(sum / static_cast<double>(inliers.size())), 1.02 * clean->rmse);
+    }
+}
+
 // The outlier study (support/fit_harness.h) on every lab set: three
 // 10-sigma outliers anywhere, at the steep end or side by side.  Per
 // design and placement the curves whose fit names exactly the outliers and
