@@ -555,8 +555,8 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
         if (!scaledResiduals(f, base, x, scaled)) break;
     }
     // The others also fitted from the data's own starts: the fit from the
-    // robust start may stay in a hollow the outliers made (outliers 1e3
-    // times the curve drive the shunt to 0 and the series resistance off).
+    // robust start may stay in a hollow the outliers made (outliers 100
+    // times the curve and more drive the shunt to 0, the series resistance off).
     if (left > 0)
         for (const Vec& x0 : st.x) runFrom(f, f.fromLogI0(x0), s);
     releasePlateaus(f, st, s);
