@@ -337,7 +337,9 @@ struct BoundedEval {
     double I, G, dG, g3, err;
 };
 
-BoundedEval evaluateDoubleBounded(const Coeffs<double>& k, const FastCoeffs& f, double Vd, double s, bool VdRounded)
+// Inlined with the final step (finishAt), which shares its products and
+// quotients with the hint's own step in Solver::atVoltageNear.
+[[gnu::always_inline]] inline BoundedEval evaluateDoubleBounded(const Coeffs<double>& k, const FastCoeffs& f, double Vd, double s, bool VdRounded)
 {
     const double shunt = Vd * k.g;
     double loss = shunt, G = k.g, dG = 0, g3 = 0;
@@ -890,14 +892,14 @@ private:
         return c;
     }
 
-    BoundedEval boundedAt(double c) const
+    [[gnu::always_inline]] BoundedEval boundedAt(double c) const
     {
         const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
         return evaluateDoubleBounded(kd_, fc_, Vd0, s0, asymptote_);
     }
 
     // The final step from the grid point c, m0 the double evaluation there.
-    std::optional<Point> finishAt(ld V, double c, const BoundedEval& m0) const
+    [[gnu::always_inline]] std::optional<Point> finishAt(ld V, double c, const BoundedEval& m0) const
     {
         if (const std::optional<Point> p = finishDouble(V, c, m0)) return *p;
         const ld Vdc = base_ + c;  // one rounding of Vdc (in MixedEval's weight)
@@ -912,7 +914,7 @@ private:
     // The same step in double alone, where its bound allows (no digit
     // cancels): a double result needs no further rounding, so its bound may
     // take kDoubleShare, most of the 1e-15.
-    std::optional<Point> finishDouble(ld V, double c, const BoundedEval& m) const
+    [[gnu::always_inline]] std::optional<Point> finishDouble(ld V, double c, const BoundedEval& m) const
     {
         const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
         if (!(m.err <= DBL_MAX && std::fabs(m.I) <= DBL_MAX && m.G <= DBL_MAX)) return std::nullopt;
