@@ -252,13 +252,32 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd)
 struct FastCoeffs {
     ld invA, invA2, invNegVBR, invRs;  // 1 / a, 1 / a2, 1 / -VBR, 1 / Rs (0 without)
     double invAd, invA2d, invNegVBRd;  // the same in double
+    // Both diodes with a2 = 2 a exactly (n2 = 2 n, the usual n = 1, n2 = 2):
+    // the double evaluations take one expm1 for both, h = e^(x/2) - 1 and
+    // e^x - 1 = h (h + 2) (halfExp).
+    bool halfA2;
     template <class K>
     explicit FastCoeffs(const K& k)
         : invA(1 / k.a), invA2(1 / k.a2), invNegVBR(1 / -k.VBR), invRs(k.Rs > 0 ? 1 / k.Rs : 0), invAd(static_cast<double>(invA)),
-          invA2d(static_cast<double>(invA2)), invNegVBRd(static_cast<double>(invNegVBR))
+          invA2d(static_cast<double>(invA2)), invNegVBRd(static_cast<double>(invNegVBR)),
+          halfA2(k.I0 > 0 && k.I02 > 0 && k.a2 == 2 * k.a)
     {
     }
 };
+
+// e^x - 1 and e^(x/2) - 1 from one expm1 (FastCoeffs::halfA2).  x / 2 is
+// exact, so both carry x's own error as two expm1 calls would.  h is
+// expm1's, within 2u of itself; h (h + 2) takes twice h's relative error
+// at most (its relative sensitivity 2 (h + 1) / (h + 2) is below 2, and
+// below 1 for x < 0) and two roundings: within 6u of itself.
+struct HalfExp {
+    double em1, h;
+};
+HalfExp halfExp(double x)
+{
+    const double h = std::expm1(0.5 * x);
+    return {h * (h + 2), h};
+}
 
 // In double alone: the double phase's current, its slope G = -dI/dVd and
 // dG/dVd (Newton's curvature), no bound.
@@ -269,7 +288,13 @@ struct DoubleEval {
 DoubleEval evaluateDouble(const Coeffs<double>& k, const FastCoeffs& f, double Vd, double s)
 {
     double loss = Vd * k.g, G = k.g, dG = 0;
-    if (k.I0 > 0) {
+    if (f.halfA2) {
+        const HalfExp he = halfExp(Vd * f.invAd);
+        const double D = k.I0 * (he.em1 + 1) * f.invAd, D2 = k.I02 * (he.h + 1) * f.invA2d;
+        loss += k.I0 * he.em1 + k.I02 * he.h;
+        G += D + D2;
+        dG += D * f.invAd + D2 * f.invA2d;
+    } else if (k.I0 > 0) {
         const double x = Vd * f.invAd;
         const double em1 = std::expm1(x);
         const double D = k.I0 * (em1 + 1) * f.invAd;
@@ -277,7 +302,7 @@ DoubleEval evaluateDouble(const Coeffs<double>& k, const FastCoeffs& f, double V
         G += D;
         dG += D * f.invAd;
     }
-    if (k.I02 > 0) {
+    if (k.I02 > 0 && !f.halfA2) {
         const double x = Vd * f.invA2d;
         const double em1 = std::expm1(x);
         const double D = k.I02 * (em1 + 1) * f.invA2d;
@@ -312,14 +337,16 @@ struct BoundedEval {
     double I, G, dG, g3, err;
 };
 
-BoundedEval evaluateDoubleBounded(const Coeffs<double>& k, const FastCoeffs& f, double Vd, double s, bool VdRounded)
+// Inlined with the final step (finishAt), which shares its products and
+// quotients with the hint's own step in Solver::atVoltageNear.
+[[gnu::always_inline]] inline BoundedEval evaluateDoubleBounded(const Coeffs<double>& k, const FastCoeffs& f, double Vd, double s, bool VdRounded)
 {
     const double shunt = Vd * k.g;
     double loss = shunt, G = k.g, dG = 0, g3 = 0;
     double weight = k.IL + 3 * std::fabs(shunt), terms = std::fabs(shunt);
-    auto diode = [&](double I0, double invA) {
-        const double x = Vd * invA;
-        const double em1 = std::expm1(x), e = em1 + 1;
+    // expm1's result within 2u of itself (libm); 6u from halfExp (lib = 6).
+    auto diode = [&](double I0, double invA, double x, double em1, double lib) {
+        const double e = em1 + 1;
         const double term = I0 * em1;
         const double D = I0 * e * invA;
         loss += term;
@@ -329,10 +356,25 @@ BoundedEval evaluateDoubleBounded(const Coeffs<double>& k, const FastCoeffs& f, 
         g3 += D * invA * invA;
         // (Where e^x is below a unit of -1, em1 + 1 is 0 or a few units of
         // 2^-53 and expm1's 2u |em1| is the bound.)
-        weight += I0 * (e * (3 * std::fabs(x) + 2) + 3 * std::fabs(em1));
+        weight += I0 * (e * (3 * std::fabs(x) + 2) + (1 + lib) * std::fabs(em1));
     };
-    if (k.I0 > 0) diode(k.I0, f.invAd);
-    if (k.I02 > 0) diode(k.I02, f.invA2d);
+    if (f.halfA2) {
+        const double x = Vd * f.invAd;
+        const HalfExp he = halfExp(x);
+        diode(k.I0, f.invAd, x, he.em1, 6);
+        diode(k.I02, f.invA2d, 0.5 * x, he.h, 2);
+    } else {
+        if (k.I0 > 0) {
+            const double x = Vd * f.invAd;
+            const double em1 = std::expm1(x);
+            diode(k.I0, f.invAd, x, em1, 2);
+        }
+        if (k.I02 > 0) {
+            const double x = Vd * f.invA2d;
+            const double em1 = std::expm1(x);
+            diode(k.I02, f.invA2d, x, em1, 2);
+        }
+    }
     const double diodesAndShunt = G;
     if (k.B > 0 && k.g > 0) {
         const double t = s * f.invNegVBRd;
@@ -622,17 +664,18 @@ public:
         if (c.cells == 1 && c.cell.Rs > 0) start_.emplace(c.cell);
     }
 
-    // A curve's point from `hintVd`, an extrapolation from the points before
+    // A curve's point from `hintU`, an extrapolation of the solver's variable
+    // u = Vd - base (see variable()) from the points before
     // it: Newton in double from there (one step, as a rule, from a hint good
     // to 1e-8), then the final step of finishFast.  Where either does not
     // settle, the point as asked alone (atVoltage), so that a curve's point
     // is that point, bit for bit, whichever way it was found (finishFast
     // starts from a grid point both ways reach).
-    Result<Point, Why> atVoltageNear(ld V, ld hintVd) const
+    Result<Point, Why> atVoltageNear(ld V, double hintU) const
     {
         if (!fast_ || k_.Rs == 0) return atVoltage(V);
         const double c0d = static_cast<double>(base_ - V), Rs = kd_.Rs;
-        double x = static_cast<double>(hintVd - base_);
+        double x = hintU;
         // The hint's own grid point first: one Halley step in double from
         // there (a step of at most 2^-27 of the scale from a point that
         // close leaves a few units of a double) lands in the same grid cell
@@ -808,6 +851,9 @@ public:
     ld slope(ld Vd) const { return evaluate(k_, Vd).G; }
     ld current(ld Vd) const { return evaluate(k_, Vd).I; }
     const Coeffs<ld>& coeffs() const { return k_; }
+    // The solver's variable at a point's Vd: Vd - VBR near the asymptote
+    // (where a double of Vd keeps too few of its digits), else Vd.
+    double variable(const Point& p) const { return static_cast<double>(p.Vd - base_); }
 
 private:
     // The final step of the fast path from the double root x: from c, x
@@ -846,14 +892,14 @@ private:
         return c;
     }
 
-    BoundedEval boundedAt(double c) const
+    [[gnu::always_inline]] BoundedEval boundedAt(double c) const
     {
         const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
         return evaluateDoubleBounded(kd_, fc_, Vd0, s0, asymptote_);
     }
 
     // The final step from the grid point c, m0 the double evaluation there.
-    std::optional<Point> finishAt(ld V, double c, const BoundedEval& m0) const
+    [[gnu::always_inline]] std::optional<Point> finishAt(ld V, double c, const BoundedEval& m0) const
     {
         if (const std::optional<Point> p = finishDouble(V, c, m0)) return *p;
         const ld Vdc = base_ + c;  // one rounding of Vdc (in MixedEval's weight)
@@ -868,7 +914,7 @@ private:
     // The same step in double alone, where its bound allows (no digit
     // cancels): a double result needs no further rounding, so its bound may
     // take kDoubleShare, most of the 1e-15.
-    std::optional<Point> finishDouble(ld V, double c, const BoundedEval& m) const
+    [[gnu::always_inline]] std::optional<Point> finishDouble(ld V, double c, const BoundedEval& m) const
     {
         const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
         if (!(m.err <= DBL_MAX && std::fabs(m.I) <= DBL_MAX && m.G <= DBL_MAX)) return std::nullopt;
@@ -1102,6 +1148,13 @@ std::optional<Why> outsideDouble(ld v)
     return std::nullopt;
 }
 
+// v as a double keeps its digits (outsideDouble has nothing to say).
+bool fitsDouble(ld v)
+{
+    const ld a = std::fabs(v);
+    return a <= DBL_MAX && (a >= DBL_MIN || a == 0);
+}
+
 Result<BiasPoint, Why> toDouble(const Result<Point, Why>& r)
 {
     if (!r) return r.why();
@@ -1171,7 +1224,7 @@ namespace {
 // (to 1e-9 of the spacing) the quartic's fixed weights (its error five
 // times that of a cubic one spacing ahead), else Neville's scheme (points
 // at one voltage leave only the first).
-ld extrapolated(const double* V, const ld* Vd, int n, double v)
+double extrapolated(const double* V, const double* Vd, int n, double v)
 {
     if (n == 5) {
         const double h = (v - V[0]) / 2, tol = 1e-9 * std::fabs(h);
@@ -1182,7 +1235,7 @@ ld extrapolated(const double* V, const ld* Vd, int n, double v)
     for (int j = 1; j < n; ++j)
         if (V[j] == V[j - 1]) n = j;
     double p[5];
-    for (int j = 0; j < n; ++j) p[j] = static_cast<double>(Vd[j]);
+    for (int j = 0; j < n; ++j) p[j] = Vd[j];
     for (int m = 1; m < n; ++m)
         for (int j = 0; j + m < n; ++j) p[j] = ((v - V[j + m]) * p[j] + (V[j] - v) * p[j + 1]) / (V[j] - V[j + m]);
     return p[0];
@@ -1204,8 +1257,9 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
         return J;
     }
     const Solver s(c, d2);
-    // Each point starts from the quartic through the diode voltages of the
-    // (up to) five before the point before it (good to 1e-9 or better on a
+    // Each point starts from the quartic through the solver's variables
+    // (the diode voltages, or near the asymptote their distances to VBR) of
+    // the (up to) five before the point before it (good to 1e-9 or better on a
     // curve of a few hundred points), Solver::atVoltageNear.  Leaving out
     // the point just before makes each point's search independent of its
     // neighbour's: two points' chains of dependent operations (libm calls,
@@ -1214,10 +1268,10 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
     // `pending` until the next point's start is taken.
     constexpr int kKnown = 5;
     double knownV[kKnown];
-    ld knownVd[kKnown];
+    double knownVd[kKnown];  // Solver::variable: a double's digits are plenty for a start
     int known = 0;
-    std::optional<std::pair<double, ld>> pending;
-    auto remember = [&](double v, ld vd) {
+    std::optional<std::pair<double, double>> pending;
+    auto remember = [&](double v, double vd) {
         for (int j = std::min(known, kKnown - 1); j > 0; --j) {
             knownV[j] = knownV[j - 1];
             knownVd[j] = knownVd[j - 1];
@@ -1232,13 +1286,18 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
                                                : s.atVoltage(V[i]);
         if (pending) remember(pending->first, pending->second);
         pending.reset();
-        const Result<BiasPoint, Why> r = toDouble(p);
-        if (r) J[i] = -r->I;
         if (!p) {
             known = 0;
             continue;
         }
-        pending = std::pair{V[i], p->Vd};
+        // As toDouble, without its copies where all three values are
+        // normal doubles (or 0).
+        if (fitsDouble(p->V) && fitsDouble(p->I) && fitsDouble(p->Vd)) {
+            J[i] = -static_cast<double>(p->I);
+        } else if (const Result<BiasPoint, Why> r = toDouble(p)) {
+            J[i] = -r->I;
+        }
+        pending = std::pair{V[i], s.variable(*p)};
     }
     return J;
 }

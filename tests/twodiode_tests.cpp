@@ -7,6 +7,7 @@
 
 #include <boost/math/special_functions/expm1.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -263,6 +264,30 @@ TEST(TwoDiodeFigures, NoSecondDiodeIsTheSingleDiodeModelBitForBit)
                     EXPECT_EQ(pa->V, pb->V);
                 }
             }
+        }
+    }
+}
+
+// A curve's point where the point alone has no double value (a subnormal
+// voltage, of either sign) is left out between points that have one, the
+// continuation going on after it.
+TEST(TwoDiodeCurve, PointsBeyondTheDoubleRangeLeftOut)
+{
+    using Kind = ReverseWhy::Kind;
+    const ReverseCell c{k156, {}, 1};
+    const SecondDiode d2{2.05e-8, 2};
+    const std::vector<double> V{0.30, 0.31, 1e-310, 0.32, 0.33, -1e-310, 0.34, 0.35};
+    const auto curve = breakdownCurve(c, V, d2);
+    ASSERT_TRUE(curve);
+    for (std::size_t i = 0; i < V.size(); ++i) {
+        const auto r = pointAtVoltage(c, V[i], d2);
+        if (std::fabs(V[i]) < DBL_MIN) {
+            ASSERT_FALSE(r) << V[i];
+            EXPECT_EQ(r.why().kind, Kind::BelowDoubleRange);
+            EXPECT_FALSE((*curve)[i].has_value()) << V[i];
+        } else {
+            ASSERT_TRUE(r && (*curve)[i]) << V[i];
+            EXPECT_EQ(*(*curve)[i], -r->I) << V[i];
         }
     }
 }
