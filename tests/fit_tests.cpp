@@ -354,9 +354,10 @@ TEST(Fit, ThreeOutliersAreNamed)
 // 10-sigma outliers anywhere, at the steep end or side by side.  Per
 // design and placement the curves whose fit names exactly the outliers and
 // comes within 2 % of the inliers' own RMSE (see outlierFitPasses), at
-// least as many as measured with the robust start: 834 of 900, where least
-// squares and the Huber loss alone gave 788 (they pull towards outliers on
-// short curves and at the steep end until these hide under the cut).
+// least as many as measured with the robust start and the least trimmed
+// squares start on short curves: 835 of 900, where least squares and the
+// Huber loss alone gave 788 (they pull towards outliers on short curves and
+// at the steep end until these hide under the cut).
 TEST(Fit, OutlierStudyOnTheLabSets)
 {
     struct Row {
@@ -364,7 +365,7 @@ TEST(Fit, OutlierStudyOnTheLabSets)
         int anywhere, steepEnd, together;  // curves of kHarnessCurves that pass, at least
     };
     const Row rows[] = {
-        {HarnessDesign::ToVoc, 60, 53, 57},    {HarnessDesign::ToNinetyTwoVoc, 56, 50, 56},
+        {HarnessDesign::ToVoc, 60, 53, 57},    {HarnessDesign::ToNinetyTwoVoc, 56, 50, 57},
         {HarnessDesign::PastIsc, 58, 50, 58},  {HarnessDesign::Reverse, 56, 47, 58},
         {HarnessDesign::Dark, 60, 55, 60},
     };
