@@ -482,8 +482,7 @@ constexpr double kTrimEntry = 3;
 // each place along the curve, and with the points of the kTrimBlock
 // largest scaled residuals of the least-squares fit left out, compete with
 // the Cauchy start on the sum of squares of all points but the kTrimBlock
-// largest (at most kMaxOutlierShare of the curve); the smallest wins, after
-// one more fit without its own kTrimBlock largest residuals.
+// largest (at most kMaxOutlierShare of the curve); the smallest wins.
 constexpr std::size_t kShortCurve = 60;
 constexpr std::size_t kTrimBlock = 4;
 
@@ -549,13 +548,6 @@ void trimmedStart(Residuals& f, const std::vector<double>& base, const Vec& from
         tryWithout(block, from);
     }
     tryWithout(largest(lsScaled, q), from);
-    // One concentration step: without the winner's own largest residuals.
-    f.sw = base;
-    Vec r(f.values());
-    if (f(x, r) != 0) return;
-    std::vector<double> plain(n);
-    for (std::size_t i = 0; i < n; ++i) plain[i] = std::fabs(r[static_cast<Eigen::Index>(i)]);
-    tryWithout(largest(plain, q), x);
 }
 
 // The robust path, only where outliers are suspected: the Cauchy start,
