@@ -479,10 +479,9 @@ constexpr double kTrimEntry = 3;
 // Least trimmed squares on short curves (a Cauchy start there is still
 // pulled by the outliers, three of 20-60 points, until they hide under the
 // cut): fits with a block of kTrimBlock neighbouring points left out at
-// each place along the curve, and with the points of the kTrimBlock
-// largest scaled residuals of the least-squares fit left out, compete with
-// the Cauchy start on the sum of squares of all points but the kTrimBlock
-// largest (at most kMaxOutlierShare of the curve); the smallest wins.
+// each place along the curve compete with the Cauchy start on the sum of
+// squares of all points but the kTrimBlock largest (at most
+// kMaxOutlierShare of the curve); the smallest wins.
 constexpr std::size_t kShortCurve = 60;
 constexpr std::size_t kTrimBlock = 4;
 
@@ -508,21 +507,9 @@ double trimmedSum(Residuals& f, const std::vector<double>& base, const Vec& x, s
     return std::isfinite(sum) ? sum : std::numeric_limits<double>::infinity();
 }
 
-// The q indices of the largest values.
-std::vector<std::size_t> largest(const std::vector<double>& v, std::size_t q)
-{
-    std::vector<std::size_t> order(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) order[i] = i;
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(q), order.end(),
-                      [&v](std::size_t a, std::size_t b) { return v[a] > v[b]; });
-    order.resize(q);
-    return order;
-}
-
 // The start of least trimmed sum among the Cauchy start x and the fits
-// from `from` without each subset; x then holds it.  f.sw is left at base.
-void trimmedStart(Residuals& f, const std::vector<double>& base, const Vec& from, const std::vector<double>& lsScaled,
-                  Vec& x, Search& s)
+// from `from` without each block; x then holds it.  f.sw is left at base.
+void trimmedStart(Residuals& f, const std::vector<double>& base, const Vec& from, Vec& x, Search& s)
 {
     const std::size_t n = base.size();
     const std::size_t q = std::min(kTrimBlock, static_cast<std::size_t>(kMaxOutlierShare * static_cast<double>(n)));
@@ -547,7 +534,6 @@ void trimmedStart(Residuals& f, const std::vector<double>& base, const Vec& from
         for (std::size_t k = 0; k < q; ++k) block[k] = at + k;
         tryWithout(block, from);
     }
-    tryWithout(largest(lsScaled, q), from);
 }
 
 // The robust path, only where outliers are suspected: the Cauchy start,
@@ -564,7 +550,7 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
     const double suspect = kSuspectCut * kMadToSigma * median(sorted);
     if (*std::max_element(scaled.begin(), scaled.end()) <= suspect) return -1;
     const Search saved = s;
-    const std::vector<double> savedWeights = f.sw, lsScaled = scaled;
+    const std::vector<double> savedWeights = f.sw;
     auto putBack = [&] {
         s = saved;
         f.sw = savedWeights;
@@ -638,7 +624,7 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
     const Search first = s;
     const std::vector<double> firstWeights = f.sw;
     Vec lts = x;
-    if (left < static_cast<int>(kTrimBlock) - 1) trimmedStart(f, base, saved.best.x, lsScaled, lts, s);
+    if (left < static_cast<int>(kTrimBlock) - 1) trimmedStart(f, base, saved.best.x, lts, s);
     if (lts != x && scaledResiduals(f, base, lts, scaled)) {
         std::vector<double> plain;
         const double cap = left >= 0 ? plainResiduals(f, base, s.best.r, plain) : 0;
