@@ -387,6 +387,26 @@ TEST(Fit, OutlierStudyOnTheLabSets)
     }
 }
 
+// The points named as left out are the ones the fit left out: the fit of
+// the curve without them is the same fit.  A short curve of the study where
+// the second trim, from the least trimmed squares start, is tried and loses
+// (its points left out must not stay with the first end's fit, which keeps
+// every point).
+TEST(Fit, PointsNamedLeftOutAreTheOnesLeftOut)
+{
+    const OutlierCurve o = outlierCurve(HarnessDesign::PastIsc, OutlierPlacement::SteepEnd, 39);
+    const auto r = fitCurve(o.curve.points, o.curve.cell.S, o.curve.cell.T);
+    ASSERT_TRUE(r.ok()) << why(r);
+    std::vector<MeasuredPoint> kept;
+    for (std::size_t k = 0; k < o.curve.points.size(); ++k)
+        if (!std::binary_search(r->leftOut.begin(), r->leftOut.end(), static_cast<int>(k)))
+            kept.push_back(o.curve.points[k]);
+    const auto again = fitCurve(kept, o.curve.cell.S, o.curve.cell.T);
+    ASSERT_TRUE(again.ok()) << why(again);
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_NEAR(std::log(truth(r->cell, k)), std::log(truth(again->cell, k)), 1e-3) << "parameter " << k;
+}
+
 // The same on dark curves, fitted on the log of the current: three points
 // 30 % off (30 noise widths) anywhere from the shunt's region to the top
 // are left out and named, and the fit is the one of the curve without them.
