@@ -476,6 +476,66 @@ constexpr double kCauchySettled = 1e-3;
 constexpr int kTrimRounds = 4;
 constexpr double kTrimEntry = 3;
 
+// Least trimmed squares on short curves (a Cauchy start there is still
+// pulled by the outliers, three of 20-60 points, until they hide under the
+// cut): fits with a block of kTrimBlock neighbouring points left out at
+// each place along the curve compete with the Cauchy start on the sum of
+// squares of all points but the kTrimBlock largest (at most
+// kMaxOutlierShare of the curve); the smallest wins.
+constexpr std::size_t kShortCurve = 60;
+constexpr std::size_t kTrimBlock = 4;
+
+// The sum of squares (weights `base`) at x of all points but the q largest;
+// infinite where the model cannot be evaluated.
+double trimmedSum(Residuals& f, const std::vector<double>& base, const Vec& x, std::size_t q)
+{
+    const std::vector<double> weights = f.sw;
+    f.sw = base;
+    Vec r(f.values());
+    const bool ok = f(x, r) == 0;
+    f.sw = weights;
+    if (!ok) return std::numeric_limits<double>::infinity();
+    std::vector<double> squares(base.size());
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        const double e = r[static_cast<Eigen::Index>(i)];
+        squares[i] = std::isfinite(e) ? e * e : std::numeric_limits<double>::infinity();
+    }
+    const auto kept = squares.begin() + static_cast<std::ptrdiff_t>(squares.size() - q);
+    std::nth_element(squares.begin(), kept, squares.end());
+    double sum = 0;
+    for (auto it = squares.begin(); it != kept; ++it) sum += *it;
+    return std::isfinite(sum) ? sum : std::numeric_limits<double>::infinity();
+}
+
+// The start of least trimmed sum among the Cauchy start x and the fits
+// from `from` without each block; x then holds it.  f.sw is left at base.
+void trimmedStart(Residuals& f, const std::vector<double>& base, const Vec& from, Vec& x, Search& s)
+{
+    const std::size_t n = base.size();
+    const std::size_t q = std::min(kTrimBlock, static_cast<std::size_t>(kMaxOutlierShare * static_cast<double>(n)));
+    if (n > kShortCurve || q == 0) return;
+    double best = trimmedSum(f, base, x, q);
+    auto tryWithout = [&](const std::vector<std::size_t>& out, const Vec& x0) {
+        f.sw = base;
+        for (std::size_t i : out) f.sw[i] = 0;
+        Search scratch;
+        const Outcome o = runFrom(f, x0, scratch);
+        s.runs += scratch.runs;
+        s.iterations += scratch.iterations;
+        f.sw = base;
+        if (!o.converged) return;
+        if (const double t = trimmedSum(f, base, o.x, q); t < best) {
+            best = t;
+            x = o.x;
+        }
+    };
+    std::vector<std::size_t> block(q);
+    for (std::size_t at = 0; at + q <= n; ++at) {
+        for (std::size_t k = 0; k < q; ++k) block[k] = at + k;
+        tryWithout(block, from);
+    }
+}
+
 // The robust path, only where outliers are suspected: the Cauchy start,
 // then the points beyond the cut of its scaled residuals left out and the
 // others fitted by least squares, again until the points left out stay the
@@ -515,45 +575,85 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
     }
     // From the robust start: leave out the points beyond the cut, fit the
     // others, judge again at that fit.
-    f.sw = base;
-    int left = 0;
-    for (int round = 0; round < kTrimRounds; ++round) {
-        const double cut = scaledCut(f, base, scaled);
-        // The first round leaves out what lies beyond kTrimEntry standard
-        // deviations of the robust start (still pulled a little by the
-        // outliers, which may then lie just under the cut); the others
-        // come back in the next round where the fit without them puts
-        // them within the cut.
-        const double entry = round == 0 ? cut * kTrimEntry / kHuberCut : cut;
-        std::vector<double> weights(base.size());
-        int out = 0, far = 0;
-        for (std::size_t i = 0; i < base.size(); ++i) {
-            const bool beyond = scaled[i] > entry;
-            weights[i] = beyond ? 0.0 : base[i];
-            out += beyond;
-            far += scaled[i] > cut;
+    auto trimFrom = [&](Vec x, std::vector<double> scaled) {
+        f.sw = base;
+        int left = 0;
+        for (int round = 0; round < kTrimRounds; ++round) {
+            const double cut = scaledCut(f, base, scaled);
+            // The first round leaves out what lies beyond kTrimEntry standard
+            // deviations of the robust start (still pulled a little by the
+            // outliers, which may then lie just under the cut); the others
+            // come back in the next round where the fit without them puts
+            // them within the cut.
+            const double entry = round == 0 ? cut * kTrimEntry / kHuberCut : cut;
+            std::vector<double> weights(base.size());
+            int out = 0, far = 0;
+            for (std::size_t i = 0; i < base.size(); ++i) {
+                const bool beyond = scaled[i] > entry;
+                weights[i] = beyond ? 0.0 : base[i];
+                out += beyond;
+                far += scaled[i] > cut;
+            }
+            if (round == 0 && far == 0) return -1;
+            if (weights == f.sw) break;
+            if (out > kMaxOutlierShare * static_cast<double>(base.size())) {
+                if (round == 0) return -1;
+                break;
+            }
+            const std::vector<double> before = f.sw;
+            const Outcome previous = s.best;
+            f.sw = weights;
+            s.best = Outcome{};
+            runFrom(f, x, s);
+            if (!s.best.converged) {
+                if (round == 0) return -1;
+                f.sw = before;
+                s.best = previous;
+                break;
+            }
+            x = s.best.x;
+            left = out;
+            if (!scaledResiduals(f, base, x, scaled)) break;
         }
-        if (round == 0 && far == 0) return putBack();
-        if (weights == f.sw) break;
-        if (out > kMaxOutlierShare * static_cast<double>(base.size())) {
-            if (round == 0) return putBack();
-            break;
+        return left;
+    };
+    // Where that leaves out fewer points than a block less one, the same
+    // from the start of least trimmed sum, where that differs; the end of
+    // smaller sum of squares capped at the first end's cut stands.
+    int left = trimFrom(x, scaled);
+    const Search first = s;
+    const std::vector<double> firstWeights = f.sw;
+    Vec lts = x;
+    if (left < static_cast<int>(kTrimBlock) - 1) trimmedStart(f, base, saved.best.x, lts, s);
+    if (lts != x && scaledResiduals(f, base, lts, scaled)) {
+        std::vector<double> plain;
+        const double cap = left >= 0 ? plainResiduals(f, base, s.best.r, plain) : 0;
+        auto capped = [&](const Vec& at) {
+            const std::vector<double> weights = f.sw;
+            f.sw = base;
+            Vec r(f.values());
+            const bool ok = f(at, r) == 0;
+            f.sw = weights;
+            if (!ok) return std::numeric_limits<double>::infinity();
+            double sum = 0;
+            for (Eigen::Index i = 0; i < r.size(); ++i) sum += std::min(r[i] * r[i], cap * cap);
+            return sum;
+        };
+        const double before = left >= 0 ? capped(s.best.x) : std::numeric_limits<double>::infinity();
+        const int other = trimFrom(lts, scaled);
+        if (other >= 0 && capped(s.best.x) < before) {
+            left = other;
+        } else {
+            const int runs = s.runs, iterations = s.iterations;
+            s = first;
+            s.runs = runs;
+            s.iterations = iterations;
+            f.sw = firstWeights;
         }
-        const std::vector<double> before = f.sw;
-        const Outcome previous = s.best;
-        f.sw = weights;
-        s.best = Outcome{};
-        runFrom(f, x, s);
-        if (!s.best.converged) {
-            if (round == 0) return putBack();
-            f.sw = before;
-            s.best = previous;
-            break;
-        }
-        x = s.best.x;
-        left = out;
-        if (!scaledResiduals(f, base, x, scaled)) break;
+    } else {
+        f.sw = firstWeights;
     }
+    if (left < 0) return putBack();
     // The others also fitted from the data's own starts: the fit from the
     // robust start may stay in a hollow the outliers made (outliers 100
     // times the curve and more drive the shunt to 0, the series resistance off).

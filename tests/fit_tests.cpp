@@ -381,9 +381,10 @@ TEST(Fit, FarOutliersLeaveTheFitOfTheOthers)
 // 10-sigma outliers anywhere, at the steep end or side by side.  Per
 // design and placement the curves whose fit names exactly the outliers and
 // comes within 2 % of the inliers' own RMSE (see outlierFitPasses), at
-// least as many as measured with the robust start: 834 of 900, where least
-// squares and the Huber loss alone gave 788 (they pull towards outliers on
-// short curves and at the steep end until these hide under the cut).
+// least as many as measured with the robust start and the least trimmed
+// squares start on short curves: 836 of 900, where least squares and the
+// Huber loss alone gave 788 (they pull towards outliers on short curves and
+// at the steep end until these hide under the cut).
 TEST(Fit, OutlierStudyOnTheLabSets)
 {
     struct Row {
@@ -391,9 +392,9 @@ TEST(Fit, OutlierStudyOnTheLabSets)
         int anywhere, steepEnd, together;  // curves of kHarnessCurves that pass, at least
     };
     const Row rows[] = {
-        {HarnessDesign::ToVoc, 60, 53, 57},    {HarnessDesign::ToNinetyTwoVoc, 56, 50, 56},
+        {HarnessDesign::ToVoc, 60, 53, 57},    {HarnessDesign::ToNinetyTwoVoc, 56, 50, 57},
         {HarnessDesign::PastIsc, 58, 50, 58},  {HarnessDesign::Reverse, 56, 47, 58},
-        {HarnessDesign::Dark, 60, 55, 60},
+        {HarnessDesign::Dark, 60, 56, 60},
     };
     for (const Row& row : rows) {
         const int atLeast[] = {row.anywhere, row.steepEnd, row.together};
@@ -411,6 +412,26 @@ TEST(Fit, OutlierStudyOnTheLabSets)
                                           << outlierPlacementName(kOutlierPlacements[w]);
         }
     }
+}
+
+// The points named as left out are the ones the fit left out: the fit of
+// the curve without them is the same fit.  A short curve of the study where
+// the second trim, from the least trimmed squares start, is tried and loses
+// (its points left out must not stay with the first end's fit, which keeps
+// every point).
+TEST(Fit, PointsNamedLeftOutAreTheOnesLeftOut)
+{
+    const OutlierCurve o = outlierCurve(HarnessDesign::PastIsc, OutlierPlacement::SteepEnd, 39);
+    const auto r = fitCurve(o.curve.points, o.curve.cell.S, o.curve.cell.T);
+    ASSERT_TRUE(r.ok()) << why(r);
+    std::vector<MeasuredPoint> kept;
+    for (std::size_t k = 0; k < o.curve.points.size(); ++k)
+        if (!std::binary_search(r->leftOut.begin(), r->leftOut.end(), static_cast<int>(k)))
+            kept.push_back(o.curve.points[k]);
+    const auto again = fitCurve(kept, o.curve.cell.S, o.curve.cell.T);
+    ASSERT_TRUE(again.ok()) << why(again);
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_NEAR(std::log(truth(r->cell, k)), std::log(truth(again->cell, k)), 1e-3) << "parameter " << k;
 }
 
 // The same on dark curves, fitted on the log of the current: three points
