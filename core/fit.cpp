@@ -361,26 +361,32 @@ double median(std::vector<double> v)
 // make a clean curve's largest residuals look like outliers, while a mean
 // square out to the cut itself takes in the outliers a pulled fit has
 // brought within it (three of 10 sigma on 44 points hid each other so).
-double plainResiduals(const Residuals& f, const std::vector<double>& base, const Vec& r, std::vector<double>& plain)
+// The cut over residual magnitudes `kept` (infinite where a point is left
+// out), as said above.
+double cutOver(const Residuals& f, const std::vector<double>& base, const std::vector<double>& kept)
 {
     double largest = 0;
-    plain.resize(base.size());
-    for (std::size_t i = 0; i < base.size(); ++i) {
-        plain[i] = f.sw[i] > 0 ? std::fabs(r[static_cast<Eigen::Index>(i)]) / f.sw[i] * base[i]
-                               : std::numeric_limits<double>::infinity();
-        largest = std::max(largest, std::fabs(f.hData[i]) * base[i]);
-    }
-    const double floor = kMinRobustScale * largest, rough = std::max(kMadToSigma * median(plain), floor);
+    for (std::size_t i = 0; i < base.size(); ++i) largest = std::max(largest, std::fabs(f.hData[i]) * base[i]);
+    const double floor = kMinRobustScale * largest, rough = std::max(kMadToSigma * median(kept), floor);
     double sum = 0;
     int within = 0;
-    for (double p : plain)
-        if (p <= kRmsWithin * rough) {
-            sum += p * p;
+    for (double k : kept)
+        if (k <= kRmsWithin * rough) {
+            sum += k * k;
             ++within;
         }
     const int dof = within - f.inputs();
     const double sigma = dof > 0 ? std::sqrt(sum / (dof * kTruncatedVariance)) : rough;
     return kHuberCut * std::max(sigma, floor);
+}
+
+double plainResiduals(const Residuals& f, const std::vector<double>& base, const Vec& r, std::vector<double>& plain)
+{
+    plain.resize(base.size());
+    for (std::size_t i = 0; i < base.size(); ++i)
+        plain[i] = f.sw[i] > 0 ? std::fabs(r[static_cast<Eigen::Index>(i)]) / f.sw[i] * base[i]
+                               : std::numeric_limits<double>::infinity();
+    return cutOver(f, base, plain);
 }
 
 // Each point's residual (bin weights only, as in plainResiduals) at the
@@ -437,22 +443,8 @@ bool scaledResiduals(Residuals& f, const std::vector<double>& base, const Vec& x
 double scaledCut(const Residuals& f, const std::vector<double>& base, const std::vector<double>& scaled)
 {
     std::vector<double> kept(scaled.size());
-    double largest = 0;
-    for (std::size_t i = 0; i < scaled.size(); ++i) {
-        kept[i] = f.sw[i] > 0 ? scaled[i] : std::numeric_limits<double>::infinity();
-        largest = std::max(largest, std::fabs(f.hData[i]) * base[i]);
-    }
-    const double floor = kMinRobustScale * largest, rough = std::max(kMadToSigma * median(kept), floor);
-    double sum = 0;
-    int within = 0;
-    for (double k : kept)
-        if (k <= kRmsWithin * rough) {
-            sum += k * k;
-            ++within;
-        }
-    const int dof = within - f.inputs();
-    const double sigma = dof > 0 ? std::sqrt(sum / (dof * kTruncatedVariance)) : rough;
-    return kHuberCut * std::max(sigma, floor);
+    for (std::size_t i = 0; i < scaled.size(); ++i) kept[i] = f.sw[i] > 0 ? scaled[i] : std::numeric_limits<double>::infinity();
+    return cutOver(f, base, kept);
 }
 
 // Outliers are suspected where a scaled residual of the least-squares fit
