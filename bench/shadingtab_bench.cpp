@@ -93,7 +93,10 @@ void panelRandomSlow(ShadingPanel& panel, std::mt19937& random)
     panel.computeNow();  // slow: what follows goes to the worker
 }
 
-void panelRandomDrag(benchmark::State& state)
+// Drag steps over a slow string (72 levels, computed aside): each step
+// handed over (`waitEach` false: the GUI thread's cost of a step) or each
+// waited for until its string is shown (true: the lag a user sees).
+void panelRandomSteps(benchmark::State& state, bool waitEach)
 {
     ShadingPanel panel('.');
     panel.resize(900, 700);
@@ -101,30 +104,22 @@ void panelRandomDrag(benchmark::State& state)
     panelRandomSlow(panel, random);
     std::uniform_real_distribution<double> G(100, 1000);
     int k = 0;
+    const auto settle = [&panel] {
+        while (panel.computing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
     for (auto _ : state) {
         panel.shadeEntry()->setText(QString::number(G(random)));
         panel.shadeCell(k++ % 72);
         QCoreApplication::processEvents();
+        if (waitEach) settle();
     }
-    while (panel.computing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
 }
+
+void panelRandomDrag(benchmark::State& state) { panelRandomSteps(state, false); }
 BENCHMARK(panelRandomDrag)->Name("shadingTab/panel-random-72-drag-step")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void panelRandomLag(benchmark::State& state)
-{
-    ShadingPanel panel('.');
-    panel.resize(900, 700);
-    std::mt19937 random(36);
-    panelRandomSlow(panel, random);
-    std::uniform_real_distribution<double> G(100, 1000);
-    int k = 0;
-    for (auto _ : state) {
-        panel.shadeEntry()->setText(QString::number(G(random)));
-        panel.shadeCell(k++ % 72);
-        QCoreApplication::processEvents();
-        while (panel.computing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
+void panelRandomLag(benchmark::State& state) { panelRandomSteps(state, true); }
 BENCHMARK(panelRandomLag)->Name("shadingTab/panel-random-72-lag")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -356,12 +356,7 @@ TEST_F(ShadingPanelTest, SlowStringComputedAsideTheLatestChangeWins)
 
 TEST(ShadingTab, PageInTheChartsPlaceFollowingThePress)
 {
-    struct Host : AnalysisHost {
-        PressRecord record;
-        const PressRecord& lastPress() const override { return record; }
-        char decimalMark() const override { return '.'; }
-        void putFieldTexts(const FieldTexts&) override {}
-    } host;
+    FakeHost host;
     AnalysisWindow window(&host);
     window.show();
     QCoreApplication::processEvents();
@@ -436,12 +431,7 @@ TEST_F(ShadingPanelTest, StringTemperatureEntry)
 
 TEST(ShadingTab, CellModelAndKeysReachTheString)
 {
-    struct Host : AnalysisHost {
-        PressRecord record;
-        const PressRecord& lastPress() const override { return record; }
-        char decimalMark() const override { return '.'; }
-        void putFieldTexts(const FieldTexts&) override {}
-    } host;
+    FakeHost host;
     NullCanvas canvas;
     host.record = recordPress(kStartupFieldTexts, '.', canvas, {}, 1);
     AnalysisWindow window(&host);
@@ -509,12 +499,8 @@ TEST(ShadingTab, CellModelAndKeysReachTheString)
 
 TEST(ShadingTab, SessionKeepsTheString)
 {
-    struct Host : AnalysisHost {
-        PressRecord record;
-        const PressRecord& lastPress() const override { return record; }
-        char decimalMark() const override { return ','; }
-        void putFieldTexts(const FieldTexts&) override {}
-    } host;
+    FakeHost host;
+    host.mark = ',';
     QTemporaryDir dir;
     AnalysisWindow window(&host);
     ShadingPanel* shading = window.shadingPanel();
