@@ -58,16 +58,9 @@ QJsonObject fitJson(const FitResult& fit, const std::vector<long>& lines, char m
         intervals[field.name] = intervalJson(iv);
         texts[field.name] = QString::fromStdString(fieldTextFor(value, mark));
     }
-    f["rmse"] = jsonNumber(fit.rmse);
-    f["residual_rms"] = jsonNumber(fit.residualRms);
-    f["points"] = fit.points;
-    f["iterations"] = fit.iterations;
+    putFitBasics(f, fit);
     f["interval95"] = intervals;
     f["texts"] = texts;
-    f["convention"] = signConventionName(fit.convention);
-    f["dark"] = fit.dark;
-    f["weighting"] = fitWeightingName(fit.weighting);
-    f["binned_into"] = fit.binnedInto;
     f["repeated_voltages"] = fit.repeatedVoltages;
     f["down_weighted"] = fit.downWeighted;
     QJsonArray leftOut;  // the file's line of each point the robust fit left out

@@ -64,17 +64,10 @@ QJsonObject fitJson(const TwoDiodeFit& fit, const TwoDiodeFitOptions& o, char ma
         if (rs[k].held) held.append(QString(rs[k].name));
     }
     f["model"] = QStringLiteral("two-diode");
-    f["rmse"] = jsonNumber(fit.rmse);
-    f["residual_rms"] = jsonNumber(fit.residualRms);
-    f["points"] = fit.points;
-    f["iterations"] = fit.iterations;
+    putFitBasics(f, fit);
     f["interval95"] = intervals;
     f["texts"] = texts;
     f["held"] = held;
-    f["convention"] = signConventionName(fit.convention);
-    f["dark"] = fit.dark;
-    f["weighting"] = fitWeightingName(fit.weighting);
-    f["binned_into"] = fit.binnedInto;
     QJsonObject single = side(fit.singleResidualRms, fit.singleBic, fit.singleUnknowns);
     single["n"] = jsonNumber(fit.single.cell.n);
     f["comparison"] = QJsonObject{{"criterion", QStringLiteral("BIC")},
