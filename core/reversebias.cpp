@@ -256,12 +256,32 @@ struct FastCoeffs {
     // the double evaluations take one expm1 for both, h = e^(x/2) - 1 and
     // e^x - 1 = h (h + 2) (halfExp).
     bool halfA2;
+    // A two-diode cell: 1 / a and 1 / a2 each as hi + lo, two doubles that
+    // add up to the long double exactly, hi of 24 bits (so that its product
+    // with a grid point of at most 29 bits is exact; ExactX).
+    bool exactX = false;
+    double invAhi, invAlo, invA2hi, invA2lo;
     template <class K>
     explicit FastCoeffs(const K& k)
         : invA(1 / k.a), invA2(1 / k.a2), invNegVBR(1 / -k.VBR), invRs(k.Rs > 0 ? 1 / k.Rs : 0), invAd(static_cast<double>(invA)),
           invA2d(static_cast<double>(invA2)), invNegVBRd(static_cast<double>(invNegVBR)),
-          halfA2(k.I0 > 0 && k.I02 > 0 && k.a2 == 2 * k.a)
+          halfA2(k.I0 > 0 && k.I02 > 0 && k.a2 == 2 * k.a), invAhi(top24(invA)), invAlo(static_cast<double>(invA - invAhi)),
+          invA2hi(top24(invA2)), invA2lo(static_cast<double>(invA2 - invA2hi))
     {
+        // Only where both splits are exact in normal doubles (1 / a of
+        // ordinary magnitude).
+        auto exact = [](ld v, double hi, double lo) {
+            return std::fabs(hi) >= 0x1p-900 && std::fabs(hi) <= 0x1p900 && static_cast<ld>(hi) + lo == v;
+        };
+        exactX = k.I02 > 0 && exact(invA, invAhi, invAlo) && exact(invA2, invA2hi, invA2lo);
+    }
+    // The leading 24 bits of v (v rounded toward 0 to them); v - that keeps
+    // the other 40 of the long double's 64, a double exactly.
+    static double top24(ld v)
+    {
+        const double d = static_cast<double>(v);
+        if (!std::isfinite(d)) return d;
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & ~((std::uint64_t{1} << 29) - 1));
     }
 };
 
@@ -358,7 +378,50 @@ struct BoundedEval {
         // 2^-53 and expm1's 2u |em1| is the bound.)
         weight += I0 * (e * (3 * std::fabs(x) + 2) + (1 + lib) * std::fabs(em1));
     };
-    if (f.halfA2) {
+    // A two-diode cell away from the asymptote, whose Vd is a grid point
+    // (onGrid: at most 29 significant bits): x exact but for 1 / a's own
+    // error.  By the knee x = Vd / a is near 25, and its 2u, which e^x
+    // carries 25 times, would be most of the bound (the double step would
+    // end at I near 0.96 IL).  Here x = xh + xl: xh = Vd hi exact (24 + 29
+    // bits), xl = Vd lo (lo below 2^-23 of hi, its rounding 2^-76 of x);
+    // xd = xh + xl rounded and r = x - xd exactly (Fast2Sum, |xh| > |xl|).
+    // 1 / a is within 7 units of 2^-64 of itself (a's constants and products,
+    // the quotient): with that, x is within u |x| / 256.  e^x = e^xd (1 + r)
+    // to u e x^2 2^-52 (r is at most 2^-53 |x|), the carry e r with its
+    // roundings (3u of itself, below 2^-50 u e |x|) added to expm1 (a unit
+    // of the sum).  Bound of a diode's term in u: e (2 + |x| / 256 +
+    // x^2 2^-52) + (1 + lib) |em1| + |em1 + e r|, each term as above.
+    auto diodeExact = [&](double I0, double invA, double x, double r, double em1, double lib) {
+        const double e = em1 + 1;
+        const double em1x = em1 + e * r;
+        const double term = I0 * em1x;
+        const double D = I0 * e * invA;
+        loss += term;
+        terms += std::fabs(term);
+        G += D;
+        dG += D * invA;
+        g3 += D * invA * invA;
+        weight += I0 * (e * (2 + std::fabs(x) * 0x1p-8 + x * x * 0x1p-52) + (1 + lib) * std::fabs(em1) + std::fabs(em1x));
+    };
+    auto exactArgument = [Vd](double hi, double lo) {
+        const double xh = Vd * hi, xl = Vd * lo, xd = xh + xl;
+        return std::pair{xd, xl - (xd - xh)};
+    };
+    if (f.exactX && !VdRounded) {
+        if (f.halfA2) {
+            const auto [x, r] = exactArgument(f.invAhi, f.invAlo);
+            const HalfExp he = halfExp(x);
+            diodeExact(k.I0, f.invAd, x, r, he.em1, 6);
+            diodeExact(k.I02, f.invA2d, 0.5 * x, 0.5 * r, he.h, 2);
+        } else {
+            if (k.I0 > 0) {
+                const auto [x, r] = exactArgument(f.invAhi, f.invAlo);
+                diodeExact(k.I0, f.invAd, x, r, std::expm1(x), 2);
+            }
+            const auto [x, r] = exactArgument(f.invA2hi, f.invA2lo);
+            diodeExact(k.I02, f.invA2d, x, r, std::expm1(x), 2);
+        }
+    } else if (f.halfA2) {
         const double x = Vd * f.invAd;
         const HalfExp he = halfExp(x);
         diode(k.I0, f.invAd, x, he.em1, 6);
@@ -937,9 +1000,16 @@ private:
         const double u = 0x1p-53;
         const double fErr = u * (std::fabs(dV) + 2 * Rs * std::fabs(m.I) + (asymptote_ ? std::fabs(Vd0) : 0)) + Rs * m.err;
         const double dVd = fErr * invF1 + 2 * (A * A + B) * s3 + 4 * u * std::fabs(step) + u * (std::fabs(Vd) + std::fabs(Vd0));
+        // I is carried over the step from c, so Vd's own rounding does not
+        // enter it, only the step's error.  With the diodes' exact
+        // arguments (a two-diode cell off the asymptote, evaluateDoubleBounded)
+        // G and dG are within 12u and 15u of themselves, the step within 16u
+        // of itself and fErr over the slope (2^-50 of the scale, so G times
+        // that is far below u of I); elsewhere Vd's bound as it always was.
+        const double dStep = fc_.exactX && !asymptote_ ? fErr * invF1 + 2 * (A * A + B) * s3 + 64 * u * std::fabs(step) : dVd;
         const double carry = m.G * step - m.dG * step * step * 0.5;
         const double Iexp = m.I + carry;
-        const double errExp = m.err + m.G * dVd + m.g3 * s3 * (1.0 / 6) + 4 * u * std::fabs(carry) + u * std::fabs(Iexp);
+        const double errExp = m.err + m.G * dStep + m.g3 * s3 * (1.0 / 6) + 4 * u * std::fabs(carry) + u * std::fabs(Iexp);
         const double dVfinal = Vd - Vt, Idiv = dVfinal / Rs;
         const double errDiv = (dVd + u * std::fabs(dVfinal)) / Rs + 2 * u * std::fabs(Idiv);
         const bool div = errDiv < errExp;
