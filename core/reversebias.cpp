@@ -189,12 +189,20 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd, const T& s)
     using std::log;
     T loss = 0, G = 0;
     ld weight = static_cast<ld>(k.IL);  // IL = Jph S: one rounding
+    // In 113 bits with a2 = 2 a exactly (n2 = 2 n): one expm1 for both
+    // diodes, h = e^(x/2) - 1 and e^x - 1 = h (h + 2), x / 2 = Vd / a2
+    // exactly (Boost's expm1 costs 2 us at 113 bits).  h (h + 2) carries
+    // twice h's relative error and two roundings, some 2^-110 of itself:
+    // the 113-bit finish's budget (1e-34 of the terms) holds.
+    const bool halfA2 = std::is_same_v<T, hp> && k.I0 > 0 && k.I02 > 0 && k.a2 == 2 * k.a;
+    T h2 = 0;
+    if (halfA2) h2 = expm1Of(T(Vd / k.a2));
     // Diode: I0 expm1(x), x = Vd / a.  a carries three roundings and x one
     // more, so x is off by 4 units of itself, e^x by 4 |x| units; expm1 and
     // the product two more.
     if (k.I0 > 0) {
         const T x = Vd / k.a;
-        const T em1 = expm1In(k, x);
+        const T em1 = halfA2 ? T(h2 * (h2 + 2)) : expm1In(k, x);
         const T e = em1 + 1;
         loss += k.I0 * em1;
         G += k.I0 * e / k.a;
@@ -205,7 +213,7 @@ Eval<T> evaluate(const Coeffs<T>& k, const T& Vd, const T& s)
     // two more).
     if (k.I02 > 0) {
         const T x = Vd / k.a2;
-        const T em1 = expm1In(k, x);
+        const T em1 = halfA2 ? h2 : expm1In(k, x);
         const T e = em1 + 1;
         loss += k.I02 * em1;
         G += k.I02 * e / k.a2;
@@ -648,8 +656,20 @@ bool hasAsymptote(const Breakdown& b, const CellParameters& p)
 }
 
 // A root-finding result in Vd with the point's values in long double.
+// Copied member by member: a copy as a block moves each 80-bit value as 16
+// bytes, and reading 16 bytes back just after the 10 that x87 stored stalls
+// the processor (about 3 % of a two-diode curve's time).
 struct Point {
     ld V, I, Vd;
+    Point(ld v, ld i, ld vd) : V(v), I(i), Vd(vd) {}
+    Point(const Point& o) : V(o.V), I(o.I), Vd(o.Vd) {}
+    Point& operator=(const Point& o)
+    {
+        V = o.V;
+        I = o.I;
+        Vd = o.Vd;
+        return *this;
+    }
 };
 
 // Safeguarded Newton on an increasing f in [lo, hi] with f(lo) <= 0 <= f(hi)
@@ -912,6 +932,7 @@ public:
 
     // G = -dI/dVd at Vd, long double.
     ld slope(ld Vd) const { return evaluate(k_, Vd).G; }
+    Eval<ld> evaluation(ld Vd) const { return evaluate(k_, Vd); }
     ld current(ld Vd) const { return evaluate(k_, Vd).I; }
     const Coeffs<ld>& coeffs() const { return k_; }
     // The solver's variable at a point's Vd: Vd - VBR near the asymptote
@@ -1244,7 +1265,7 @@ std::optional<Why> breakdownInvalid(const Breakdown& b)
     // The breakdown term's slope, B g t^-M (1 - M Vd / (Vd - VBR)), is
     // least at t = (M + 1) / (M - 1), where it is -B g ((M - 1) / (M + 1))^(M + 1);
     // the shunt's g outweighs it while that factor times B is below 1.
-    if (b.exp > 1) {
+    if (b.exp > 1 && b.factor > 0) {  // (B = 0: nothing to outweigh)
         const ld M = b.exp;
         const ld least = std::pow((M - 1) / (M + 1), M + 1);
         if (b.factor * least >= 1) return why(Why::Kind::BreakdownNotMonotone, kBreakdownFactor, b.factor);
@@ -1418,7 +1439,11 @@ ReferenceFigures breakdownFigures(const CellParameters& p, const Breakdown& b, c
     // Pmax to its square).  Where the diode voltages at short and open
     // circuit round to one value (a huge Rs G, or a second diode of an
     // ideality near 0, a step at Vd = 0) there is no bracket in Vd.
-    auto h = [&s, Rs](ld Vd) { return s.current(Vd) * (1 / s.slope(Vd) + 2 * Rs) - Vd; };
+    // (I and G from one evaluation: current() and slope() would take two.)
+    auto h = [&s, Rs](ld Vd) {
+        const Eval<ld> e = s.evaluation(Vd);
+        return e.I * (1 / e.G + 2 * Rs) - Vd;
+    };
     const ld from = sc->Vd, to = oc->Vd;
     const ld hFrom = from < to ? h(from) : ld(0), hTo = from < to ? h(to) : ld(0);
     ld Vmp = 0, Imp = 0;
