@@ -397,9 +397,15 @@ struct BoundedEval {
     // the quotient): with that, x is within u |x| / 256.  e^x = e^xd (1 + r)
     // to u e x^2 2^-52 (r is at most 2^-53 |x|), the carry e r with its
     // roundings (3u of itself, below 2^-50 u e |x|) added to expm1 (a unit
-    // of the sum).  Bound of a diode's term in u: e (2 + |x| / 256 +
-    // x^2 2^-52) + (1 + lib) |em1| + |em1 + e r|, each term as above.
-    auto diodeExact = [&](double I0, double invA, double x, double r, double em1, double lib) {
+    // of the sum).  Bound of a diode's term in u: e (2 + libE + |x| / 256 +
+    // x^2 2^-52) + (1 + lib) |em1| + |em1 + e r|, each term as above, with
+    // em1's own error lib |em1| + libE e.  Where |x| >= ln 2 em1 is taken
+    // from exp (3 ns where expm1 takes 6, and 10 ns of latency against 17):
+    // E = exp(x) within 2u of e^x, E - 1 a unit of itself (lib = 1, libE =
+    // 2); with n2 = 2 n, E of x / 2, the first diode's E^2 - 1 (libE = 5:
+    // E's 2u twice and the product; lib = 1) -- no wider than expm1's
+    // lib = 2 where e^x is large, as it is by the knee.
+    auto diodeExact = [&](double I0, double invA, double x, double r, double em1, double lib, double libE) {
         const double e = em1 + 1;
         const double em1x = em1 + e * r;
         const double term = I0 * em1x;
@@ -409,7 +415,14 @@ struct BoundedEval {
         G += D;
         dG += D * invA;
         g3 += D * invA * invA;
-        weight += I0 * (e * (2 + std::fabs(x) * 0x1p-8 + x * x * 0x1p-52) + (1 + lib) * std::fabs(em1) + std::fabs(em1x));
+        weight += I0 * (e * (2 + libE + std::fabs(x) * 0x1p-8 + x * x * 0x1p-52) + (1 + lib) * std::fabs(em1) + std::fabs(em1x));
+    };
+    auto diodeOf = [&](double I0, double invA, double x, double r) {
+        if (std::fabs(x) < detail::kLn2) {
+            diodeExact(I0, invA, x, r, std::expm1(x), 2, 0);
+        } else {
+            diodeExact(I0, invA, x, r, std::exp(x) - 1, 1, 2);
+        }
     };
     auto exactArgument = [Vd](double hi, double lo) {
         const double xh = Vd * hi, xl = Vd * lo, xd = xh + xl;
@@ -418,16 +431,23 @@ struct BoundedEval {
     if (f.exactX && !VdRounded) {
         if (f.halfA2) {
             const auto [x, r] = exactArgument(f.invAhi, f.invAlo);
-            const HalfExp he = halfExp(x);
-            diodeExact(k.I0, f.invAd, x, r, he.em1, 6);
-            diodeExact(k.I02, f.invA2d, 0.5 * x, 0.5 * r, he.h, 2);
+            const double x2 = 0.5 * x, r2 = 0.5 * r;
+            if (std::fabs(x2) < detail::kLn2) {
+                const HalfExp he = halfExp(x);
+                diodeExact(k.I0, f.invAd, x, r, he.em1, 6, 0);
+                diodeExact(k.I02, f.invA2d, x2, r2, he.h, 2, 0);
+            } else {
+                const double E = std::exp(x2);
+                diodeExact(k.I0, f.invAd, x, r, E * E - 1, 1, 5);
+                diodeExact(k.I02, f.invA2d, x2, r2, E - 1, 1, 2);
+            }
         } else {
             if (k.I0 > 0) {
                 const auto [x, r] = exactArgument(f.invAhi, f.invAlo);
-                diodeExact(k.I0, f.invAd, x, r, std::expm1(x), 2);
+                diodeOf(k.I0, f.invAd, x, r);
             }
             const auto [x, r] = exactArgument(f.invA2hi, f.invA2lo);
-            diodeExact(k.I02, f.invA2d, x, r, std::expm1(x), 2);
+            diodeOf(k.I02, f.invA2d, x, r);
         }
     } else if (f.halfA2) {
         const double x = Vd * f.invAd;
