@@ -214,12 +214,14 @@ TEST(TwoDiodeCurve, NearOpenCircuitEveryPointMatches)
 // final step in double and in long double, the 113-bit finish at Voc).
 // The cold cell (200 K, the first diode's x = Vd / a near 41 by the knee)
 // is where the double step's exact argument matters most: a double's
-// rounding of x moves e^x by 41 of its units there.
+// rounding of x moves e^x by 41 of its units there.  The module's
+// idealities (n2 != 2 n) take an exponential for each diode.
 TEST(TwoDiodeCurve, WholeCurveEveryPointMatchesFiftyDigits)
 {
     for (const Cell2& c : {kMismatch, Cell2{{k156, {}, 1}, k156d2},
                            Cell2{{{1, 1e-15, 0.035, 0.5, 1e4, 1, 300}, {}, 1}, {1e-7, 2}},
-                           Cell2{{{1, 1e-20, 0.03, 0.2, 1e4, 1, 200}, {}, 1}, {1e-12, 2}}}) {
+                           Cell2{{{1, 1e-20, 0.03, 0.2, 1e4, 1, 200}, {}, 1}, {1e-12, 2}},
+                           Cell2{{{243.36, 2e-13, 0.037, 0.004, 80, 1.2, 318.15}, {}, 60}, {1e-8, 2.6}}}) {
         const Exact e(c);
         const mp Isc = e.current(e.diodeAtVoltage(0));
         const double Voc = static_cast<double>(e.voltageAt(0));
