@@ -48,7 +48,10 @@
 //  c. At c one Halley step, whose error (A^2 + B) e^3 with e <= 2^-28 of
 //     the scale is below 2^-70 of it (finishAt), first all in double
 //     (evaluateDoubleBounded: every rounding and libm error weighed; the
-//     result is a double, so its bound may take kDoubleShare = 8e-16),
+//     result is a double, so its bound may take kDoubleShare = 8e-16; in
+//     a two-diode cell off the asymptote the diodes' arguments exact, since
+//     c has at most 29 bits, the exponentials from exp where |x| >= ln 2,
+//     and I's bound from the step's error alone: down to I near 0.75 IL),
 //     where digits cancel in long double arithmetic on the double libm
 //     results carried to the long double argument (evaluateMixed:
 //     kFastShare = 6e-16 plus the final rounding), by Voc with expm1l.
@@ -1044,9 +1047,11 @@ private:
         // I is carried over the step from c, so Vd's own rounding does not
         // enter it, only the step's error.  With the diodes' exact
         // arguments (a two-diode cell off the asymptote, evaluateDoubleBounded)
-        // G and dG are within 12u and 15u of themselves, the step within 16u
-        // of itself and fErr over the slope (2^-50 of the scale, so G times
-        // that is far below u of I); elsewhere Vd's bound as it always was.
+        // G is within 12u of itself (e's 9u, the sum's), f1 within 14u, and
+        // the step, beyond fErr over the slope, within 20u of itself (f1's
+        // 14u once, as f / f1, and six roundings): 64u taken (the step is at
+        // most 2^-20 of aMin, so G times that is far below u of I);
+        // elsewhere Vd's bound as it always was.
         const double dStep = fc_.exactX && !asymptote_ ? fErr * invF1 + 2 * (A * A + B) * s3 + 64 * u * std::fabs(step) : dVd;
         const double carry = m.G * step - m.dG * step * step * 0.5;
         const double Iexp = m.I + carry;
