@@ -689,8 +689,12 @@ public:
             const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
             const double r = *ch - step;
             if (std::isfinite(r) && std::fabs(step) <= 0x1p-27 * scaleDouble(*ch)) {
-                if (onGrid(r) == ch) {
-                    if (const std::optional<Point> p = finishAt(V, *ch, m)) return *p;
+                const std::optional<double> cr = onGrid(r);
+                // The root's own grid point: the hint's, or (a hint near a
+                // grid line) its neighbour, where r, a few units of a double
+                // from the root, puts it as the search alone does.
+                if (cr) {
+                    if (const std::optional<Point> p = cr == ch ? finishAt(V, *ch, m) : finishFast(V, r)) return *p;
                     return atVoltage(V);
                 }
             }
