@@ -688,7 +688,21 @@ public:
             const double f = (Vd0 - static_cast<double>(V)) - Rs * m.I, f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
             const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
             const double r = *ch - step;
-            if (std::isfinite(r) && std::fabs(step) <= 0x1p-27 * scaleDouble(*ch)) {
+            // r is the double root to a few units where the step is at most
+            // 2^-27 of the scale, or where Halley's remainder, twice
+            // (A^2 + B) step^3 from the derivatives at ch, is below 2^-56 of
+            // the scale, as the loop below settles (the step within 2^-8 of
+            // the lengths over which the derivatives change, a and
+            // s / (M + 2): they move by a few 2^-8 over it, the factor 2
+            // covers that).
+            const double sc = scaleDouble(*ch), as = std::fabs(step);
+            bool close = as <= 0x1p-27 * sc;
+            if (!close && m.err <= DBL_MAX &&
+                as <= 0x1p-8 * (asymptote_ ? std::min(kd_.aMin, *ch / (kd_.M + 2)) : kd_.aMin)) {
+                const double A = std::fabs(f2) * 0.5 / f1, B = Rs * m.g3 / (6 * f1);
+                close = 2 * (A * A + B) * as * as * as <= 0x1p-56 * sc;
+            }
+            if (std::isfinite(r) && close) {
                 const std::optional<double> cr = onGrid(r);
                 // The root's own grid point: the hint's, or (a hint near a
                 // grid line) its neighbour, where r, a few units of a double
