@@ -1112,13 +1112,58 @@ private:
         const hp base = asymptote_ ? k.VBR : hp(0), c0h = base - hp(V);
         hp x = u, Ih = 0;
         for (int i = 0; i < kMaxPreciseSteps; ++i) {
-            const Eval<hp> h = at(k, x);
+            const Eval<hp> h = preciseAt(x);
             const hp step = (c0h + x - k.Rs * h.I) / (1 + k.Rs * h.G);
             x -= step;
             Ih = h.I + h.G * step;  // I carried over the step to first order
             if (abs(step) <= kPreciseStepDone * (abs(base + x) + k.aMin)) break;
         }
         return Point{V, static_cast<ld>(Ih), static_cast<ld>(base + x)};
+    }
+
+    // I and G at u in 113 bits for the finish, with the breakdown term (a
+    // 113-bit logarithm and exponential, most of the finish's cost) in long
+    // double where that is exact enough: t = s / -VBR with s and Vd rounded
+    // from 113 bits (a unit each), the rest as `evaluate` weighs it, so the
+    // term is within 4 (10 + 2 M (1 + |ln t|)) units of 2^-64 of itself.
+    // That moves I by as much at most, the finish's current by no more (its
+    // step takes Rs times it over 1 + Rs G back), and G's relative 2^-60
+    // only the step's square.  Where it is below an eighth of 1e-15 of the
+    // floor (1e-6 of Isc, shortCircuitFloor) it fits the budget beside the
+    // final rounding (1.1e-16 of I) and the 113-bit roundings (1e-34 of the
+    // terms); elsewhere, and without breakdown, all in 113 bits.
+    Eval<hp> preciseAt(const hp& u) const
+    {
+        const Coeffs<hp>& k = precise();
+        if (!(k_.B > 0 && k_.g > 0)) return at(k, u);
+        const hp Vd = asymptote_ ? k.VBR + u : u, s = asymptote_ ? u : u - k.VBR;
+        const ld Vdl = static_cast<ld>(Vd), sl = static_cast<ld>(s);
+        const ld t = sl / -k_.VBR;
+        const ld lnt = k_.M == 0 ? ld(0) : std::log(t);
+        const ld pw = k_.M == 0 ? ld(1) : std::exp(-k_.M * lnt);
+        const ld Bg = k_.B * k_.g, brk = Bg * Vdl * pw;
+        const ld err = 4 * kLdUnit * std::fabs(brk) * (10 + 2 * k_.M * (1 + std::fabs(lnt)));
+        if (!(err <= 0.125L * 1e-21L * shortCircuitFloor())) return at(k, u);
+        if (!hpNoBreakdown_) {
+            hpNoBreakdown_.emplace(k);
+            hpNoBreakdown_->B = 0;
+        }
+        const Eval<hp> rest = evaluate(*hpNoBreakdown_, Vd, s);
+        return {rest.I - hp(brk), rest.G + hp(Bg * pw * (1 - k_.M * Vdl / sl)), 0};
+    }
+
+    // Isc from below: at short circuit Vd = Rs Isc <= Rs IL (the losses are
+    // >= 0 there), and I falls with Vd, so Isc >= I(Rs IL) less its error
+    // (Vd taken a little above Rs IL, past its rounding).  0 where that
+    // says nothing (a dark cell, a huge Rs).
+    ld shortCircuitFloor() const
+    {
+        if (!iscFloor_) {
+            const Eval<ld> e = evaluate(k_, k_.Rs * k_.IL * (1 + 0x1p-60L));
+            const ld low = e.I - e.err;
+            iscFloor_ = std::isfinite(low) && low > 0 ? low : ld(0);
+        }
+        return *iscFloor_;
     }
 
     Result<Point, Why> finishAtCurrent(ld I, ld u, const Eval<ld>& e) const
@@ -1153,6 +1198,10 @@ private:
     FastCoeffs fc_{k_};
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
+    // The breakdown finish's 113-bit coefficients without the term
+    // (preciseAt) and its floor on Isc, once needed.
+    mutable std::optional<Coeffs<hp>> hpNoBreakdown_;
+    mutable std::optional<ld> iscFloor_;
     // 1 / a and 1 / a2 as hi + lo (evaluateExactArgument), once needed.
     mutable std::optional<std::pair<ExactReciprocal, ExactReciprocal>> exactArg_;
 };
