@@ -335,6 +335,10 @@ DoubleEval evaluateDouble(const Coeffs<double>& k, const FastCoeffs& f, double V
 // u of itself (it is Vd times a function of s).
 struct BoundedEval {
     double I, G, dG, g3, err;
+    // The libm calls of a cell with breakdown and one diode, for the final
+    // step in long double arithmetic at the same point (evaluateMixed):
+    // the diode's expm1 at x1, pow at t (0 where not called).
+    double x1 = 0, em1 = 0, t = 0, pw = 0;
 };
 
 // Inlined with the final step (finishAt), which shares its products and
@@ -344,6 +348,7 @@ struct BoundedEval {
     const double shunt = Vd * k.g;
     double loss = shunt, G = k.g, dG = 0, g3 = 0;
     double weight = k.IL + 3 * std::fabs(shunt), terms = std::fabs(shunt);
+    double x1 = 0, em1x1 = 0, t = 0, pw = 1;
     // expm1's result within 2u of itself (libm); 6u from halfExp (lib = 6).
     auto diode = [&](double I0, double invA, double x, double em1, double lib) {
         const double e = em1 + 1;
@@ -368,6 +373,8 @@ struct BoundedEval {
             const double x = Vd * f.invAd;
             const double em1 = std::expm1(x);
             diode(k.I0, f.invAd, x, em1, 2);
+            x1 = x;
+            em1x1 = em1;
         }
         if (k.I02 > 0) {
             const double x = Vd * f.invA2d;
@@ -377,8 +384,8 @@ struct BoundedEval {
     }
     const double diodesAndShunt = G;
     if (k.B > 0 && k.g > 0) {
-        const double t = s * f.invNegVBRd;
-        const double pw = k.M == 0 ? 1.0 : std::pow(t, -k.M);
+        t = s * f.invNegVBRd;
+        pw = k.M == 0 ? 1.0 : std::pow(t, -k.M);
         if (!(pw >= DBL_MIN && pw <= DBL_MAX)) return {0, 0, 0, 0, INFINITY};
         const double invS = 1 / s;
         const double Bpw = k.B * k.g * pw, r = Vd * invS;
@@ -394,7 +401,7 @@ struct BoundedEval {
     if (VdRounded) weight += std::fabs(Vd) * diodesAndShunt;
     weight += 4 * terms + std::fabs(I);
     // A margin of 2^-20 for the bound's own roundings.
-    return {I, G, dG, g3, 0x1p-53 * (1 + 0x1p-20) * weight};
+    return {I, G, dG, g3, 0x1p-53 * (1 + 0x1p-20) * weight, x1, em1x1, k.B > 0 && k.g > 0 && k.M != 0 ? t : 0, pw};
 }
 
 // In long double arithmetic where I's digits need it, with the double
@@ -413,13 +420,21 @@ struct BoundedEval {
 // units of 2^-64, in the weight; 2^-62 of the result taken), for the band
 // by Voc where the diode's current nearly cancels the photocurrent and
 // 2^-52 of it is too much.
+//
+// `again`: the bounded double evaluation at the same point (a cell with
+// breakdown and one diode), whose expm1 and pow serve again where their
+// arguments are within 2^-50 of these: x1 = xb + r, r = x - xb exact
+// (Sterbenz, and under 15 bits) and at most 2^-50 |x|, the neglected square
+// below e^xb r^2, e = em1 + 1 off by a unit of 2^-53 (its carry's error
+// 2^-53 |r| I0); t likewise from tb.
 struct MixedEval {
     ld I;
     double G, dG, g3, err;
 };
 
 template <bool kLongExp>
-bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoeffs& f, ld Vd, ld s, MixedEval& out)
+bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoeffs& f, ld Vd, ld s, MixedEval& out,
+                   const BoundedEval* again = nullptr)
 {
     const ld shunt = Vd * k.g;
     ld loss = shunt;
@@ -429,16 +444,23 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoef
     double tiny = 0;        // what the carries leave out, A
     const double Vdd = static_cast<double>(Vd);
     weight += 3 * std::fabs(static_cast<double>(shunt));
-    auto diode = [&](ld I0, double I0d, ld invA, double invAd) {
+    auto diode = [&](ld I0, double I0d, ld invA, double invAd, bool first) {
         const ld x = Vd * invA;
         const double xd = static_cast<double>(x);
         double e = 0;
+        [[maybe_unused]] const ld rb = first && again && again->x1 != 0 ? x - again->x1 : ld(INFINITY);
         if constexpr (kLongExp) {
             const ld em1 = std::expm1(x);
             if (!(std::fabs(em1) <= LDBL_MAX)) return false;
             e = static_cast<double>(em1 + 1);
             loss += I0 * em1;
             weight += 4 * I0d * std::fabs(static_cast<double>(em1));
+        } else if (std::fabs(rb) <= 0x1p-50L * std::fabs(x) && std::fabs(again->em1) <= DBL_MAX) {
+            const double r = static_cast<double>(rb), em1 = again->em1;
+            e = em1 + 1;
+            loss += I0 * (em1 + e * r);
+            ulps += I0d * (xd >= 0 ? e : std::fabs(em1));
+            tiny += I0d * (e * r * r + 0x1p-52 * std::fabs(r));
         } else {
             // expm1 where it does not cancel, else exp - 1 (as expm1ViaDouble):
             // either is within 2^-52 of e^x (x >= 0) or of |expm1| (x < 0).
@@ -462,8 +484,8 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoef
         weight += I0d * (e * (5 + 5 * std::fabs(xd)) + 1);
         return true;
     };
-    if (k.I0 > 0 && !diode(k.I0, kd.I0, f.invA, f.invAd)) return false;
-    if (k.I02 > 0 && !diode(k.I02, kd.I02, f.invA2, f.invA2d)) return false;
+    if (k.I0 > 0 && !diode(k.I0, kd.I0, f.invA, f.invAd, true)) return false;
+    if (k.I02 > 0 && !diode(k.I02, kd.I02, f.invA2, f.invA2d, false)) return false;
     const double diodesAndShunt = G;
     if (k.B > 0 && k.g > 0) {
         ld pw = 1;
@@ -471,10 +493,13 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoef
         const double sd = static_cast<double>(s);
         if (k.M != 0) {
             const ld t = s * f.invNegVBR;
-            const double td = static_cast<double>(t);
+            const bool reuse = again && again->t > 0 && std::fabs(t - again->t) <= 0x1p-50L * t;
+            const double td = reuse ? again->t : static_cast<double>(t);
             if (!(td >= DBL_MIN && td <= DBL_MAX)) return false;
-            pwd = std::pow(td, -kd.M);
+            pwd = reuse ? again->pw : std::pow(td, -kd.M);
             if (!(pwd >= DBL_MIN && pwd <= DBL_MAX)) return false;
+            // pow's own 2^-52 of its result, carried into the term.
+            ulps += std::fabs(kd.B * kd.g * Vdd * pwd);
             const double rt = static_cast<double>(t - td) / td;
             pw = pwd - pwd * (kd.M * rt);
             tiny += std::fabs(kd.B * kd.g * Vdd * pwd) * kd.M * (kd.M + 1) * rt * rt;
@@ -923,9 +948,10 @@ private:
         const ld Vdc = base_ + c;  // one rounding of Vdc (in MixedEval's weight)
         const ld sc0 = asymptote_ ? ld(c) : Vdc - k_.VBR;
         MixedEval m;
-        if (!evaluateMixed<false>(k_, kd_, fc_, Vdc, sc0, m)) return std::nullopt;
+        // With breakdown and one diode, m0's libm results serve again.
+        if (!evaluateMixed<false>(k_, kd_, fc_, Vdc, sc0, m, k_.I02 > 0 ? nullptr : &m0)) return std::nullopt;
         std::optional<Point> p = finishFastFrom(V, c, Vdc, m);
-        if (!p && evaluateMixed<true>(k_, kd_, fc_, Vdc, sc0, m)) p = finishFastFrom(V, c, Vdc, m);
+        if (!p && evaluateMixed<true>(k_, kd_, fc_, Vdc, sc0, m, k_.I02 > 0 ? nullptr : &m0)) p = finishFastFrom(V, c, Vdc, m);
         return p;
     }
 
