@@ -1133,6 +1133,8 @@ private:
         if (errI <= kLongDoubleShare * std::fabs(I) && dVd <= kLongDoubleShare * std::fabs(Vd)) return Point{V, I, Vd};
         if (k_.I02 > 0 && k_.B == 0 && !asymptote_)
             if (const std::optional<Point> p = finishExactArgument(V, u)) return *p;
+        if (k_.B > 0 && k_.g > 0 && k_.I02 == 0)
+            if (const std::optional<Point> p = finishBreakdownExact(V, Vd)) return *p;
         // 113-bit Newton steps on the same residual from u.
         const Coeffs<hp>& k = precise();
         const hp base = asymptote_ ? k.VBR : hp(0), c0h = base - hp(V);
@@ -1163,19 +1165,59 @@ private:
         const Coeffs<hp>& k = precise();
         if (!(k_.B > 0 && k_.g > 0)) return at(k, u);
         const hp Vd = asymptote_ ? k.VBR + u : u, s = asymptote_ ? u : u - k.VBR;
-        const ld Vdl = static_cast<ld>(Vd), sl = static_cast<ld>(s);
-        const ld t = sl / -k_.VBR;
-        const ld lnt = k_.M == 0 ? ld(0) : std::log(t);
-        const ld pw = k_.M == 0 ? ld(1) : std::exp(-k_.M * lnt);
-        const ld Bg = k_.B * k_.g, brk = Bg * Vdl * pw;
-        const ld err = 4 * kLdUnit * std::fabs(brk) * (10 + 2 * k_.M * (1 + std::fabs(lnt)));
-        if (!(err <= 0.125L * 1e-21L * shortCircuitFloor())) return at(k, u);
+        const BreakdownTerm b = breakdownTerm(static_cast<ld>(Vd), static_cast<ld>(s));
+        if (!(b.err <= 0.125L * 1e-21L * shortCircuitFloor())) return at(k, u);
         if (!hpNoBreakdown_) {
             hpNoBreakdown_.emplace(k);
             hpNoBreakdown_->B = 0;
         }
         const Eval<hp> rest = evaluate(*hpNoBreakdown_, Vd, s);
-        return {rest.I - hp(brk), rest.G + hp(Bg * pw * (1 - k_.M * Vdl / sl)), 0};
+        return {rest.I - hp(b.I), rest.G + hp(b.G), 0};
+    }
+
+    // The breakdown term B g Vd t^-M in long double at Vd and s = Vd - VBR,
+    // each within a unit of 2^-64 of itself: its value, slope, curvature's
+    // magnitude and error bound (as preciseAt weighs it).
+    struct BreakdownTerm {
+        ld I, G, dG, err;
+    };
+    BreakdownTerm breakdownTerm(ld Vd, ld s) const
+    {
+        const ld t = s / -k_.VBR;
+        const ld lnt = k_.M == 0 ? ld(0) : std::log(t);
+        const ld pw = k_.M == 0 ? ld(1) : std::exp(-k_.M * lnt);
+        const ld Bpw = k_.B * k_.g * pw, brk = Bpw * Vd;
+        return {brk, Bpw * (1 - k_.M * Vd / s), std::fabs(Bpw * (k_.M / s) * ((k_.M + 1) * Vd / s - 2)),
+                4 * kLdUnit * std::fabs(brk) * (10 + 2 * k_.M * (1 + std::fabs(lnt)))};
+    }
+
+    // A cell with breakdown and one diode by Voc: finishExactArgument's
+    // step (there the argued bounds) from Vd, the long double root (base +
+    // u rounded: the step starts anywhere that close), the breakdown term
+    // beside the exact diode and shunt in long double (breakdownTerm; one
+    // more unit of I for the difference), Newton's remainder with the
+    // term's curvature too.  The points down to I near 3e-3 of IL stay in
+    // long double.
+    std::optional<Point> finishBreakdownExact(ld V, ld Vd0) const
+    {
+        if (!(Vd0 > 0) || !(V > 0)) return std::nullopt;
+        const Coeffs<hp>& kh = precise();
+        if (!exactArg_) exactArg_.emplace(exactReciprocal(kh.a), exactReciprocal(kh.a2));
+        const Eval<ld> rest = evaluateExactArgument(k_, exactArg_->first, exactArg_->second, Vd0);
+        const BreakdownTerm b = breakdownTerm(Vd0, Vd0 - k_.VBR);
+        const ld Ia = rest.I - b.I, G = rest.G + b.G;
+        const ld errIa = rest.err + b.err + kLdUnit * std::fabs(Ia);
+        if (!(errIa <= LDBL_MAX) || !(std::fabs(Ia) <= LDBL_MAX) || !(G > 0 && G <= LDBL_MAX)) return std::nullopt;
+        const ld c0 = -V, cu = c0 + Vd0, RsI = k_.Rs * Ia, f = cu - RsI, f1 = 1 + k_.Rs * G;
+        const bool sterbenz = V >= Vd0 / 2 && V <= 2 * Vd0;
+        const ld fErr = (sterbenz ? 0 : kLdUnit * std::fabs(cu)) + kLdUnit * (2 * std::fabs(RsI) + std::fabs(f)) + k_.Rs * errIa;
+        const ld step = f / f1;
+        const ld errStep = fErr / f1 + kLdUnit * 4 * std::fabs(step) + (G / k_.aMin + b.dG) * step * step;
+        const ld carry = G * step, I = Ia + carry, Vd = Vd0 - step;
+        const ld errI = errIa + G * errStep + kLdUnit * (4 * std::fabs(carry) + std::fabs(I));
+        const ld dVd = errStep + kLdUnit * std::fabs(Vd);
+        if (!(errI <= kLongDoubleShare * std::fabs(I) && dVd <= kLongDoubleShare * std::fabs(Vd))) return std::nullopt;
+        return Point{V, I, Vd};
     }
 
     // Isc from below: at short circuit Vd = Rs Isc <= Rs IL (the losses are
