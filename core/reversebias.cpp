@@ -29,7 +29,12 @@
 //     such a crossing take it.  A two-diode cell without breakdown first
 //     tries one long double step with the diodes' arguments exact
 //     (finishExactArgument): by Voc its points down to I near 3e-3 of IL
-//     stay in long double, and only the point nearest I = 0 is left.
+//     stay in long double, and only the point nearest I = 0 is left.  A
+//     cell with breakdown and one diode takes the same step with the
+//     breakdown term beside it in long double (finishBreakdownExact); its
+//     113-bit finish computes that term (a 113-bit logarithm and
+//     exponential, most of the finish's cost) in long double where its
+//     bound is within an eighth of 1e-15 of the floor (preciseAt).
 //
 // The fast path (breakdown or a second diode; without either the steps
 // above alone, bit for bit).  The long double exponential, logarithm and
@@ -44,14 +49,20 @@
 //     start (their x differ by a few units of a double), so that a curve's
 //     point is the point asked alone, bit for bit; a curve's hint whose own
 //     grid point one Halley step does not leave is that point already,
-//     and its evaluation serves (one evaluation a point).
+//     and its evaluation serves (one evaluation a point).  Where the step
+//     leads to another grid point (the hint near a grid line, or farther
+//     off where Halley's computed remainder says the step's end is the
+//     double root) that point is the root's, and the final step starts
+//     there (two evaluations).
 //  c. At c one Halley step, whose error (A^2 + B) e^3 with e <= 2^-28 of
 //     the scale is below 2^-70 of it (finishAt), first all in double
 //     (evaluateDoubleBounded: every rounding and libm error weighed; the
 //     result is a double, so its bound may take kDoubleShare = 8e-16),
 //     where digits cancel in long double arithmetic on the double libm
 //     results carried to the long double argument (evaluateMixed:
-//     kFastShare = 6e-16 plus the final rounding), by Voc with expm1l.
+//     kFastShare = 6e-16 plus the final rounding), by Voc with expm1l;
+//     with breakdown and one diode the double evaluation's expm1 and pow
+//     at c serve that step too (carried from their own arguments).
 //     Where none of these bounds holds (near I = 0 or Vd = 0 mostly),
 //     steps 2 and 3 above from x.
 //
