@@ -974,7 +974,14 @@ private:
         const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
         if (!(m.err <= DBL_MAX && std::fabs(m.I) <= DBL_MAX && m.G <= DBL_MAX)) return std::nullopt;
         const double Vt = static_cast<double>(V), Rs = kd_.Rs;
-        const double dV = Vd0 - Vt;
+        const double u = 0x1p-53;
+        // Near the asymptote, where V is within a factor 2 of VBR (a cell's,
+        // exact), Vd0 - V as (VBR - V) + c, VBR - V exact (Sterbenz):
+        // without Vd0's rounding.
+        const double vbrV = kd_.VBR - Vt;
+        const bool viaBase = asymptote_ && c_.cells == 1 && Vt < 0 && std::fabs(kd_.VBR) <= 2 * std::fabs(Vt) &&
+                             std::fabs(Vt) <= 2 * std::fabs(kd_.VBR);
+        const double dV = viaBase ? vbrV + c : Vd0 - Vt;
         const double f = dV - Rs * m.I;
         const double f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
         const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
@@ -987,16 +994,21 @@ private:
         const double s3 = std::fabs(step) * step * step;
         // The residual's roundings (Vd0 - V, the product, the difference)
         // and I's error over the slope, Halley's remainder, the step's
-        // roundings (a few u of itself) and Vd's own (u, and u of Vd0 near
-        // the asymptote).
-        const double u = 0x1p-53;
-        const double fErr = u * (std::fabs(dV) + 2 * Rs * std::fabs(m.I) + (asymptote_ ? std::fabs(Vd0) : 0)) + Rs * m.err;
-        const double dVd = fErr * invF1 + 2 * (A * A + B) * s3 + 4 * u * std::fabs(step) + u * (std::fabs(Vd) + std::fabs(Vd0));
+        // roundings (a few u of itself): the root's error dS; Vd's own
+        // rounding beside it (u, and u of Vd0 near the asymptote).
+        const double fErr = u * (std::fabs(dV) + 2 * Rs * std::fabs(m.I) + (asymptote_ && !viaBase ? std::fabs(Vd0) : 0)) + Rs * m.err;
+        const double dS = fErr * invF1 + 2 * (A * A + B) * s3 + 4 * u * std::fabs(step);
+        const double dVd = dS + u * (std::fabs(Vd) + std::fabs(Vd0));
         const double carry = m.G * step - m.dG * step * step * 0.5;
         const double Iexp = m.I + carry;
-        const double errExp = m.err + m.G * dVd + m.g3 * s3 * (1.0 / 6) + 4 * u * std::fabs(carry) + u * std::fabs(Iexp);
-        const double dVfinal = Vd - Vt, Idiv = dVfinal / Rs;
-        const double errDiv = (dVd + u * std::fabs(dVfinal)) / Rs + 2 * u * std::fabs(Idiv);
+        // There I is a function of s (exact at c): carried to c - step, it
+        // is off by its slope times the root's error alone, and the divider
+        // takes (VBR - V) + (c - step), without Vd's rounding (a unit of
+        // |Vd|, which in reverse bias is several times V - Vd).
+        const double errExp = m.err + m.G * (viaBase ? dS : dVd) + m.g3 * s3 * (1.0 / 6) + 4 * u * std::fabs(carry) + u * std::fabs(Iexp);
+        const double sNew = c - step;
+        const double dVfinal = viaBase ? vbrV + sNew : Vd - Vt, Idiv = dVfinal / Rs;
+        const double errDiv = ((viaBase ? dS + u * std::fabs(sNew) : dVd) + u * std::fabs(dVfinal)) / Rs + 2 * u * std::fabs(Idiv);
         const bool div = errDiv < errExp;
         const double I = div ? Idiv : Iexp, errI = div ? errDiv : errExp;
         const double limit = static_cast<double>(kDoubleShare);
