@@ -734,7 +734,7 @@ public:
             const double sc = scaleDouble(*ch), as = std::fabs(step);
             bool close = as <= 0x1p-27 * sc;
             if (!close && m.err <= DBL_MAX &&
-                as <= 0x1p-8 * (asymptote_ ? std::min(kd_.aMin, *ch / (kd_.M + 2)) : kd_.aMin)) {
+                as <= 0x1p-8 * (asymptote_ ? std::min(kd_.aMin, *ch * invM2_) : kd_.aMin)) {
                 const double A = std::fabs(f2) * 0.5 / f1, B = Rs * m.g3 / (6 * f1);
                 close = 2 * (A * A + B) * as * as * as <= 0x1p-56 * sc;
             }
@@ -986,7 +986,7 @@ private:
         const double f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
         const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
         const double sVd = asymptote_ ? c : s0;
-        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd / (kd_.M + 2)) : kd_.aMin);
+        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd * invM2_) : kd_.aMin);
         if (!(std::fabs(step) <= reach)) return std::nullopt;
         const double Vd = Vd0 - step;
         const double invF1 = 1 / f1;
@@ -1024,7 +1024,7 @@ private:
         // Halley: f / f' / (1 - f f'' / (2 f'^2)).
         const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
         const double sVd = asymptote_ ? c : static_cast<double>(Vdc) - kd_.VBR;
-        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd / (kd_.M + 2)) : kd_.aMin);
+        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd * invM2_) : kd_.aMin);
         if (!(std::fabs(step) <= reach)) return std::nullopt;
         const ld Vd = Vdc - step;
         const double invF1 = 1 / f1;
@@ -1287,6 +1287,9 @@ private:
     // evaluateMixed); without either the code as it always was.
     bool fast_ = k_.B > 0 || k_.I02 > 0;
     FastCoeffs fc_{k_};
+    // 1 / (M + 2): the final step's reach near the asymptote, 2^-20 of
+    // s / (M + 2), taken as a product (a unit either way is no matter).
+    double invM2_ = 1 / (kd_.M + 2);
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
     // The breakdown finish's 113-bit coefficients without the term
