@@ -742,8 +742,10 @@ public:
                 const std::optional<double> cr = onGrid(r);
                 // The root's own grid point: the hint's, or (a hint near a
                 // grid line) its neighbour, where r, a few units of a double
-                // from the root, puts it as the search alone does.
-                if (cr) {
+                // from the root, puts it as the search alone does (not where
+                // the evaluation at ch left the normal doubles: r says
+                // nothing then).
+                if (cr && (cr == ch || m.err <= DBL_MAX)) {
                     if (const std::optional<Point> p = cr == ch ? finishAt(V, *ch, m) : finishFast(V, r)) return *p;
                     return atVoltage(V);
                 }
