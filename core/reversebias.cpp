@@ -29,7 +29,12 @@
 //     such a crossing take it.  A two-diode cell without breakdown first
 //     tries one long double step with the diodes' arguments exact
 //     (finishExactArgument): by Voc its points down to I near 3e-3 of IL
-//     stay in long double, and only the point nearest I = 0 is left.
+//     stay in long double, and only the point nearest I = 0 is left.  A
+//     cell with breakdown and one diode takes the same step with the
+//     breakdown term beside it in long double (finishBreakdownExact); its
+//     113-bit finish computes that term (a 113-bit logarithm and
+//     exponential, most of the finish's cost) in long double where its
+//     bound is within an eighth of 1e-15 of the floor (preciseAt).
 //
 // The fast path (breakdown or a second diode; without either the steps
 // above alone, bit for bit).  The long double exponential, logarithm and
@@ -44,7 +49,11 @@
 //     start (their x differ by a few units of a double), so that a curve's
 //     point is the point asked alone, bit for bit; a curve's hint whose own
 //     grid point one Halley step does not leave is that point already,
-//     and its evaluation serves (one evaluation a point).
+//     and its evaluation serves (one evaluation a point).  Where the step
+//     leads to another grid point (the hint near a grid line, or farther
+//     off where Halley's computed remainder says the step's end is the
+//     double root) that point is the root's, and the final step starts
+//     there (two evaluations).
 //  c. At c one Halley step, whose error (A^2 + B) e^3 with e <= 2^-28 of
 //     the scale is below 2^-70 of it (finishAt), first all in double
 //     (evaluateDoubleBounded: every rounding and libm error weighed; the
@@ -54,7 +63,9 @@
 //     and I's bound from the step's error alone: down to I near 0.75 IL),
 //     where digits cancel in long double arithmetic on the double libm
 //     results carried to the long double argument (evaluateMixed:
-//     kFastShare = 6e-16 plus the final rounding), by Voc with expm1l.
+//     kFastShare = 6e-16 plus the final rounding), by Voc with expm1l;
+//     with breakdown and one diode the double evaluation's expm1 and pow
+//     at c serve that step too (carried from their own arguments).
 //     Where none of these bounds holds (near I = 0 or Vd = 0 mostly),
 //     steps 2 and 3 above from x.
 //
@@ -366,6 +377,10 @@ DoubleEval evaluateDouble(const Coeffs<double>& k, const FastCoeffs& f, double V
 // u of itself (it is Vd times a function of s).
 struct BoundedEval {
     double I, G, dG, g3, err;
+    // The libm calls of a cell with breakdown and one diode, for the final
+    // step in long double arithmetic at the same point (evaluateMixed):
+    // the diode's expm1 at x1, pow at t (0 where not called).
+    double x1 = 0, em1 = 0, t = 0, pw = 0;
 };
 
 // Inlined with the final step (finishAt), which shares its products and
@@ -375,6 +390,7 @@ struct BoundedEval {
     const double shunt = Vd * k.g;
     double loss = shunt, G = k.g, dG = 0, g3 = 0;
     double weight = k.IL + 3 * std::fabs(shunt), terms = std::fabs(shunt);
+    double x1 = 0, em1x1 = 0, t = 0, pw = 1;
     // expm1's result within 2u of itself (libm); 6u from halfExp (lib = 6).
     auto diode = [&](double I0, double invA, double x, double em1, double lib) {
         const double e = em1 + 1;
@@ -462,6 +478,8 @@ struct BoundedEval {
             const double x = Vd * f.invAd;
             const double em1 = std::expm1(x);
             diode(k.I0, f.invAd, x, em1, 2);
+            x1 = x;
+            em1x1 = em1;
         }
         if (k.I02 > 0) {
             const double x = Vd * f.invA2d;
@@ -471,8 +489,8 @@ struct BoundedEval {
     }
     const double diodesAndShunt = G;
     if (k.B > 0 && k.g > 0) {
-        const double t = s * f.invNegVBRd;
-        const double pw = k.M == 0 ? 1.0 : std::pow(t, -k.M);
+        t = s * f.invNegVBRd;
+        pw = k.M == 0 ? 1.0 : std::pow(t, -k.M);
         if (!(pw >= DBL_MIN && pw <= DBL_MAX)) return {0, 0, 0, 0, INFINITY};
         const double invS = 1 / s;
         const double Bpw = k.B * k.g * pw, r = Vd * invS;
@@ -488,7 +506,7 @@ struct BoundedEval {
     if (VdRounded) weight += std::fabs(Vd) * diodesAndShunt;
     weight += 4 * terms + std::fabs(I);
     // A margin of 2^-20 for the bound's own roundings.
-    return {I, G, dG, g3, 0x1p-53 * (1 + 0x1p-20) * weight};
+    return {I, G, dG, g3, 0x1p-53 * (1 + 0x1p-20) * weight, x1, em1x1, k.B > 0 && k.g > 0 && k.M != 0 ? t : 0, pw};
 }
 
 // In long double arithmetic where I's digits need it, with the double
@@ -507,13 +525,21 @@ struct BoundedEval {
 // units of 2^-64, in the weight; 2^-62 of the result taken), for the band
 // by Voc where the diode's current nearly cancels the photocurrent and
 // 2^-52 of it is too much.
+//
+// `again`: the bounded double evaluation at the same point (a cell with
+// breakdown and one diode), whose expm1 and pow serve again where their
+// arguments are within 2^-50 of these: x1 = xb + r, r = x - xb exact
+// (Sterbenz, and under 15 bits) and at most 2^-50 |x|, the neglected square
+// below e^xb r^2, e = em1 + 1 off by a unit of 2^-53 (its carry's error
+// 2^-53 |r| I0); t likewise from tb.
 struct MixedEval {
     ld I;
     double G, dG, g3, err;
 };
 
 template <bool kLongExp>
-bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoeffs& f, ld Vd, ld s, MixedEval& out)
+bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoeffs& f, ld Vd, ld s, MixedEval& out,
+                   const BoundedEval* again = nullptr)
 {
     const ld shunt = Vd * k.g;
     ld loss = shunt;
@@ -523,16 +549,23 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoef
     double tiny = 0;        // what the carries leave out, A
     const double Vdd = static_cast<double>(Vd);
     weight += 3 * std::fabs(static_cast<double>(shunt));
-    auto diode = [&](ld I0, double I0d, ld invA, double invAd) {
+    auto diode = [&](ld I0, double I0d, ld invA, double invAd, bool first) {
         const ld x = Vd * invA;
         const double xd = static_cast<double>(x);
         double e = 0;
+        [[maybe_unused]] const ld rb = first && again && again->x1 != 0 ? x - again->x1 : ld(INFINITY);
         if constexpr (kLongExp) {
             const ld em1 = std::expm1(x);
             if (!(std::fabs(em1) <= LDBL_MAX)) return false;
             e = static_cast<double>(em1 + 1);
             loss += I0 * em1;
             weight += 4 * I0d * std::fabs(static_cast<double>(em1));
+        } else if (std::fabs(rb) <= 0x1p-50L * std::fabs(x) && std::fabs(again->em1) <= DBL_MAX) {
+            const double r = static_cast<double>(rb), em1 = again->em1;
+            e = em1 + 1;
+            loss += I0 * (em1 + e * r);
+            ulps += I0d * (xd >= 0 ? e : std::fabs(em1));
+            tiny += I0d * (e * r * r + 0x1p-52 * std::fabs(r));
         } else {
             // expm1 where it does not cancel, else exp - 1 (as expm1ViaDouble):
             // either is within 2^-52 of e^x (x >= 0) or of |expm1| (x < 0).
@@ -556,8 +589,8 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoef
         weight += I0d * (e * (5 + 5 * std::fabs(xd)) + 1);
         return true;
     };
-    if (k.I0 > 0 && !diode(k.I0, kd.I0, f.invA, f.invAd)) return false;
-    if (k.I02 > 0 && !diode(k.I02, kd.I02, f.invA2, f.invA2d)) return false;
+    if (k.I0 > 0 && !diode(k.I0, kd.I0, f.invA, f.invAd, true)) return false;
+    if (k.I02 > 0 && !diode(k.I02, kd.I02, f.invA2, f.invA2d, false)) return false;
     const double diodesAndShunt = G;
     if (k.B > 0 && k.g > 0) {
         ld pw = 1;
@@ -565,10 +598,13 @@ bool evaluateMixed(const Coeffs<ld>& k, const Coeffs<double>& kd, const FastCoef
         const double sd = static_cast<double>(s);
         if (k.M != 0) {
             const ld t = s * f.invNegVBR;
-            const double td = static_cast<double>(t);
+            const bool reuse = again && again->t > 0 && std::fabs(t - again->t) <= 0x1p-50L * t;
+            const double td = reuse ? again->t : static_cast<double>(t);
             if (!(td >= DBL_MIN && td <= DBL_MAX)) return false;
-            pwd = std::pow(td, -kd.M);
+            pwd = reuse ? again->pw : std::pow(td, -kd.M);
             if (!(pwd >= DBL_MIN && pwd <= DBL_MAX)) return false;
+            // pow's own 2^-52 of its result, carried into the term.
+            ulps += std::fabs(kd.B * kd.g * Vdd * pwd);
             const double rt = static_cast<double>(t - td) / td;
             pw = pwd - pwd * (kd.M * rt);
             tiny += std::fabs(kd.B * kd.g * Vdd * pwd) * kd.M * (kd.M + 1) * rt * rt;
@@ -794,9 +830,29 @@ public:
             const double f = (Vd0 - static_cast<double>(V)) - Rs * m.I, f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
             const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
             const double r = *ch - step;
-            if (std::isfinite(r) && std::fabs(step) <= 0x1p-27 * scaleDouble(*ch)) {
-                if (onGrid(r) == ch) {
-                    if (const std::optional<Point> p = finishAt(V, *ch, m)) return *p;
+            // r is the double root to a few units where the step is at most
+            // 2^-27 of the scale, or where Halley's remainder, twice
+            // (A^2 + B) step^3 from the derivatives at ch, is below 2^-56 of
+            // the scale, as the loop below settles (the step within 2^-8 of
+            // the lengths over which the derivatives change, a and
+            // s / (M + 2): they move by a few 2^-8 over it, the factor 2
+            // covers that).
+            const double sc = scaleDouble(*ch), as = std::fabs(step);
+            bool close = as <= 0x1p-27 * sc;
+            if (!close && m.err <= DBL_MAX &&
+                as <= 0x1p-8 * (asymptote_ ? std::min(kd_.aMin, *ch * invM2_) : kd_.aMin)) {
+                const double A = std::fabs(f2) * 0.5 / f1, B = Rs * m.g3 / (6 * f1);
+                close = 2 * (A * A + B) * as * as * as <= 0x1p-56 * sc;
+            }
+            if (std::isfinite(r) && close) {
+                const std::optional<double> cr = onGrid(r);
+                // The root's own grid point: the hint's, or (a hint near a
+                // grid line) its neighbour, where r, a few units of a double
+                // from the root, puts it as the search alone does (not where
+                // the evaluation at ch left the normal doubles: r says
+                // nothing then).
+                if (cr && (cr == ch || m.err <= DBL_MAX)) {
+                    if (const std::optional<Point> p = cr == ch ? finishAt(V, *ch, m) : finishFast(V, r)) return *p;
                     return atVoltage(V);
                 }
             }
@@ -1012,9 +1068,10 @@ private:
         const ld Vdc = base_ + c;  // one rounding of Vdc (in MixedEval's weight)
         const ld sc0 = asymptote_ ? ld(c) : Vdc - k_.VBR;
         MixedEval m;
-        if (!evaluateMixed<false>(k_, kd_, fc_, Vdc, sc0, m)) return std::nullopt;
+        // With breakdown and one diode, m0's libm results serve again.
+        if (!evaluateMixed<false>(k_, kd_, fc_, Vdc, sc0, m, k_.I02 > 0 ? nullptr : &m0)) return std::nullopt;
         std::optional<Point> p = finishFastFrom(V, c, Vdc, m);
-        if (!p && evaluateMixed<true>(k_, kd_, fc_, Vdc, sc0, m)) p = finishFastFrom(V, c, Vdc, m);
+        if (!p && evaluateMixed<true>(k_, kd_, fc_, Vdc, sc0, m, k_.I02 > 0 ? nullptr : &m0)) p = finishFastFrom(V, c, Vdc, m);
         return p;
     }
 
@@ -1026,12 +1083,19 @@ private:
         const double Vd0 = asymptote_ ? kd_.VBR + c : c, s0 = asymptote_ ? c : c - kd_.VBR;
         if (!(m.err <= DBL_MAX && std::fabs(m.I) <= DBL_MAX && m.G <= DBL_MAX)) return std::nullopt;
         const double Vt = static_cast<double>(V), Rs = kd_.Rs;
-        const double dV = Vd0 - Vt;
+        const double u = 0x1p-53;
+        // Near the asymptote, where V is within a factor 2 of VBR (a cell's,
+        // exact), Vd0 - V as (VBR - V) + c, VBR - V exact (Sterbenz):
+        // without Vd0's rounding.
+        const double vbrV = kd_.VBR - Vt;
+        const bool viaBase = asymptote_ && c_.cells == 1 && Vt < 0 && std::fabs(kd_.VBR) <= 2 * std::fabs(Vt) &&
+                             std::fabs(Vt) <= 2 * std::fabs(kd_.VBR);
+        const double dV = viaBase ? vbrV + c : Vd0 - Vt;
         const double f = dV - Rs * m.I;
         const double f1 = 1 + Rs * m.G, f2 = Rs * m.dG;
         const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
         const double sVd = asymptote_ ? c : s0;
-        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd / (kd_.M + 2)) : kd_.aMin);
+        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd * invM2_) : kd_.aMin);
         if (!(std::fabs(step) <= reach)) return std::nullopt;
         const double Vd = Vd0 - step;
         const double invF1 = 1 / f1;
@@ -1039,25 +1103,32 @@ private:
         const double s3 = std::fabs(step) * step * step;
         // The residual's roundings (Vd0 - V, the product, the difference)
         // and I's error over the slope, Halley's remainder, the step's
-        // roundings (a few u of itself) and Vd's own (u, and u of Vd0 near
-        // the asymptote).
-        const double u = 0x1p-53;
-        const double fErr = u * (std::fabs(dV) + 2 * Rs * std::fabs(m.I) + (asymptote_ ? std::fabs(Vd0) : 0)) + Rs * m.err;
-        const double dVd = fErr * invF1 + 2 * (A * A + B) * s3 + 4 * u * std::fabs(step) + u * (std::fabs(Vd) + std::fabs(Vd0));
+        // roundings (a few u of itself): the root's error dS; Vd's own
+        // rounding beside it (u, and u of Vd0 near the asymptote).
+        const double fErr = u * (std::fabs(dV) + 2 * Rs * std::fabs(m.I) + (asymptote_ && !viaBase ? std::fabs(Vd0) : 0)) + Rs * m.err;
+        const double dS = fErr * invF1 + 2 * (A * A + B) * s3 + 4 * u * std::fabs(step);
+        const double dVd = dS + u * (std::fabs(Vd) + std::fabs(Vd0));
         // I is carried over the step from c, so Vd's own rounding does not
         // enter it, only the step's error.  With the diodes' exact
         // arguments (a two-diode cell off the asymptote, evaluateDoubleBounded)
         // G is within 12u of itself (e's 9u, the sum's), f1 within 14u, and
         // the step, beyond fErr over the slope, within 20u of itself (f1's
         // 14u once, as f / f1, and six roundings): 64u taken (the step is at
-        // most 2^-20 of aMin, so G times that is far below u of I);
-        // elsewhere Vd's bound as it always was.
-        const double dStep = fc_.exactX && !asymptote_ ? fErr * invF1 + 2 * (A * A + B) * s3 + 64 * u * std::fabs(step) : dVd;
+        // most 2^-20 of aMin, so G times that is far below u of I).  Near
+        // the asymptote, where the residual takes (VBR - V) + c, I is a
+        // function of s (exact at c): carried to c - step, it is off by its
+        // slope times the root's error dS alone, and the divider takes
+        // (VBR - V) + (c - step), without Vd's rounding (a unit of |Vd|,
+        // which in reverse bias is several times V - Vd).  Elsewhere Vd's
+        // bound as it always was.
+        const double dStep = fc_.exactX && !asymptote_ ? fErr * invF1 + 2 * (A * A + B) * s3 + 64 * u * std::fabs(step)
+                                                       : (viaBase ? dS : dVd);
         const double carry = m.G * step - m.dG * step * step * 0.5;
         const double Iexp = m.I + carry;
         const double errExp = m.err + m.G * dStep + m.g3 * s3 * (1.0 / 6) + 4 * u * std::fabs(carry) + u * std::fabs(Iexp);
-        const double dVfinal = Vd - Vt, Idiv = dVfinal / Rs;
-        const double errDiv = (dVd + u * std::fabs(dVfinal)) / Rs + 2 * u * std::fabs(Idiv);
+        const double sNew = c - step;
+        const double dVfinal = viaBase ? vbrV + sNew : Vd - Vt, Idiv = dVfinal / Rs;
+        const double errDiv = ((viaBase ? dS + u * std::fabs(sNew) : dVd) + u * std::fabs(dVfinal)) / Rs + 2 * u * std::fabs(Idiv);
         const bool div = errDiv < errExp;
         const double I = div ? Idiv : Iexp, errI = div ? errDiv : errExp;
         const double limit = static_cast<double>(kDoubleShare);
@@ -1073,7 +1144,7 @@ private:
         // Halley: f / f' / (1 - f f'' / (2 f'^2)).
         const double step = 2 * f * f1 / (2 * f1 * f1 - f * f2);
         const double sVd = asymptote_ ? c : static_cast<double>(Vdc) - kd_.VBR;
-        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd / (kd_.M + 2)) : kd_.aMin);
+        const double reach = 0x1p-20 * (asymptote_ ? std::min(kd_.aMin, sVd * invM2_) : kd_.aMin);
         if (!(std::fabs(step) <= reach)) return std::nullopt;
         const ld Vd = Vdc - step;
         const double invF1 = 1 / f1;
@@ -1205,18 +1276,105 @@ private:
         if (errI <= kLongDoubleShare * std::fabs(I) && dVd <= kLongDoubleShare * std::fabs(Vd)) return Point{V, I, Vd};
         if (k_.I02 > 0 && k_.B == 0 && !asymptote_)
             if (const std::optional<Point> p = finishExactArgument(V, u)) return *p;
+        if (k_.B > 0 && k_.g > 0 && k_.I02 == 0)
+            if (const std::optional<Point> p = finishBreakdownExact(V, Vd)) return *p;
         // 113-bit Newton steps on the same residual from u.
         const Coeffs<hp>& k = precise();
         const hp base = asymptote_ ? k.VBR : hp(0), c0h = base - hp(V);
         hp x = u, Ih = 0;
         for (int i = 0; i < kMaxPreciseSteps; ++i) {
-            const Eval<hp> h = at(k, x);
+            const Eval<hp> h = preciseAt(x);
             const hp step = (c0h + x - k.Rs * h.I) / (1 + k.Rs * h.G);
             x -= step;
             Ih = h.I + h.G * step;  // I carried over the step to first order
             if (abs(step) <= kPreciseStepDone * (abs(base + x) + k.aMin)) break;
         }
         return Point{V, static_cast<ld>(Ih), static_cast<ld>(base + x)};
+    }
+
+    // I and G at u in 113 bits for the finish, with the breakdown term (a
+    // 113-bit logarithm and exponential, most of the finish's cost) in long
+    // double where that is exact enough: t = s / -VBR with s and Vd rounded
+    // from 113 bits (a unit each), the rest as `evaluate` weighs it, so the
+    // term is within 4 (10 + 2 M (1 + |ln t|)) units of 2^-64 of itself.
+    // That moves I by as much at most, the finish's current by no more (its
+    // step takes Rs times it over 1 + Rs G back), and G's relative 2^-60
+    // only the step's square.  Where it is below an eighth of 1e-15 of the
+    // floor (1e-6 of Isc, shortCircuitFloor) it fits the budget beside the
+    // final rounding (1.1e-16 of I) and the 113-bit roundings (1e-34 of the
+    // terms); elsewhere, and without breakdown, all in 113 bits.
+    Eval<hp> preciseAt(const hp& u) const
+    {
+        const Coeffs<hp>& k = precise();
+        if (!(k_.B > 0 && k_.g > 0)) return at(k, u);
+        const hp Vd = asymptote_ ? k.VBR + u : u, s = asymptote_ ? u : u - k.VBR;
+        const BreakdownTerm b = breakdownTerm(static_cast<ld>(Vd), static_cast<ld>(s));
+        if (!(b.err <= 0.125L * 1e-21L * shortCircuitFloor())) return at(k, u);
+        if (!hpNoBreakdown_) {
+            hpNoBreakdown_.emplace(k);
+            hpNoBreakdown_->B = 0;
+        }
+        const Eval<hp> rest = evaluate(*hpNoBreakdown_, Vd, s);
+        return {rest.I - hp(b.I), rest.G + hp(b.G), 0};
+    }
+
+    // The breakdown term B g Vd t^-M in long double at Vd and s = Vd - VBR,
+    // each within a unit of 2^-64 of itself: its value, slope, curvature's
+    // magnitude and error bound (as preciseAt weighs it).
+    struct BreakdownTerm {
+        ld I, G, dG, err;
+    };
+    BreakdownTerm breakdownTerm(ld Vd, ld s) const
+    {
+        const ld t = s / -k_.VBR;
+        const ld lnt = k_.M == 0 ? ld(0) : std::log(t);
+        const ld pw = k_.M == 0 ? ld(1) : std::exp(-k_.M * lnt);
+        const ld Bpw = k_.B * k_.g * pw, brk = Bpw * Vd;
+        return {brk, Bpw * (1 - k_.M * Vd / s), std::fabs(Bpw * (k_.M / s) * ((k_.M + 1) * Vd / s - 2)),
+                4 * kLdUnit * std::fabs(brk) * (10 + 2 * k_.M * (1 + std::fabs(lnt)))};
+    }
+
+    // A cell with breakdown and one diode by Voc: finishExactArgument's
+    // step (there the argued bounds) from Vd, the long double root (base +
+    // u rounded: the step starts anywhere that close), the breakdown term
+    // beside the exact diode and shunt in long double (breakdownTerm; one
+    // more unit of I for the difference), Newton's remainder with the
+    // term's curvature too.  The points down to I near 3e-3 of IL stay in
+    // long double.
+    std::optional<Point> finishBreakdownExact(ld V, ld Vd0) const
+    {
+        if (!(Vd0 > 0) || !(V > 0)) return std::nullopt;
+        const Coeffs<hp>& kh = precise();
+        if (!exactArg_) exactArg_.emplace(exactReciprocal(kh.a), exactReciprocal(kh.a2));
+        const Eval<ld> rest = evaluateExactArgument(k_, exactArg_->first, exactArg_->second, Vd0);
+        const BreakdownTerm b = breakdownTerm(Vd0, Vd0 - k_.VBR);
+        const ld Ia = rest.I - b.I, G = rest.G + b.G;
+        const ld errIa = rest.err + b.err + kLdUnit * std::fabs(Ia);
+        if (!(errIa <= LDBL_MAX) || !(std::fabs(Ia) <= LDBL_MAX) || !(G > 0 && G <= LDBL_MAX)) return std::nullopt;
+        const ld c0 = -V, cu = c0 + Vd0, RsI = k_.Rs * Ia, f = cu - RsI, f1 = 1 + k_.Rs * G;
+        const bool sterbenz = V >= Vd0 / 2 && V <= 2 * Vd0;
+        const ld fErr = (sterbenz ? 0 : kLdUnit * std::fabs(cu)) + kLdUnit * (2 * std::fabs(RsI) + std::fabs(f)) + k_.Rs * errIa;
+        const ld step = f / f1;
+        const ld errStep = fErr / f1 + kLdUnit * 4 * std::fabs(step) + (G / k_.aMin + b.dG) * step * step;
+        const ld carry = G * step, I = Ia + carry, Vd = Vd0 - step;
+        const ld errI = errIa + G * errStep + kLdUnit * (4 * std::fabs(carry) + std::fabs(I));
+        const ld dVd = errStep + kLdUnit * std::fabs(Vd);
+        if (!(errI <= kLongDoubleShare * std::fabs(I) && dVd <= kLongDoubleShare * std::fabs(Vd))) return std::nullopt;
+        return Point{V, I, Vd};
+    }
+
+    // Isc from below: at short circuit Vd = Rs Isc <= Rs IL (the losses are
+    // >= 0 there), and I falls with Vd, so Isc >= I(Rs IL) less its error
+    // (Vd taken a little above Rs IL, past its rounding).  0 where that
+    // says nothing (a dark cell, a huge Rs).
+    ld shortCircuitFloor() const
+    {
+        if (!iscFloor_) {
+            const Eval<ld> e = evaluate(k_, k_.Rs * k_.IL * (1 + 0x1p-60L));
+            const ld low = e.I - e.err;
+            iscFloor_ = std::isfinite(low) && low > 0 ? low : ld(0);
+        }
+        return *iscFloor_;
     }
 
     Result<Point, Why> finishAtCurrent(ld I, ld u, const Eval<ld>& e) const
@@ -1249,8 +1407,15 @@ private:
     // evaluateMixed); without either the code as it always was.
     bool fast_ = k_.B > 0 || k_.I02 > 0;
     FastCoeffs fc_{k_};
+    // 1 / (M + 2): the final step's reach near the asymptote, 2^-20 of
+    // s / (M + 2), taken as a product (a unit either way is no matter).
+    double invM2_ = 1 / (kd_.M + 2);
     std::optional<detail::Model> start_;
     mutable std::optional<Coeffs<hp>> hp_;
+    // The breakdown finish's 113-bit coefficients without the term
+    // (preciseAt) and its floor on Isc, once needed.
+    mutable std::optional<Coeffs<hp>> hpNoBreakdown_;
+    mutable std::optional<ld> iscFloor_;
     // 1 / a and 1 / a2 as hi + lo (evaluateExactArgument), once needed.
     mutable std::optional<std::pair<ExactReciprocal, ExactReciprocal>> exactArg_;
 };

@@ -216,6 +216,29 @@ TEST(BreakdownCurve, NearOpenCircuitEveryPointMatches)
     }
 }
 
+// By Voc, where the current is 0.2 to 3 % of Isc: a small difference of the
+// photocurrent and the diode's, beside the breakdown term, where the long
+// double evaluation's rounding of x = Vd / a would leave too few digits and
+// the point takes one step with the diode's argument exact (before the
+// 113-bit finish): every point against 50 digits.
+TEST(BreakdownCurve, ByOpenCircuitSmallCurrentsMatchFiftyDigits)
+{
+    for (const ReverseCell& c : {ReverseCell{kModule, {1e-4, -5.5, 3.28}, 1}, ReverseCell{kCell8A, {0.1, -15, 3}, 1},
+                                 ReverseCell{{1, 1e-25, 0.03, 0.01, 1000, 1, 300}, {0.5, -10, 3}, 1}}) {
+        const Exact e(c);
+        const mp Isc = e.current(e.diodeAtVoltage(0));
+        const double from = static_cast<double>(e.voltageAt(Isc * mp(0.03))), to = static_cast<double>(e.voltageAt(Isc * mp(0.002)));
+        for (int i = 0; i <= 150; ++i) {
+            const double V = from + (to - from) * i / 150;
+            const auto r = pointAtVoltage(c, V);
+            ASSERT_TRUE(r) << V;
+            const mp Vd = e.diodeAtVoltage(V);
+            expectClose(r->I, e.current(Vd), Isc * 1e-6, "I", V);
+            expectClose(r->Vd, Vd, 1e-6, "Vd", V);
+        }
+    }
+}
+
 // A whole curve from VBR - 1 V to Voc, 1000 points, against 50 digits at
 // every point: the continuation's paths (the hint's own grid point, Newton
 // from the hint, the final step in double, in long double with double or
