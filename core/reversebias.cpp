@@ -715,20 +715,8 @@ bool hasAsymptote(const Breakdown& b, const CellParameters& p)
 }
 
 // A root-finding result in Vd with the point's values in long double.
-// Copied member by member: a copy as a block moves each 80-bit value as 16
-// bytes, and reading 16 bytes back just after the 10 that x87 stored stalls
-// the processor (about 3 % of a two-diode curve's time).
 struct Point {
     ld V, I, Vd;
-    Point(ld v, ld i, ld vd) : V(v), I(i), Vd(vd) {}
-    Point(const Point& o) : V(o.V), I(o.I), Vd(o.Vd) {}
-    Point& operator=(const Point& o)
-    {
-        V = o.V;
-        I = o.I;
-        Vd = o.Vd;
-        return *this;
-    }
 };
 
 // Safeguarded Newton on an increasing f in [lo, hi] with f(lo) <= 0 <= f(hi)
