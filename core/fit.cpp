@@ -688,8 +688,7 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
 // out wins (s^2 the set's residual variance: a point is left out where that
 // lowers the sum by more than a deleted residual of kSearchGain standard
 // deviations would, a good point by chance only where it lies beyond the
-// cut too); a set that puts a point back must win by as much again.  Until
-// no set wins, at most kSearchRounds rounds; where none ever wins, or the
+// cut too).  Until no set wins, at most kSearchRounds rounds; where none ever wins, or the
 // set's final fit (from the data's starts too) puts a point left out within
 // its cut, the trim's result stands bit for bit.
 constexpr std::size_t kSearchCurve = 200;  // points
@@ -804,10 +803,8 @@ int searchSets(Residuals& f, const std::vector<double>& base, const fitdetail::S
         for (const std::vector<char>& set : sets) {
             TrimSet t;
             t.out = set;
-            const bool fitted = fitSet(f, base, given, t, cur.fit.x, s);
-            const double margin = t.count > cur.count ? 0.0 : penalty;
-            if (fitted && t.valid && score(t) + margin < bestScore) {
-                bestScore = score(t) + margin;
+            if (fitSet(f, base, given, t, cur.fit.x, s) && t.valid && score(t) < bestScore) {
+                bestScore = score(t);
                 best = std::move(t);
             }
         }
