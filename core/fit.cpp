@@ -685,12 +685,13 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
 // loosely, and a 10-sigma error there cannot be told from the curve: the
 // search leaves such a point as the trim judged it.  The set of least
 // sum of squares of the points kept plus kSearchGain^2 s^2 per point left
-// out wins (s^2 the set's residual variance: a point is left out where that
-// lowers the sum by more than a deleted residual of kSearchGain standard
-// deviations would, a good point by chance only where it lies beyond the
-// cut too).  Until no set wins, at most kSearchRounds rounds; where none ever wins, or the
-// set's final fit (from the data's starts too) puts a point left out within
-// its cut, the trim's result stands bit for bit.
+// out wins (s^2 the residual variance of the round's set: a point is left
+// out where that lowers the sum by more than a deleted residual of
+// kSearchGain standard deviations would, a good point by chance only where
+// it lies beyond the cut too), until none wins, at most kSearchRounds
+// rounds; where none ever wins, or the final fit of the set (from the
+// data's starts too) puts a point left out within its cut, the trim's
+// result stands bit for bit.
 constexpr std::size_t kSearchCurve = 200;  // points
 constexpr std::size_t kSearchCandidates = 4;
 constexpr std::size_t kSearchHigh = 2;
