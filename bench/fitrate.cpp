@@ -189,14 +189,16 @@ int runHarness(int curves)
 }
 
 // The outlier study: per design and placement, the curves whose fit names
-// exactly the three outliers and comes within 2 % of the inliers' RMSE.
+// exactly the three outliers and comes within 2 % of the inliers' RMSE,
+// and beside it the issue's own measure: the RMSE over the inliers within
+// 1 % of the inliers' own fit, whatever the points left out.
 int runOutliers(int curves)
 {
-    int allPassed = 0, all = 0;
+    int allPassed = 0, allNear = 0, all = 0, cleanLeavingOut = 0;
     for (HarnessDesign d : kHarnessDesigns) {
         std::printf("%-13s", harnessDesignName(d));
         for (OutlierPlacement w : kOutlierPlacements) {
-            int passed = 0;
+            int passed = 0, near = 0;
             std::vector<double> msClean, msSpiked;
             for (int i = 0; i < curves; ++i) {
                 const OutlierCurve o = outlierCurve(d, w, i);
@@ -209,19 +211,65 @@ int runOutliers(int curves)
                 msSpiked.push_back(e - b);
                 const bool ok = outlierFitPasses(o, clean, r);
                 passed += ok;
+                near += clean && r && inlierRms(o, *r) <= 1.01 * inlierRms(o, *clean);
+                cleanLeavingOut += clean && !clean->leftOut.empty();
                 if (!ok && std::getenv("FITRATE_VERBOSE"))
                     std::printf("\n  %s %s %d: %zu points, %s, left out %zu, RMSE ratio %.3f", harnessDesignName(d),
                                 outlierPlacementName(w), i, o.curve.points.size(), r ? "fitted" : "refused",
                                 r ? r->leftOut.size() : 0, r && clean ? inlierRms(o, *r) / inlierRms(o, *clean) : NAN);
             }
-            std::printf("  %s %2d/%d (CPU median %.3f ms, clean %.3f ms)", outlierPlacementName(w), passed, curves,
-                        median(msSpiked), median(msClean));
+            std::printf("  %s %2d/%d, %2d within 1 %% (CPU median %.3f ms, clean %.3f ms)", outlierPlacementName(w), passed,
+                        curves, near, median(msSpiked), median(msClean));
             allPassed += passed;
+            allNear += near;
             all += curves;
         }
         std::printf("\n");
     }
-    std::printf("passed %d of %d\n", allPassed, all);
+    std::printf("passed %d of %d; the fit's RMSE over the inliers within 1 %% of their own fit's: %d of %d\n", allPassed,
+                all, allNear, all);
+    std::printf("fits of the curves without the outliers that leave points out: %d\n", cleanLeavingOut);
+    return 0;
+}
+
+// The study's misses, one line each: the points' places along the curve
+// (0 = lowest voltage) of the outliers and of the points left out, the RMSE
+// ratio, and each outlier's distance from the inliers' own fit in units of
+// its RMSE (an outlier that fit puts within a few units, as at a curve's end
+// the others do not reach, cannot be told from the curve by any residual).
+int runOutlierMisses(int curves)
+{
+    for (HarnessDesign d : kHarnessDesigns)
+        for (OutlierPlacement w : kOutlierPlacements)
+            for (int i = 0; i < curves; ++i) {
+                const OutlierCurve o = outlierCurve(d, w, i);
+                const auto clean = fitCurve(o.inliers, o.curve.cell.S, o.curve.cell.T, FitOptions{o.curve.dark});
+                const auto r = fitCurve(o.curve.points, o.curve.cell.S, o.curve.cell.T, FitOptions{o.curve.dark});
+                if (outlierFitPasses(o, clean, r)) continue;
+                std::printf("%s, %s %d: ", harnessDesignName(d), outlierPlacementName(w), i);
+                if (!clean || !r) {
+                    std::printf("refused (%s)\n", clean ? "with the outliers" : "without them");
+                    continue;
+                }
+                std::vector<int> byV(o.curve.points.size());
+                for (std::size_t k = 0; k < byV.size(); ++k) byV[k] = static_cast<int>(k);
+                std::stable_sort(byV.begin(), byV.end(), [&o](int a, int b) {
+                    return o.curve.points[static_cast<std::size_t>(a)].V < o.curve.points[static_cast<std::size_t>(b)].V;
+                });
+                auto place = [&byV](int k) { return std::find(byV.begin(), byV.end(), k) - byV.begin(); };
+                std::printf("%zu points, outliers at", byV.size());
+                for (int k : o.spikes) std::printf(" %ld", place(k));
+                std::printf(", left out");
+                for (int k : r->leftOut) std::printf(" %ld", place(k));
+                std::printf(", RMSE ratio %.3f, off the inliers' fit by", inlierRms(o, *r) / inlierRms(o, *clean));
+                for (int k : o.spikes) {
+                    const MeasuredPoint& m = o.curve.points[static_cast<std::size_t>(k)];
+                    const double J = *referenceCurrent(clean->cell, m.V);
+                    const double data = clean->convention == SignConvention::PhotocurrentPositive ? -m.I : m.I;
+                    std::printf(" %.1f", (o.curve.dark ? J / data - 1 : J - data) / clean->residualRms);
+                }
+                std::printf("\n");
+            }
     return 0;
 }
 
@@ -229,6 +277,8 @@ int runOutliers(int curves)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "outlier-misses") == 0)
+        return runOutlierMisses(argc > 2 ? std::atoi(argv[2]) : kHarnessCurves);
     if (argc > 1 && std::strcmp(argv[1], "million") == 0) return runMillion();
     if (argc > 1 && std::strcmp(argv[1], "outliers") == 0) return runOutliers(argc > 2 ? std::atoi(argv[2]) : kHarnessCurves);
     if (argc > 1 && std::strcmp(argv[1], "harness") == 0) return runHarness(argc > 2 ? std::atoi(argv[2]) : kHarnessCurves);

@@ -405,7 +405,7 @@ constexpr double kMaxLeverage = 0.95;  // h kept below 1: a point that alone set
 // `known`: the residuals at x with the weights `base`, where the caller
 // has them (no evaluation more).
 bool scaledResiduals(Residuals& f, const std::vector<double>& base, const Vec& x, std::vector<double>& scaled,
-                     const Vec* known = nullptr)
+                     const Vec* known = nullptr, std::vector<double>* leverage = nullptr)
 {
     const std::vector<double> weights = f.sw;
     f.sw = base;
@@ -428,9 +428,11 @@ bool scaledResiduals(Residuals& f, const std::vector<double>& base, const Vec& x
     const Mat rows = (jac * qr.colsPermutation()).transpose().topRows(rank);
     const Mat z = R.transpose().triangularView<Eigen::Lower>().solve(rows);
     scaled.resize(base.size());
+    if (leverage) leverage->resize(base.size());
     for (std::size_t i = 0; i < base.size(); ++i) {
         const auto row = static_cast<Eigen::Index>(i);
         const double h = z.col(row).squaredNorm();
+        if (leverage) (*leverage)[i] = h;
         const double plain = std::fabs(r[row]);
         scaled[i] = weights[i] == 0 ? plain : plain / std::sqrt(1 - std::min(h, kMaxLeverage));
         if (!std::isfinite(scaled[i])) return false;
@@ -534,13 +536,14 @@ void trimmedStart(Residuals& f, const std::vector<double>& base, const Vec& from
 // same.  Where the robust start finds no point beyond the cut, everything
 // is put back as it was (the least-squares fit stands, bit for bit) and
 // -1 is returned; else the points left out.
-int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s)
+int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s, bool& suspected)
 {
     std::vector<double> scaled;
     if (!scaledResiduals(f, base, s.best.x, scaled, f.sw == base ? &s.best.r : nullptr)) return -1;
     std::vector<double> sorted = scaled;
     const double suspect = kSuspectCut * kMadToSigma * median(sorted);
     if (*std::max_element(scaled.begin(), scaled.end()) <= suspect) return -1;
+    suspected = true;
     const Search saved = s;
     const std::vector<double> savedWeights = f.sw;
     auto putBack = [&] {
@@ -661,9 +664,193 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
 // kHuberCut standard deviations, which would bias the fit and narrow
 // nothing), and the plateau restarts, as outliers can drive a resistance
 // off.  Returns the points down-weighted; f.sw then holds the final weights.
+// The set of points left out, searched where outliers are suspected (after
+// the trim or the Huber rounds, on curves of up to kSearchCurve points):
+// least squares pulls towards outliers on a short curve and at its steep
+// end until the trim's cut hides some of them, and there the trim may leave
+// out a good neighbour instead.  From the set the trim left out, each round
+// refits (from the set's fit) the sets with one point more (of the
+// kSearchCandidates kept with the largest scaled residuals and the
+// kSearchHigh of highest leverage above kSearchLeverage, whose residuals
+// understate how far they lie from the curve of the others), one less, or
+// one exchanged for another; on short curves first also with each block of
+// 2 to kSearchBlock neighbours more (outliers side by side hide each other,
+// one left out alone stands no further off).  A set counts where each point
+// it leaves out lies beyond the cut of the fit of the others (the plain
+// residual, as the trim judges), a point newly left out only where the
+// others predict it well: its leverage over them (the variance of their
+// prediction there in units of the noise's) at most kSearchPrediction.  A
+// point that alone sets a stretch of the curve (the last points past Voc,
+// the end of a curve stopping short of it) is predicted by the others only
+// loosely, and a 10-sigma error there cannot be told from the curve: the
+// search leaves such a point as the trim judged it.  The set of least
+// sum of squares of the points kept plus kSearchGain^2 s^2 per point left
+// out wins (s^2 the residual variance of the round's set: a point is left
+// out where that lowers the sum by more than a deleted residual of
+// kSearchGain standard deviations would, a good point by chance only where
+// it lies beyond the cut too), until none wins, at most kSearchRounds
+// rounds; where none ever wins, or the final fit of the set (from the
+// data's starts too) puts a point left out within its cut, the trim's
+// result stands bit for bit.
+constexpr std::size_t kSearchCurve = 200;  // points
+constexpr std::size_t kSearchCandidates = 4;
+constexpr std::size_t kSearchHigh = 2;
+constexpr double kSearchLeverage = 0.5;
+constexpr std::size_t kSearchBlock = 3;
+constexpr double kSearchPrediction = 3;
+constexpr double kSearchGain = 2;
+constexpr int kSearchRounds = 6;
+
+struct TrimSet {
+    std::vector<char> out;
+    Outcome fit;
+    std::vector<double> scaled;    // scaledResiduals: kept |r| / sqrt(1 - h), left out |r|
+    std::vector<double> leverage;  // h over the points kept (of a point left out: its prediction's)
+    double cut = 0;
+    double variance = std::numeric_limits<double>::infinity();  // sum of squares of the points kept per degree of freedom
+    bool valid = false;  // each point left out lies beyond the cut (see above)
+    int count = 0;       // points left out
+};
+
+// The fit of the set t.out from x0 and its judgement (`given`: the points
+// the trim left out); false where it does not converge.  f.sw is left at
+// the set's weights.
+bool fitSet(Residuals& f, const std::vector<double>& base, const std::vector<char>& given, TrimSet& t, const Vec& x0,
+            Search& s)
+{
+    f.sw = base;
+    t.count = 0;
+    for (std::size_t i = 0; i < base.size(); ++i)
+        if (t.out[i]) {
+            f.sw[i] = 0;
+            ++t.count;
+        }
+    Search scratch;
+    t.fit = runFrom(f, x0, scratch);
+    s.runs += scratch.runs;
+    s.iterations += scratch.iterations;
+    std::vector<double>& leverage = t.leverage;
+    if (!t.fit.converged || !scaledResiduals(f, base, t.fit.x, t.scaled, nullptr, &leverage)) return false;
+    t.cut = scaledCut(f, base, t.scaled);
+    t.variance = t.fit.ssr / std::max(1, static_cast<int>(base.size()) - t.count - f.inputs());
+    t.valid = true;
+    for (std::size_t i = 0; i < base.size(); ++i)
+        if (t.out[i]) t.valid = t.valid && t.scaled[i] > t.cut && (given[i] || leverage[i] <= kSearchPrediction);
+    return true;
+}
+
+int searchSets(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s, int left)
+{
+    const std::size_t n = base.size();
+    if (n > kSearchCurve || !s.best.converged) return left;
+    const Search saved = s;
+    const std::vector<double> savedWeights = f.sw;
+    std::vector<char> given(n);
+    for (std::size_t i = 0; i < n; ++i) given[i] = f.sw[i] == 0;
+    TrimSet cur;
+    cur.out = given;
+    if (!fitSet(f, base, given, cur, saved.best.x, s)) {
+        s = saved;
+        f.sw = savedWeights;
+        return left;
+    }
+    const auto most = static_cast<int>(kMaxOutlierShare * static_cast<double>(n));
+    bool changed = false;
+    for (int round = 0; round < kSearchRounds; ++round) {
+        std::vector<std::size_t> kept, out;
+        for (std::size_t i = 0; i < n; ++i) (cur.out[i] ? out : kept).push_back(i);
+        const std::size_t k = std::min(kSearchCandidates, kept.size());
+        std::partial_sort(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(k), kept.end(),
+                          [&cur](std::size_t a, std::size_t b) { return cur.scaled[a] > cur.scaled[b]; });
+        std::vector<std::size_t> high;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!cur.out[i] && cur.leverage[i] > kSearchLeverage &&
+                std::find(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(k), i) == kept.begin() + static_cast<std::ptrdiff_t>(k))
+                high.push_back(i);
+        std::sort(high.begin(), high.end(), [&cur](std::size_t a, std::size_t b) { return cur.leverage[a] > cur.leverage[b]; });
+        if (high.size() > kSearchHigh) high.resize(kSearchHigh);
+        kept.resize(k);
+        kept.insert(kept.end(), high.begin(), high.end());
+        std::vector<std::vector<char>> sets;
+        if (cur.count < most)
+            for (std::size_t i : kept) {
+                sets.push_back(cur.out);
+                sets.back()[i] = 1;
+            }
+        for (std::size_t j : out) {
+            sets.push_back(cur.out);
+            sets.back()[j] = 0;
+            for (std::size_t i : kept) {
+                sets.push_back(cur.out);
+                sets.back()[j] = 0;
+                sets.back()[i] = 1;
+            }
+        }
+        if (round == 0 && n <= kShortCurve && cur.count + 2 <= most)
+            for (std::size_t b = 2; b <= kSearchBlock && cur.count + static_cast<int>(b) <= most; ++b)
+                for (std::size_t at = 0; at + b <= n; ++at) {
+                    std::vector<char> set = cur.out;
+                    bool fresh = true;
+                    for (std::size_t q = at; q < at + b; ++q) {
+                        fresh = fresh && !set[q];
+                        set[q] = 1;
+                    }
+                    if (fresh) sets.push_back(std::move(set));
+                }
+        TrimSet best;
+        const double penalty = kSearchGain * kSearchGain * cur.variance;
+        auto score = [penalty](const TrimSet& t) { return t.fit.ssr + penalty * t.count; };
+        double bestScore = std::numeric_limits<double>::infinity();
+        for (const std::vector<char>& set : sets) {
+            TrimSet t;
+            t.out = set;
+            if (fitSet(f, base, given, t, cur.fit.x, s) && t.valid && score(t) < bestScore) {
+                bestScore = score(t);
+                best = std::move(t);
+            }
+        }
+        if (!(bestScore < score(cur)) && cur.valid) break;
+        if (!best.valid) break;
+        cur = std::move(best);
+        changed = true;
+    }
+    if (!changed) {
+        s = saved;
+        f.sw = savedWeights;
+        return left;
+    }
+    f.sw = base;
+    for (std::size_t i = 0; i < n; ++i)
+        if (cur.out[i]) f.sw[i] = 0;
+    s.best = cur.fit;
+    if (cur.count > 0)
+        for (const Vec& x0 : st.x) runFrom(f, f.fromLogI0(x0), s);
+    releasePlateaus(f, st, s);
+    // The final check: each point left out beyond the cut of the final fit.
+    std::vector<double> scaled;
+    bool beyond = scaledResiduals(f, base, s.best.x, scaled);
+    const double cut = beyond ? scaledCut(f, base, scaled) : 0;
+    for (std::size_t i = 0; i < n && beyond; ++i) beyond = !cur.out[i] || scaled[i] > cut;
+    if (!beyond) {
+        s = saved;
+        f.sw = savedWeights;
+        return left;
+    }
+    return cur.count;
+}
+
+int huberRounds(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s);
+
 int huber(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s)
 {
-    if (const int trimmed = robustTrim(f, base, st, s); trimmed >= 0) return trimmed;
+    bool suspected = false;
+    int left = robustTrim(f, base, st, s, suspected);
+    if (left < 0) left = huberRounds(f, base, st, s);
+    return suspected ? searchSets(f, base, st, s, left) : left;
+}
+
+int huberRounds(Residuals& f, const std::vector<double>& base, const fitdetail::Starts& st, Search& s)
+{
     std::vector<double> plain;
     double lastCut = 0;
     int beyond = 0;

@@ -381,10 +381,11 @@ TEST(Fit, FarOutliersLeaveTheFitOfTheOthers)
 // 10-sigma outliers anywhere, at the steep end or side by side.  Per
 // design and placement the curves whose fit names exactly the outliers and
 // comes within 2 % of the inliers' own RMSE (see outlierFitPasses), at
-// least as many as measured with the robust start and the least trimmed
-// squares start on short curves: 836 of 900, where least squares and the
-// Huber loss alone gave 788 (they pull towards outliers on short curves and
-// at the steep end until these hide under the cut).
+// least as many as measured with the robust start, the least trimmed
+// squares start on short curves and the search over the set left out: 843
+// of 900, where least squares and the Huber loss alone gave 788 (they pull
+// towards outliers on short curves and at the steep end until these hide
+// under the cut).
 TEST(Fit, OutlierStudyOnTheLabSets)
 {
     struct Row {
@@ -392,9 +393,9 @@ TEST(Fit, OutlierStudyOnTheLabSets)
         int anywhere, steepEnd, together;  // curves of kHarnessCurves that pass, at least
     };
     const Row rows[] = {
-        {HarnessDesign::ToVoc, 60, 53, 57},    {HarnessDesign::ToNinetyTwoVoc, 56, 50, 57},
-        {HarnessDesign::PastIsc, 58, 50, 58},  {HarnessDesign::Reverse, 56, 47, 58},
-        {HarnessDesign::Dark, 60, 56, 60},
+        {HarnessDesign::ToVoc, 60, 53, 58},    {HarnessDesign::ToNinetyTwoVoc, 57, 51, 57},
+        {HarnessDesign::PastIsc, 58, 53, 58},  {HarnessDesign::Reverse, 56, 47, 58},
+        {HarnessDesign::Dark, 60, 57, 60},
     };
     for (const Row& row : rows) {
         const int atLeast[] = {row.anywhere, row.steepEnd, row.together};
@@ -410,6 +411,82 @@ TEST(Fit, OutlierStudyOnTheLabSets)
             }
             EXPECT_GE(passed, atLeast[w]) << harnessDesignName(row.design) << ", "
                                           << outlierPlacementName(kOutlierPlacements[w]);
+        }
+    }
+}
+
+// Curves of the study where the trim alone left out too few points or a
+// good neighbour of an outlier, and the search over the set left out names
+// exactly the three outliers at the inliers' RMSE.
+TEST(Fit, SearchedSetNamesWhatTheTrimMissed)
+{
+    struct Case {
+        HarnessDesign design;
+        OutlierPlacement where;
+        int index;
+        const char* trim;  // what the trim alone left out
+    };
+    const Case cases[] = {
+        {HarnessDesign::ToVoc, OutlierPlacement::Together, 35, "the last of three side by side near Voc"},
+        {HarnessDesign::ToNinetyTwoVoc, OutlierPlacement::Anywhere, 6, "one of three on 26 points"},
+        {HarnessDesign::ToNinetyTwoVoc, OutlierPlacement::SteepEnd, 8, "two of three"},
+        {HarnessDesign::PastIsc, OutlierPlacement::SteepEnd, 1, "a good neighbour instead of an outlier"},
+        {HarnessDesign::PastIsc, OutlierPlacement::SteepEnd, 26, "a good neighbour instead of an outlier"},
+        {HarnessDesign::PastIsc, OutlierPlacement::SteepEnd, 45, "an outlier and a good neighbour"},
+        {HarnessDesign::Dark, OutlierPlacement::SteepEnd, 10, "one of three at the top"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(harnessDesignName(c.design)) + ", " + outlierPlacementName(c.where) + " " +
+                     std::to_string(c.index) + " (the trim: " + c.trim + ")");
+        const OutlierCurve o = outlierCurve(c.design, c.where, c.index);
+        const FitOptions options{o.curve.dark};
+        const auto clean = fitCurve(o.inliers, o.curve.cell.S, o.curve.cell.T, options);
+        const auto r = fitCurve(o.curve.points, o.curve.cell.S, o.curve.cell.T, options);
+        ASSERT_TRUE(clean.ok() && r.ok()) << why(r);
+        EXPECT_EQ(r->leftOut, o.spikes);
+        EXPECT_EQ(r->excluded, 3);
+        EXPECT_TRUE(outlierFitPasses(o, clean, r)) << inlierRms(o, *r) / inlierRms(o, *clean);
+    }
+}
+
+// Each point named as left out lies far off the fit that leaves it out:
+// beyond 6 root mean squares of the points kept (the fit's cut is 5 robust
+// standard deviations of their leverage-scaled residuals; a point the fit
+// puts within the cut lay at 5.3 here).  On the first curve the search's
+// set, refitted from the data's starts, put a point it left out back
+// within the cut: the trim's set stands there instead.
+TEST(Fit, PointsLeftOutLieOffTheFit)
+{
+    struct Case {
+        HarnessDesign design;
+        OutlierPlacement where;
+        int index;
+    };
+    const Case cases[] = {
+        {HarnessDesign::ToNinetyTwoVoc, OutlierPlacement::SteepEnd, 28},
+        {HarnessDesign::ToVoc, OutlierPlacement::Together, 35},
+        {HarnessDesign::PastIsc, OutlierPlacement::SteepEnd, 1},
+        {HarnessDesign::Dark, OutlierPlacement::SteepEnd, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(harnessDesignName(c.design)) + ", " + outlierPlacementName(c.where) + " " +
+                     std::to_string(c.index));
+        const OutlierCurve o = outlierCurve(c.design, c.where, c.index);
+        const auto r = fitCurve(o.curve.points, o.curve.cell.S, o.curve.cell.T, FitOptions{o.curve.dark});
+        ASSERT_TRUE(r.ok()) << why(r);
+        ASSERT_FALSE(r->leftOut.empty());
+        std::vector<double> off(o.curve.points.size());
+        double kept = 0;
+        for (std::size_t k = 0; k < off.size(); ++k) {
+            const MeasuredPoint& m = o.curve.points[k];
+            const double J = *referenceCurrent(r->cell, m.V);
+            const double data = r->convention == SignConvention::PhotocurrentPositive ? -m.I : m.I;
+            off[k] = o.curve.dark ? std::asinh(J / data - 1) : J - data;
+            if (!std::binary_search(r->leftOut.begin(), r->leftOut.end(), static_cast<int>(k))) kept += off[k] * off[k];
+        }
+        const double rms = std::sqrt(kept / static_cast<double>(off.size() - r->leftOut.size()));
+        for (int k : r->leftOut) {
+            EXPECT_GT(std::fabs(off[static_cast<std::size_t>(k)]), 6 * rms) << "point " << k;
         }
     }
 }
