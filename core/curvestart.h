@@ -14,7 +14,7 @@ namespace brenvik::detail {
 // only the first).  The sextic where the curve has the asymptote: by its knee
 // and the forward one a quartic's start missed the root's grid cell for a
 // fifth of the points, each then evaluated twice (the start-up cell's curve
-// some 6 % faster with seven points, the 8 A cell's 4 %); a two-diode curve
+// some 7 % faster with seven points, the 8 A cell's 4 %); a two-diode curve
 // without breakdown is as fast with five (its starts good enough already,
 // and seven a few per cent slower).
 inline double extrapolated(const double* V, const double* Vd, int n, double v)
