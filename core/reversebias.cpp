@@ -43,7 +43,7 @@
 // result) and a final step whose bound is computed:
 //
 //  a. The double root x: the bracketed Newton of step 2 in double, or on
-//     a curve Newton from the quartic through the five points before the
+//     a curve Newton from the sextic through the seven points before the
 //     one before (Solver::atVoltageNear), one step as a rule.
 //  b. c = x on the grid of 2^-28 of the scale, the same point from either
 //     start (their x differ by a few units of a double), so that a curve's
@@ -92,6 +92,7 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 #include "core/conditions.h"
+#include "core/curvestart.h"
 #include "core/singlediode.h"
 #include "core/sweep.h"
 
@@ -1486,32 +1487,6 @@ Result<BiasPoint, ReverseWhy> pointAtCurrent(const ReverseCell& c, double I, con
     return toDouble(Solver(c, d2).atCurrent(I));
 }
 
-namespace {
-
-// The polynomial through the n points (V[j], Vd[j]) at v, a start for
-// Newton: where v lies two spacings beyond V[0] on evenly spaced voltages
-// (to 1e-9 of the spacing) the quartic's fixed weights (its error five
-// times that of a cubic one spacing ahead), else Neville's scheme (points
-// at one voltage leave only the first).
-double extrapolated(const double* V, const double* Vd, int n, double v)
-{
-    if (n == 5) {
-        const double h = (v - V[0]) / 2, tol = 1e-9 * std::fabs(h);
-        if (std::fabs(V[0] - V[1] - h) <= tol && std::fabs(V[1] - V[2] - h) <= tol && std::fabs(V[2] - V[3] - h) <= tol &&
-            std::fabs(V[3] - V[4] - h) <= tol)
-            return 15 * Vd[0] - 40 * Vd[1] + 45 * Vd[2] - 24 * Vd[3] + 5 * Vd[4];
-    }
-    for (int j = 1; j < n; ++j)
-        if (V[j] == V[j - 1]) n = j;
-    double p[5];
-    for (int j = 0; j < n; ++j) p[j] = Vd[j];
-    for (int m = 1; m < n; ++m)
-        for (int j = 0; j + m < n; ++j) p[j] = ((v - V[j + m]) * p[j] + (V[j] - v) * p[j + 1]) / (V[j] - V[j + m]);
-    return p[0];
-}
-
-}  // namespace
-
 Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const ReverseCell& c,
                                                                        std::span<const double> V,
                                                                        const SecondDiode& d2)
@@ -1526,32 +1501,34 @@ Result<std::vector<std::optional<double>>, ReverseWhy> breakdownCurve(const Reve
         return J;
     }
     const Solver s(c, d2);
-    // Each point starts from the quartic through the solver's variables
+    // Each point starts from the sextic through the solver's variables
     // (the diode voltages, or near the asymptote their distances to VBR) of
-    // the (up to) five before the point before it (good to 1e-9 or better on a
-    // curve of a few hundred points), Solver::atVoltageNear.  Leaving out
+    // the (up to) seven before the point before it, the quartic through five
+    // without the asymptote (good to 1e-9 or better on a curve of a few
+    // hundred points), Solver::atVoltageNear.  Leaving out
     // the point just before makes each point's search independent of its
     // neighbour's: two points' chains of dependent operations (libm calls,
     // divisions) overlap in the processor, where one after the other they
     // would each wait for the last.  The point just solved waits in
     // `pending` until the next point's start is taken.
-    constexpr int kKnown = 5;
+    constexpr int kKnown = 7;
+    const int use = hasAsymptote(c.breakdown, c.cell) ? 7 : 5;  // points for the start (extrapolated)
     double knownV[kKnown];
     double knownVd[kKnown];  // Solver::variable: a double's digits are plenty for a start
     int known = 0;
     std::optional<std::pair<double, double>> pending;
     auto remember = [&](double v, double vd) {
-        for (int j = std::min(known, kKnown - 1); j > 0; --j) {
+        for (int j = std::min(known, use - 1); j > 0; --j) {
             knownV[j] = knownV[j - 1];
             knownVd[j] = knownVd[j - 1];
         }
         knownV[0] = v;
         knownVd[0] = vd;
-        known = std::min(known + 1, kKnown);
+        known = std::min(known + 1, use);
     };
     for (std::size_t i = 0; i < V.size(); ++i) {
         if (!std::isfinite(V[i])) continue;
-        const Result<Point, Why> p = known > 0 ? s.atVoltageNear(V[i], extrapolated(knownV, knownVd, known, V[i]))
+        const Result<Point, Why> p = known > 0 ? s.atVoltageNear(V[i], detail::extrapolated(knownV, knownVd, known, V[i]))
                                                : s.atVoltage(V[i]);
         if (pending) remember(pending->first, pending->second);
         pending.reset();

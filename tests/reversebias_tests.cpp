@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/conditions.h"
+#include "core/curvestart.h"
 #include "core/reference.h"
 #include "core/reversebias.h"
 #include "tests/support/bias50.h"
@@ -193,6 +194,53 @@ TEST(BreakdownCurve, EveryPointIsThePointAtItsVoltage)
     const auto bareCurve = breakdownCurve(bare, V);
     ASSERT_TRUE(bareCurve);
     for (std::size_t i = 0; i < V.size(); ++i) EXPECT_EQ((*bareCurve)[i].has_value(), V[i] > -15) << V[i];
+}
+
+// A curve's start for the next point is the polynomial through the points
+// before: on even spacings by fixed weights (five or seven points, two
+// spacings ahead), elsewhere by Neville's scheme; a repeated voltage leaves
+// the points before it.  Each case's polynomial has the degree its points
+// determine, so the start is its value at v up to roundings.
+TEST(BreakdownCurve, StartIsThePolynomialThroughThePointsBefore)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> V;  // newest first, as breakdownCurve keeps them
+        double v;
+        int degree;
+    };
+    const double h = 0.01;
+    auto even = [h](int n) {
+        std::vector<double> V;
+        for (int j = 0; j < n; ++j) V.push_back(0.5 - j * h);
+        return V;
+    };
+    std::vector<double> lastUneven = even(7);
+    lastUneven[6] -= 0.3 * h;
+    std::vector<double> repeated = even(7);
+    repeated[2] = repeated[1];
+    const Case cases[] = {
+        {"seven even", even(7), 0.5 + 2 * h, 6},
+        {"five even", even(5), 0.5 + 2 * h, 4},
+        {"seven, the oldest spacing uneven", lastUneven, 0.5 + 2 * h, 6},
+        {"seven, one spacing ahead", even(7), 0.5 + h, 6},
+        {"a repeated voltage", repeated, 0.5 + 2 * h, 1},
+    };
+    for (const Case& k : cases) {
+        // A polynomial of the case's degree with terms of order 1 over the
+        // points' range.
+        auto poly = [&k](double x) {
+            double p = 0;
+            for (int d = k.degree; d >= 0; --d) p = p * (x - 0.45) * 20 + (d % 2 ? -0.7 : 1.3) / (d + 1);
+            return p;
+        };
+        std::vector<double> u;
+        for (const double x : k.V) u.push_back(poly(x));
+        const double want = poly(k.v);
+        EXPECT_NEAR(detail::extrapolated(k.V.data(), u.data(), static_cast<int>(k.V.size()), k.v), want,
+                    1e-10 * std::fabs(want))
+            << k.name;
+    }
 }
 
 // Near Voc the current is a small difference of the diode's and the
