@@ -294,7 +294,9 @@ TEST(BreakdownCurve, ByOpenCircuitSmallCurrentsMatchFiftyDigits)
 // reverse bias, at the asymptote, across Vd = 0 and through the knee; and
 // each point is the point asked alone.  One cell's diode has x = Vd / a
 // near 55 at its knee, where an error in x moves e^x 55 times as much; the
-// module without breakdown takes the long double path alone.
+// module without breakdown takes the long double path alone.  The last two
+// are modules whose VBR times the cells in series is no double (the
+// double evaluation's VBR is that product rounded).
 TEST(BreakdownCurve, WholeCurveEveryPointMatchesFiftyDigits)
 {
     const ReverseCell cells[] = {{kCell8A, {0.1, -15, 3}, 1},
@@ -302,7 +304,9 @@ TEST(BreakdownCurve, WholeCurveEveryPointMatchesFiftyDigits)
                                  {{1, 1e-25, 0.03, 0.01, 1000, 1, 300}, {0.01, -10, 3}, 1},
                                  {{243, 3e-13, 0.037, 0.003, 300, 1.1, 318.15}, {0, -12, 4.5}, 60},
                                  {{0.5, 1e-13, 0.01, 10, 50000, 1, 300}, {1.036748445065697e-4, -5.527260068445654, 3.284628553041425}, 1},
-                                 {{243, 3e-13, 0.037, 0.003, 300, 1.1, 318.15}, {5e-3, -12, 4.5}, 60}};
+                                 {{243, 3e-13, 0.037, 0.003, 300, 1.1, 318.15}, {5e-3, -12, 4.5}, 60},
+                                 {{0.5, 1e-13, 0.01, 10, 50000, 1, 300}, {1.036748445065697e-4, -5.527260068445654, 3.284628553041425}, 72},
+                                 {{243, 3e-13, 0.037, 0.003, 300, 1.1, 318.15}, {5e-3, -12.345678901234567, 4.5}, 37}};
     for (const ReverseCell& c : cells) {
         const Exact e(c);
         const mp Isc = e.current(e.diodeAtVoltage(0));
