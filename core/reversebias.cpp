@@ -392,19 +392,22 @@ struct BoundedEval {
     double loss = shunt, G = k.g, dG = 0, g3 = 0;
     double weight = k.IL + 3 * std::fabs(shunt), terms = std::fabs(shunt);
     double x1 = 0, em1x1 = 0, t = 0, pw = 1;
-    // expm1's result within 2u of itself (libm); 6u from halfExp (lib = 6).
-    auto diode = [&](double I0, double invA, double x, double em1, double lib) {
-        const double e = em1 + 1;
-        const double term = I0 * em1;
-        const double D = I0 * e * invA;
+    // A diode's term I0 em1 and its slope D = I0 e / a into the sums, with
+    // the weight of its roundings in units of u.
+    auto addDiode = [&](double term, double D, double invA, double roundings) {
         loss += term;
         terms += std::fabs(term);
         G += D;
         dG += D * invA;
         g3 += D * invA * invA;
+        weight += roundings;
+    };
+    // expm1's result within 2u of itself (libm); 6u from halfExp (lib = 6).
+    auto diode = [&](double I0, double invA, double x, double em1, double lib) {
+        const double e = em1 + 1;
         // (Where e^x is below a unit of -1, em1 + 1 is 0 or a few units of
         // 2^-53 and expm1's 2u |em1| is the bound.)
-        weight += I0 * (e * (3 * std::fabs(x) + 2) + (1 + lib) * std::fabs(em1));
+        addDiode(I0 * em1, I0 * e * invA, invA, I0 * (e * (3 * std::fabs(x) + 2) + (1 + lib) * std::fabs(em1)));
     };
     // A two-diode cell away from the asymptote, whose Vd is a grid point
     // (onGrid: at most 29 significant bits): x exact but for 1 / a's own
@@ -428,14 +431,8 @@ struct BoundedEval {
     auto diodeExact = [&](double I0, double invA, double x, double r, double em1, double lib, double libE) {
         const double e = em1 + 1;
         const double em1x = em1 + e * r;
-        const double term = I0 * em1x;
-        const double D = I0 * e * invA;
-        loss += term;
-        terms += std::fabs(term);
-        G += D;
-        dG += D * invA;
-        g3 += D * invA * invA;
-        weight += I0 * (e * (2 + libE + std::fabs(x) * 0x1p-8 + x * x * 0x1p-52) + (1 + lib) * std::fabs(em1) + std::fabs(em1x));
+        addDiode(I0 * em1x, I0 * e * invA, invA,
+                 I0 * (e * (2 + libE + std::fabs(x) * 0x1p-8 + x * x * 0x1p-52) + (1 + lib) * std::fabs(em1) + std::fabs(em1x)));
     };
     auto diodeOf = [&](double I0, double invA, double x, double r) {
         if (std::fabs(x) < detail::kLn2) {
