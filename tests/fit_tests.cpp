@@ -324,7 +324,8 @@ TEST(Fit, OutliersAreLeftOut)
 // points (there the trim's first round finds more than a fifth beyond 3
 // standard deviations and gives up, and the set left out is not searched:
 // the Huber rounds' last round must leave them out, not down-weight them,
-// and leave out too the two the fit without the others shows).
+// and further last rounds the last one or two that only the fit without
+// the others puts beyond the cut).
 TEST(Fit, OutliersAreNamed)
 {
     auto check = [](SyntheticCurve c, const CellParameters& p, std::vector<int> spikes) {
