@@ -317,23 +317,19 @@ TEST(Fit, OutliersAreLeftOut)
     }
 }
 
-// Three outliers of 10 noise widths on curves of every size: each fit
-// comes to the curve without them (its RMSE over the inliers within 2 % of
-// the inliers' own fit) and names exactly those points as left out.
-TEST(Fit, ThreeOutliersAreNamed)
+// Outliers of 10 noise widths: each fit comes to the curve without them
+// (its RMSE over the inliers within 2 % of the inliers' own fit) and names
+// exactly those points as left out.  Three on curves of every size; and a
+// fifth of the points, the most a curve may have, on curves of over 200
+// points (there the trim's first round finds more than a fifth beyond 3
+// standard deviations and gives up, and the set left out is not searched:
+// the Huber rounds' last round must leave them out, not down-weight them,
+// and further last rounds the last one or two that only the fit without
+// the others puts beyond the cut).
+TEST(Fit, OutliersAreNamed)
 {
-    CurveSampler sampler(31);
-    std::mt19937_64 rng(32);
-    for (int i = 0; i < 30; ++i) {
-        SCOPED_TRACE(i);
-        const CellParameters p = sampler.cell();
-        SyntheticCurve c = sampler.designed(p, sampler.count(20, 200), CurveDesign::PastVoc);
+    auto check = [](SyntheticCurve c, const CellParameters& p, std::vector<int> spikes) {
         const std::vector<MeasuredPoint> inliers = c.points;
-        std::vector<int> spikes;
-        while (spikes.size() < 3) {
-            const int at = std::uniform_int_distribution<int>(0, static_cast<int>(c.points.size()) - 1)(rng);
-            if (std::find(spikes.begin(), spikes.end(), at) == spikes.end()) spikes.push_back(at);
-        }
         std::sort(spikes.begin(), spikes.end());
         for (int at : spikes) c.points[static_cast<std::size_t>(at)].I += (at % 2 ? 10 : -10) * 1e-3 * c.Isc;
         const auto clean = fitCurve(inliers, p.S, p.T);
@@ -347,6 +343,34 @@ TEST(Fit, ThreeOutliersAreNamed)
             sum += e * e;
         }
         EXPECT_LE(std::sqrt(sum / static_cast<double>(inliers.size())), 1.02 * clean->rmse);
+    };
+    auto distinct = [](std::size_t count, int points, std::mt19937_64& rng) {
+        std::vector<int> spikes;
+        while (spikes.size() < count) {
+            const int at = std::uniform_int_distribution<int>(0, points - 1)(rng);
+            if (std::find(spikes.begin(), spikes.end(), at) == spikes.end()) spikes.push_back(at);
+        }
+        return spikes;
+    };
+    CurveSampler sampler(31);
+    std::mt19937_64 rng(32);
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        const CellParameters p = sampler.cell();
+        const SyntheticCurve c = sampler.designed(p, sampler.count(20, 200), CurveDesign::PastVoc);
+        check(c, p, distinct(3, static_cast<int>(c.points.size()), rng));
+    }
+    struct Fifth {
+        std::uint64_t seed;  // of the cell and the noise; of the outliers' places
+        int points;
+    };
+    for (const Fifth& f : {Fifth{20, 201}, Fifth{33, 331}}) {
+        SCOPED_TRACE(f.points);
+        CurveSampler one(500 + f.seed);
+        std::mt19937_64 places(f.seed);
+        const CellParameters p = one.cell();
+        const SyntheticCurve c = one.designed(p, f.points, CurveDesign::PastVoc);
+        check(c, p, distinct(static_cast<std::size_t>(f.points / 5), f.points, places));
     }
 }
 
