@@ -479,16 +479,24 @@ constexpr double kTrimEntry = 3;
 constexpr std::size_t kShortCurve = 60;
 constexpr std::size_t kTrimBlock = 4;
 
+// The residuals at x with the weights `base` into r, f's own weights kept;
+// false where the model cannot be evaluated.
+bool residualsWithBase(Residuals& f, const std::vector<double>& base, const Vec& x, Vec& r)
+{
+    const std::vector<double> weights = f.sw;
+    f.sw = base;
+    r.resize(f.values());
+    const bool ok = f(x, r) == 0;
+    f.sw = weights;
+    return ok;
+}
+
 // The sum of squares (weights `base`) at x of all points but the q largest;
 // infinite where the model cannot be evaluated.
 double trimmedSum(Residuals& f, const std::vector<double>& base, const Vec& x, std::size_t q)
 {
-    const std::vector<double> weights = f.sw;
-    f.sw = base;
-    Vec r(f.values());
-    const bool ok = f(x, r) == 0;
-    f.sw = weights;
-    if (!ok) return std::numeric_limits<double>::infinity();
+    Vec r;
+    if (!residualsWithBase(f, base, x, r)) return std::numeric_limits<double>::infinity();
     std::vector<double> squares(base.size());
     for (std::size_t i = 0; i < base.size(); ++i) {
         const double e = r[static_cast<Eigen::Index>(i)];
@@ -624,12 +632,8 @@ int robustTrim(Residuals& f, const std::vector<double>& base, const fitdetail::S
         std::vector<double> plain;
         const double cap = left >= 0 ? plainResiduals(f, base, s.best.r, plain) : 0;
         auto capped = [&](const Vec& at) {
-            const std::vector<double> weights = f.sw;
-            f.sw = base;
-            Vec r(f.values());
-            const bool ok = f(at, r) == 0;
-            f.sw = weights;
-            if (!ok) return std::numeric_limits<double>::infinity();
+            Vec r;
+            if (!residualsWithBase(f, base, at, r)) return std::numeric_limits<double>::infinity();
             double sum = 0;
             for (Eigen::Index i = 0; i < r.size(); ++i) sum += std::min(r[i] * r[i], cap * cap);
             return sum;
