@@ -749,15 +749,17 @@ int searchSets(Residuals& f, const std::vector<double>& base, const fitdetail::S
     if (n > kSearchCurve || !s.best.converged) return left;
     const Search saved = s;
     const std::vector<double> savedWeights = f.sw;
+    // Nothing better found: the fit as it came, bit for bit.
+    auto putBack = [&] {
+        s = saved;
+        f.sw = savedWeights;
+        return left;
+    };
     std::vector<char> given(n);
     for (std::size_t i = 0; i < n; ++i) given[i] = f.sw[i] == 0;
     TrimSet cur;
     cur.out = given;
-    if (!fitSet(f, base, given, cur, saved.best.x, s)) {
-        s = saved;
-        f.sw = savedWeights;
-        return left;
-    }
+    if (!fitSet(f, base, given, cur, saved.best.x, s)) return putBack();
     const auto most = static_cast<int>(kMaxOutlierShare * static_cast<double>(n));
     bool changed = false;
     for (int round = 0; round < kSearchRounds; ++round) {
@@ -818,11 +820,7 @@ int searchSets(Residuals& f, const std::vector<double>& base, const fitdetail::S
         cur = std::move(best);
         changed = true;
     }
-    if (!changed) {
-        s = saved;
-        f.sw = savedWeights;
-        return left;
-    }
+    if (!changed) return putBack();
     f.sw = base;
     for (std::size_t i = 0; i < n; ++i)
         if (cur.out[i]) f.sw[i] = 0;
@@ -835,11 +833,7 @@ int searchSets(Residuals& f, const std::vector<double>& base, const fitdetail::S
     bool beyond = scaledResiduals(f, base, s.best.x, scaled);
     const double cut = beyond ? scaledCut(f, base, scaled) : 0;
     for (std::size_t i = 0; i < n && beyond; ++i) beyond = !cur.out[i] || scaled[i] > cut;
-    if (!beyond) {
-        s = saved;
-        f.sw = savedWeights;
-        return left;
-    }
+    if (!beyond) return putBack();
     return cur.count;
 }
 
