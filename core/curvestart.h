@@ -19,22 +19,24 @@ namespace brenvik::detail {
 // and seven a few per cent slower).
 inline double extrapolated(const double* V, const double* Vd, int n, double v)
 {
-    // Equally spaced, v two spacings beyond V[0]: the quartic's or the
-    // sextic's Lagrange weights at v (the sextic's magnitudes add up to 769,
-    // so the inputs' roundings move the start by some 1e-13 of it, far inside
-    // a grid cell of the final step).
-    static constexpr double kQuartic[5] = {15, -40, 45, -24, 5};
-    static constexpr double kSextic[7] = {28, -112, 210, -224, 140, -48, 7};
-    if (n == 5 || n == 7) {
+    // (The two weight sums are written out: as a loop over weight tables
+    // the curves took some 8 % longer.)
+    if (n == 5) {
+        const double h = (v - V[0]) / 2, tol = 1e-9 * std::fabs(h);
+        if (std::fabs(V[0] - V[1] - h) <= tol && std::fabs(V[1] - V[2] - h) <= tol && std::fabs(V[2] - V[3] - h) <= tol &&
+            std::fabs(V[3] - V[4] - h) <= tol)
+            return 15 * Vd[0] - 40 * Vd[1] + 45 * Vd[2] - 24 * Vd[3] + 5 * Vd[4];
+    }
+    if (n == 7) {
+        // Equally spaced, v two spacings beyond V[0]: the sextic's Lagrange
+        // weights at v (their magnitudes add up to 769, so the inputs'
+        // roundings move the start by some 1e-13 of it, far inside a grid
+        // cell of the final step).
         const double h = (v - V[0]) / 2, tol = 1e-9 * std::fabs(h);
         bool even = true;
         for (int j = 0; j + 1 < n; ++j) even = even && std::fabs(V[j] - V[j + 1] - h) <= tol;
-        if (even) {
-            const double* w = n == 5 ? kQuartic : kSextic;
-            double sum = 0;
-            for (int j = 0; j < n; ++j) sum += w[j] * Vd[j];
-            return sum;
-        }
+        if (even)
+            return 28 * Vd[0] - 112 * Vd[1] + 210 * Vd[2] - 224 * Vd[3] + 140 * Vd[4] - 48 * Vd[5] + 7 * Vd[6];
     }
     for (int j = 1; j < n; ++j)
         if (V[j] == V[j - 1]) n = j;
